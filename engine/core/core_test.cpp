@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/delegate.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/teardown.h"
+#include "engine/core/weak.h"
+
+namespace eng {
+namespace {
+
+struct Counter : Object {
+    int hits = 0;
+    void Hit() { ++hits; }
+    void Other() {}
+};
+
+TEST(Object, IdsAreUniqueAndNeverReused) {
+    int first = 0;
+    {
+        Counter a;
+        first = a.GetInstanceId();
+    }
+    Counter b;
+    Counter c;
+    EXPECT_NE(b.GetInstanceId(), first);
+    EXPECT_NE(b.GetInstanceId(), c.GetInstanceId());
+}
+
+TEST(Weak, TestsAbsentOnceObjectIsGone) {
+    Weak<Counter> handle;
+    {
+        Counter a;
+        handle = &a;
+        EXPECT_TRUE(handle);
+        EXPECT_EQ(handle.Get(), &a);
+    }
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(handle.Get(), nullptr);
+}
+
+TEST(Delegate, EqualWhenSameMethodOnSameObject) {
+    Counter a;
+    Counter b;
+    Delegate<void()> d1(&a, &Counter::Hit);
+    Delegate<void()> d2(&a, &Counter::Hit);
+    Delegate<void()> d3(&b, &Counter::Hit);
+    Delegate<void()> d4(&a, &Counter::Other);
+    EXPECT_EQ(d1, d2);
+    EXPECT_FALSE(d1 == d3);
+    EXPECT_FALSE(d1 == d4);
+    d1();
+    EXPECT_EQ(a.hits, 1);
+}
+
+TEST(Delegate, ExplicitKeyGivesIdentityToLambdas) {
+    int calls = 0;
+    int owner = 0;
+    Delegate<void(int)> d1([&](int v) { calls += v; }, &owner, 7);
+    Delegate<void(int)> d2([&](int) {}, &owner, 7);
+    Delegate<void(int)> d3([&](int) {}, &owner, 8);
+    EXPECT_EQ(d1, d2);
+    EXPECT_FALSE(d1 == d3);
+    d1(3);
+    EXPECT_EQ(calls, 3);
+}
+
+TEST(Log, GateSilencesEverySinkUnlessForced) {
+    LogCapture capture;
+    log::SetStderr(false);
+    log::Info("one");
+    log::SetEnabled(false);
+    log::Warning("two");
+    log::SetForcedOn(true);
+    log::Error("three");
+    log::SetForcedOn(false);
+    log::SetEnabled(true);
+    EXPECT_TRUE(capture.Contains("one"));
+    EXPECT_FALSE(capture.Contains("two"));
+    EXPECT_TRUE(capture.Contains("three"));
+}
+
+TEST(Teardown, RunsHooksNewestFirst) {
+    std::vector<int> order;
+    teardown::Register([&] { order.push_back(1); });
+    teardown::Register([&] { order.push_back(2); });
+    teardown::RunAll();
+    EXPECT_EQ(order, (std::vector<int>{2, 1}));
+    EXPECT_EQ(teardown::Count(), 0);
+}
+
+}  // namespace
+}  // namespace eng
