@@ -1,0 +1,283 @@
+#pragma once
+
+// How each C++ value type reads from and writes to JSON. Reading checks kinds instead of
+// converting: an int field takes only an integer in its range, a float field takes any
+// number, a text takes only a string, a bool only true or false.
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/json/date_time.h"
+#include "engine/json/fields.h"
+
+namespace eng::json::detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {};
+
+template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <class K, class V, class H, class E, class A>
+struct IsMap<std::unordered_map<K, V, H, E, A>> : std::true_type {};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class V>
+struct IsOptional<std::optional<V>> : std::true_type {};
+
+template <class T>
+concept Integer = std::is_integral_v<T> && !std::is_same_v<T, bool>;
+
+template <class T>
+concept HasWriteExtra = requires(const T& t, OrderedJson& j) { t.JsonWriteExtra(j); };
+template <class T>
+concept HasReadExtra = requires(T& t, const Json& j, Mode m) { t.JsonReadExtra(j, m); };
+
+[[noreturn]] void ThrowKind(const char* expected, const Json& found);
+[[noreturn]] void ThrowRange(const char* expected, const Json& found);
+[[noreturn]] void ThrowKey(const char* expected, const std::string& key);
+std::string KeySegment(const std::string& key);
+std::string IndexSegment(std::size_t index);
+// The double whose shortest text equals the float's, so 0.1f is written "0.1".
+double WidenFloat(float value);
+// The parts of an object that are plain bookkeeping in the vector under ordered_json.
+inline OrderedJson& AppendMember(OrderedJson& object, std::string_view name) {
+    auto& members = static_cast<std::vector<std::pair<const std::string, OrderedJson>>&>(
+        object.get_ref<OrderedJson::object_t&>());
+    members.emplace_back(std::string(name), OrderedJson());
+    return members.back().second;
+}
+
+template <Integer I>
+void ReadInteger(const Json& j, I& out, const char* name) {
+    if (j.is_number_unsigned()) {
+        const auto v = j.get_ref<const Json::number_unsigned_t&>();
+        if (!std::in_range<I>(v)) ThrowRange(name, j);
+        out = static_cast<I>(v);
+    } else if (j.is_number_integer()) {
+        const auto v = j.get_ref<const Json::number_integer_t&>();
+        if (!std::in_range<I>(v)) ThrowRange(name, j);
+        out = static_cast<I>(v);
+    } else {
+        ThrowKind(name, j);
+    }
+}
+
+template <Integer I>
+constexpr const char* IntegerName() {
+    if constexpr (std::is_same_v<I, std::int32_t>) return "int32";
+    else if constexpr (std::is_same_v<I, std::int64_t>) return "int64";
+    else if constexpr (std::is_signed_v<I>) return "integer";
+    else return "unsigned integer";
+}
+
+template <Integer K>
+K KeyFromText(const std::string& key) {
+    K value{};
+    const auto* end = key.data() + key.size();
+    const auto [ptr, ec] = std::from_chars(key.data(), end, value);
+    if (ec != std::errc() || ptr != end || key.empty()) ThrowKey(IntegerName<K>(), key);
+    return value;
+}
+
+template <class M>
+constexpr FieldKind KindOf() {
+    if constexpr (std::is_same_v<M, std::int32_t>) return FieldKind::Int32;
+    else if constexpr (std::is_same_v<M, std::int64_t>) return FieldKind::Int64;
+    else if constexpr (std::is_same_v<M, float>) return FieldKind::Float;
+    else if constexpr (std::is_same_v<M, double>) return FieldKind::Double;
+    else if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
+    else if constexpr (std::is_same_v<M, std::string>) return FieldKind::String;
+    else if constexpr (std::is_same_v<M, std::vector<std::int32_t>>) return FieldKind::IntArray;
+    else if constexpr (std::is_same_v<M, std::vector<float>>) return FieldKind::FloatArray;
+    else if constexpr (std::is_same_v<M, std::vector<std::string>>) return FieldKind::StringArray;
+    else return FieldKind::Other;
+}
+
+template <class M>
+void ResetValue(M& value) {
+    if constexpr (std::is_same_v<M, DateTime>) value = DateTime::Min();
+    else value = M{};
+}
+
+template <class T>
+void ReadRecord(const Json& j, T& out, Mode mode) {
+    if (!j.is_object()) ThrowKind("object", j);
+    for (const auto& field : Table<T>().fields) {
+        const auto it = j.find(field.name);
+        if (it == j.end()) {
+            if (mode == Mode::ConfigRow) field.reset(out);
+            continue;
+        }
+        try {
+            field.read(out, *it, mode);
+        } catch (TypeError& e) {
+            e.Prepend(field.name);
+            throw;
+        }
+    }
+    if constexpr (HasReadExtra<T>) out.JsonReadExtra(j, mode);
+}
+
+template <class T>
+void WriteRecord(const T& value, OrderedJson& out) {
+    out = OrderedJson::object();
+    for (const auto& field : Table<T>().fields) field.write(value, AppendMember(out, field.name));
+    if constexpr (HasWriteExtra<T>) value.JsonWriteExtra(out);
+}
+
+template <class M>
+void ReadValue(const Json& j, M& out, Mode mode) {
+    if constexpr (std::is_same_v<M, bool>) {
+        if (!j.is_boolean()) ThrowKind("bool", j);
+        out = j.get_ref<const Json::boolean_t&>();
+    } else if constexpr (Integer<M>) {
+        ReadInteger(j, out, IntegerName<M>());
+    } else if constexpr (std::is_enum_v<M>) {
+        std::underlying_type_t<M> raw{};
+        ReadInteger(j, raw, "enum value");
+        out = static_cast<M>(raw);
+    } else if constexpr (std::is_floating_point_v<M>) {
+        if (!j.is_number()) ThrowKind(std::is_same_v<M, float> ? "float" : "double", j);
+        const double v = j.get<double>();
+        if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<M>::max())) {
+            ThrowRange("float", j);
+        }
+        out = static_cast<M>(v);
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        if (j.is_null()) {
+            out.clear();  // null text reads as empty in both modes
+        } else {
+            if (!j.is_string()) ThrowKind("string", j);
+            out = j.get_ref<const Json::string_t&>();
+        }
+    } else if constexpr (IsOptional<M>::value) {
+        if (j.is_null()) {
+            out.reset();
+        } else {
+            typename M::value_type v{};
+            ReadValue(j, v, mode);
+            out = std::move(v);
+        }
+    } else if constexpr (std::is_same_v<M, DateTime>) {
+        if (j.is_null()) {
+            if (mode == Mode::ConfigRow) out = DateTime::Min();
+            return;
+        }
+        if (!j.is_string()) ThrowKind("date-time text", j);
+        const auto parsed = DateTime::Parse(j.get_ref<const Json::string_t&>());
+        if (!parsed) ThrowRange("date-time text", j);
+        out = *parsed;
+    } else if constexpr (std::is_same_v<M, Json>) {
+        out = j;
+    } else if constexpr (IsVector<M>::value) {
+        if (j.is_null()) {
+            if (mode == Mode::ConfigRow) out.clear();
+            return;
+        }
+        if (!j.is_array()) ThrowKind("array", j);
+        M result;
+        result.reserve(j.size());
+        std::size_t index = 0;
+        for (const auto& element : j) {
+            typename M::value_type v{};
+            try {
+                ReadValue(element, v, mode);
+            } catch (TypeError& e) {
+                e.Prepend(IndexSegment(index));
+                throw;
+            }
+            result.push_back(std::move(v));
+            ++index;
+        }
+        out = std::move(result);
+    } else if constexpr (IsMap<M>::value) {
+        if (j.is_null()) {
+            if (mode == Mode::ConfigRow) out.clear();
+            return;
+        }
+        if (!j.is_object()) ThrowKind("object", j);
+        using K = typename M::key_type;
+        M result;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            try {
+                typename M::mapped_type v{};
+                ReadValue(it.value(), v, mode);
+                if constexpr (std::is_same_v<K, std::string>) {
+                    result.insert_or_assign(it.key(), std::move(v));
+                } else if constexpr (std::is_enum_v<K>) {
+                    result.insert_or_assign(static_cast<K>(KeyFromText<std::underlying_type_t<K>>(it.key())),
+                                            std::move(v));
+                } else {
+                    static_assert(Integer<K>, "map keys are texts, integers or enums");
+                    result.insert_or_assign(KeyFromText<K>(it.key()), std::move(v));
+                }
+            } catch (TypeError& e) {
+                e.Prepend(KeySegment(it.key()));
+                throw;
+            }
+        }
+        out = std::move(result);
+    } else if constexpr (HasFields<M>) {
+        if (j.is_null()) {
+            if (mode == Mode::ConfigRow) ResetValue(out);
+            return;
+        }
+        ReadRecord(j, out, mode);
+    } else {
+        static_assert(sizeof(M) == 0, "no JSON form for this type: declare its fields with ENG_JSON_FIELDS");
+    }
+}
+
+template <class M>
+void WriteValue(const M& value, OrderedJson& out) {
+    if constexpr (std::is_same_v<M, bool> || Integer<M> || std::is_same_v<M, double> ||
+                  std::is_same_v<M, std::string>) {
+        out = value;
+    } else if constexpr (std::is_same_v<M, float>) {
+        out = WidenFloat(value);
+    } else if constexpr (std::is_enum_v<M>) {
+        out = static_cast<std::underlying_type_t<M>>(value);
+    } else if constexpr (IsOptional<M>::value) {
+        if (value) WriteValue(*value, out);
+        else out = nullptr;
+    } else if constexpr (std::is_same_v<M, DateTime>) {
+        out = value.ToString();
+    } else if constexpr (std::is_same_v<M, Json>) {
+        out = OrderedJson(value);
+    } else if constexpr (IsVector<M>::value) {
+        out = OrderedJson::array();
+        auto& elements = out.get_ref<OrderedJson::array_t&>();
+        elements.reserve(value.size());
+        for (const auto& element : value) WriteValue(static_cast<const typename M::value_type&>(element),
+                                                     elements.emplace_back());
+    } else if constexpr (IsMap<M>::value) {
+        out = OrderedJson::object();
+        for (const auto& [key, element] : value) {
+            using K = typename M::key_type;
+            if constexpr (std::is_same_v<K, std::string>) WriteValue(element, AppendMember(out, key));
+            else if constexpr (std::is_enum_v<K>)
+                WriteValue(element, AppendMember(out, std::to_string(static_cast<std::underlying_type_t<K>>(key))));
+            else WriteValue(element, AppendMember(out, std::to_string(key)));
+        }
+    } else if constexpr (HasFields<M>) {
+        WriteRecord(value, out);
+    } else {
+        static_assert(sizeof(M) == 0, "no JSON form for this type: declare its fields with ENG_JSON_FIELDS");
+    }
+}
+
+}  // namespace eng::json::detail

@@ -1,0 +1,64 @@
+#include "engine/json/json.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace eng::json {
+
+namespace detail {
+
+namespace {
+// A short sample of the offending value for the error text.
+std::string Sample(const Json& value) {
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+}  // namespace
+
+void ThrowKind(const char* expected, const Json& found) {
+    throw TypeError(std::string("expected ") + expected + ", found " + found.type_name() + " " + Sample(found));
+}
+
+void ThrowRange(const char* expected, const Json& found) {
+    throw TypeError(std::string("value ") + Sample(found) + " does not fit " + expected);
+}
+
+void ThrowKey(const char* expected, const std::string& key) {
+    throw TypeError("map key \"" + key + "\" is not " + expected + " text");
+}
+
+std::string KeySegment(const std::string& key) { return "[\"" + key + "\"]"; }
+
+std::string IndexSegment(std::size_t index) { return "[" + std::to_string(index) + "]"; }
+
+double WidenFloat(float value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec != std::errc()) return static_cast<double>(value);
+    double wide = 0;
+    const auto result = std::from_chars(buffer, end, wide);
+    return result.ec == std::errc() ? wide : static_cast<double>(value);
+}
+
+}  // namespace detail
+
+Status Parse(std::string_view text, Json& out) {
+    try {
+        out = Json::parse(text.begin(), text.end());
+        return Status::Ok();
+    } catch (const Json::exception& e) {
+        out = Json();
+        return Status::Fail(e.what());
+    }
+}
+
+std::string Dump(const OrderedJson& value, int indent) {
+    return value.dump(indent, ' ', false, OrderedJson::error_handler_t::replace);
+}
+
+std::string Dump(const Json& value, int indent) {
+    return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace eng::json
