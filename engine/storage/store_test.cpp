@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/teardown.h"
+#include "engine/storage/store.h"
+
+namespace eng::storage {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "store_test_XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string File(const char* name) const { return (fs::path(path_) / name).string(); }
+
+private:
+    std::string path_;
+};
+
+std::unique_ptr<Store> MustOpen(const std::string& path, const OpenOptions& options = {}) {
+    Status status;
+    auto store = Store::Open(path, &status, options);
+    EXPECT_TRUE(store) << status.error;
+    return store;
+}
+
+TEST(Store, EachKindReadsBackOnlyAsItsOwnKind) {
+    auto store = Store::OpenInMemory();
+    ASSERT_TRUE(store->SetString("text", "你好"));
+    ASSERT_TRUE(store->SetString("empty", ""));
+    ASSERT_TRUE(store->SetInt("int", -7));
+    ASSERT_TRUE(store->SetFloat("float", 0.25f));
+    struct Case {
+        const char* key;
+        std::string text;
+        int number;
+        float real;
+        bool has;
+    };
+    const std::vector<Case> cases = {
+        {"text", "你好", 0, 0, true},
+        {"empty", "", 0, 0, true},
+        {"int", "", -7, 0, true},
+        {"float", "", 0, 0.25f, true},
+        {"missing", "", 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store->GetString(c.key), c.text);
+        EXPECT_EQ(store->GetInt(c.key), c.number);
+        EXPECT_EQ(store->GetFloat(c.key), c.real);
+        EXPECT_EQ(store->HasKey(c.key), c.has);
+    }
+    EXPECT_EQ(store->GetInt("missing", -1), -1);
+    EXPECT_EQ(store->GetString("int", "fallback"), "fallback");
+
+    ASSERT_TRUE(store->SetInt("text", 3));  // a key changes kind when written as another
+    EXPECT_EQ(store->GetString("text"), "");
+    EXPECT_EQ(store->GetInt("text"), 3);
+
+    ASSERT_TRUE(store->Delete("int"));
+    EXPECT_FALSE(store->HasKey("int"));
+    ASSERT_TRUE(store->Delete("never-there"));
+    ASSERT_TRUE(store->DeleteAll());
+    EXPECT_FALSE(store->HasKey("float"));
+    EXPECT_TRUE(store->Save());
+}
+
+TEST(Store, EmbeddedZeroBytesAndLongTextsSurvive) {
+    auto store = Store::OpenInMemory();
+    const std::string text = std::string("a\0b", 3) + std::string(1 << 20, 'z');
+    ASSERT_TRUE(store->SetString("blob", text));
+    EXPECT_EQ(store->GetString("blob"), text);
+}
+
+TEST(Store, SavedWritesSurviveAReopen) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    {
+        auto store = MustOpen(path);
+        ASSERT_TRUE(store->SetString("PlayerSaveData0", "{\"level\": 5}"));
+        ASSERT_TRUE(store->SetInt("Music", 1));
+        ASSERT_TRUE(store->SetFloat("volume", 0.5f));
+        EXPECT_TRUE(store->HasUnsavedWrites());
+        ASSERT_TRUE(store->Save());
+        EXPECT_FALSE(store->HasUnsavedWrites());
+        ASSERT_TRUE(store->Delete("volume"));
+        ASSERT_TRUE(store->Close());  // an orderly close keeps the delete too
+    }
+    auto store = MustOpen(path);
+    EXPECT_EQ(store->GetString("PlayerSaveData0"), "{\"level\": 5}");
+    EXPECT_EQ(store->GetInt("Music"), 1);
+    EXPECT_FALSE(store->HasKey("volume"));
+}
+
+// Runs `body` in a child process that ends without any cleanup, as a crash would.
+template <class Body>
+void InCrashingChild(Body body) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(Store, WritesAreVisibleAtOnceButDurableOnlyAfterSave) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    InCrashingChild([&] {
+        auto store = Store::Open(path);
+        store->SetInt("saved", 1);
+        store->SetInt("pair", 1);
+        store->Save();
+        store->SetInt("unsaved", 2);
+        store->SetInt("pair", 2);
+        if (store->GetInt("unsaved") != 2 || store->GetInt("pair") != 2) _exit(3);
+        _exit(0);  // no close, no destructor
+    });
+    auto store = MustOpen(path);
+    EXPECT_EQ(store->GetInt("saved"), 1);
+    EXPECT_EQ(store->GetInt("pair"), 1);
+    EXPECT_FALSE(store->HasKey("unsaved"));
+}
+
+TEST(Store, AKilledWriterNeverLeavesAHalfSaveOrLosesACommittedOne) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    std::mt19937 random(20261227);
+    int lastSeen = 0;
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(pipeFds[0]);
+            auto store = Store::Open(path);
+            if (!store) _exit(2);
+            for (int i = store->GetInt("a") + 1;; ++i) {
+                // three keys per save; a reader must see all three from one save or from another
+                store->SetInt("a", i);
+                store->SetString("blob", std::string(100 + i % 3000, static_cast<char>('a' + i % 26)));
+                const std::vector<Entry> batch = {{"b", i}, {"c", static_cast<float>(i)}};
+                if (!store->SetMany(batch) || !store->Save()) _exit(3);
+                if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(4);
+            }
+        }
+        close(pipeFds[1]);
+        int committed = 0;
+        ASSERT_EQ(read(pipeFds[0], &committed, sizeof committed), static_cast<ssize_t>(sizeof committed));
+        usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(random));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended by itself: " << WEXITSTATUS(status);
+        int value = 0;
+        while (read(pipeFds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) committed = value;
+        close(pipeFds[0]);
+
+        auto store = MustOpen(path);
+        ASSERT_TRUE(store);
+        const int a = store->GetInt("a");
+        EXPECT_GE(a, committed);  // a save that returned ok is never lost
+        EXPECT_GE(a, lastSeen);
+        EXPECT_LE(a, committed + 1);  // at most one save finished unreported
+        EXPECT_EQ(store->GetInt("b"), a);
+        EXPECT_EQ(store->GetFloat("c"), static_cast<float>(a));
+        EXPECT_EQ(store->GetString("blob"), std::string(100 + a % 3000, static_cast<char>('a' + a % 26)));
+        lastSeen = a;
+    }
+    EXPECT_GT(lastSeen, 50);
+}
+
+TEST(Store, FailuresAreReportedNeverPassedOffAsSuccess) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    {
+        auto store = MustOpen(path);
+        ASSERT_TRUE(store->SetInt("kept", 1));
+        ASSERT_TRUE(store->Save());
+    }
+
+    // read-only file
+    {
+        auto store = MustOpen(path, {.readOnly = true});
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetInt("kept"), 1);
+        const Status write = store->SetInt("new", 2);
+        EXPECT_FALSE(write);
+        EXPECT_FALSE(write.error.empty());
+        EXPECT_FALSE(store->Delete("kept"));
+        EXPECT_FALSE(store->DeleteAll());
+        const std::vector<Entry> batch = {{"x", 1}};
+        EXPECT_FALSE(store->SetMany(batch));
+    }
+
+    // closed store
+    {
+        auto store = MustOpen(path);
+        ASSERT_TRUE(store->Close());
+        EXPECT_FALSE(store->IsOpen());
+        EXPECT_FALSE(store->SetString("k", "v"));
+        EXPECT_FALSE(store->SetInt("k", 1));
+        EXPECT_FALSE(store->SetFloat("k", 1));
+        EXPECT_FALSE(store->Delete("kept"));
+        EXPECT_FALSE(store->DeleteAll());
+        EXPECT_FALSE(store->Save());
+        EXPECT_FALSE(store->Close());
+        EXPECT_EQ(store->GetInt("kept", -1), -1);
+        EXPECT_FALSE(store->HasKey("kept"));
+    }
+
+    // a file that is no store
+    {
+        const std::string junk = dir.File("junk.db");
+        FILE* f = fopen(junk.c_str(), "w");
+        fputs("this is not a database file at all, just text that goes on for a while......", f);
+        fclose(f);
+        Status status;
+        EXPECT_FALSE(Store::Open(junk, &status));
+        EXPECT_FALSE(status.error.empty());
+        EXPECT_FALSE(Store::Open(dir.File("no/such/folder/x.db"), &status));
+        EXPECT_FALSE(status.error.empty());
+    }
+
+    auto store = MustOpen(path);
+    EXPECT_EQ(store->GetInt("kept"), 1);
+    EXPECT_FALSE(store->HasKey("new"));
+}
+
+TEST(Store, AFullDiskFailsTheWriteAndKeepsWhatWasSaved) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    const OpenOptions small{.maxBytes = 64 * 1024};
+    {
+        auto store = MustOpen(path, small);
+        ASSERT_TRUE(store->SetString("record", "saved"));
+        ASSERT_TRUE(store->Save());
+
+        ASSERT_TRUE(store->SetInt("before", 1));
+        const Status big = store->SetString("huge", std::string(256 * 1024, 'x'));
+        EXPECT_FALSE(big);
+        // either the earlier write is still pending and saves, or its loss is reported
+        const Status save = store->Save();
+        if (save) {
+            EXPECT_EQ(store->GetInt("before"), 1);
+        } else {
+            EXPECT_FALSE(save.error.empty());
+        }
+        EXPECT_FALSE(store->HasKey("huge"));
+
+        // a batch that does not fit leaves nothing of itself behind
+        const std::vector<Entry> batch = {{"first", 1}, {"huge", std::string(256 * 1024, 'y')}};
+        EXPECT_FALSE(store->SetMany(batch));
+        EXPECT_FALSE(store->HasKey("first"));
+        store->Save();
+    }
+    auto store = MustOpen(path);
+    EXPECT_EQ(store->GetString("record"), "saved");
+    EXPECT_FALSE(store->HasKey("huge"));
+    EXPECT_FALSE(store->HasKey("first"));
+}
+
+TEST(Store, SetManyWritesTheWholeListOrNothing) {
+    auto store = Store::OpenInMemory();
+    ASSERT_TRUE(store->SetInt("a", 1));
+    const std::vector<Entry> batch = {{"a", 2}, {"t", std::string("x")}, {"f", 1.5f}, {"a", 3}};
+    ASSERT_TRUE(store->SetMany(batch));
+    EXPECT_EQ(store->GetInt("a"), 3);
+    EXPECT_EQ(store->GetString("t"), "x");
+    EXPECT_EQ(store->GetFloat("f"), 1.5f);
+    EXPECT_TRUE(store->Save());
+}
+
+TEST(DefaultStore, StartsEmptyInMemoryAfterEveryTeardown) {
+    ASSERT_TRUE(Default().SetInt("Music", 1));
+    EXPECT_EQ(Default().GetInt("Music"), 1);
+    teardown::RunAll();
+    EXPECT_FALSE(Default().HasKey("Music"));
+
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    ASSERT_TRUE(OpenDefault(path));
+    ASSERT_TRUE(Default().SetInt("Sound", 1));
+    EXPECT_EQ(Default().Path(), path);
+    teardown::RunAll();  // the file store closes, keeping its write
+    EXPECT_FALSE(Default().HasKey("Sound"));
+    ASSERT_TRUE(OpenDefault(path));
+    EXPECT_EQ(Default().GetInt("Sound"), 1);
+
+    EXPECT_FALSE(OpenDefault(dir.File("missing/dir/x.db")));
+    EXPECT_EQ(Default().GetInt("Sound"), 1);  // the failed open left the store in place
+    OpenDefaultInMemory();
+    EXPECT_FALSE(Default().HasKey("Sound"));
+    teardown::RunAll();
+}
+
+}  // namespace
+}  // namespace eng::storage
