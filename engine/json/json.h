@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -137,6 +138,18 @@ std::vector<std::string_view> FieldNames() {
     std::vector<std::string_view> names;
     for (const auto& f : Table<T>().fields) names.push_back(f.name);
     return names;
+}
+
+// Every field as it would be written, in declaration order (for dumps to the log).
+template <HasFields T>
+std::vector<std::pair<std::string_view, OrderedJson>> FieldValues(const T& o) {
+    std::vector<std::pair<std::string_view, OrderedJson>> values;
+    for (const auto& f : Table<T>().fields) {
+        OrderedJson v;
+        f.write(o, v);
+        values.emplace_back(f.name, std::move(v));
+    }
+    return values;
 }
 
 namespace detail {

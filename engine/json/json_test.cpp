@@ -8,7 +8,37 @@
 
 #include "engine/json/json.h"
 
+// A base in the global namespace with rows in a namespace of their own, as the tables have.
+struct ConfigBase {
+    int id = 0;
+};
+ENG_JSON_FIELDS(ConfigBase, id)
+
 namespace game_rows {
+
+struct ShopRow : ConfigBase {
+    std::vector<int> ShopType;
+    float Price = 0;
+};
+ENG_JSON_FIELDS_DERIVED(ShopRow, ConfigBase, ShopType, Price)
+
+// Fields declared inside the class, where they may be private.
+class Sealed {
+public:
+    int Count() const { return count_; }
+    const std::string& Label() const { return label_; }
+
+private:
+    int count_ = 4;
+    std::string label_ = "box";
+    ENG_JSON_MEMBER_FIELDS(Sealed, count_, label_)
+};
+
+class SealedChild : public Sealed {
+public:
+    bool open = true;
+    ENG_JSON_MEMBER_FIELDS_DERIVED(SealedChild, Sealed, open)
+};
 
 struct Reward {
     int itemId = 0;
@@ -272,6 +302,26 @@ TEST(JsonFields, BaseFieldsComeFirstAndChainThroughTwoLevels) {
     EXPECT_EQ(row.levelIconName, "egg");
     EXPECT_EQ(eng::json::ToText(row, -1),
               R"({"id":20,"name":"","nail_ids":[4,5],"info_angle":[],"rotate_strength":2.0,"levelIconName":"egg"})");
+}
+
+TEST(JsonFields, BasesChainAcrossNamespacesAndFromInsideTheClass) {
+    game_rows::ShopRow shop;
+    ASSERT_TRUE(eng::json::FromText(R"({"id": 3001, "ShopType": [1], "Price": 4.99})", shop, Mode::ConfigRow));
+    EXPECT_EQ(shop.id, 3001);
+    EXPECT_EQ(eng::json::GetInt(shop, "id"), 3001);
+    EXPECT_EQ(shop.ShopType, std::vector<int>{1});
+
+    game_rows::SealedChild sealed;
+    EXPECT_EQ(eng::json::ToText(sealed, -1), R"({"count_":4,"label_":"box","open":true})");
+    ASSERT_TRUE(eng::json::FromText(R"({"count_": 9, "open": false})", sealed));
+    EXPECT_EQ(sealed.Count(), 9);
+    EXPECT_EQ(sealed.Label(), "box");
+    EXPECT_FALSE(sealed.open);
+
+    const auto values = eng::json::FieldValues(sealed);
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[1].first, "label_");
+    EXPECT_EQ(values[1].second, "box");
 }
 
 TEST(JsonFields, TypedLookupByNameAnswersOnlyForThatKind) {
