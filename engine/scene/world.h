@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/scene/game_object.h"
+
+namespace eng {
+
+// Deferred destroy: the object (with its children and components) or the component
+// tests as absent at once (IsAlive, Weak, finds, GetComponent), and is disabled,
+// told OnDestroy and freed in the Destroy phase of this frame. With a delay, it stays
+// alive until that many seconds of scaled time have passed. A Transform cannot be
+// destroyed alone (refused and logged).
+void Destroy(GameObject* object, float delaySeconds = 0.0f);
+void Destroy(Component* component, float delaySeconds = 0.0f);
+// Disables, calls OnDestroy and detaches now. The memory is freed at once unless a
+// callback is running, in which case at the end of the frame's Destroy phase.
+void DestroyImmediate(GameObject* object);
+void DestroyImmediate(Component* component);
+
+// Copies a live tree (pose, names, layers, active flags, components) under parent.
+// Components are copied through the registry (component_registry.h); one whose class
+// cannot be copied is left out and logged. OnCloned runs on every copied component
+// first; then, if the copy is active in the hierarchy, its components wake and enable
+// inside this call, parents before children. An inactive copy wakes on its first
+// activation. worldPositionStays false keeps the original's local values.
+GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr,
+                        bool worldPositionStays = false);
+
+// Keeps the object's root across scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+// Platform events, delivered to every active and enabled component.
+void SendApplicationFocus(bool focused);
+void SendApplicationQuit();
+
+// Maps objects of an Instantiate source tree to their copies.
+class ObjectRemap {
+public:
+    template <typename T>
+    T* Map(T* original) const {
+        if (original == nullptr) return nullptr;
+        auto it = map_.find(static_cast<const Object*>(original));
+        return it == map_.end() ? original : static_cast<T*>(it->second);
+    }
+    void Add(const Object* original, Object* copy) { map_[original] = copy; }
+
+private:
+    std::unordered_map<const Object*, Object*> map_;
+};
+
+namespace scene {
+// Objects alive in the world (destroyed-but-not-freed ones excluded).
+int ObjectCount();
+// Makes sure the scene hooks are in the loop; every public scene call does this itself.
+void EnsureHooks();
+}  // namespace scene
+
+}  // namespace eng
