@@ -1,0 +1,158 @@
+#include "framework/bus/pub_sub_manager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/log.h"
+
+namespace Orvane {
+
+PubSubManager::PubSubManager() : cbList(16) {}
+
+PubSubManager::~PubSubManager() = default;
+
+void PubSubManager::Register(std::string_view msgId, int targetId, PayloadHandler callback) {
+    auto temp = SDQueue.Dequeue();
+    temp->ResetData(msgId, targetId, std::move(callback), false);
+    AddSub(std::move(temp));
+}
+
+void PubSubManager::Register(std::string_view msgId, int targetId, PlainHandler callback) {
+    auto temp = SDQueue.Dequeue();
+    temp->ResetData(msgId, targetId, std::move(callback), false);
+    AddSub(std::move(temp));
+}
+
+void PubSubManager::AddSub(std::unique_ptr<SubscribeData> temp) {
+    auto it = MsgMap.find(temp->MsgId);
+    if (it != MsgMap.end()) {
+        for (const auto& sub : it->second.subs) {
+            if (!sub) continue;
+            // an empty handler equals an empty one, so this refuses a second handler
+            // of the same kind by the same owner, whichever function it is
+            if (sub->MsgId == temp->MsgId && sub->TargetId == temp->TargetId &&
+                (sub->Callback0 == temp->Callback0 || sub->Callback1 == temp->Callback1)) {
+                eng::log::Error("相同订阅=====" + temp->MsgId);
+                temp->ResetData();
+                SDQueue.Enqueue(std::move(temp));
+                return;
+            }
+        }
+    } else {
+        it = MsgMap.emplace(temp->MsgId, SubList{}).first;
+    }
+    IdToMsgs[temp->TargetId].push_back(temp->MsgId);
+    it->second.subs.push_back(std::move(temp));
+}
+
+void PubSubManager::Publish(std::string_view msgId, std::any param) {
+    if (queued_ == cbList.size()) {
+        std::vector<Queued> grown(cbList.size() * 2);
+        for (std::size_t i = 0; i < queued_; ++i) grown[i] = std::move(cbList[(head_ + i) % cbList.size()]);
+        cbList = std::move(grown);
+        head_ = 0;
+    }
+    auto& slot = cbList[(head_ + queued_) % cbList.size()];
+    slot.msgId.assign(msgId);
+    slot.param = std::move(param);
+    ++queued_;
+}
+
+void PubSubManager::unRegister(int targetId) {
+    auto it = IdToMsgs.find(targetId);
+    if (it == IdToMsgs.end()) return;
+    auto ids = std::move(it->second);
+    IdToMsgs.erase(it);
+    for (const auto& id : ids) unRegister(id, targetId);
+}
+
+void PubSubManager::unRegister(std::string_view msgId, int targetId) {
+    auto it = MsgMap.find(msgId);
+    if (it == MsgMap.end()) return;
+    auto& list = it->second;
+    if (delivering_) {
+        // a walk may be going over this list: leave holes so positions stay put
+        for (auto& sub : list.subs) {
+            if (sub && sub->TargetId == targetId) {
+                removedInPass_.push_back(std::move(sub));
+                if (!list.dirty) {
+                    list.dirty = true;
+                    dirtyLists_.push_back(&list);
+                }
+            }
+        }
+        return;
+    }
+    auto keep = std::stable_partition(list.subs.begin(), list.subs.end(),
+                                      [targetId](const auto& sub) { return sub->TargetId != targetId; });
+    for (auto at = keep; at != list.subs.end(); ++at) Release(std::move(*at));
+    list.subs.erase(keep, list.subs.end());
+}
+
+void PubSubManager::Release(std::unique_ptr<SubscribeData> record) {
+    record->ResetData();
+    SDQueue.Enqueue(std::move(record));
+}
+
+void PubSubManager::Compact() {
+    for (auto* list : dirtyLists_) {
+        std::erase(list->subs, nullptr);
+        list->dirty = false;
+    }
+    dirtyLists_.clear();
+    for (auto& record : removedInPass_) Release(std::move(record));
+    removedInPass_.clear();
+}
+
+void PubSubManager::Update() {
+    // a handler that calls Update finds the pass already running it
+    if (delivering_) return;
+    delivering_ = true;
+    try {
+        while (queued_ > 0) {
+            auto& slot = cbList[head_];
+            // swap rather than copy, so both strings keep their storage for reuse
+            std::swap(currentId_, slot.msgId);
+            currentParam_ = std::move(slot.param);
+            slot.param.reset();
+            head_ = (head_ + 1) % cbList.size();
+            --queued_;
+            Notice(currentId_, currentParam_);
+            currentParam_.reset();
+            Compact();
+        }
+    } catch (const std::exception& e) {
+        eng::log::Error("PubSubManager: handler of " + currentId_ + " failed: " + e.what());
+    } catch (...) {
+        eng::log::Error("PubSubManager: handler of " + currentId_ + " failed");
+    }
+    currentParam_.reset();
+    Compact();
+    delivering_ = false;
+}
+
+void PubSubManager::Notice(const std::string& msgId, const std::any& param) {
+    auto it = MsgMap.find(msgId);
+    if (it == MsgMap.end()) return;
+    auto& list = it->second;
+    // newest first, over the positions that existed when the delivery began;
+    // a subscription added meanwhile sits beyond them, a removed one is a hole
+    for (std::size_t i = list.subs.size(); i-- > 0;) {
+        SubscribeData* sub = list.subs[i].get();
+        if (sub == nullptr) continue;
+        if (sub->Callback0) {
+            sub->Callback0(param);
+        } else if (sub->Callback1) {
+            sub->Callback1();
+        }
+    }
+}
+
+int PubSubManager::SubscriberCount(std::string_view msgId) const {
+    auto it = MsgMap.find(msgId);
+    if (it == MsgMap.end()) return 0;
+    return static_cast<int>(std::count_if(it->second.subs.begin(), it->second.subs.end(),
+                                          [](const auto& sub) { return sub != nullptr; }));
+}
+
+}  // namespace Orvane

@@ -1,0 +1,129 @@
+#include "framework/core/utils.h"
+
+#include <cctype>
+#include <charconv>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/core/teardown.h"
+#include "framework/core/encryption.h"
+
+namespace Orvane::Utils {
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+int ParseInt(std::string_view text) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        throw std::invalid_argument("not an int: " + std::string(text));
+    }
+    return value;
+}
+
+struct PhoneState {
+    PhoneTypes type = PhoneTypes::high;
+    bool registered = false;
+};
+
+PhoneState& Phone() {
+    static PhoneState state;
+    return state;
+}
+
+}  // namespace
+
+std::optional<std::vector<RewardInfo>> GetRewardInfo(const std::vector<int>& idAry, const std::vector<int>& countAry) {
+    if (idAry.size() != countAry.size()) return std::nullopt;
+    std::vector<RewardInfo> rewards(idAry.size());
+    for (std::size_t i = 0; i < idAry.size(); ++i) {
+        rewards[i].id = idAry[i];
+        rewards[i].count = countAry[i];
+    }
+    return rewards;
+}
+
+std::optional<std::vector<RewardInfo>> GetRewardInfoByAry(const std::vector<int>& infoAry) {
+    if (infoAry.size() % 2 != 0) return std::nullopt;
+    std::vector<RewardInfo> rewards(infoAry.size() / 2);
+    for (std::size_t i = 0; i < rewards.size(); ++i) {
+        rewards[i].id = infoAry[2 * i];
+        rewards[i].count = infoAry[2 * i + 1];
+    }
+    return rewards;
+}
+
+std::vector<int> ReadInArray(std::string_view str) {
+    std::string stripped;
+    stripped.reserve(str.size());
+    for (char c : str) {
+        if (c != '[' && c != ']') stripped.push_back(c);
+    }
+    std::vector<std::string_view> pieces;
+    std::string_view rest = stripped;
+    while (true) {
+        auto comma = rest.find(',');
+        pieces.push_back(rest.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    if (pieces.size() == 1 && pieces.front().empty()) return {};
+    std::vector<int> values;
+    values.reserve(pieces.size());
+    for (auto piece : pieces) values.push_back(ParseInt(piece));
+    return values;
+}
+
+std::string MergeStr(std::string_view str1, const std::vector<std::string>& str2) {
+    std::string merged(str1);
+    for (const auto& s : str2) merged += s;
+    return merged;
+}
+
+float TargetValForRatio(float defaultVal, float maxVal, float ratio, float screenRatio, bool usePadAdapter) {
+    if (usePadAdapter && screenRatio < 1.7f) return defaultVal;
+    return defaultVal + (ratio - defaultScreenRatio) * (maxVal - defaultVal) / (maxScreenRatio - defaultScreenRatio);
+}
+
+PhoneTypes ClassifyPhone(int frequencyMhz, int memoryMb, int processorCount) {
+    if (frequencyMhz <= 1500 && memoryMb <= 1500) return PhoneTypes::low;
+    if (frequencyMhz >= 1800 && memoryMb >= 3000 && processorCount >= 4) return PhoneTypes::high;
+    return PhoneTypes::medium;
+}
+
+PhoneTypes PhoneType() { return Phone().type; }
+
+nlohmann::json ReadJsonDataStr(std::string_view textAsset) {
+    if (textAsset.empty()) return nullptr;
+    try {
+        return nlohmann::json::parse(Encryption::DecryptString(textAsset));
+    } catch (const std::exception& e) {
+        eng::log::Error(std::string("enciphered JSON unreadable: ") + e.what());
+        return nullptr;
+    }
+}
+
+int JsonDataToInt32(const nlohmann::json& _data) {
+    if (_data.is_number_integer()) {
+        auto v = _data.get<long long>();
+        if (v < INT32_MIN || v > INT32_MAX) throw std::invalid_argument("int out of range");
+        return static_cast<int>(v);
+    }
+    return ParseInt(JsonDataToString(_data));
+}
+
+std::string JsonDataToString(const nlohmann::json& _data) {
+    if (_data.is_string()) return _data.get<std::string>();
+    if (_data.is_null()) return {};
+    return _data.dump();
+}
+
+}  // namespace Orvane::Utils

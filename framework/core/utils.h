@@ -1,0 +1,62 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/core/reward_info.h"
+
+// The game's static toolbox. A namespace rather than a class, so that the date
+// helpers can live beside the clock and the sound helper beside the bus.
+namespace Orvane::Utils {
+
+inline constexpr float defaultScreenRatio = 1.778f;
+inline constexpr float maxScreenRatio = 2.222f;
+
+enum class PhoneTypes { high = 0, medium = 1, low = 2 };
+
+// Pairs ids[i] with counts[i]; none when the lengths differ.
+std::optional<std::vector<RewardInfo>> GetRewardInfo(const std::vector<int>& idAry, const std::vector<int>& countAry);
+// Reads id, count, id, count, ...; none when the length is odd.
+std::optional<std::vector<RewardInfo>> GetRewardInfoByAry(const std::vector<int>& infoAry);
+
+// "[1,2,3]" -> {1, 2, 3}; "" and "[]" -> {}. Throws std::invalid_argument on a piece that is no int.
+std::vector<int> ReadInArray(std::string_view str);
+std::string MergeStr(std::string_view str1, const std::vector<std::string>& str2);
+
+// Screen ratio scaling: ratio r = height / width; the value runs from defaultVal at
+// 16:9 to maxVal at 20:9 and is not clamped. A pad (ratio < 1.7) with usePadAdapter
+// keeps defaultVal.
+float TargetValForRatio(float defaultVal, float maxVal, float ratio, float screenRatio, bool usePadAdapter);
+
+// The device class from processor MHz, memory MB and processor count.
+PhoneTypes ClassifyPhone(int frequencyMhz, int memoryMb, int processorCount);
+PhoneTypes PhoneType();
+
+// The enciphered JSON readers; null for an empty text. Text that does not
+// decipher or parse is logged and read as null.
+nlohmann::json ReadJsonDataStr(std::string_view textAsset);
+// Throws on a node whose text is not an int.
+int JsonDataToInt32(const nlohmann::json& _data);
+std::string JsonDataToString(const nlohmann::json& _data);
+
+// A new list in random order: each element in turn goes to a uniformly chosen
+// index of the list built so far. The input is left alone.
+template <typename T>
+std::vector<T> RandomSortList(const std::vector<T>& ListT) {
+    std::mt19937 random(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::vector<T> result;
+    result.reserve(ListT.size());
+    for (const auto& item : ListT) {
+        std::uniform_int_distribution<std::size_t> at(0, result.size());
+        result.insert(result.begin() + static_cast<std::ptrdiff_t>(at(random)), item);
+    }
+    return result;
+}
+
+}  // namespace Orvane::Utils
