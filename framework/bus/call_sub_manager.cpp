@@ -1,12 +1,21 @@
 #include "framework/bus/call_sub_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/world.h"
+#include "framework/bus/pub_sub_runner.h"
 
 namespace Orvane {
 
-CallSubManager::CallSubManager() = default;
+CallSubManager::CallSubManager() {
+    auto* object = eng::GameObject::Create("CallSubManager");
+    object->AddComponent<CallSubRunner>();
+    eng::DontDestroyOnLoad(object);
+    runner_ = object;
+}
 
-CallSubManager::~CallSubManager() = default;
+CallSubManager::~CallSubManager() {
+    if (auto* object = runner_.Get()) eng::DestroyImmediate(object);
+}
 
 void CallSubManager::Register(std::string_view msgId, RequestFunc func) {
     std::string id(msgId);
@@ -17,7 +26,9 @@ void CallSubManager::Register(std::string_view msgId, RequestFunc func) {
     dic.emplace(std::move(id), std::move(func));
 }
 
-void CallSubManager::UnRigster(std::string_view msgId) { dic.erase(std::string(msgId)); }
+void CallSubManager::UnRigster(std::string_view msgId) {
+    dic.erase(std::string(msgId));
+}
 
 std::any CallSubManager::Call(std::string_view msgId, const std::any& o) {
     auto it = dic.find(std::string(msgId));

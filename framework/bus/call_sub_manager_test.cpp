@@ -3,16 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/testing/app_fixture.h"
 
 namespace Orvane {
 namespace {
 
-class CallSubTest : public ::testing::Test {
-protected:
-    void SetUp() override { eng::log::SetStderr(false); }
-    void TearDown() override { eng::teardown::RunAll(); }
-};
+class CallSubTest : public eng::testing::AppFixture {};
 
 TEST_F(CallSubTest, CallAnswersAtOnceAndTheFirstFunctionOfAnIdStays) {
     eng::LogCapture log;

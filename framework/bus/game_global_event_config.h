@@ -209,7 +209,8 @@ struct GameGlobalEventConfig {
     static constexpr char EventID_Pass_Upgrate[] = "EventID_Pass_Upgrate";
     static constexpr char EventID_Pass_UnlockUI[] = "EventID_Pass_UnlockUI";
     static constexpr char EventID_Pass_GetAllReward[] = "EventID_Pass_GetAllReward";
-    static constexpr char EventID_CollectionPersonal_CollectReward[] = "EventID_CollectionPersonal_CollectReward";
+    static constexpr char EventID_CollectionPersonal_CollectReward[] =
+        "EventID_CollectionPersonal_CollectReward";
     static constexpr char EventID_CollectionRace_CollectReward[] = "EventID_CollectionRace_CollectReward";
     static constexpr char EventID_Easter_UpdateExchange[] = "EventID_Easter_UpdateExchange";
     static constexpr char EventID_Easter_UdpateGiftPage[] = "EventID_Easter_UdpateGiftPage";

@@ -4,12 +4,21 @@
 #include <exception>
 
 #include "engine/core/log.h"
+#include "engine/scene/world.h"
+#include "framework/bus/pub_sub_runner.h"
 
 namespace Orvane {
 
-PubSubManager::PubSubManager() : cbList(16) {}
+PubSubManager::PubSubManager() : cbList(16) {
+    auto* object = eng::GameObject::Create("PubSubManager");
+    object->AddComponent<PubSubRunner>();
+    eng::DontDestroyOnLoad(object);
+    runner_ = object;
+}
 
-PubSubManager::~PubSubManager() = default;
+PubSubManager::~PubSubManager() {
+    if (auto* object = runner_.Get()) eng::DestroyImmediate(object);
+}
 
 void PubSubManager::Register(std::string_view msgId, int targetId, PayloadHandler callback) {
     auto temp = SDQueue.Dequeue();

@@ -9,20 +9,17 @@
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
+#include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 
 namespace Orvane {
 namespace {
 
-class BusTest : public ::testing::Test {
+class BusTest : public eng::testing::AppFixture {
 protected:
-    void SetUp() override { eng::log::SetStderr(false); }
-    void TearDown() override {
-        eng::teardown::RunAll();
-        eng::loop::Reset();
-    }
     PubSubManager& Bus() { return PubSubManager::instance(); }
-    void Pass() { Bus().Update(); }
+    // one frame, in which the bus's runner makes its delivery pass
+    void Pass() { StepFrames(1); }
 };
 
 // An owner whose handlers note who was called, with what.
@@ -80,10 +77,13 @@ TEST_F(BusTest, NewestSubscriberIsCalledFirst) {
 TEST_F(BusTest, MessagesPublishedDuringThePassGoOutInTheSamePassBehindTheQueue) {
     std::vector<std::string> order;
     int owner = eng::NextObjectId();
-    Bus().Register("first", owner, PlainHandler([&] {
-        order.push_back("first");
-        Bus().Publish("third");
-    }, &owner, 1));
+    Bus().Register("first", owner,
+                   PlainHandler(
+                       [&] {
+                           order.push_back("first");
+                           Bus().Publish("third");
+                       },
+                       &owner, 1));
     Bus().Register("second", owner, PlainHandler([&] { order.push_back("second"); }, &owner, 2));
     Bus().Register("third", owner, PlainHandler([&] { order.push_back("third"); }, &owner, 3));
     Bus().Publish("first");
@@ -194,10 +194,13 @@ TEST_F(BusTest, RemovingSubscriptionsDuringDeliveryNeverCallsTwiceNorSkipsALiveO
         for (int i = 0; i < 4; ++i) owners[i] = eng::NextObjectId();
         std::function<void()> s2Action;
         for (int i = 0; i < 4; ++i) {
-            Bus().Register("ping", owners[i], PlainHandler([&, i] {
-                called.push_back(i);
-                if (i == 2 && s2Action) s2Action();
-            }, &owners[i], 0));
+            Bus().Register("ping", owners[i],
+                           PlainHandler(
+                               [&, i] {
+                                   called.push_back(i);
+                                   if (i == 2 && s2Action) s2Action();
+                               },
+                               &owners[i], 0));
         }
         s2Action = [&] {
             for (int r : c.removed) Bus().unRegister("ping", owners[r]);
@@ -227,10 +230,13 @@ TEST_F(BusTest, SubscriptionAddedDuringDeliveryWaitsForTheNextMessage) {
     std::vector<std::string> calls;
     Listener late("late", &calls);
     int owner = eng::NextObjectId();
-    Bus().Register("ping", owner, PlainHandler([&] {
-        calls.push_back("early");
-        Bus().Register("ping", late.id_, late.Plain());
-    }, &owner, 0));
+    Bus().Register("ping", owner,
+                   PlainHandler(
+                       [&] {
+                           calls.push_back("early");
+                           Bus().Register("ping", late.id_, late.Plain());
+                       },
+                       &owner, 0));
     Bus().Publish("ping");
     Bus().Publish("ping");
     Pass();
@@ -244,9 +250,12 @@ TEST_F(BusTest, AThrowingHandlerEndsThePassAndTheRestWaitsForTheNextOne) {
     int owner = eng::NextObjectId();
     bool fail = true;
     Bus().Register("ping", older.id_, older.Plain());
-    Bus().Register("ping", owner, PlainHandler([&] {
-        if (fail) throw std::runtime_error("boom");
-    }, &owner, 0));
+    Bus().Register("ping", owner,
+                   PlainHandler(
+                       [&] {
+                           if (fail) throw std::runtime_error("boom");
+                       },
+                       &owner, 0));
     Bus().Register("pong", other.id_, other.Plain());
     Bus().Publish("ping");
     Bus().Publish("pong");

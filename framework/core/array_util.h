@@ -38,7 +38,8 @@ public:
         for (int i = 0; i < static_cast<int>(array.size()); ++i) {
             if (i != ignoreIndex) work.push_back(array[static_cast<std::size_t>(i)]);
         }
-        std::mt19937 random(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::mt19937 random(
+            static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
         for (std::size_t k = work.size(); k >= 2; --k) {
             std::uniform_int_distribution<std::size_t> pick(0, k - 1);
             std::swap(work[k - 1], work[pick(random)]);

@@ -46,7 +46,8 @@ const Key& KeyArray() {
 }
 
 struct CipherContext {
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx{EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free};
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx{EVP_CIPHER_CTX_new(),
+                                                                        &EVP_CIPHER_CTX_free};
 };
 
 std::vector<std::uint8_t> Run(bool encrypt, const unsigned char* data, std::size_t size) {

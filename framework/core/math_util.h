@@ -23,13 +23,14 @@ public:
         return path;
     }
 
-    static glm::vec3 Bezier2(const glm::vec3& startPos, const glm::vec3& controlPos, const glm::vec3& endPos, float t) {
+    static glm::vec3 Bezier2(const glm::vec3& startPos, const glm::vec3& controlPos, const glm::vec3& endPos,
+                             float t) {
         float u = 1.0f - t;
         return u * u * startPos + 2.0f * t * u * controlPos + t * t * endPos;
     }
 
-    static glm::vec3 Bezier3(const glm::vec3& startPos, const glm::vec3& controlPos1, const glm::vec3& controlPos2,
-                             const glm::vec3& endPos, float t) {
+    static glm::vec3 Bezier3(const glm::vec3& startPos, const glm::vec3& controlPos1,
+                             const glm::vec3& controlPos2, const glm::vec3& endPos, float t) {
         float u = 1.0f - t;
         return u * u * u * startPos + 3.0f * t * u * u * controlPos1 + 3.0f * t * t * u * controlPos2 +
                t * t * t * endPos;
@@ -41,8 +42,8 @@ public:
     static glm::vec3 Bezier_2(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, float t) {
         return MathUtil::Bezier2(p0, p1, p2, t);
     }
-    static glm::vec3 Bezier_3(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
-                              float t) {
+    static glm::vec3 Bezier_3(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
+                              const glm::vec3& p3, float t) {
         return MathUtil::Bezier3(p0, p1, p2, p3, t);
     }
     static void Bezier_2ref(glm::vec3& result, const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,

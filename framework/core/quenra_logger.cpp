@@ -27,21 +27,31 @@ void Write(eng::LogLevel level, std::string_view tag, std::string_view msg, bool
 
 std::string TypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     &std::free);
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
 }  // namespace
 
-void QuenraLogger::Log(std::string_view tag, std::string_view msg) { Write(eng::LogLevel::Info, tag, msg, true); }
-void QuenraLogger::Log(std::string_view msg) { Write(eng::LogLevel::Info, {}, msg, false); }
+void QuenraLogger::Log(std::string_view tag, std::string_view msg) {
+    Write(eng::LogLevel::Info, tag, msg, true);
+}
+void QuenraLogger::Log(std::string_view msg) {
+    Write(eng::LogLevel::Info, {}, msg, false);
+}
 void QuenraLogger::LogWarning(std::string_view tag, std::string_view msg) {
     Write(eng::LogLevel::Warning, tag, msg, true);
 }
-void QuenraLogger::LogWarning(std::string_view msg) { Write(eng::LogLevel::Warning, {}, msg, false); }
-void QuenraLogger::LogError(std::string_view tag, std::string_view msg) { Write(eng::LogLevel::Error, tag, msg, true); }
-void QuenraLogger::LogError(std::string_view msg) { Write(eng::LogLevel::Error, {}, msg, false); }
+void QuenraLogger::LogWarning(std::string_view msg) {
+    Write(eng::LogLevel::Warning, {}, msg, false);
+}
+void QuenraLogger::LogError(std::string_view tag, std::string_view msg) {
+    Write(eng::LogLevel::Error, tag, msg, true);
+}
+void QuenraLogger::LogError(std::string_view msg) {
+    Write(eng::LogLevel::Error, {}, msg, false);
+}
 
 void QuenraLogger::PrintObjectProperties(std::string_view msg, const std::any& obj) {
     if (!eng::log::Enabled()) return;

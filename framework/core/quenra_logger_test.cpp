@@ -28,12 +28,13 @@ TEST(QuenraLogger, WritesTagCallerTagAndMessageAtEachLevel) {
     QuenraLogger::LogWarning("Level", "播放插屏。。。");
     QuenraLogger::LogError("暂不支持");
     QuenraLogger::Log("");
-    EXPECT_EQ(Lines(capture), (std::vector<Written>{
-                                  {eng::LogLevel::Info, "QuenraLogger - UILobbyPage - ProcedureTurntable Done..."},
-                                  {eng::LogLevel::Warning, "QuenraLogger - Level - 播放插屏。。。"},
-                                  {eng::LogLevel::Error, "QuenraLogger - 暂不支持"},
-                                  {eng::LogLevel::Info, "QuenraLogger - "},
-                              }));
+    EXPECT_EQ(Lines(capture),
+              (std::vector<Written>{
+                  {eng::LogLevel::Info, "QuenraLogger - UILobbyPage - ProcedureTurntable Done..."},
+                  {eng::LogLevel::Warning, "QuenraLogger - Level - 播放插屏。。。"},
+                  {eng::LogLevel::Error, "QuenraLogger - 暂不支持"},
+                  {eng::LogLevel::Info, "QuenraLogger - "},
+              }));
 }
 
 TEST(QuenraLogger, WritesNothingWhileTheEngineLogIsOff) {

@@ -27,7 +27,8 @@ public:
     template <typename T>
     std::shared_ptr<T> Acquire() {
         static_assert(std::is_base_of_v<IReference, T>);
-        if (std::type_index(typeid(T)) != m_ReferenceType) throw std::invalid_argument("类型不相同无法请求!!!");
+        if (std::type_index(typeid(T)) != m_ReferenceType)
+            throw std::invalid_argument("类型不相同无法请求!!!");
         ++m_CurrUsingRefCount;
         ++m_AcquireRefCount;
         {
@@ -59,7 +60,8 @@ public:
     template <typename T>
     void Add(int count) {
         static_assert(std::is_base_of_v<IReference, T>);
-        if (std::type_index(typeid(T)) != m_ReferenceType) throw std::invalid_argument("类型不相同无法添加!!!");
+        if (std::type_index(typeid(T)) != m_ReferenceType)
+            throw std::invalid_argument("类型不相同无法添加!!!");
         std::lock_guard lock(mutex_);
         m_AddRefCount += count;
         for (int i = 0; i < count; ++i) m_References.push_back(std::make_shared<T>());

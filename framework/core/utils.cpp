@@ -41,7 +41,8 @@ PhoneState& Phone() {
 
 }  // namespace
 
-std::optional<std::vector<RewardInfo>> GetRewardInfo(const std::vector<int>& idAry, const std::vector<int>& countAry) {
+std::optional<std::vector<RewardInfo>> GetRewardInfo(const std::vector<int>& idAry,
+                                                     const std::vector<int>& countAry) {
     if (idAry.size() != countAry.size()) return std::nullopt;
     std::vector<RewardInfo> rewards(idAry.size());
     for (std::size_t i = 0; i < idAry.size(); ++i) {
@@ -90,7 +91,8 @@ std::string MergeStr(std::string_view str1, const std::vector<std::string>& str2
 
 float TargetValForRatio(float defaultVal, float maxVal, float ratio, float screenRatio, bool usePadAdapter) {
     if (usePadAdapter && screenRatio < 1.7f) return defaultVal;
-    return defaultVal + (ratio - defaultScreenRatio) * (maxVal - defaultVal) / (maxScreenRatio - defaultScreenRatio);
+    return defaultVal +
+           (ratio - defaultScreenRatio) * (maxVal - defaultVal) / (maxScreenRatio - defaultScreenRatio);
 }
 
 PhoneTypes ClassifyPhone(int frequencyMhz, int memoryMb, int processorCount) {
@@ -99,7 +101,9 @@ PhoneTypes ClassifyPhone(int frequencyMhz, int memoryMb, int processorCount) {
     return PhoneTypes::medium;
 }
 
-PhoneTypes PhoneType() { return Phone().type; }
+PhoneTypes PhoneType() {
+    return Phone().type;
+}
 
 nlohmann::json ReadJsonDataStr(std::string_view textAsset) {
     if (textAsset.empty()) return nullptr;

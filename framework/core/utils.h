@@ -21,7 +21,8 @@ inline constexpr float maxScreenRatio = 2.222f;
 enum class PhoneTypes { high = 0, medium = 1, low = 2 };
 
 // Pairs ids[i] with counts[i]; none when the lengths differ.
-std::optional<std::vector<RewardInfo>> GetRewardInfo(const std::vector<int>& idAry, const std::vector<int>& countAry);
+std::optional<std::vector<RewardInfo>> GetRewardInfo(const std::vector<int>& idAry,
+                                                     const std::vector<int>& countAry);
 // Reads id, count, id, count, ...; none when the length is odd.
 std::optional<std::vector<RewardInfo>> GetRewardInfoByAry(const std::vector<int>& infoAry);
 
@@ -49,7 +50,8 @@ std::string JsonDataToString(const nlohmann::json& _data);
 // index of the list built so far. The input is left alone.
 template <typename T>
 std::vector<T> RandomSortList(const std::vector<T>& ListT) {
-    std::mt19937 random(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937 random(
+        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::vector<T> result;
     result.reserve(ListT.size());
     for (const auto& item : ListT) {

@@ -44,10 +44,8 @@ TEST(Utils, TargetValueFollowsTheScreenRatioUnclamped) {
         float low, high;
     };
     const Case cases[] = {
-        {1080, 1920, false, 9.99f, 10.01f},
-        {1080, 2400, false, 19.99f, 20.01f},
-        {1080, 2640, false, 20.01f, 1000.0f},
-        {1536, 2048, true, 10.0f, 10.0f},
+        {1080, 1920, false, 9.99f, 10.01f},   {1080, 2400, false, 19.99f, 20.01f},
+        {1080, 2640, false, 20.01f, 1000.0f}, {1536, 2048, true, 10.0f, 10.0f},
         {1536, 2048, false, -1000.0f, 9.99f},
     };
     for (const auto& c : cases) {
@@ -113,7 +111,8 @@ TEST(MathUtil, Bezier2PathSamplesAfterTheStart) {
 
 std::string ToBase64(const std::vector<std::uint8_t>& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
+                            static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }

@@ -5,12 +5,21 @@
 
 #include "engine/core/log.h"
 #include "engine/loop/time.h"
+#include "engine/scene/world.h"
+#include "framework/time/timer_manager_runner.h"
 
 namespace Orvane {
 
-TimerManager::TimerManager() = default;
+TimerManager::TimerManager() {
+    auto* object = eng::GameObject::Create("TimerManager");
+    object->AddComponent<TimerManagerRunner>();
+    eng::DontDestroyOnLoad(object);
+    runner_ = object;
+}
 
-TimerManager::~TimerManager() = default;
+TimerManager::~TimerManager() {
+    if (auto* object = runner_.Get()) eng::DestroyImmediate(object);
+}
 
 void TimerManager::Register(float delay, int targetId, TimerCallback callback, bool loop) {
     if (!callback) {
@@ -23,7 +32,8 @@ void TimerManager::Register(float delay, int targetId, TimerCallback callback, b
     AddTime(std::move(timer));
 }
 
-void TimerManager::Register(float delay, int targetId, TimerParamCallback callback, bool loop, std::any param) {
+void TimerManager::Register(float delay, int targetId, TimerParamCallback callback, bool loop,
+                            std::any param) {
     if (!callback) {
         eng::log::Error("TimerManager: a timer needs a handler");
         return;
@@ -34,7 +44,9 @@ void TimerManager::Register(float delay, int targetId, TimerParamCallback callba
     AddTime(std::move(timer));
 }
 
-void TimerManager::UnRegister(int targetId) { Remove(targetId, nullptr, nullptr); }
+void TimerManager::UnRegister(int targetId) {
+    Remove(targetId, nullptr, nullptr);
+}
 
 void TimerManager::UnRegister(int targetId, const TimerCallback& callback) {
     if (callback) Remove(targetId, &callback, nullptr);

@@ -11,23 +11,16 @@
 #include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
+#include "engine/testing/app_fixture.h"
 
 namespace Orvane {
 namespace {
 
-class TimerTest : public ::testing::Test {
+class TimerTest : public eng::testing::AppFixture {
 protected:
-    void SetUp() override { eng::log::SetStderr(false); }
-    void TearDown() override {
-        eng::teardown::RunAll();
-        eng::loop::Reset();
-    }
     TimerManager& Timers() { return TimerManager::instance(); }
-    // one frame: the clock moves, then the timers' pass runs
-    void Frame(float dt) {
-        eng::loop::Step(dt);
-        Timers().Update();
-    }
+    // one frame, in which the timers' runner makes its pass
+    void Frame(float dt) { StepFrames(1, dt); }
     // The passes (1-based) in which `fired` grew.
     std::vector<int> RunPasses(int passes, float dt, const int& fired) {
         std::vector<int> at;
@@ -46,7 +39,9 @@ struct Owner {
     std::vector<std::string> calls;
     void A() { calls.push_back("A"); }
     void B() { calls.push_back("B"); }
-    void P(const std::any& param) { calls.push_back(param.has_value() ? std::any_cast<std::string>(param) : "-"); }
+    void P(const std::any& param) {
+        calls.push_back(param.has_value() ? std::any_cast<std::string>(param) : "-");
+    }
     TimerCallback HandlerA() { return {this, &Owner::A}; }
     TimerCallback HandlerB() { return {this, &Owner::B}; }
     TimerParamCallback HandlerP() { return {this, &Owner::P}; }
@@ -162,12 +157,16 @@ TEST_F(TimerTest, RemovalsDuringThePassNeverCountDownTwiceNorSkipALiveTimer) {
         const float delays[4] = {0.25f, 0.15f, 0.05f, 0.45f};
         for (int i = 0; i < 4; ++i) owners[i] = eng::NextObjectId();
         for (int i = 0; i < 4; ++i) {
-            Timers().Register(delays[i], owners[i], TimerCallback([&, i] {
-                firings.emplace_back(pass, i);
-                if (i == 2) {
-                    for (int r : c.removed) Timers().UnRegister(owners[r]);
-                }
-            }, &owners[i], 0), i == 2 && c.t2Loops);
+            Timers().Register(delays[i], owners[i],
+                              TimerCallback(
+                                  [&, i] {
+                                      firings.emplace_back(pass, i);
+                                      if (i == 2) {
+                                          for (int r : c.removed) Timers().UnRegister(owners[r]);
+                                      }
+                                  },
+                                  &owners[i], 0),
+                              i == 2 && c.t2Loops);
         }
         for (pass = 1; pass <= 3; ++pass) Frame(0.1f);
         EXPECT_EQ(firings, c.firings);
@@ -196,6 +195,20 @@ TEST_F(TimerTest, AThrowingHandlerEndsThePassBeforeTheOlderTimers) {
     EXPECT_TRUE(o.calls.empty());
     Frame(0.1f);
     EXPECT_EQ(o.calls, (std::vector<std::string>{"A"}));
+}
+
+TEST_F(TimerTest, TimersKeepCountingAcrossSceneLoads) {
+    int fired = 0;
+    int owner = eng::NextObjectId();
+    Timers().Register(0.1f, owner, TimerCallback([&] { ++fired; }, &owner, 0), true);
+    StepFrames(1, 0.1f);  // before any scene: the runner already ticks
+    EXPECT_EQ(fired, 1);
+    ASSERT_TRUE(Boot([] {}, "Launcher"));
+    ASSERT_TRUE(Boot([] {}, "Home"));
+    ASSERT_NE(Find("TimerManager"), nullptr);
+    int before = fired;
+    StepFrames(1, 0.1f);
+    EXPECT_EQ(fired, before + 1);
 }
 
 TEST_F(TimerTest, ATimerWithoutHandlerIsRefused) {
