@@ -118,7 +118,7 @@ void ReadRecord(const Json& j, T& out, Mode mode) {
     if (!j.is_object()) ThrowKind("object", j);
     for (const auto& field : Table<T>().fields) {
         const auto it = j.find(field.name);
-        if (it == j.end()) {
+        if (it == j.end() || (mode == Mode::ConfigRow && it->is_null())) {
             if (mode == Mode::ConfigRow) field.reset(out);
             continue;
         }

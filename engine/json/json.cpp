@@ -28,9 +28,20 @@ void ThrowKey(const char* expected, const std::string& key) {
     throw TypeError("map key \"" + key + "\" is not " + expected + " text");
 }
 
-std::string KeySegment(const std::string& key) { return "[\"" + key + "\"]"; }
+// built by appending: GCC 12 warns falsely about "[" + std::to_string(i) at -O2
+std::string KeySegment(const std::string& key) {
+    std::string segment = "[\"";
+    segment += key;
+    segment += "\"]";
+    return segment;
+}
 
-std::string IndexSegment(std::size_t index) { return "[" + std::to_string(index) + "]"; }
+std::string IndexSegment(std::size_t index) {
+    std::string segment = "[";
+    segment += std::to_string(index);
+    segment += ']';
+    return segment;
+}
 
 double WidenFloat(float value) {
     char buffer[32];

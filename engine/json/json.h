@@ -14,8 +14,8 @@
 // array; std::map / std::unordered_map as an object whose member names are the keys,
 // numeric keys as decimal text; any declared record as an object; Json kept as it is.
 //
-// Mode::Record: a missing member keeps the current value; null for a record, array or map
-// keeps it too. Mode::ConfigRow: a missing member (or null) reads as 0, "", empty.
+// Mode::Record: a missing member keeps the current value; null for a record, array, map or
+// date keeps it too, null for a number or bool is a TypeError. Mode::ConfigRow: a missing member (or null) reads as 0, "", empty.
 // In both modes unknown members are skipped and a value of the wrong kind is a TypeError.
 //
 // Extra members: a record may define

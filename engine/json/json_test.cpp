@@ -133,7 +133,9 @@ TEST(JsonRead, MissingMembersKeepConstructorValuesInRecordModeAndZeroInConfigMod
          Mode::Record, nullText},
         {"{}", Mode::ConfigRow, zero},
         {R"({"uid": "abc", "unknown": 3})", Mode::ConfigRow, zeroButUid},
-        {R"({"uid": null, "skinUnlockList": null, "orderList": null, "current": null})", Mode::ConfigRow, zero},
+        {R"({"uid": null, "skinUnlockList": null, "orderList": null, "current": null, "level": null,
+             "openMusic": null, "lastTimeStamp": null, "payAmount": null, "startTime": null})",
+         Mode::ConfigRow, zero},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -206,6 +208,13 @@ TEST(JsonRead, WrongKindsAreRejectedWithTheFieldPath) {
             EXPECT_FALSE(status);
             EXPECT_NE(status.error.find(c.path), std::string::npos) << status.error;
         }
+    }
+}
+
+TEST(JsonRead, NullIsNoNumberOrBoolInARecord) {
+    for (const char* text : {R"({"level": null})", R"({"openMusic": null})", R"({"payAmount": null})"}) {
+        SaveRecord r;
+        EXPECT_FALSE(eng::json::FromText(text, r, Mode::Record)) << text;
     }
 }
 
