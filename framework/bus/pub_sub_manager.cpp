@@ -9,7 +9,8 @@
 
 namespace Orvane {
 
-PubSubManager::PubSubManager() : cbList(16) {
+PubSubManager::PubSubManager() {
+    GrowQueue(16);
     auto* object = eng::GameObject::Create("PubSubManager");
     object->AddComponent<PubSubRunner>();
     eng::DontDestroyOnLoad(object);
@@ -55,16 +56,24 @@ void PubSubManager::AddSub(std::unique_ptr<SubscribeData> temp) {
 }
 
 void PubSubManager::Publish(std::string_view msgId, std::any param) {
-    if (queued_ == cbList.size()) {
-        std::vector<Queued> grown(cbList.size() * 2);
-        for (std::size_t i = 0; i < queued_; ++i) grown[i] = std::move(cbList[(head_ + i) % cbList.size()]);
-        cbList = std::move(grown);
-        head_ = 0;
-    }
+    if (queued_ == cbList.size()) GrowQueue(cbList.size() * 2);
     auto& slot = cbList[(head_ + queued_) % cbList.size()];
     slot.msgId.assign(msgId);
     slot.param = std::move(param);
     ++queued_;
+}
+
+void PubSubManager::GrowQueue(std::size_t size) {
+    // every slot, and the one being delivered, owns a buffer longer than any id, and
+    // the pass swaps buffers rather than copying text: a long id never lands in a
+    // short buffer, so the queue stops allocating once it has grown
+    constexpr std::size_t kIdCapacity = 64;
+    std::vector<Queued> grown(size);
+    for (auto& slot : grown) slot.msgId.reserve(kIdCapacity);
+    if (currentId_.capacity() < kIdCapacity) currentId_.reserve(kIdCapacity);
+    for (std::size_t i = 0; i < queued_; ++i) std::swap(grown[i], cbList[(head_ + i) % cbList.size()]);
+    cbList = std::move(grown);
+    head_ = 0;
 }
 
 void PubSubManager::unRegister(int targetId) {

@@ -57,6 +57,7 @@ private:
     void Notice(const std::string& msgId, const std::any& param);
     void Release(std::unique_ptr<SubscribeData> record);
     void Compact();
+    void GrowQueue(std::size_t size);
 
     std::unordered_map<std::string, SubList, StringHash, std::equal_to<>> MsgMap;
     std::unordered_map<int, std::vector<std::string>> IdToMsgs;

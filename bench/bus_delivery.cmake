@@ -1,0 +1,1 @@
+game_benchmark(bus_delivery_bench bus_delivery_bench.cpp DEPS framework_bus)

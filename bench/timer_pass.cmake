@@ -1,0 +1,1 @@
+game_benchmark(timer_pass_bench timer_pass_bench.cpp DEPS framework_time)
