@@ -65,13 +65,14 @@ struct PlayerRecord {
     float win_rate = 0;
 };
 
-#define PLAYER_FIELDS                                                                                       \
-    noAd, openMusic, openSound, openVibrate, openAutoRotate, itemDic, itemEndlessDic, itemUseDic,            \
-        itemPropUseCount, collectUnlockList, level, buildlevelData, areaId, dailyPassDic, dailyZeroTimeStamp, \
-        dailyRankingData, skinUnlockList, cacheSkinId, currentSkinId, guideDic, isByteLeftBarCollected,       \
-        autoReview, isFirstPlay, interList, systemUnlockDic, itemUnlockRewardList, first_login_time,          \
-        last_login_time, total_ad_num, continuous_login_day, total_login_day, today_login_time, uid, uname,   \
-        cur_round, EngineVersion, max_win_streak, temp_max_win_streak, level_win_cnt, level_play_cnt, win_rate
+#define PLAYER_FIELDS                                                                                      \
+    noAd, openMusic, openSound, openVibrate, openAutoRotate, itemDic, itemEndlessDic, itemUseDic,          \
+        itemPropUseCount, collectUnlockList, level, buildlevelData, areaId, dailyPassDic,                  \
+        dailyZeroTimeStamp, dailyRankingData, skinUnlockList, cacheSkinId, currentSkinId, guideDic,        \
+        isByteLeftBarCollected, autoReview, isFirstPlay, interList, systemUnlockDic, itemUnlockRewardList, \
+        first_login_time, last_login_time, total_ad_num, continuous_login_day, total_login_day,            \
+        today_login_time, uid, uname, cur_round, EngineVersion, max_win_streak, temp_max_win_streak,       \
+        level_win_cnt, level_play_cnt, win_rate
 
 ENG_JSON_FIELDS(PlayerRecord, PLAYER_FIELDS)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PlayerRecord, PLAYER_FIELDS)

@@ -42,9 +42,13 @@ template <class T>
 concept Integer = std::is_integral_v<T> && !std::is_same_v<T, bool>;
 
 template <class T>
-concept HasWriteExtra = requires(const T& t, OrderedJson& j) { t.JsonWriteExtra(j); };
+concept HasWriteExtra = requires(const T& t, OrderedJson& j) {
+    t.JsonWriteExtra(j);
+};
 template <class T>
-concept HasReadExtra = requires(T& t, const Json& j, Mode m) { t.JsonReadExtra(j, m); };
+concept HasReadExtra = requires(T& t, const Json& j, Mode m) {
+    t.JsonReadExtra(j, m);
+};
 
 [[noreturn]] void ThrowKind(const char* expected, const Json& found);
 [[noreturn]] void ThrowRange(const char* expected, const Json& found);
@@ -78,10 +82,14 @@ void ReadInteger(const Json& j, I& out, const char* name) {
 
 template <Integer I>
 constexpr const char* IntegerName() {
-    if constexpr (std::is_same_v<I, std::int32_t>) return "int32";
-    else if constexpr (std::is_same_v<I, std::int64_t>) return "int64";
-    else if constexpr (std::is_signed_v<I>) return "integer";
-    else return "unsigned integer";
+    if constexpr (std::is_same_v<I, std::int32_t>)
+        return "int32";
+    else if constexpr (std::is_same_v<I, std::int64_t>)
+        return "int64";
+    else if constexpr (std::is_signed_v<I>)
+        return "integer";
+    else
+        return "unsigned integer";
 }
 
 template <Integer K>
@@ -95,22 +103,34 @@ K KeyFromText(const std::string& key) {
 
 template <class M>
 constexpr FieldKind KindOf() {
-    if constexpr (std::is_same_v<M, std::int32_t>) return FieldKind::Int32;
-    else if constexpr (std::is_same_v<M, std::int64_t>) return FieldKind::Int64;
-    else if constexpr (std::is_same_v<M, float>) return FieldKind::Float;
-    else if constexpr (std::is_same_v<M, double>) return FieldKind::Double;
-    else if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
-    else if constexpr (std::is_same_v<M, std::string>) return FieldKind::String;
-    else if constexpr (std::is_same_v<M, std::vector<std::int32_t>>) return FieldKind::IntArray;
-    else if constexpr (std::is_same_v<M, std::vector<float>>) return FieldKind::FloatArray;
-    else if constexpr (std::is_same_v<M, std::vector<std::string>>) return FieldKind::StringArray;
-    else return FieldKind::Other;
+    if constexpr (std::is_same_v<M, std::int32_t>)
+        return FieldKind::Int32;
+    else if constexpr (std::is_same_v<M, std::int64_t>)
+        return FieldKind::Int64;
+    else if constexpr (std::is_same_v<M, float>)
+        return FieldKind::Float;
+    else if constexpr (std::is_same_v<M, double>)
+        return FieldKind::Double;
+    else if constexpr (std::is_same_v<M, bool>)
+        return FieldKind::Bool;
+    else if constexpr (std::is_same_v<M, std::string>)
+        return FieldKind::String;
+    else if constexpr (std::is_same_v<M, std::vector<std::int32_t>>)
+        return FieldKind::IntArray;
+    else if constexpr (std::is_same_v<M, std::vector<float>>)
+        return FieldKind::FloatArray;
+    else if constexpr (std::is_same_v<M, std::vector<std::string>>)
+        return FieldKind::StringArray;
+    else
+        return FieldKind::Other;
 }
 
 template <class M>
 void ResetValue(M& value) {
-    if constexpr (std::is_same_v<M, DateTime>) value = DateTime::Min();
-    else value = M{};
+    if constexpr (std::is_same_v<M, DateTime>)
+        value = DateTime::Min();
+    else
+        value = M{};
 }
 
 template <class T>
@@ -252,8 +272,10 @@ void WriteValue(const M& value, OrderedJson& out) {
     } else if constexpr (std::is_enum_v<M>) {
         out = static_cast<std::underlying_type_t<M>>(value);
     } else if constexpr (IsOptional<M>::value) {
-        if (value) WriteValue(*value, out);
-        else out = nullptr;
+        if (value)
+            WriteValue(*value, out);
+        else
+            out = nullptr;
     } else if constexpr (std::is_same_v<M, DateTime>) {
         out = value.ToString();
     } else if constexpr (std::is_same_v<M, Json>) {
@@ -262,16 +284,19 @@ void WriteValue(const M& value, OrderedJson& out) {
         out = OrderedJson::array();
         auto& elements = out.get_ref<OrderedJson::array_t&>();
         elements.reserve(value.size());
-        for (const auto& element : value) WriteValue(static_cast<const typename M::value_type&>(element),
-                                                     elements.emplace_back());
+        for (const auto& element : value)
+            WriteValue(static_cast<const typename M::value_type&>(element), elements.emplace_back());
     } else if constexpr (IsMap<M>::value) {
         out = OrderedJson::object();
         for (const auto& [key, element] : value) {
             using K = typename M::key_type;
-            if constexpr (std::is_same_v<K, std::string>) WriteValue(element, AppendMember(out, key));
+            if constexpr (std::is_same_v<K, std::string>)
+                WriteValue(element, AppendMember(out, key));
             else if constexpr (std::is_enum_v<K>)
-                WriteValue(element, AppendMember(out, std::to_string(static_cast<std::underlying_type_t<K>>(key))));
-            else WriteValue(element, AppendMember(out, std::to_string(key)));
+                WriteValue(element,
+                           AppendMember(out, std::to_string(static_cast<std::underlying_type_t<K>>(key))));
+            else
+                WriteValue(element, AppendMember(out, std::to_string(key)));
         }
     } else if constexpr (HasFields<M>) {
         WriteRecord(value, out);

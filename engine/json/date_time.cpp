@@ -32,7 +32,9 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
     year = static_cast<int>(y + (month <= 2));
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -66,7 +68,8 @@ std::optional<DateTime> DateTime::FromSeconds(std::int64_t secondsSinceYearOne) 
 }
 
 std::optional<DateTime> DateTime::FromUnixSeconds(std::int64_t unixSeconds) {
-    if (unixSeconds < -kUnixEpochSeconds || unixSeconds > kMaxSeconds - kUnixEpochSeconds) return std::nullopt;
+    if (unixSeconds < -kUnixEpochSeconds || unixSeconds > kMaxSeconds - kUnixEpochSeconds)
+        return std::nullopt;
     return DateTime(unixSeconds + kUnixEpochSeconds);
 }
 
@@ -101,7 +104,8 @@ std::string DateTime::ToString() const {
     int y = 0, m = 0, d = 0;
     Civil(y, m, d);
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", y, m, d, Hour(), Minute(), Second());
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", y, m, d, Hour(), Minute(),
+                  Second());
     return buffer;
 }
 

@@ -52,7 +52,7 @@ public:
     friend constexpr auto operator<=>(DateTime, DateTime) = default;
 
     static constexpr std::int64_t kUnixEpochSeconds = 62135596800;  // 1970-01-01 since 0001-01-01
-    static constexpr std::int64_t kMaxSeconds = 315537897599;      // 9999-12-31 23:59:59
+    static constexpr std::int64_t kMaxSeconds = 315537897599;       // 9999-12-31 23:59:59
 
 private:
     constexpr explicit DateTime(std::int64_t seconds) : seconds_(seconds) {}

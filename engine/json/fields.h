@@ -65,7 +65,9 @@ private:
 };
 
 template <class T>
-concept HasFields = requires(TableBuilder<T>& b) { EngJsonDescribe(static_cast<const T*>(nullptr), b); };
+concept HasFields = requires(TableBuilder<T>& b) {
+    EngJsonDescribe(static_cast<const T*>(nullptr), b);
+};
 
 // The field table of T, built once on first use.
 template <HasFields T>
@@ -90,7 +92,7 @@ const FieldTable<T>& Table() {
 #define ENG_JSON_FIELDS(Type, ...)                                                                  \
     template <class EngJsonTarget>                                                                  \
     void EngJsonDescribe(const Type*, ::eng::json::TableBuilder<EngJsonTarget>& eng_json_builder) { \
-        using EngJsonSelf = Type;                                                                   \
+        using EngJsonSelf [[maybe_unused]] = Type;                                                  \
         (void)eng_json_builder;                                                                     \
         __VA_OPT__(ENG_JSON_FOR_EACH(ENG_JSON_ADD_FIELD, __VA_ARGS__))                              \
     }
@@ -99,26 +101,24 @@ const FieldTable<T>& Table() {
 #define ENG_JSON_FIELDS_DERIVED(Type, Base, ...)                                                    \
     template <class EngJsonTarget>                                                                  \
     void EngJsonDescribe(const Type*, ::eng::json::TableBuilder<EngJsonTarget>& eng_json_builder) { \
-        using EngJsonSelf = Type;                                                                   \
+        using EngJsonSelf [[maybe_unused]] = Type;                                                  \
         EngJsonDescribe(static_cast<const Base*>(nullptr), eng_json_builder);                       \
         __VA_OPT__(ENG_JSON_FOR_EACH(ENG_JSON_ADD_FIELD, __VA_ARGS__))                              \
     }
 
 // Inside the class body instead, where fields may be private; base chaining as above.
-#define ENG_JSON_MEMBER_FIELDS(Type, ...)                                            \
-    template <class EngJsonTarget>                                                   \
-    friend void EngJsonDescribe(const Type*,                                         \
-                                ::eng::json::TableBuilder<EngJsonTarget>& eng_json_builder) { \
-        using EngJsonSelf = Type;                                                    \
-        (void)eng_json_builder;                                                      \
-        __VA_OPT__(ENG_JSON_FOR_EACH(ENG_JSON_ADD_FIELD, __VA_ARGS__))               \
+#define ENG_JSON_MEMBER_FIELDS(Type, ...)                                                                  \
+    template <class EngJsonTarget>                                                                         \
+    friend void EngJsonDescribe(const Type*, ::eng::json::TableBuilder<EngJsonTarget>& eng_json_builder) { \
+        using EngJsonSelf [[maybe_unused]] = Type;                                                         \
+        (void)eng_json_builder;                                                                            \
+        __VA_OPT__(ENG_JSON_FOR_EACH(ENG_JSON_ADD_FIELD, __VA_ARGS__))                                     \
     }
 
-#define ENG_JSON_MEMBER_FIELDS_DERIVED(Type, Base, ...)                              \
-    template <class EngJsonTarget>                                                   \
-    friend void EngJsonDescribe(const Type*,                                         \
-                                ::eng::json::TableBuilder<EngJsonTarget>& eng_json_builder) { \
-        using EngJsonSelf = Type;                                                    \
-        EngJsonDescribe(static_cast<const Base*>(nullptr), eng_json_builder);        \
-        __VA_OPT__(ENG_JSON_FOR_EACH(ENG_JSON_ADD_FIELD, __VA_ARGS__))               \
+#define ENG_JSON_MEMBER_FIELDS_DERIVED(Type, Base, ...)                                                    \
+    template <class EngJsonTarget>                                                                         \
+    friend void EngJsonDescribe(const Type*, ::eng::json::TableBuilder<EngJsonTarget>& eng_json_builder) { \
+        using EngJsonSelf [[maybe_unused]] = Type;                                                         \
+        EngJsonDescribe(static_cast<const Base*>(nullptr), eng_json_builder);                              \
+        __VA_OPT__(ENG_JSON_FOR_EACH(ENG_JSON_ADD_FIELD, __VA_ARGS__))                                     \
     }

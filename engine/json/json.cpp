@@ -17,7 +17,8 @@ std::string Sample(const Json& value) {
 }  // namespace
 
 void ThrowKind(const char* expected, const Json& found) {
-    throw TypeError(std::string("expected ") + expected + ", found " + found.type_name() + " " + Sample(found));
+    throw TypeError(std::string("expected ") + expected + ", found " + found.type_name() + " " +
+                    Sample(found));
 }
 
 void ThrowRange(const char* expected, const Json& found) {

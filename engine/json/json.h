@@ -15,8 +15,9 @@
 // numeric keys as decimal text; any declared record as an object; Json kept as it is.
 //
 // Mode::Record: a missing member keeps the current value; null for a record, array, map or
-// date keeps it too, null for a number or bool is a TypeError. Mode::ConfigRow: a missing member (or null) reads as 0, "", empty.
-// In both modes unknown members are skipped and a value of the wrong kind is a TypeError.
+// date keeps it too, null for a number or bool is a TypeError. Mode::ConfigRow: a missing member (or null)
+// reads as 0, "", empty. In both modes unknown members are skipped and a value of the wrong kind is a
+// TypeError.
 //
 // Extra members: a record may define
 //     void JsonWriteExtra(OrderedJson& out) const;   // after the fields, e.g. computed properties
@@ -121,7 +122,9 @@ void WriteMember(OrderedJson& object, std::string_view name, const V& value) {
 }
 
 // An empty insertion-ordered object, for payloads built member by member.
-inline OrderedJson OrderedObject() { return OrderedJson::object(); }
+inline OrderedJson OrderedObject() {
+    return OrderedJson::object();
+}
 
 // ---- fields by name ----
 
@@ -213,16 +216,26 @@ FieldValue GetField(const T& o, std::string_view name) {
     if (f == nullptr) return {};
     const void* p = f->address(o);
     switch (f->kind) {
-        case FieldKind::Int32: return *static_cast<const std::int32_t*>(p);
-        case FieldKind::Int64: return *static_cast<const std::int64_t*>(p);
-        case FieldKind::Float: return *static_cast<const float*>(p);
-        case FieldKind::Double: return *static_cast<const double*>(p);
-        case FieldKind::Bool: return *static_cast<const bool*>(p);
-        case FieldKind::String: return *static_cast<const std::string*>(p);
-        case FieldKind::IntArray: return *static_cast<const std::vector<std::int32_t>*>(p);
-        case FieldKind::FloatArray: return *static_cast<const std::vector<float>*>(p);
-        case FieldKind::StringArray: return *static_cast<const std::vector<std::string>*>(p);
-        case FieldKind::Other: break;
+        case FieldKind::Int32:
+            return *static_cast<const std::int32_t*>(p);
+        case FieldKind::Int64:
+            return *static_cast<const std::int64_t*>(p);
+        case FieldKind::Float:
+            return *static_cast<const float*>(p);
+        case FieldKind::Double:
+            return *static_cast<const double*>(p);
+        case FieldKind::Bool:
+            return *static_cast<const bool*>(p);
+        case FieldKind::String:
+            return *static_cast<const std::string*>(p);
+        case FieldKind::IntArray:
+            return *static_cast<const std::vector<std::int32_t>*>(p);
+        case FieldKind::FloatArray:
+            return *static_cast<const std::vector<float>*>(p);
+        case FieldKind::StringArray:
+            return *static_cast<const std::vector<std::string>*>(p);
+        case FieldKind::Other:
+            break;
     }
     return {};
 }

@@ -85,8 +85,8 @@ struct SaveRecord {
     float payAmount = 1.5f;
     eng::DateTime startTime = eng::DateTime::Min();
 };
-ENG_JSON_FIELDS(SaveRecord, level, openMusic, uid, skinUnlockList, orderList, progressDic, current, lastTimeStamp,
-                payAmount, startTime)
+ENG_JSON_FIELDS(SaveRecord, level, openMusic, uid, skinUnlockList, orderList, progressDic, current,
+                lastTimeStamp, payAmount, startTime)
 
 struct Wide {
     std::int64_t big = 0;
@@ -220,8 +220,8 @@ TEST(JsonRead, NullIsNoNumberOrBoolInARecord) {
 
 TEST(JsonRead, TableErrorsNameTheRowAndField) {
     eng::json::Json file;
-    ASSERT_TRUE(eng::json::Parse(R"({"game_level": [{"id": 1}, {"id": 2}, {"id": 3}, {"id": 4, "nail_ids": [1, "2"]}]})",
-                                 file));
+    ASSERT_TRUE(eng::json::Parse(
+        R"({"game_level": [{"id": 1}, {"id": 2}, {"id": 3}, {"id": 4, "nail_ids": [1, "2"]}]})", file));
     std::vector<game_rows::LevelRow> rows;
     const auto status = eng::json::FromJson(file["game_level"], rows, Mode::ConfigRow, "game_level");
     ASSERT_FALSE(status);
@@ -237,7 +237,8 @@ TEST(JsonRead, NumbersKeepTheirRange) {
     EXPECT_EQ(w.big, std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(w.ubig, std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(w.f, 3.0f);  // an integer is a fine float
-    EXPECT_EQ(w.byStamp.at(std::numeric_limits<std::int64_t>::max()), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(w.byStamp.at(std::numeric_limits<std::int64_t>::max()),
+              std::numeric_limits<std::int64_t>::max());
 
     Wide back;
     ASSERT_TRUE(eng::json::FromText(eng::json::ToText(w), back));
@@ -257,8 +258,10 @@ TEST(JsonWrite, FieldsComeOutInDeclarationOrderWithFourSpaceIndent) {
     r.orderList = {{12, 3}, {7, 1}};
     r.startTime = *DateTime::FromFields(2024, 2, 29, 13, 5, 9);
     const std::string text = eng::json::ToText(r);
-    EXPECT_EQ(text.rfind("{\n    \"level\": 1,\n    \"openMusic\": true,\n    \"uid\": \"guest\",", 0), 0u) << text;
-    EXPECT_NE(text.find("\"orderList\": {\n        \"7\": 1,\n        \"12\": 3\n    }"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("{\n    \"level\": 1,\n    \"openMusic\": true,\n    \"uid\": \"guest\",", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("\"orderList\": {\n        \"7\": 1,\n        \"12\": 3\n    }"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("\"payAmount\": 1.5"), std::string::npos);
     EXPECT_NE(text.find("\"startTime\": \"2024-02-29T13:05:09\""), std::string::npos);
     EXPECT_LT(text.find("\"lastTimeStamp\""), text.find("\"payAmount\""));
@@ -299,8 +302,8 @@ TEST(JsonWrite, RecordsRoundTrip) {
 
 TEST(JsonFields, BaseFieldsComeFirstAndChainThroughTwoLevels) {
     using game_rows::EasterLevelRow;
-    const std::vector<std::string_view> expected = {"id",         "name",           "nail_ids",
-                                                    "info_angle", "rotate_strength", "levelIconName"};
+    const std::vector<std::string_view> expected = {
+        "id", "name", "nail_ids", "info_angle", "rotate_strength", "levelIconName"};
     EXPECT_EQ(eng::json::FieldNames<EasterLevelRow>(), expected);
 
     EasterLevelRow row;
@@ -309,13 +312,15 @@ TEST(JsonFields, BaseFieldsComeFirstAndChainThroughTwoLevels) {
         Mode::ConfigRow));
     EXPECT_EQ(row.id, 20);
     EXPECT_EQ(row.levelIconName, "egg");
-    EXPECT_EQ(eng::json::ToText(row, -1),
-              R"({"id":20,"name":"","nail_ids":[4,5],"info_angle":[],"rotate_strength":2.0,"levelIconName":"egg"})");
+    EXPECT_EQ(
+        eng::json::ToText(row, -1),
+        R"({"id":20,"name":"","nail_ids":[4,5],"info_angle":[],"rotate_strength":2.0,"levelIconName":"egg"})");
 }
 
 TEST(JsonFields, BasesChainAcrossNamespacesAndFromInsideTheClass) {
     game_rows::ShopRow shop;
-    ASSERT_TRUE(eng::json::FromText(R"({"id": 3001, "ShopType": [1], "Price": 4.99})", shop, Mode::ConfigRow));
+    ASSERT_TRUE(
+        eng::json::FromText(R"({"id": 3001, "ShopType": [1], "Price": 4.99})", shop, Mode::ConfigRow));
     EXPECT_EQ(shop.id, 3001);
     EXPECT_EQ(eng::json::GetInt(shop, "id"), 3001);
     EXPECT_EQ(shop.ShopType, std::vector<int>{1});
@@ -363,7 +368,9 @@ struct WithProperties {
     int theme = 1;
 
     int ID() const { return 0; }
-    int BankProgress() const { return bank.count(std::to_string(theme)) ? bank.at(std::to_string(theme)) : 0; }
+    int BankProgress() const {
+        return bank.count(std::to_string(theme)) ? bank.at(std::to_string(theme)) : 0;
+    }
     void SetBankProgress(int v) { bank[std::to_string(theme)] = v; }
 
     void JsonWriteExtra(eng::json::OrderedJson& out) const {
@@ -378,7 +385,34 @@ struct WithProperties {
 };
 ENG_JSON_FIELDS(WithProperties, bank, theme)
 
+// A polymorphic base with no fields of its own whose hook every derived record inherits.
+struct RecordBase {
+    virtual ~RecordBase() = default;
+    bool modify = false;
+    void JsonWriteExtra(eng::json::OrderedJson& out) const {
+        eng::json::WriteMember(out, "ID", 0);
+        eng::json::WriteMember(out, "IsModify", modify);
+    }
+};
+ENG_JSON_FIELDS(RecordBase)
+
+struct CoinRecord : RecordBase {
+    std::int64_t AdTimeStamp = 0;
+};
+ENG_JSON_FIELDS_DERIVED(CoinRecord, RecordBase, AdTimeStamp)
+
 namespace {
+
+TEST(JsonHooks, ABaseHookServesEveryDerivedRecordAndReadOnlyPropertiesStayUnread) {
+    CoinRecord r;
+    r.AdTimeStamp = 1735689600;
+    r.modify = true;
+    EXPECT_EQ(eng::json::ToText(r, -1), R"({"AdTimeStamp":1735689600,"ID":0,"IsModify":true})");
+    CoinRecord back;
+    ASSERT_TRUE(eng::json::FromText(eng::json::ToText(r), back));
+    EXPECT_EQ(back.AdTimeStamp, 1735689600);
+    EXPECT_FALSE(back.modify);
+}
 
 TEST(JsonHooks, PropertiesAreWrittenAfterFieldsAndReadAfterThem) {
     WithProperties r;
@@ -387,7 +421,8 @@ TEST(JsonHooks, PropertiesAreWrittenAfterFieldsAndReadAfterThem) {
     EXPECT_EQ(eng::json::ToText(r, -1), R"({"bank":{"1":5,"2":8},"theme":2,"ID":0,"BankProgress":8})");
 
     WithProperties back;
-    ASSERT_TRUE(eng::json::FromText(R"({"BankProgress": 9, "theme": 2, "bank": {"1": 5, "2": 8}, "ID": 0})", back));
+    ASSERT_TRUE(
+        eng::json::FromText(R"({"BankProgress": 9, "theme": 2, "bank": {"1": 5, "2": 8}, "ID": 0})", back));
     EXPECT_EQ(back.bank.at("1"), 5);
     EXPECT_EQ(back.bank.at("2"), 9);
 
@@ -397,7 +432,8 @@ TEST(JsonHooks, PropertiesAreWrittenAfterFieldsAndReadAfterThem) {
 }
 
 TEST(JsonParse, BrokenTextIsReportedNotThrown) {
-    for (const char* text : {"", "{", R"({"level": )", "{\"level\": 1} trailing", "nul", "[1,,2]", "\xff\xfe"}) {
+    for (const char* text :
+         {"", "{", R"({"level": )", "{\"level\": 1} trailing", "nul", "[1,,2]", "\xff\xfe"}) {
         SCOPED_TRACE(text);
         SaveRecord r;
         const auto status = eng::json::FromText(text, r);
@@ -473,12 +509,14 @@ TEST(DateTime, ParsesBothSeparatorsAndRejectsImpossibleDates) {
 }
 
 TEST(DateTime, FieldsAndUnixSecondsAgreeAcrossTheRange) {
-    for (std::int64_t unix : {std::int64_t{-62135596800}, std::int64_t{-1}, std::int64_t{0},
-                              std::int64_t{951782400}, std::int64_t{1735689599}, std::int64_t{253402300799}}) {
+    for (std::int64_t unix :
+         {std::int64_t{-62135596800}, std::int64_t{-1}, std::int64_t{0}, std::int64_t{951782400},
+          std::int64_t{1735689599}, std::int64_t{253402300799}}) {
         SCOPED_TRACE(unix);
         const auto t = DateTime::FromUnixSeconds(unix);
         ASSERT_TRUE(t);
-        const auto again = DateTime::FromFields(t->Year(), t->Month(), t->Day(), t->Hour(), t->Minute(), t->Second());
+        const auto again =
+            DateTime::FromFields(t->Year(), t->Month(), t->Day(), t->Hour(), t->Minute(), t->Second());
         ASSERT_TRUE(again);
         EXPECT_EQ(again->ToUnixSeconds(), unix);
         EXPECT_EQ(DateTime::Parse(t->ToString()), t);

@@ -32,7 +32,8 @@ struct Reset {
 
 int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
     // an empty view may have a null data pointer, which SQLite would store as NULL
-    return sqlite3_bind_text64(stmt, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    return sqlite3_bind_text64(stmt, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
 }
 
 }  // namespace
@@ -59,8 +60,9 @@ std::unique_ptr<Store> Store::Open(const std::string& path, Status* status, cons
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     if (!options.readOnly) {
-        for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                                "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"}) {
+        for (const char* sql :
+             {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+              "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"}) {
             result = Exec(db, sql);
             if (!result) {
                 result.error = path + ": " + result.error;
@@ -69,8 +71,9 @@ std::unique_ptr<Store> Store::Open(const std::string& path, Status* status, cons
             }
         }
         if (options.maxBytes > 0) {
-            const std::string sql = "PRAGMA max_page_count=" +
-                                    std::to_string(std::max<std::int64_t>(1, options.maxBytes / 4096));  // the default page size
+            const std::string sql =
+                "PRAGMA max_page_count=" +
+                std::to_string(std::max<std::int64_t>(1, options.maxBytes / 4096));  // the default page size
             result = Exec(db, sql.c_str());
             if (!result) {
                 store->FinalizeAll();
@@ -184,13 +187,15 @@ Status Store::SetFloat(std::string_view key, float value) {
 Status Store::SetMany(std::span<const Entry> entries) {
     Status status = BeginWrite();
     if (!status) return status;
-    if (sqlite3_exec(db_, "SAVEPOINT set_many", nullptr, nullptr, nullptr) != SQLITE_OK) return Failure("savepoint");
+    if (sqlite3_exec(db_, "SAVEPOINT set_many", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Failure("savepoint");
     for (const Entry& entry : entries) {
         status = WriteValue(entry.key, entry.value);
         if (!status) break;
     }
     if (status) {
-        if (sqlite3_exec(db_, "RELEASE set_many", nullptr, nullptr, nullptr) != SQLITE_OK) return Failure("release");
+        if (sqlite3_exec(db_, "RELEASE set_many", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return Failure("release");
         return status;
     }
     if (inTransaction_) {
@@ -320,6 +325,8 @@ Status OpenDefault(const std::string& path, const OpenOptions& options) {
     return status;
 }
 
-void OpenDefaultInMemory() { Install(Store::OpenInMemory()); }
+void OpenDefaultInMemory() {
+    Install(Store::OpenInMemory());
+}
 
 }  // namespace eng::storage

@@ -56,11 +56,8 @@ TEST(Store, EachKindReadsBackOnlyAsItsOwnKind) {
         bool has;
     };
     const std::vector<Case> cases = {
-        {"text", "你好", 0, 0, true},
-        {"empty", "", 0, 0, true},
-        {"int", "", -7, 0, true},
-        {"float", "", 0, 0.25f, true},
-        {"missing", "", 0, 0, false},
+        {"text", "你好", 0, 0, true},  {"empty", "", 0, 0, true},    {"int", "", -7, 0, true},
+        {"float", "", 0, 0.25f, true}, {"missing", "", 0, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -178,7 +175,8 @@ TEST(Store, AKilledWriterNeverLeavesAHalfSaveOrLosesACommittedOne) {
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended by itself: " << WEXITSTATUS(status);
         int value = 0;
-        while (read(pipeFds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) committed = value;
+        while (read(pipeFds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value))
+            committed = value;
         close(pipeFds[0]);
 
         auto store = MustOpen(path);
@@ -250,6 +248,27 @@ TEST(Store, FailuresAreReportedNeverPassedOffAsSuccess) {
     auto store = MustOpen(path);
     EXPECT_EQ(store->GetInt("kept"), 1);
     EXPECT_FALSE(store->HasKey("new"));
+}
+
+TEST(Store, AWriteProtectedFileRefusesWrites) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root; the read-only open covers this";
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    {
+        auto store = MustOpen(path);
+        ASSERT_TRUE(store->SetInt("kept", 1));
+        ASSERT_TRUE(store->Close());
+    }
+    fs::permissions(path, fs::perms::owner_read);
+    Status status;
+    auto store = Store::Open(path, &status);
+    if (!store) {
+        EXPECT_FALSE(status.error.empty());
+        return;
+    }
+    const Status write = store->SetInt("new", 2);
+    const Status save = store->Save();
+    EXPECT_FALSE(write && save);
 }
 
 TEST(Store, AFullDiskFailsTheWriteAndKeepsWhatWasSaved) {
