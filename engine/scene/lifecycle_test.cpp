@@ -4,81 +4,408 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "engine/core/teardown.h"
 #include "engine/core/weak.h"
-#include "engine/loop/loop.h"
+#include "engine/loop/time.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
+#include "engine/testing/app_fixture.h"
 
 namespace eng {
 namespace {
 
-std::vector<std::string>& Events() {
-    static std::vector<std::string> events;
+using Strings = std::vector<std::string>;
+
+Strings& Events() {
+    static Strings events;
     return events;
 }
 
-// Writes every callback it receives as "<tag>.<callback>".
+// Writes every callback it receives as "<tag>.<callback>"; throws from the one named.
 class Probe : public Component {
 public:
-    explicit Probe(std::string tag) : tag_(std::move(tag)) {}
-    std::string tag_;
-    bool throwInAwake = false;
+    Probe() = default;
+    explicit Probe(std::string tag, std::string throwIn = "") : tag(std::move(tag)), throwIn(std::move(throwIn)) {}
+    std::string tag;
+    std::string throwIn;
+    bool logFixed = false;
 
 protected:
-    void Awake() override {
-        Note("Awake");
-        if (throwInAwake) throw std::runtime_error("boom");
-    }
+    void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
     void Update() override { Note("Update"); }
+    void FixedUpdate() override {
+        if (logFixed) Note("FixedUpdate");
+    }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationFocus(bool focused) override { Note(focused ? "Focus" : "Blur"); }
+    void OnApplicationQuit() override { Note("Quit"); }
 
 private:
-    void Note(const char* what) { Events().push_back(tag_ + "." + what); }
+    void Note(const std::string& what) {
+        Events().push_back(tag + "." + what);
+        if (what == throwIn) throw std::runtime_error("probe failed on purpose");
+    }
 };
 
-class LifecycleTest : public ::testing::Test {
+class LifecycleTest : public testing::AppFixture {
 protected:
     void SetUp() override {
-        teardown::RunAll();
-        loop::Reset();
-        log::SetStderr(false);
+        AppFixture::SetUp();
         Events().clear();
+        ComponentRegistry::Register<Probe>("Probe");
     }
-    void TearDown() override {
-        teardown::RunAll();
-        loop::Reset();
+    // Events since the last call.
+    Strings Take() {
+        Strings out = std::move(Events());
+        Events().clear();
+        return out;
     }
-    LogCapture log_;
+    // A frame long enough for no fixed step, so only Start and Update show.
+    void Frame() { StepFrames(1, 0.01f); }
 };
 
-using Strings = std::vector<std::string>;
-
-TEST_F(LifecycleTest, AddedComponentWakesAndEnablesInsideTheCallAndStartsNextFrame) {
+TEST_F(LifecycleTest, AddedComponentWakesAndEnablesInsideTheCallAndStartsBeforeItsFirstUpdate) {
     GameObject* go = GameObject::Create("A");
     go->AddComponent<Probe>("a");
-    EXPECT_EQ(Events(), (Strings{"a.Awake", "a.OnEnable"}));
-    loop::Step(1.0f / 60);
-    EXPECT_EQ(Events(), (Strings{"a.Awake", "a.OnEnable", "a.Start", "a.Update"}));
+    EXPECT_EQ(Take(), (Strings{"a.Awake", "a.OnEnable"}));
+    Frame();
+    EXPECT_EQ(Take(), (Strings{"a.Start", "a.Update"}));
+    Frame();
+    EXPECT_EQ(Take(), (Strings{"a.Update"}));
 }
 
-TEST_F(LifecycleTest, DestroyedObjectIsAbsentAtOnceAndGoneAfterTheFrame) {
-    GameObject* go = GameObject::Create("A");
+TEST_F(LifecycleTest, InstantiateWakesTheActiveCopyInsideTheCallParentsFirst) {
+    // the original sits under an inactive holder, so it never wakes itself
+    auto* holder = GameObject::Create("Holder");
+    holder->SetActive(false);
+    auto* original = GameObject::Create("Root", holder);
+    original->AddComponent<Probe>("root1");
+    original->AddComponent<Probe>("root2");
+    auto* child = GameObject::Create("Child", original);
+    child->AddComponent<Probe>("child");
+    GameObject::Create("Grandchild", child)->AddComponent<Probe>("grandchild");
+    auto* hidden = GameObject::Create("Hidden", original);
+    hidden->AddComponent<Probe>("hidden");
+    hidden->SetActive(false);
+    ASSERT_EQ(Take(), Strings{});
+
+    GameObject* copy = Instantiate(*original);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Take(), (Strings{"root1.Awake", "root1.OnEnable", "root2.Awake", "root2.OnEnable", "child.Awake",
+                               "child.OnEnable", "grandchild.Awake", "grandchild.OnEnable"}));
+    Frame();
+    EXPECT_EQ(Take(), (Strings{"root1.Start", "root2.Start", "child.Start", "grandchild.Start", "root1.Update",
+                               "root2.Update", "child.Update", "grandchild.Update"}));
+
+    // the inactive copy wakes on its first activation, and starts the frame after
+    copy->FindChild("Hidden")->SetActive(true);
+    EXPECT_EQ(Take(), (Strings{"hidden.Awake", "hidden.OnEnable"}));
+    Frame();
+    Strings frame = Take();
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(frame.front(), "hidden.Start");
+}
+
+TEST_F(LifecycleTest, ActivationWakesOnceAndThenOnlyTogglesEnable) {
+    auto* parent = GameObject::Create("Parent");
+    parent->SetActive(false);
+    parent->AddComponent<Probe>("p");
+    auto* child = GameObject::Create("Child", parent);
+    child->AddComponent<Probe>("c");
+    child->AddComponent<Probe>("off")->SetEnabled(false);
+    EXPECT_EQ(Take(), Strings{});  // added to an inactive object: asleep
+
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (Strings{"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "off.Awake"}));
+    parent->SetActive(false);
+    EXPECT_EQ(Take(), (Strings{"p.OnDisable", "c.OnDisable"}));
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (Strings{"p.OnEnable", "c.OnEnable"}));
+
+    child->GetComponents<Probe>()[1]->SetEnabled(true);
+    EXPECT_EQ(Take(), (Strings{"off.OnEnable"}));
+    child->SetActive(false);
+    EXPECT_EQ(Take(), (Strings{"c.OnDisable", "off.OnDisable"}));
+    // setting the same state again changes nothing
+    child->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), Strings{});
+}
+
+TEST_F(LifecycleTest, StartRunsOnceEvenAfterDisableAndEnableAndNeverWhileDisabled) {
+    auto* go = GameObject::Create("A");
     auto* probe = go->AddComponent<Probe>("a");
-    Weak<GameObject> weakObject(go);
-    Weak<Probe> weakProbe(probe);
-    Destroy(go);
-    EXPECT_FALSE(weakObject);
+    probe->SetEnabled(false);
+    Take();
+    Frame();
+    EXPECT_EQ(Take(), (Strings{}));  // disabled before its first frame: no Start, no Update
+    probe->SetEnabled(true);
+    Frame();
+    probe->SetEnabled(false);
+    probe->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Take(), (Strings{"a.OnEnable", "a.Start", "a.Update", "a.OnDisable", "a.OnEnable", "a.Update"}));
+}
+
+TEST_F(LifecycleTest, FixedUpdateRunsPerFixedStepOnceStarted) {
+    GameObject::Create("A")->AddComponent<Probe>("a")->logFixed = true;
+    Take();
+    StepFrames(1, 0.045f);  // two fixed steps
+    EXPECT_EQ(Take(), (Strings{"a.Start", "a.FixedUpdate", "a.FixedUpdate", "a.Update"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsAbsentAtOnceAndRunsItsCallbacksAfterTheFrameUpdates) {
+    auto* a = GameObject::Create("A");
+    a->AddComponent<Probe>("a");
+    auto* child = GameObject::Create("Child", a);
+    child->AddComponent<Probe>("child");
+    auto* b = GameObject::Create("B");
+    b->AddComponent<Probe>("b");
+    Frame();
+    Take();
+
+    Weak<GameObject> weakA(a);
+    Weak<GameObject> weakChild(child);
+    Weak<Probe> weakProbe(child->GetComponent<Probe>());
+    Destroy(a);
+    EXPECT_FALSE(weakA);
+    EXPECT_FALSE(weakChild);
     EXPECT_FALSE(weakProbe);
     EXPECT_EQ(GameObject::Find("A"), nullptr);
-    EXPECT_EQ(Events(), (Strings{"a.Awake", "a.OnEnable"}));
-    loop::Step(1.0f / 60);
-    EXPECT_EQ(Events(), (Strings{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(GameObject::Find("Child"), nullptr);
+    EXPECT_EQ(Take(), Strings{});  // nothing runs before the Destroy phase
+
+    Frame();
+    // the destroyed ones get no more updates; their teardown comes after the updates
+    EXPECT_EQ(Take(), (Strings{"b.Update", "a.OnDisable", "child.OnDisable", "a.OnDestroy", "child.OnDestroy"}));
+    EXPECT_EQ(scene::ObjectCount(), 1);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
+    auto* go = GameObject::Create("A");
+    auto* first = go->AddComponent<Probe>("first");
+    go->AddComponent<Probe>("second");
+    Take();
+    Destroy(first);
+    EXPECT_EQ(go->GetComponent<Probe>()->tag, "second");  // lookups skip it at once
+    Frame();
+    EXPECT_EQ(Take(), (Strings{"second.Start", "second.Update", "first.OnDisable", "first.OnDestroy"}));
+    EXPECT_EQ(go->ComponentCount(), 2);  // transform and second
+    Destroy(go->GetTransform());
+    EXPECT_TRUE(go->IsAlive());
+    EXPECT_TRUE(Log().Contains("Transform cannot be destroyed"));
+}
+
+TEST_F(LifecycleTest, DestroyImmediateActsInsideTheCall) {
+    auto* parent = GameObject::Create("Parent");
+    auto* child = GameObject::Create("Child", parent);
+    child->AddComponent<Probe>("child");
+    Take();
+    DestroyImmediate(child);
+    EXPECT_EQ(Take(), (Strings{"child.OnDisable", "child.OnDestroy"}));
+    EXPECT_EQ(parent->ChildCount(), 0);
+    EXPECT_EQ(scene::ObjectCount(), 1);
+}
+
+// Destroys its own object from inside its own callback: must not free what is running.
+class SelfDestroyer : public Component {
+public:
+    bool immediate = true;
+    int updates = 0;
+
+protected:
+    void Update() override {
+        ++updates;
+        if (immediate) {
+            DestroyImmediate(GetGameObject());
+        } else {
+            Destroy(GetGameObject());
+        }
+        // still safe to touch ourselves here
+        Events().push_back(GetGameObject()->Name() + (IsAlive() ? " alive" : " dead"));
+    }
+};
+
+TEST_F(LifecycleTest, DestroyFromInsideItsOwnCallbackIsSafe) {
+    for (bool immediate : {true, false}) {
+        auto* go = GameObject::Create("Self");
+        go->AddComponent<SelfDestroyer>()->immediate = immediate;
+        GameObject::Create("Other")->AddComponent<Probe>("other");
+        Take();
+        Frame();
+        EXPECT_EQ(Take(), (Strings{"other.Start", "Self dead", "other.Update"})) << immediate;
+        EXPECT_EQ(GameObject::Find("Self"), nullptr);
+        Frame();
+        DestroyImmediate(GameObject::Find("Other"));
+        EXPECT_EQ(scene::ObjectCount(), 0);
+        Take();
+    }
+}
+
+TEST_F(LifecycleTest, DestroyWithADelayWaitsForScaledTime) {
+    auto* go = GameObject::Create("A");
+    Weak<GameObject> weak(go);
+    Destroy(go, 0.5f);
+    AdvanceTime(0.45f);
+    EXPECT_TRUE(weak);
+    AdvanceTime(0.1f);
+    EXPECT_FALSE(weak);
+
+    auto* frozen = GameObject::Create("Frozen");
+    Weak<GameObject> weakFrozen(frozen);
+    Destroy(frozen, 0.1f);
+    Time::SetTimeScale(0.0f);
+    AdvanceTime(1.0f);
+    EXPECT_TRUE(weakFrozen);
+    Time::SetTimeScale(1.0f);
+    AdvanceTime(0.2f);
+    EXPECT_FALSE(weakFrozen);
+}
+
+TEST_F(LifecycleTest, AThrowingCallbackEndsOnlyItself) {
+    struct Case {
+        std::string callback;
+        Strings expected;  // events of the thrower and its sibling over two frames
+    };
+    const std::vector<Case> cases = {
+        {"Awake",
+         {"bad.Awake", "bad.OnEnable", "good.Awake", "good.OnEnable", "bad.Start", "good.Start", "bad.Update",
+          "good.Update", "bad.Update", "good.Update"}},
+        {"OnEnable",
+         {"bad.Awake", "bad.OnEnable", "good.Awake", "good.OnEnable", "bad.Start", "good.Start", "bad.Update",
+          "good.Update", "bad.Update", "good.Update"}},
+        {"Start",
+         {"bad.Awake", "bad.OnEnable", "good.Awake", "good.OnEnable", "bad.Start", "good.Start", "bad.Update",
+          "good.Update", "bad.Update", "good.Update"}},
+        {"Update",
+         {"bad.Awake", "bad.OnEnable", "good.Awake", "good.OnEnable", "bad.Start", "good.Start", "bad.Update",
+          "good.Update", "bad.Update", "good.Update"}},
+    };
+    for (const auto& c : cases) {
+        Log().Clear();
+        auto* go = GameObject::Create("Thrower");
+        go->AddComponent<Probe>("bad", c.callback);
+        go->AddComponent<Probe>("good");
+        Frame();
+        Frame();
+        EXPECT_EQ(Take(), c.expected) << c.callback;
+        EXPECT_TRUE(Log().Contains(c.callback + " of Probe on Thrower failed: probe failed on purpose"))
+            << c.callback;
+        DestroyImmediate(go);
+        Take();
+    }
+}
+
+TEST_F(LifecycleTest, DeactivationEpochGrowsEachTimeTheObjectLeavesTheActiveHierarchy) {
+    auto* parent = GameObject::Create("Parent");
+    auto* child = GameObject::Create("Child", parent);
+    auto* inactive = GameObject::Create("Inactive");
+    inactive->SetActive(false);
+    std::uint64_t start = child->DeactivationEpoch();
+    parent->SetActive(false);
+    EXPECT_EQ(child->DeactivationEpoch(), start + 1);
+    parent->SetActive(false);  // no change, no tick
+    parent->SetActive(true);
+    EXPECT_EQ(child->DeactivationEpoch(), start + 1);
+    child->GetTransform()->SetParent(inactive->GetTransform());
+    EXPECT_EQ(child->DeactivationEpoch(), start + 2);
+    child->GetTransform()->SetParent(nullptr);
+    Destroy(child);
+    EXPECT_EQ(child->DeactivationEpoch(), start + 3);
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringAwakeWakesInsideThatCall) {
+    class Adder : public Component {
+    protected:
+        void Awake() override {
+            Events().push_back("adder.Awake");
+            GetGameObject()->AddComponent<Probe>("added");
+            Events().push_back("adder.Awake done");
+        }
+    };
+    GameObject::Create("A")->AddComponent<Adder>();
+    EXPECT_EQ(Take(), (Strings{"adder.Awake", "added.Awake", "added.OnEnable", "adder.Awake done"}));
+}
+
+TEST_F(LifecycleTest, SceneLoadIsAppliedAtTheEndOfTheFrameAndStartsAfterEveryAwake) {
+    // each component checks in Start that every component of the load has woken
+    class Checker : public Component {
+    public:
+        bool sawAllAwake = false;
+
+    protected:
+        void Awake() override { Events().push_back(GetGameObject()->Name() + ".Awake"); }
+        void Start() override {
+            sawAllAwake = true;
+            for (GameObject* root : GameObject::Roots()) {
+                for (Checker* c : root->GetComponentsInChildren<Checker>(true)) sawAllAwake &= c->HasAwoken();
+            }
+        }
+    };
+    scene::RegisterScene("Second", [] {
+        for (const char* name : {"S1", "S2", "S3"}) GameObject::Create(name)->AddComponent<Checker>();
+    });
+    class Loader : public Component {
+    public:
+        bool ask = false;
+
+    protected:
+        void Update() override {
+            if (ask) scene::LoadScene("Second");
+            Events().push_back("loader.Update");
+        }
+        void OnDestroy() override { Events().push_back("loader.OnDestroy"); }
+    };
+    ASSERT_TRUE(Boot([] {
+        GameObject::Create("Loader")->AddComponent<Loader>();
+        auto* kept = GameObject::Create("Kept");
+        kept->AddComponent<Probe>("kept");
+        DontDestroyOnLoad(kept);
+    }));
+    Take();
+    GameObject::Find("Loader")->GetComponent<Loader>()->ask = true;
+    Frame();
+    EXPECT_EQ(scene::ActiveSceneName(), "Second");
+    EXPECT_EQ(Take(), (Strings{"loader.Update", "kept.Update", "loader.OnDestroy", "S1.Awake", "S2.Awake",
+                               "S3.Awake"}));
+    Frame();
+    for (const char* name : {"S1", "S2", "S3"}) {
+        ASSERT_NE(GameObject::Find(name), nullptr) << name;
+        EXPECT_TRUE(GameObject::Find(name)->GetComponent<Checker>()->sawAllAwake) << name;
+    }
+    EXPECT_NE(GameObject::Find("Kept"), nullptr);
+    EXPECT_EQ(GameObject::Find("Loader"), nullptr);
+    EXPECT_FALSE(scene::LoadScene("Missing"));
+    EXPECT_TRUE(Log().Contains("scene not found: Missing"));
+}
+
+TEST_F(LifecycleTest, ApplicationEventsReachActiveEnabledComponentsOnly) {
+    GameObject::Create("On")->AddComponent<Probe>("on");
+    GameObject::Create("Off")->AddComponent<Probe>("off")->SetEnabled(false);
+    auto* hidden = GameObject::Create("Hidden");
+    hidden->AddComponent<Probe>("hidden");
+    hidden->SetActive(false);
+    Take();
+    SendApplicationFocus(false);
+    SendApplicationFocus(true);
+    SendApplicationQuit();
+    EXPECT_EQ(Take(), (Strings{"on.Blur", "on.Focus", "on.Quit"}));
+}
+
+TEST_F(LifecycleTest, TeardownDestroysEveryObjectAndUnhooksTheWorld) {
+    GameObject::Create("A")->AddComponent<Probe>("a");
+    Frame();
+    Take();
+    teardown::RunAll();
+    EXPECT_EQ(Take(), (Strings{"a.OnDisable", "a.OnDestroy"}));
     EXPECT_EQ(scene::ObjectCount(), 0);
+    Frame();
+    EXPECT_EQ(Take(), Strings{});
 }
 
 }  // namespace
