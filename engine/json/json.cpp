@@ -10,8 +10,15 @@ namespace detail {
 namespace {
 // A short sample of the offending value for the error text.
 std::string Sample(const Json& value) {
+    // containers are only counted: dumping one means walking all of it
+    if (value.is_array()) return "of " + std::to_string(value.size()) + " elements";
+    if (value.is_object()) return "of " + std::to_string(value.size()) + " members";
     std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    if (text.size() > 40) {
+        std::size_t cut = 37;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+        text = text.substr(0, cut) + "...";
+    }
     return text;
 }
 }  // namespace
@@ -55,7 +62,38 @@ double WidenFloat(float value) {
 
 }  // namespace detail
 
+namespace {
+// Copying, comparing and writing a value recurse into it, so text nested deeper than any
+// record of ours is refused before it is parsed.
+constexpr int kMaxDepth = 256;
+
+bool TooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+}  // namespace
+
 Status Parse(std::string_view text, Json& out) {
+    if (TooDeep(text)) {
+        out = Json();
+        return Status::Fail("text nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    }
     try {
         out = Json::parse(text.begin(), text.end());
         return Status::Ok();

@@ -441,9 +441,15 @@ TEST(JsonParse, BrokenTextIsReportedNotThrown) {
         EXPECT_FALSE(status.error.empty());
         EXPECT_EQ(r.level, 1);
     }
-    std::string deep(100000, '[');
     eng::json::Json j;
-    EXPECT_FALSE(eng::json::Parse(deep, j));
+    EXPECT_FALSE(eng::json::Parse(std::string(100000, '['), j));
+    const std::string deep = "{\"level\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    SaveRecord r;
+    EXPECT_FALSE(eng::json::FromText(deep, r));
+    const std::string shallow = "{\"level\": " + std::string(200, '[') + std::string(200, ']') + "}";
+    const auto status = eng::json::FromText(shallow, r);
+    EXPECT_EQ(status.error, "level: expected int32, found array of 1 elements");
+    EXPECT_TRUE(eng::json::Parse(R"({"text": "[[[[{{{{\"[[["})", j));
 }
 
 TEST(JsonWrite, InvalidUtf8TextIsWrittenWithoutThrowing) {
