@@ -51,7 +51,8 @@ bool IsWhiteSpace(char32_t cp);
 // Walks a UTF-8 text one code point at a time:
 //   for (char32_t c : utf::CodePoints(text)) ...
 // The iterator also tells where the character's bytes lie, so a filter can
-// copy the kept characters without re-encoding them.
+// copy the kept characters without re-encoding them. Only a view is kept: the
+// text must outlive the loop (not CodePoints(a + b)).
 class CodePointIterator {
 public:
     using value_type = char32_t;

@@ -126,7 +126,8 @@ TEST(Utf, IterationFiltersByCodePointAndKeepsOriginalBytes) {
     EXPECT_EQ(offsets, (std::vector<std::size_t>{0, 1, 2, 3, 4, 7, 10, 14, 15}));
 
     std::u32string seen;
-    for (char32_t c : CodePoints(kWen + kGrin)) seen.push_back(c);
+    const std::string pair = kWen + kGrin;
+    for (char32_t c : CodePoints(pair)) seen.push_back(c);
     EXPECT_EQ(seen, U"\u6587\U0001F600");
 }
 
