@@ -300,6 +300,8 @@ void WriteValue(const M& value, OrderedJson& out) {
         }
     } else if constexpr (HasFields<M>) {
         WriteRecord(value, out);
+    } else if constexpr (std::is_convertible_v<const M&, std::string_view>) {
+        out = std::string(std::string_view(value));  // literals and views passed to WriteMember
     } else {
         static_assert(sizeof(M) == 0, "no JSON form for this type: declare its fields with ENG_JSON_FIELDS");
     }

@@ -466,7 +466,10 @@ TEST(JsonOrdered, PayloadsKeepInsertionOrder) {
     payload["zeta"] = 1;
     payload["alpha"] = "b";
     payload["mid"] = eng::json::ToJson(Progress{4, true});
-    EXPECT_EQ(eng::json::Dump(payload, -1), R"({"zeta":1,"alpha":"b","mid":{"level":4,"isFinish":true}})");
+    eng::json::WriteMember(payload, "event", "level_win");
+    eng::json::WriteMember(payload, "zeta", std::int64_t{1} << 40);  // replaced in place
+    EXPECT_EQ(eng::json::Dump(payload, -1),
+              R"({"zeta":1099511627776,"alpha":"b","mid":{"level":4,"isFinish":true},"event":"level_win"})");
 }
 
 TEST(DateTime, MinRoundTripsThroughText) {
