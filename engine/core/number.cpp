@@ -230,14 +230,16 @@ std::string FormatFixed(double value, int decimals, bool grouping) {
     const int fractionBits = std::max(0, std::numeric_limits<double>::digits - binaryExponent);
     // every fraction bit adds one decimal place, so this many places is the exact value
     const int places = std::max(fractionBits, decimals + 1);
-    std::string exact(static_cast<std::size_t>(places) + 320, '\0');
+    // at most 309 integer digits and, past the early return above, about 400 places
+    std::array<char, 1024> buffer{};
     const auto result =
-        std::to_chars(exact.data(), exact.data() + exact.size(), magnitude, std::chars_format::fixed, places);
-    exact.resize(static_cast<std::size_t>(result.ptr - exact.data()));
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::fixed, places);
+    if (result.ec != std::errc()) return JoinFixed(negative, "0", zeros, grouping);
+    const std::string_view exact(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
 
     const std::size_t point = exact.find('.');
-    std::string integerPart = exact.substr(0, point);
-    std::string fraction = exact.substr(point + 1, static_cast<std::size_t>(decimals));
+    std::string integerPart(exact.substr(0, point));
+    std::string fraction(exact.substr(point + 1, static_cast<std::size_t>(decimals)));
     // the digits are exact, so a first dropped digit of 5 or more is a half or
     // more: rounding up there is half away from zero
     if (exact[point + 1 + static_cast<std::size_t>(decimals)] >= '5') {

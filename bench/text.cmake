@@ -1,0 +1,1 @@
+game_benchmark(text_bench text_bench.cpp DEPS engine_core)
