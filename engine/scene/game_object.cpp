@@ -36,9 +36,19 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, GameObject* parent, std::unique_ptr<Transform> transform) {
+    return Make(std::move(name), parent, std::move(transform), true);
+}
+
+GameObject* GameObject::CreateInactive(std::string name, GameObject* parent, std::unique_ptr<Transform> transform) {
+    return Make(std::move(name), parent, std::move(transform), false);
+}
+
+GameObject* GameObject::Make(std::string name, GameObject* parent, std::unique_ptr<Transform> transform,
+                             bool active) {
     World();
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
     GameObject* o = owned.get();
+    o->activeSelf_ = active;
     Access::AttachTransform(*o, transform ? std::move(transform) : std::make_unique<Transform>());
     o->parent_ = parent;
     Access::SiblingList(parent).push_back(std::move(owned));

@@ -30,6 +30,10 @@ public:
     // destroyed with it.
     static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr,
                               std::unique_ptr<Transform> transform = nullptr);
+    // The same, but inactive itself: build a tree under it (components stay asleep), set
+    // fields and references, then SetActive(true) wakes it all, parents first.
+    static GameObject* CreateInactive(std::string name, GameObject* parent = nullptr,
+                                      std::unique_ptr<Transform> transform = nullptr);
     template <typename TransformT>
     static GameObject* CreateWith(std::string name, GameObject* parent = nullptr) {
         return Create(std::move(name), parent, std::make_unique<TransformT>());
@@ -104,6 +108,7 @@ private:
 
     explicit GameObject(std::string name);
     ~GameObject() override;
+    static GameObject* Make(std::string name, GameObject* parent, std::unique_ptr<Transform> transform, bool active);
 
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;

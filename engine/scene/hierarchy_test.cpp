@@ -137,6 +137,18 @@ TEST_F(HierarchyTest, CreatedObjectsStartWithDefaults) {
     EXPECT_NE(go->GetInstanceId(), under->GetInstanceId());
 }
 
+TEST_F(HierarchyTest, FindObjectOfTypeSearchesEveryRoot) {
+    auto* other = GameObject::CreateInactive("Other");
+    other->AddComponent<Unrelated>();
+    EXPECT_EQ(FindObjectOfType<Special>()->name, "node");
+    EXPECT_EQ(FindObjectOfType<Unrelated>(), nullptr);
+    EXPECT_NE(FindObjectOfType<Unrelated>(true), nullptr);
+    EXPECT_EQ(FindObjectsOfType<Special>(true).size(), 2u);
+    EXPECT_FALSE(other->GetComponent<Unrelated>()->HasAwoken());  // built inactive: asleep
+    other->SetActive(true);
+    EXPECT_TRUE(other->GetComponent<Unrelated>()->HasAwoken());
+}
+
 TEST_F(HierarchyTest, LayersByNameAndMasks) {
     struct Case {
         const char* name;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/scene/game_object.h"
 
@@ -35,6 +36,24 @@ void DontDestroyOnLoad(GameObject* object);
 // Platform events, delivered to every active and enabled component.
 void SendApplicationFocus(bool focused);
 void SendApplicationQuit();
+
+// The first component of type T in the world (roots in order, each tree in pre-order),
+// or every one; inactive objects only when asked.
+template <typename T>
+T* FindObjectOfType(bool includeInactive = false) {
+    for (GameObject* root : GameObject::Roots()) {
+        if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+}
+template <typename T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (GameObject* root : GameObject::Roots()) {
+        for (T* found : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(found);
+    }
+    return out;
+}
 
 // Maps objects of an Instantiate source tree to their copies.
 class ObjectRemap {

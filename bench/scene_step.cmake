@@ -1,0 +1,1 @@
+game_benchmark(scene_step_bench scene_step_bench.cpp DEPS engine_scene)
