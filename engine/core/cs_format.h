@@ -28,6 +28,10 @@ public:
     CsArg(double v) : kind_(Kind::Double), double_(v) {}
     CsArg(char v) : kind_(Kind::Text), char_(v), text_(&char_, 1) {}
     CsArg(const char* v) : kind_(Kind::Text), text_(v != nullptr ? std::string_view(v) : std::string_view()) {}
+    CsArg(char* v) : CsArg(static_cast<const char*>(v)) {}
+    // any other pointer would quietly turn into a bool
+    template <class T>
+    CsArg(T*) = delete;
     CsArg(std::string_view v) : kind_(Kind::Text), text_(v) {}
     CsArg(const std::string& v) : kind_(Kind::Text), text_(v) {}
     CsArg(const CivilTime& v) : kind_(Kind::Time), time_(v) {}

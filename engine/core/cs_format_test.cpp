@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/cs_format.h"
@@ -9,6 +10,9 @@
 
 namespace eng {
 namespace {
+
+static_assert(!std::is_constructible_v<CsArg, int*>, "a pointer must not format as True");
+static_assert(std::is_constructible_v<CsArg, char*>);
 
 struct Case {
     std::string format;
