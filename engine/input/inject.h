@@ -17,6 +17,8 @@ void InjectPointerDown(glm::vec2 position, int button = 0);
 void InjectPointerMove(glm::vec2 position);
 void InjectPointerUp(glm::vec2 position, int button = 0);
 
+void InjectScroll(glm::vec2 delta);
+
 void InjectAcceleration(glm::vec3 g);
 
 }  // namespace eng::input

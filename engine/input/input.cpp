@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kButtons = 3;
 
-enum class Kind { TouchBegin, TouchMove, TouchEnd, TouchCancel, MouseDown, MouseMove, MouseUp, Accel };
+enum class Kind { TouchBegin, TouchMove, TouchEnd, TouchCancel, MouseDown, MouseMove, MouseUp, Scroll, Accel };
 
 struct Event {
     Kind kind;
@@ -30,6 +30,7 @@ struct State {
     std::vector<Touch> touches;
     glm::vec2 mousePosition{0.0f};
     glm::vec2 mouseDelta{0.0f};
+    glm::vec2 scroll{0.0f};
     std::array<bool, kButtons> held{};
     std::array<bool, kButtons> down{};
     std::array<bool, kButtons> up{};
@@ -76,6 +77,7 @@ void Pump() {
     s.down.fill(false);
     s.up.fill(false);
     s.mouseDelta = glm::vec2(0.0f);
+    s.scroll = glm::vec2(0.0f);
 
     // a finger or button that already changed phase this frame keeps its later events
     // for the next frame, so no phase goes unseen
@@ -151,6 +153,9 @@ void Pump() {
                 s.mouseDelta += pos - s.mousePosition;
                 s.mousePosition = pos;
                 break;
+            case Kind::Scroll:
+                s.scroll += pos;
+                break;
             case Kind::Accel:
                 s.acceleration = e.value;
                 break;
@@ -180,6 +185,7 @@ bool GetMouseButtonUp(int button) { return ValidButton(button) && S().up[static_
 bool GetMouseButton(int button) { return ValidButton(button) && S().held[static_cast<size_t>(button)]; }
 glm::vec2 MousePosition() { return S().mousePosition; }
 glm::vec3 Acceleration() { return S().acceleration; }
+glm::vec2 MouseScrollDelta() { return S().scroll; }
 
 Pointer PrimaryPointer() {
     auto& s = S();
@@ -222,6 +228,7 @@ void InjectTouchCancel(int fingerId) { Push(Kind::TouchCancel, fingerId, glm::ve
 void InjectPointerDown(glm::vec2 position, int button) { Push(Kind::MouseDown, button, glm::vec3(position, 0)); }
 void InjectPointerMove(glm::vec2 position) { Push(Kind::MouseMove, 0, glm::vec3(position, 0)); }
 void InjectPointerUp(glm::vec2 position, int button) { Push(Kind::MouseUp, button, glm::vec3(position, 0)); }
+void InjectScroll(glm::vec2 delta) { Push(Kind::Scroll, 0, glm::vec3(delta, 0)); }
 void InjectAcceleration(glm::vec3 g) { Push(Kind::Accel, 0, g); }
 
 }  // namespace eng::input

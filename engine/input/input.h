@@ -36,6 +36,8 @@ bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 bool GetMouseButton(int button);
 glm::vec2 MousePosition();
+// Wheel or two-finger scroll of this frame; y up is away from the user.
+glm::vec2 MouseScrollDelta();
 Pointer PrimaryPointer();
 // In g: x right, y up, z towards the viewer; (0, -1, 0) for a phone held upright.
 glm::vec3 Acceleration();

@@ -1,0 +1,67 @@
+#include "engine/ui/graphic.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/teardown.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
+
+namespace eng::ui {
+
+namespace {
+using Resolver = std::function<std::shared_ptr<const Sprite>(const std::string&)>;
+Resolver* g_resolver = nullptr;
+}  // namespace
+
+void SetSpriteResolver(Resolver resolver) {
+    if (g_resolver == nullptr) {
+        g_resolver = new Resolver();
+        teardown::Register([] {
+            delete g_resolver;
+            g_resolver = nullptr;
+        });
+    }
+    *g_resolver = std::move(resolver);
+}
+
+std::shared_ptr<const Sprite> ResolveSprite(const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (g_resolver != nullptr && *g_resolver) {
+        try {
+            if (auto s = (*g_resolver)(name)) return s;
+        } catch (const std::exception& e) {
+            log::Error(std::string("sprite lookup failed for ") + name + ": " + e.what());
+        }
+    }
+    auto s = std::make_shared<Sprite>();
+    auto slash = name.rfind('/');
+    s->atlas = slash == std::string::npos ? std::string() : name.substr(0, slash);
+    s->name = slash == std::string::npos ? name : name.substr(slash + 1);
+    return s;
+}
+
+Canvas* Graphic::GetCanvas() const {
+    for (const GameObject* o = GetGameObject(); o != nullptr; o = o->Parent()) {
+        for (auto* c : o->GetComponents<Canvas>()) {
+            if (c->Enabled()) return c;
+        }
+    }
+    return nullptr;
+}
+
+bool Graphic::HitTest(glm::vec2 screenPoint, const UiCamera* camera) const {
+    const RectTransform* rect = Rect();
+    return rect != nullptr && RectangleContainsScreenPoint(*rect, screenPoint, camera);
+}
+
+void Image::SetFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }
+
+void Image::SetNativeSize() {
+    RectTransform* rect = Rect();
+    if (!sprite_ || rect == nullptr) return;
+    rect->SetSizeWithCurrentAnchors(Axis::Horizontal, sprite_->size.x);
+    rect->SetSizeWithCurrentAnchors(Axis::Vertical, sprite_->size.y);
+}
+
+}  // namespace eng::ui

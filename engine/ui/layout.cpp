@@ -1,0 +1,389 @@
+#include "engine/ui/layout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/scene/game_object.h"
+#include "engine/ui/canvas.h"
+
+namespace eng::ui {
+
+namespace layout_utility {
+
+namespace {
+template <typename F>
+float Query(const RectTransform& rect, F&& get, float fallback) {
+    const GameObject* go = rect.GetGameObject();
+    if (go == nullptr) return fallback;
+    float best = fallback;
+    int bestPriority = INT_MIN;
+    for (auto* c : go->GetComponents<Component>()) {
+        if (!c->Enabled()) continue;
+        auto* e = dynamic_cast<ILayoutElement*>(c);
+        if (e == nullptr) continue;
+        if (auto* le = dynamic_cast<LayoutElement*>(c); le != nullptr && le->IgnoreLayout()) continue;
+        float v = get(*e);
+        if (v < 0.0f) continue;
+        int p = e->LayoutPriority();
+        if (p > bestPriority) {
+            best = v;
+            bestPriority = p;
+        } else if (p == bestPriority && v > best) {
+            best = v;
+        }
+    }
+    return best;
+}
+}  // namespace
+
+float MinSize(const RectTransform& rect, int axis) {
+    return Query(rect, [axis](const ILayoutElement& e) { return axis == 0 ? e.MinWidth() : e.MinHeight(); }, 0.0f);
+}
+
+float PreferredSize(const RectTransform& rect, int axis) {
+    float pref = Query(
+        rect, [axis](const ILayoutElement& e) { return axis == 0 ? e.PreferredWidth() : e.PreferredHeight(); }, 0.0f);
+    return std::max(MinSize(rect, axis), pref);
+}
+
+float FlexibleSize(const RectTransform& rect, int axis) {
+    return Query(rect, [axis](const ILayoutElement& e) { return axis == 0 ? e.FlexibleWidth() : e.FlexibleHeight(); },
+                 0.0f);
+}
+
+}  // namespace layout_utility
+
+namespace {
+void CollectChildren(const Component& group, std::vector<RectTransform*>& out) {
+    out.clear();
+    const GameObject* go = group.GetGameObject();
+    if (go == nullptr) return;
+    int n = go->ChildCount();
+    for (int i = 0; i < n; ++i) {
+        GameObject* child = go->GetChild(i);
+        if (child == nullptr || !child->IsAlive() || !child->ActiveSelf()) continue;
+        auto* rect = AsRect(child->GetTransform());
+        if (rect == nullptr) continue;
+        bool ignore = false;
+        for (auto* le : child->GetComponents<LayoutElement>()) ignore = ignore || (le->Enabled() && le->IgnoreLayout());
+        if (!ignore) out.push_back(rect);
+    }
+}
+}  // namespace
+
+void LayoutGroup::CalculateLayoutInputHorizontal() { CollectChildren(*this, children_); }
+
+void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {
+    totalMin_[axis] = min;
+    totalPreferred_[axis] = preferred;
+    totalFlexible_[axis] = flexible;
+}
+
+float LayoutGroup::AlignmentOnAxis(int axis) const {
+    int a = static_cast<int>(alignment_);
+    return axis == 0 ? (a % 3) * 0.5f : (a / 3) * 0.5f;
+}
+
+float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
+    float required = requiredSpaceWithoutPadding + (axis == 0 ? padding_.Horizontal() : padding_.Vertical());
+    RectTransform* rect = Rect();
+    float available = rect != nullptr ? rect->Size()[axis] : 0.0f;
+    float surplus = available - required;
+    return (axis == 0 ? padding_.left : padding_.top) + surplus * AlignmentOnAxis(axis);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) const {
+    if (child == nullptr) return;
+    child->SetAnchors(glm::vec2(0.0f, 1.0f), glm::vec2(0.0f, 1.0f));
+    if (size >= 0.0f) {
+        glm::vec2 delta = child->SizeDelta();
+        delta[axis] = size;
+        child->SetSizeDelta(delta);
+    }
+    float s = child->SizeDelta()[axis];
+    glm::vec2 anchored = child->AnchoredPosition();
+    anchored[axis] = axis == 0 ? pos + s * child->Pivot()[axis] : -pos - s * (1.0f - child->Pivot()[axis]);
+    child->SetAnchoredPosition(anchored);
+}
+
+void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis, float& min, float& preferred,
+                                                 float& flexible) const {
+    if (!control_[axis]) {
+        min = child->SizeDelta()[axis];
+        preferred = min;
+        flexible = 0.0f;
+    } else {
+        min = layout_utility::MinSize(*child, axis);
+        preferred = layout_utility::PreferredSize(*child, axis);
+        flexible = layout_utility::FlexibleSize(*child, axis);
+    }
+    if (forceExpand_[axis]) flexible = std::max(flexible, 1.0f);
+}
+
+void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
+    float padding = axis == 0 ? padding_.Horizontal() : padding_.Vertical();
+    float totalMin = padding, totalPreferred = padding, totalFlexible = 0.0f;
+    bool alongOther = isVertical != (axis == 1);
+    for (RectTransform* child : children_) {
+        float min, pref, flex;
+        ChildSizes(child, axis, min, pref, flex);
+        if (alongOther) {
+            totalMin = std::max(min + padding, totalMin);
+            totalPreferred = std::max(pref + padding, totalPreferred);
+            totalFlexible = std::max(flex, totalFlexible);
+        } else {
+            totalMin += min + spacing_;
+            totalPreferred += pref + spacing_;
+            totalFlexible += flex;
+        }
+    }
+    if (!alongOther && !children_.empty()) {
+        totalMin -= spacing_;
+        totalPreferred -= spacing_;
+    }
+    totalPreferred = std::max(totalMin, totalPreferred);
+    SetLayoutInputForAxis(totalMin, totalPreferred, totalFlexible, axis);
+}
+
+void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
+    RectTransform* rect = Rect();
+    if (rect == nullptr) return;
+    float size = rect->Size()[axis];
+    bool alongOther = isVertical != (axis == 1);
+    float alignment = AlignmentOnAxis(axis);
+    int count = static_cast<int>(children_.size());
+    if (alongOther) {
+        float inner = size - (axis == 0 ? padding_.Horizontal() : padding_.Vertical());
+        for (RectTransform* child : children_) {
+            float min, pref, flex;
+            ChildSizes(child, axis, min, pref, flex);
+            float required = std::clamp(inner, min, flex > 0.0f ? size : pref);
+            float start = StartOffset(axis, required);
+            if (control_[axis]) {
+                SetChildAlongAxis(child, axis, start, required);
+            } else {
+                float offset = (required - child->SizeDelta()[axis]) * alignment;
+                SetChildAlongAxis(child, axis, start + offset);
+            }
+        }
+        return;
+    }
+    float pos = axis == 0 ? padding_.left : padding_.top;
+    float multiplier = 0.0f;
+    float surplus = size - totalPreferred_[axis];
+    if (surplus > 0.0f) {
+        if (totalFlexible_[axis] == 0.0f) {
+            pos = StartOffset(axis, totalPreferred_[axis] - (axis == 0 ? padding_.Horizontal() : padding_.Vertical()));
+        } else {
+            multiplier = surplus / totalFlexible_[axis];
+        }
+    }
+    float lerp = 0.0f;
+    if (totalMin_[axis] != totalPreferred_[axis]) {
+        lerp = std::clamp((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]), 0.0f, 1.0f);
+    }
+    for (int i = 0; i < count; ++i) {
+        RectTransform* child = children_[static_cast<size_t>(reverse_ ? count - 1 - i : i)];
+        float min, pref, flex;
+        ChildSizes(child, axis, min, pref, flex);
+        float childSize = min + (pref - min) * lerp + flex * multiplier;
+        if (control_[axis]) {
+            SetChildAlongAxis(child, axis, pos, childSize);
+        } else {
+            float offset = (childSize - child->SizeDelta()[axis]) * alignment;
+            SetChildAlongAxis(child, axis, pos + offset);
+        }
+        pos += childSize + spacing_;
+    }
+}
+
+void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {
+    LayoutGroup::CalculateLayoutInputHorizontal();
+    CalcAlongAxis(0, false);
+}
+void HorizontalLayoutGroup::CalculateLayoutInputVertical() {
+    CollectChildren(*this, children_);
+    CalcAlongAxis(1, false);
+}
+void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
+    LayoutGroup::CalculateLayoutInputHorizontal();
+    CalcAlongAxis(0, true);
+}
+void VerticalLayoutGroup::CalculateLayoutInputVertical() {
+    CollectChildren(*this, children_);
+    CalcAlongAxis(1, true);
+}
+
+void GridLayoutGroup::CalculateLayoutInputHorizontal() {
+    LayoutGroup::CalculateLayoutInputHorizontal();
+    int n = static_cast<int>(children_.size());
+    int minColumns = 0, preferredColumns = 0;
+    if (constraint_ == Constraint::FixedColumnCount) {
+        minColumns = preferredColumns = constraintCount_;
+    } else if (constraint_ == Constraint::FixedRowCount) {
+        minColumns = preferredColumns = (n + constraintCount_ - 1) / constraintCount_;
+    } else {
+        minColumns = 1;
+        preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+    }
+    float pad = padding_.Horizontal();
+    SetLayoutInputForAxis(pad + (cellSize_.x + spacing_.x) * minColumns - spacing_.x,
+                          pad + (cellSize_.x + spacing_.x) * preferredColumns - spacing_.x, -1.0f, 0);
+}
+
+void GridLayoutGroup::CalculateLayoutInputVertical() {
+    CollectChildren(*this, children_);
+    int n = static_cast<int>(children_.size());
+    int minRows = 0;
+    if (constraint_ == Constraint::FixedColumnCount) {
+        minRows = (n + constraintCount_ - 1) / constraintCount_;
+    } else if (constraint_ == Constraint::FixedRowCount) {
+        minRows = constraintCount_;
+    } else {
+        RectTransform* rect = Rect();
+        float width = rect != nullptr ? rect->Size().x : 0.0f;
+        int perRow = std::max(1, static_cast<int>(std::floor((width - padding_.Horizontal() + spacing_.x + 0.001f) /
+                                                             (cellSize_.x + spacing_.x))));
+        minRows = (n + perRow - 1) / perRow;
+    }
+    float size = padding_.Vertical() + (cellSize_.y + spacing_.y) * minRows - spacing_.y;
+    SetLayoutInputForAxis(size, size, -1.0f, 1);
+}
+
+void GridLayoutGroup::SetCellsAlongAxis(int axis) {
+    RectTransform* rect = Rect();
+    if (rect == nullptr) return;
+    int n = static_cast<int>(children_.size());
+    if (axis == 0) {
+        for (RectTransform* child : children_) {
+            child->SetAnchors(glm::vec2(0.0f, 1.0f), glm::vec2(0.0f, 1.0f));
+            child->SetSizeDelta(cellSize_);
+        }
+        return;
+    }
+    glm::vec2 size = rect->Size();
+    int countX = 1, countY = 1;
+    if (constraint_ == Constraint::FixedColumnCount) {
+        countX = constraintCount_;
+        if (n > countX) countY = (n + countX - 1) / countX;
+    } else if (constraint_ == Constraint::FixedRowCount) {
+        countY = constraintCount_;
+        if (n > countY) countX = (n + countY - 1) / countY;
+    } else {
+        countX = cellSize_.x + spacing_.x <= 0.0f
+                     ? INT_MAX
+                     : std::max(1, static_cast<int>(std::floor((size.x - padding_.Horizontal() + spacing_.x + 0.001f) /
+                                                               (cellSize_.x + spacing_.x))));
+        countY = cellSize_.y + spacing_.y <= 0.0f
+                     ? INT_MAX
+                     : std::max(1, static_cast<int>(std::floor((size.y - padding_.Vertical() + spacing_.y + 0.001f) /
+                                                               (cellSize_.y + spacing_.y))));
+    }
+    int cornerX = static_cast<int>(startCorner_) % 2;
+    int cornerY = static_cast<int>(startCorner_) / 2;
+    int perMain, actualX, actualY;
+    if (n == 0) return;
+    if (startAxis_ == StartAxis::Horizontal) {
+        perMain = countX;
+        actualX = std::clamp(countX, 1, n);
+        actualY = std::clamp(countY, 1, (n + perMain - 1) / perMain);
+    } else {
+        perMain = countY;
+        actualY = std::clamp(countY, 1, n);
+        actualX = std::clamp(countX, 1, (n + perMain - 1) / perMain);
+    }
+    glm::vec2 required(actualX * cellSize_.x + (actualX - 1) * spacing_.x,
+                       actualY * cellSize_.y + (actualY - 1) * spacing_.y);
+    glm::vec2 start(StartOffset(0, required.x), StartOffset(1, required.y));
+    for (int i = 0; i < n; ++i) {
+        int px, py;
+        if (startAxis_ == StartAxis::Horizontal) {
+            px = i % perMain;
+            py = i / perMain;
+        } else {
+            px = i / perMain;
+            py = i % perMain;
+        }
+        if (cornerX == 1) px = actualX - 1 - px;
+        if (cornerY == 1) py = actualY - 1 - py;
+        RectTransform* child = children_[static_cast<size_t>(i)];
+        SetChildAlongAxis(child, 0, start.x + (cellSize_.x + spacing_.x) * px, cellSize_.x);
+        SetChildAlongAxis(child, 1, start.y + (cellSize_.y + spacing_.y) * py, cellSize_.y);
+    }
+}
+
+void ContentSizeFitter::Fit(int axis) {
+    auto* rect = AsRect(GetTransform());
+    if (rect == nullptr || fit_[axis] == FitMode::Unconstrained) return;
+    float size = fit_[axis] == FitMode::MinSize ? layout_utility::MinSize(*rect, axis)
+                                                : layout_utility::PreferredSize(*rect, axis);
+    rect->SetSizeWithCurrentAnchors(axis == 0 ? Axis::Horizontal : Axis::Vertical, size);
+}
+
+namespace {
+
+struct Scratch {
+    std::vector<ILayoutElement*> elements;      // children before parents
+    std::vector<ILayoutController*> controllers;  // parents before children
+};
+
+void Collect(GameObject* go, bool includeInactive, Scratch& s) {
+    if (go == nullptr || !go->IsAlive()) return;
+    if (!includeInactive && !go->ActiveInHierarchy()) return;
+    size_t firstController = s.controllers.size();
+    int n = go->ComponentCount();
+    for (int i = 0; i < n; ++i) {
+        Component* c = go->GetComponentAt(i);
+        if (c == nullptr || !c->IsAlive() || !c->Enabled()) continue;
+        if (auto* ctl = dynamic_cast<ILayoutController*>(c)) {
+            // a fitter sizes its own rect before the groups on it place the children
+            if (dynamic_cast<ContentSizeFitter*>(c) != nullptr) {
+                s.controllers.insert(s.controllers.begin() + static_cast<std::ptrdiff_t>(firstController), ctl);
+            } else {
+                s.controllers.push_back(ctl);
+            }
+        }
+    }
+    int children = go->ChildCount();
+    for (int i = 0; i < children; ++i) Collect(go->GetChild(i), includeInactive, s);
+    for (int i = 0; i < n; ++i) {
+        Component* c = go->GetComponentAt(i);
+        if (c == nullptr || !c->IsAlive() || !c->Enabled()) continue;
+        if (auto* e = dynamic_cast<ILayoutElement*>(c)) s.elements.push_back(e);
+    }
+}
+
+void Run(Scratch& s) {
+    for (auto* e : s.elements) e->CalculateLayoutInputHorizontal();
+    for (auto* c : s.controllers) c->SetLayoutHorizontal();
+    for (auto* e : s.elements) e->CalculateLayoutInputVertical();
+    for (auto* c : s.controllers) c->SetLayoutVertical();
+}
+
+Scratch& Shared() {
+    static Scratch s;
+    return s;
+}
+
+}  // namespace
+
+void ForceRebuildLayoutImmediate(RectTransform* root, bool includeInactive) {
+    if (root == nullptr) return;
+    Scratch s;
+    Collect(root->GetGameObject(), includeInactive, s);
+    Run(s);
+}
+
+void RebuildChangedLayouts() {
+    Scratch& s = Shared();
+    for (Canvas* canvas : Canvas::Active()) {
+        if (!canvas->IsRootCanvas()) continue;
+        s.elements.clear();
+        s.controllers.clear();
+        Collect(canvas->GetGameObject(), false, s);
+        if (!s.controllers.empty()) Run(s);
+    }
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,88 @@
+#include "engine/ui/ui_system.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/teardown.h"
+#include "engine/input/input.h"
+#include "engine/loop/loop.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/screen.h"
+
+namespace eng::ui {
+
+namespace {
+
+struct SystemState {
+    std::vector<int> hooks;
+    std::vector<std::pair<int, std::function<void()>>> late;
+    int nextLate = 1;
+    glm::vec2 screen{1080.0f, 1920.0f};
+};
+
+SystemState* g_state = nullptr;
+
+SystemState& S() {
+    if (g_state == nullptr) {
+        g_state = new SystemState();
+        teardown::Register([] {
+            for (int id : g_state->hooks) loop::RemoveHook(id);
+            delete g_state;
+            g_state = nullptr;
+        });
+    }
+    return *g_state;
+}
+
+}  // namespace
+
+glm::vec2 ScreenSize() { return S().screen; }
+void SetScreenSize(glm::vec2 pixels) {
+    if (pixels.x > 0.0f && pixels.y > 0.0f) S().screen = pixels;
+}
+
+void EnsureHooks() {
+    auto& s = S();
+    if (!s.hooks.empty()) return;
+    input::EnsureHooked();
+    // before the scene's component updates, so a click's effects are seen the same frame
+    s.hooks.push_back(loop::AddHook(
+        Phase::Update,
+        [] {
+            if (EventSystem* es = EventSystem::Current()) es->Process();
+        },
+        -100));
+    s.hooks.push_back(loop::AddHook(Phase::Layout, [] { UpdateCanvases(); }));
+}
+
+void UpdateCanvases() {
+    for (Canvas* c : Canvas::Active()) {
+        if (c->IsRootCanvas()) c->FitToScreen();
+    }
+    RebuildChangedLayouts();
+    auto late = S().late;
+    for (auto& [id, fn] : late) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            log::Error(std::string("late layout callback failed: ") + e.what());
+        }
+    }
+}
+
+int AddLateLayoutCallback(std::function<void()> fn) {
+    auto& s = S();
+    int id = s.nextLate++;
+    s.late.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void RemoveLateLayoutCallback(int id) {
+    if (g_state == nullptr) return;
+    std::erase_if(g_state->late, [id](const auto& p) { return p.first == id; });
+}
+
+}  // namespace eng::ui
