@@ -51,7 +51,8 @@ public:
     bool stopRequested = false;
     const Object* hostKey = nullptr;
     std::weak_ptr<ObjectLife> host;
-    bool (*hostActive)(const Object&) = nullptr;
+    bool (*hostActive)(const Object&, std::uint64_t) = nullptr;
+    std::uint64_t hostSince = 0;
 
     // Every live frame, for stop-all and teardown.
     Frame* prevLive = nullptr;

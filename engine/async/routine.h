@@ -12,7 +12,15 @@ namespace eng {
 
 class RoutineHandle;
 class Routine;
-RoutineHandle StartRoutine(const Object& host, Routine routine, bool (*hostActive)(const Object&));
+
+// Whether a routine's host still lets it run: asked before every resume with
+// the value `since` captured when the routine started.
+struct RoutineHostGate {
+    bool (*stillActive)(const Object& host, std::uint64_t since) = nullptr;
+    std::uint64_t since = 0;
+};
+
+RoutineHandle StartRoutine(const Object& host, Routine routine, RoutineHostGate gate);
 
 // A frame-spread routine: a coroutine returning eng::Routine that awaits the
 // waits of waits.h. Calling the function only makes it; StartRoutine runs it
@@ -90,7 +98,7 @@ private:
     std::coroutine_handle<promise_type> handle_;
 
     friend class RoutineHandle;
-    friend RoutineHandle StartRoutine(const Object& host, Routine routine, bool (*hostActive)(const Object&));
+    friend RoutineHandle StartRoutine(const Object& host, Routine routine, RoutineHostGate gate);
 };
 
 // Names one started routine; safe to keep after the routine has ended.
@@ -105,14 +113,14 @@ public:
 private:
     explicit RoutineHandle(int id) : id_(id) {}
     int id_ = 0;
-    friend RoutineHandle StartRoutine(const Object& host, Routine routine, bool (*hostActive)(const Object&));
+    friend RoutineHandle StartRoutine(const Object& host, Routine routine, RoutineHostGate gate);
 };
 
 // Starts `routine` on `host`; its first phase runs before this returns. It
-// stops when the host is destroyed, or, with `hostActive` given, as soon as
-// that reports false (checked before every resume). An inactive host does not
-// start it at all (a warning is logged) and the handle is empty.
-RoutineHandle StartRoutine(const Object& host, Routine routine, bool (*hostActive)(const Object&) = nullptr);
+// stops when the host is destroyed, or when the gate reports false. A host
+// that is inactive already does not start it (a warning is logged) and the
+// handle is empty. Components use the overload in component_routines.h.
+RoutineHandle StartRoutine(const Object& host, Routine routine, RoutineHostGate gate = {});
 void StopRoutine(RoutineHandle handle);
 // Stops every routine started on `host`. A routine that calls this on its own
 // host runs on to its next wait and stops there.

@@ -19,7 +19,7 @@ namespace {
 class Host : public Object {
 public:
     bool active = true;
-    static bool IsActive(const Object& o) { return static_cast<const Host&>(o).active; }
+    static bool IsActive(const Object& o, std::uint64_t) { return static_cast<const Host&>(o).active; }
 };
 
 class RoutineTest : public ::testing::Test {
@@ -61,7 +61,7 @@ TEST_F(RoutineTest, RoutinesStopWhenTheHostGoesInactiveAndStayStopped) {
     Host host;
     std::vector<std::string> seen;
     int frames = 0;
-    auto handle = StartRoutine(host, Counter(seen, &frames), &Host::IsActive);
+    auto handle = StartRoutine(host, Counter(seen, &frames), {&Host::IsActive});
     Steps(2);
     host.active = false;
     Steps(1);
@@ -90,7 +90,7 @@ TEST_F(RoutineTest, AnInactiveHostStartsNothing) {
     host.active = false;
     std::vector<std::string> seen;
     int frames = 0;
-    auto handle = StartRoutine(host, Counter(seen, &frames), &Host::IsActive);
+    auto handle = StartRoutine(host, Counter(seen, &frames), {&Host::IsActive});
     EXPECT_FALSE(handle);
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(capture.Contains("routine not started"));

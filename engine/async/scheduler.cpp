@@ -263,7 +263,7 @@ bool Frame::GateOpen() const {
         if (stopRequested) return false;
         auto life = host.lock();
         if (!life || !life->alive || life->object == nullptr) return false;
-        return hostActive == nullptr || hostActive(*life->object);
+        return hostActive == nullptr || hostActive(*life->object, hostSince);
     }
     if (hasOwner) {
         auto life = owner.lock();
@@ -427,9 +427,9 @@ void Stop(async_detail::Frame* f) {
 
 }  // namespace
 
-RoutineHandle StartRoutine(const Object& host, Routine routine, bool (*hostActive)(const Object&)) {
+RoutineHandle StartRoutine(const Object& host, Routine routine, RoutineHostGate gate) {
     if (!routine.handle_) return {};
-    if (!host.IsAlive() || (hostActive != nullptr && !hostActive(host))) {
+    if (!host.IsAlive() || (gate.stillActive != nullptr && !gate.stillActive(host, gate.since))) {
         log::Warning("routine not started: its host is inactive or destroyed");
         return {};
     }
@@ -439,7 +439,8 @@ RoutineHandle StartRoutine(const Object& host, Routine routine, bool (*hostActiv
     p.routineId = async_detail::S().nextRoutineId++;
     p.hostKey = &host;
     p.host = host.Life();
-    p.hostActive = hostActive;
+    p.hostActive = gate.stillActive;
+    p.hostSince = gate.since;
     const int id = p.routineId;
     async_detail::ResumeFrame(&p);
     return RoutineHandle(id);
