@@ -6,6 +6,7 @@
 
 #include "engine/core/teardown.h"
 #include "engine/core/weak.h"
+#include "engine/loop/loop.h"
 #include "engine/loop/time.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
@@ -395,6 +396,16 @@ TEST_F(LifecycleTest, ApplicationEventsReachActiveEnabledComponentsOnly) {
     SendApplicationFocus(true);
     SendApplicationQuit();
     EXPECT_EQ(Take(), (Strings{"on.Blur", "on.Focus", "on.Quit"}));
+}
+
+TEST_F(LifecycleTest, ALoopResetWithoutTeardownDoesNotSilenceTheWorld) {
+    GameObject::Create("A")->AddComponent<Probe>("a");
+    StepFrames(3, 0.01f);
+    loop::Reset();  // drops every hook, the scene's too
+    GameObject::Create("B")->AddComponent<Probe>("b");
+    Take();
+    Frame();
+    EXPECT_EQ(Take(), (Strings{"b.Start", "a.Update", "b.Update"}));
 }
 
 TEST_F(LifecycleTest, TeardownDestroysEveryObjectAndUnhooksTheWorld) {

@@ -29,8 +29,17 @@ void CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
+WorldState& State() { return Raw(); }
+
 WorldState& World() {
     auto& w = Raw();
+    // a loop reset without the teardown drops our hooks; the clock going back tells
+    if (w.hooked && Time::FrameCount() < w.lastFrameSeen) {
+        w.hookIds.clear();  // their ids are free for reuse now: never remove them
+        w.hooked = false;
+        w.lastFrameSeen = 0;
+        w.registeredTeardown = true;
+    }
     if (!w.hooked) {
         w.hooked = true;
         w.hookIds = {
@@ -40,7 +49,8 @@ WorldState& World() {
             loop::AddHook(Phase::Destroy, [] { Access::RunDestroys(); }),
             loop::AddHook(Phase::SceneLoad, [] { Access::RunSceneLoad(); }),
         };
-        teardown::Register([] { Access::TearDown(); });
+        if (!w.registeredTeardown) teardown::Register([] { Access::TearDown(); });
+        w.registeredTeardown = true;
     }
     return w;
 }
@@ -335,6 +345,7 @@ GameObject* Access::Instantiate(const GameObject& original, GameObject* parent, 
 
 void Access::RunStarts() {
     auto& w = Raw();
+    w.lastFrameSeen = Time::FrameCount();
     // grows while it runs: a Start that creates objects gets theirs started this frame too
     for (size_t i = 0; i < w.pendingStart.size(); ++i) {
         Component* c = w.pendingStart[i];

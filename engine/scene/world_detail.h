@@ -28,7 +28,9 @@ struct DelayedDestroy {
 
 struct WorldState {
     bool hooked = false;
+    bool registeredTeardown = false;
     std::vector<int> hookIds;
+    std::int64_t lastFrameSeen = 0;  // a loop clock behind this means the loop was reset
 
     std::vector<std::unique_ptr<GameObject>> roots;
     // Woken, enabled components of active objects; a removed one leaves a null slot
@@ -54,7 +56,8 @@ struct WorldState {
     int nextListenerId = 1;
 };
 
-WorldState& World();  // installs the hooks on first use
+WorldState& World();  // installs the hooks on first use (and again after a loop reset)
+WorldState& State();  // the same state, without the hook check, for the hot paths
 
 // Privileged operations on objects and components.
 struct Access {
@@ -100,7 +103,7 @@ struct Access {
 
 template <typename F>
 void Access::Call(Component& c, const char* what, F&& f) {
-    auto& w = World();
+    auto& w = State();
     ++w.callbackDepth;
     try {
         f();
