@@ -1,0 +1,305 @@
+#include "framework/time/timer_util.h"
+
+#include <algorithm>
+
+#include "engine/core/cs_format.h"
+#include "engine/core/teardown.h"
+#include "engine/storage/store.h"
+#include "engine/system/calendar.h"
+#include "engine/system/clock.h"
+#include "framework/core/quenra_logger.h"
+#include "framework/time/date_utils.h"
+
+namespace Quenra::UI::Util {
+namespace {
+
+struct ServerClock {
+    std::int64_t serverInitTime = 0;    // server Unix seconds when recorded; 0 = none yet
+    std::int64_t serverUpdateTime = 0;  // device Unix seconds at that moment
+    eng::CivilTime serverDateTime;
+    bool hasDateTime = false;  // a date-time text has been received
+    std::int64_t serverTime = 0;
+};
+
+std::optional<ServerClock>& Holder() {
+    static std::optional<ServerClock> clock;
+    return clock;
+}
+
+ServerClock& Server() {
+    auto& holder = Holder();
+    if (!holder) {
+        holder.emplace();
+        eng::teardown::Register([] { Holder().reset(); });
+    }
+    return *holder;
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// value / unit to the nearest whole, halves to the even neighbour
+std::int64_t RoundHalfEven(std::int64_t value, std::int64_t unit) {
+    std::int64_t q = FloorDiv(value, unit);
+    std::int64_t r = value - q * unit;
+    if (2 * r > unit || (2 * r == unit && (q % 2 != 0))) ++q;
+    return q;
+}
+
+std::int64_t NowSeconds() {
+    return TimerUtil::GetTimeStamp(true);
+}
+
+std::string LetterUnits(std::int64_t a, std::string_view ua) {
+    return eng::CsFormat("{0:d1}{1}", a, ua);
+}
+std::string LetterUnits(std::int64_t a, std::string_view ua, std::int64_t b, std::string_view ub) {
+    return eng::CsFormat("{0:d1}{1}{2:d1}{3}", a, ua, b, ub);
+}
+std::string LetterUnits(std::int64_t a, std::string_view ua, std::int64_t b, std::string_view ub,
+                        std::int64_t c, std::string_view uc) {
+    return eng::CsFormat("{0:d1}{1}{2:d1}{3}{4:d1}{5}", a, ua, b, ub, c, uc);
+}
+
+// big unit, then the next one unless it is 0
+std::string TwoLetters(std::int64_t a, std::string_view ua, std::int64_t b, std::string_view ub) {
+    return b == 0 ? LetterUnits(a, ua) : LetterUnits(a, ua, b, ub);
+}
+// two units always, then a third unless it is 0
+std::string ThreeLetters(std::int64_t a, std::string_view ua, std::int64_t b, std::string_view ub,
+                         std::int64_t c, std::string_view uc) {
+    return c == 0 ? LetterUnits(a, ua, b, ub) : LetterUnits(a, ua, b, ub, c, uc);
+}
+
+struct Parts {
+    std::int64_t d = 0, h = 0, m = 0, s = 0;
+};
+
+Parts Split(std::int64_t time) {
+    Parts p;
+    TimerUtil::OutCountDownTime(time, p.d, p.h, p.m, p.s);
+    return p;
+}
+
+}  // namespace
+
+std::int64_t TimerUtil::GetTimeStamp(bool onlySeconds) {
+    return RoundHalfEven(eng::clock::UtcMicroseconds(), onlySeconds ? 1000000 : 1000);
+}
+
+eng::CivilTime TimerUtil::GetFromTimeStamp(std::int64_t timeStamp, bool onlySeconds) {
+    return onlySeconds ? eng::calendar::LocalFromStamp(timeStamp)
+                       : eng::calendar::LocalFromMilliseconds(timeStamp);
+}
+
+std::int64_t TimerUtil::GetTimeStampFromDateTime(const eng::CivilTime& dateTime, bool onlySeconds) {
+    std::int64_t ms = eng::civil::MillisecondsSinceEpoch(dateTime);
+    return onlySeconds ? RoundHalfEven(ms, 1000) : ms;
+}
+
+std::int64_t TimerUtil::GetCurrentDateStamp() {
+    return eng::calendar::LocalMidnight(NowSeconds());
+}
+
+std::int64_t TimerUtil::GetNextDayZeroTimeStamp() {
+    return GetCurrentDateStamp() + DailyTimeSceond;
+}
+
+std::int64_t TimerUtil::GetCurrentDayRemainSeconds() {
+    return std::max<std::int64_t>(0, GetCurrentDateStamp() + DailyTimeSceond - NowSeconds() + 1);
+}
+
+int TimerUtil::GetCurrentDayOfWeek() {
+    return eng::calendar::LocalWeekday(NowSeconds());
+}
+
+std::int64_t TimerUtil::GetCurrentWeekMondayTimeStamp() {
+    int sinceMonday = (GetCurrentDayOfWeek() + 6) % 7;
+    return GetCurrentDateStamp() - static_cast<std::int64_t>(DailyTimeSceond) * sinceMonday;
+}
+
+std::int64_t TimerUtil::GetZeroTimeStampDayOfWeek(int day) {
+    return GetCurrentWeekMondayTimeStamp() + static_cast<std::int64_t>(day - 1) * DailyTimeSceond;
+}
+
+std::optional<std::array<std::int64_t, 2>> TimerUtil::GetZeroTimeStampRange(int start, int end) {
+    if (start >= end) {
+        Quenra::Utils::QuenraLogger::LogError("暂不支持");
+        return std::nullopt;
+    }
+    return std::array<std::int64_t, 2>{GetZeroTimeStampDayOfWeek(start), GetZeroTimeStampDayOfWeek(end)};
+}
+
+std::string TimerUtil::GetDateTimeFormatJson(const eng::CivilTime& dateTime) {
+    return eng::civil::Format(dateTime, "yyyy-MM-dd HH:mm:ss").value_or("");
+}
+
+bool TimerUtil::IsToday(std::string_view key) {
+    std::string name = "today_" + std::string(key);
+    return eng::storage::Default().GetString(name) == std::to_string(GetCurrentDateStamp());
+}
+
+void TimerUtil::SetToday(std::string_view key) {
+    std::string name = "today_" + std::string(key);
+    auto status = eng::storage::Default().SetString(name, std::to_string(GetCurrentDateStamp()));
+    if (!status) Quenra::Utils::QuenraLogger::LogError("TimerUtil", "SetToday " + name + ": " + status.error);
+}
+
+void TimerUtil::SetServerTimeStamp(std::int64_t time) {
+    auto& s = Server();
+    s.serverInitTime = time;
+    s.serverTime = time;
+    s.serverUpdateTime = GetTimeStamp(true);
+}
+
+bool TimerUtil::SetServerDateTime(std::string_view str) {
+    auto local = eng::calendar::ParseLocal(str);
+    if (!local) return false;
+    auto stamp = eng::calendar::StampFromLocal(*local);
+    if (!stamp) return false;
+    auto& s = Server();
+    s.serverDateTime = *local;
+    s.hasDateTime = true;
+    s.serverInitTime = *stamp;
+    s.serverTime = *stamp;
+    return true;
+}
+
+std::int64_t TimerUtil::GetServerTimeStamp(bool onlySeconds) {
+    auto& s = Server();
+    if (s.serverInitTime <= 0) {
+        s.serverTime = GetTimeStamp(onlySeconds);
+    } else if (onlySeconds) {
+        s.serverTime = s.serverInitTime + (GetTimeStamp(true) - s.serverUpdateTime);
+    } else {
+        s.serverTime = s.serverInitTime * 1000 + (GetTimeStamp(false) - s.serverUpdateTime * 1000);
+    }
+    return s.serverTime;
+}
+
+eng::CivilTime TimerUtil::GetServerDateTime(bool onlySeconds) {
+    std::int64_t stamp = GetServerTimeStamp(onlySeconds);
+    return onlySeconds ? eng::civil::FromSecondsSinceEpoch(stamp)
+                       : eng::civil::FromMillisecondsSinceEpoch(stamp);
+}
+
+std::string TimerUtil::GetServerDateTimeString() {
+    auto& s = Server();
+    if (s.serverInitTime <= 0) return Orvane::Utils::GetSystemDay();
+    // a stamp without a date text has no date of its own: use the server clock's
+    if (!s.hasDateTime) return eng::calendar::FormatLocal(GetServerTimeStamp(true), "yyyy-MM-dd");
+    return eng::civil::Format(s.serverDateTime, "yyyy-MM-dd").value_or("");
+}
+
+std::int64_t TimerUtil::GetServerDateZeroStamp() {
+    eng::CivilTime utc = GetServerDateTime(false);
+    eng::CivilTime midnight{utc.year, utc.month, utc.day, 0, 0, 0, 0};
+    return eng::calendar::StampFromLocal(midnight).value_or(GetCurrentDateStamp());
+}
+
+void TimerUtil::OutCountDownTime(std::int64_t time, std::int64_t& d, std::int64_t& h, std::int64_t& m,
+                                 std::int64_t& s) {
+    time = std::max<std::int64_t>(time, 0);
+    d = time / DailyTimeSceond;
+    h = time % DailyTimeSceond / 3600;
+    m = time % 3600 / 60;
+    s = time % 60;
+}
+
+std::string TimerUtil::GetCountDownTimeStr(std::int64_t time, bool showTip) {
+    // from time itself, unclamped
+    std::int64_t days = time / 86400;
+    std::int64_t hours = time / 3600 - 24 * days;
+    std::int64_t minutes = time / 60 - 60 * hours;
+    std::int64_t seconds = time - 60 * minutes;
+    auto pick = [showTip](std::int64_t a, std::int64_t b, const char* withTip, const char* aloneTip) {
+        if (b == 0) return eng::CsFormat(showTip ? aloneTip : "{0:d1}", a);
+        return eng::CsFormat(showTip ? withTip : "{0:d1}:{1:d1}", a, b);
+    };
+    if (time >= 86400) return pick(days, hours, "{0:d1}d{1:d1}h", "{0:d1}d");
+    if (time >= 3600) return pick(hours, minutes, "{0:d1}h{1:d1}m", "{0:d1}h");
+    return pick(minutes, seconds, "{0:d1}m{1:d1}s", "{0:d1}m");
+}
+
+std::string TimerUtil::GetCountDownTime_Colon_Two(std::int64_t time) {
+    auto p = Split(time);
+    if (p.d > 0) return eng::CsFormat("{0:d2}:{1:d2}", p.d, p.h);
+    if (p.h > 0) return eng::CsFormat("{0:d2}:{1:d2}", p.h, p.m);
+    return eng::CsFormat("{0:d2}:{1:d2}", p.m, p.s);
+}
+
+std::string TimerUtil::GetCountDownTime_Colon_Three(std::int64_t time) {
+    auto p = Split(time);
+    if (p.d > 0) return eng::CsFormat("{0:d2}:{1:d2}:{2:d2}", p.d, p.h, p.m);
+    return eng::CsFormat("{0:d2}:{1:d2}:{2:d2}", p.h, p.m, p.s);
+}
+
+std::string TimerUtil::GetCountDownTime_Letter_Two(std::int64_t time) {
+    auto p = Split(time);
+    if (p.d > 0) return TwoLetters(p.d, DT, p.h, HT);
+    if (p.h > 0) return TwoLetters(p.h, HT, p.m, MT);
+    if (p.m > 0) return TwoLetters(p.m, MT, p.s, ST);
+    return LetterUnits(p.s, ST);
+}
+
+std::string TimerUtil::GetCountDownTime_Letter_Three(std::int64_t time) {
+    auto p = Split(time);
+    if (p.d > 0) return ThreeLetters(p.d, DT, p.h, HT, p.m, MT);
+    if (p.h > 0) return ThreeLetters(p.h, HT, p.m, MT, p.s, ST);
+    if (p.m > 0) return LetterUnits(p.m, MT, p.s, ST);
+    return LetterUnits(p.s, ST);
+}
+
+std::string TimerUtil::GetCountDownTime_GuestFormat_1(std::int64_t time) {
+    auto p = Split(time);
+    if (p.d > 0) return TwoLetters(p.d, DT, p.h, HT);
+    if (p.h > 0) return TwoLetters(p.h, HT, p.m, MT);
+    return eng::CsFormat("{0:d2}:{1:d2}", p.m, p.s);
+}
+
+std::string TimerUtil::GetCountDownTime_GuestFormat_2(std::int64_t time) {
+    auto p = Split(time);
+    if (p.d > 0) return ThreeLetters(p.d, DT, p.h, HT, p.m, MT);
+    return eng::CsFormat("{0:d2}:{1:d2}:{2:d2}", p.h, p.m, p.s);
+}
+
+std::string TimerUtil::GetCountDownTime_Minute_Second(std::int64_t time) {
+    auto p = Split(time);
+    return eng::CsFormat("{0:d1}m{1:d1}s", p.m, p.s);
+}
+
+std::string TimerUtil::FormatRemainingPassTime(std::chrono::seconds remainingPassTime, int detailLevel) {
+    // parts of a span: a negative span has negative parts
+    std::int64_t total = remainingPassTime.count();
+    std::int64_t days = total / 86400;
+    std::int64_t hours = total / 3600 % 24;
+    std::int64_t minutes = total / 60 % 60;
+    std::int64_t seconds = total % 60;
+    std::string text;
+    if (days > 0) {
+        text = eng::CsFormat("{0}D", days);
+        if (detailLevel < 2) return text;
+        text += eng::CsFormat(" {0}H", hours);
+        if (detailLevel == 2) return text;
+        text += eng::CsFormat(" {0}M", minutes);
+        if (detailLevel == 3) return text;
+        return text + eng::CsFormat(" {0:D2}S", seconds);
+    }
+    if (hours > 0) {
+        text = eng::CsFormat("{0}H", hours);
+        if (detailLevel < 2) return text;
+        text += eng::CsFormat(" {0}M", minutes);
+        if (detailLevel == 2) return text;
+        return text + eng::CsFormat(" {0:D2}S", seconds);
+    }
+    if (minutes > 0) {
+        text = eng::CsFormat("{0}M", minutes);
+        if (detailLevel < 2) return text;
+        return text + eng::CsFormat(" {0:D2}S", seconds);
+    }
+    return eng::CsFormat("{0:D2}S", seconds);
+}
+
+}  // namespace Quenra::UI::Util

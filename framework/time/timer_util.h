@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/civil_time.h"
+
+namespace Quenra::UI::Util {
+
+// The game's clock: Unix stamps from the device clock, the server-corrected clock
+// (last server stamp plus device time elapsed since), local day and week
+// boundaries in the device's time zone, once-a-day flags in the store, and the
+// countdown texts. A day stamp is the stamp of a local midnight; weeks start on
+// Monday.
+class TimerUtil {
+public:
+    static constexpr int DailyTimeSceond = 86400;
+    static constexpr int WeeklyTimeSceond = 604800;
+    static constexpr std::string_view DT = "D";
+    static constexpr std::string_view HT = "H";
+    static constexpr std::string_view MT = "M";
+    static constexpr std::string_view ST = "S";
+
+    // Device clock. Stamps round to the nearest unit, halves to the even one.
+    static std::int64_t GetTimeStamp(bool onlySeconds);
+    static eng::CivilTime GetFromTimeStamp(std::int64_t timeStamp, bool onlySeconds);
+    // The reading's distance from 1970-01-01 00:00 with no zone applied.
+    static std::int64_t GetTimeStampFromDateTime(const eng::CivilTime& dateTime, bool onlySeconds);
+    static std::int64_t GetCurrentDateStamp();
+    static std::int64_t GetNextDayZeroTimeStamp();
+    static std::int64_t GetCurrentDayRemainSeconds();
+    // Sunday 0 .. Saturday 6.
+    static int GetCurrentDayOfWeek();
+    static std::int64_t GetCurrentWeekMondayTimeStamp();
+    // day 1 is Monday .. 7 Sunday of this week.
+    static std::int64_t GetZeroTimeStampDayOfWeek(int day);
+    // None (and logged) unless start < end.
+    static std::optional<std::array<std::int64_t, 2>> GetZeroTimeStampRange(int start, int end);
+    static std::string GetDateTimeFormatJson(const eng::CivilTime& dateTime);
+    static bool IsToday(std::string_view key);
+    static void SetToday(std::string_view key);
+
+    // Server clock.
+    static void SetServerTimeStamp(std::int64_t time);
+    // A local date-time text; false, and nothing changed, when it is not one.
+    static bool SetServerDateTime(std::string_view str);
+    static std::int64_t GetServerTimeStamp(bool onlySeconds);
+    // A UTC reading.
+    static eng::CivilTime GetServerDateTime(bool onlySeconds);
+    // "yyyy-MM-dd" of the last server date-time text; the device date before one came.
+    static std::string GetServerDateTimeString();
+    // Local midnight that begins the server clock's UTC date.
+    static std::int64_t GetServerDateZeroStamp();
+
+    // Countdowns, from seconds.
+    static void OutCountDownTime(std::int64_t time, std::int64_t& d, std::int64_t& h, std::int64_t& m,
+                                 std::int64_t& s);
+    static std::string GetCountDownTimeStr(std::int64_t time, bool showTip);
+    static std::string GetCountDownTime_Colon_Two(std::int64_t time);
+    static std::string GetCountDownTime_Colon_Three(std::int64_t time);
+    static std::string GetCountDownTime_Letter_Two(std::int64_t time);
+    static std::string GetCountDownTime_Letter_Three(std::int64_t time);
+    static std::string GetCountDownTime_GuestFormat_1(std::int64_t time);
+    static std::string GetCountDownTime_GuestFormat_2(std::int64_t time);
+    static std::string GetCountDownTime_Minute_Second(std::int64_t time);
+    static std::string FormatRemainingPassTime(std::chrono::seconds remainingPassTime, int detailLevel);
+};
+
+}  // namespace Quenra::UI::Util

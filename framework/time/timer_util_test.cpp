@@ -1,0 +1,296 @@
+#include "framework/time/timer_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/storage/store.h"
+#include "engine/system/calendar.h"
+#include "engine/system/clock.h"
+#include "engine/testing/app_fixture.h"
+#include "framework/time/date_extension.h"
+#include "framework/time/date_utils.h"
+
+namespace Quenra::UI::Util {
+namespace {
+
+// Sunday 2024-03-10 00:00 at UTC+8.
+constexpr std::int64_t kSundayMidnight = 1710000000;
+constexpr std::int64_t kDay = 86400;
+constexpr std::int64_t kHour = 3600;
+
+// The device sits at UTC+8, where the UTC date, and so the server's day, turns at 08:00.
+class TimeTest : public eng::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
+        setenv("TZ", "CST-8", 1);
+        eng::calendar::ReloadTimeZone();
+    }
+    void TearDown() override {
+        if (savedTz_) {
+            setenv("TZ", savedTz_->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        eng::calendar::ReloadTimeZone();
+        eng::clock::ClearFake();
+        AppFixture::TearDown();
+    }
+    static void At(std::int64_t seconds) { eng::clock::SetFake(seconds * 1000000); }
+
+    std::optional<std::string> savedTz_;
+};
+
+TEST_F(TimeTest, StampsRoundHalvesToTheEvenNeighbour) {
+    struct Case {
+        std::int64_t micros;
+        std::int64_t seconds;
+        std::int64_t millis;
+    };
+    const Case cases[] = {
+        {1000500000, 1000, 1000500}, {1001500000, 1002, 1001500}, {1000499999, 1000, 1000500},
+        {1000000500, 1000, 1000000}, {1000001500, 1000, 1000002},
+    };
+    for (const auto& c : cases) {
+        eng::clock::SetFake(c.micros);
+        EXPECT_EQ(TimerUtil::GetTimeStamp(true), c.seconds) << c.micros;
+        EXPECT_EQ(TimerUtil::GetTimeStamp(false), c.millis) << c.micros;
+    }
+}
+
+TEST_F(TimeTest, DayAndWeekBoundariesAreLocalMidnights) {
+    struct Case {
+        const char* name;
+        std::int64_t now;
+        std::int64_t today;
+        int weekday;
+        std::int64_t monday;
+    };
+    const Case cases[] = {
+        {"Sunday afternoon", kSundayMidnight + 15 * kHour, kSundayMidnight, 0, kSundayMidnight - 6 * kDay},
+        // 03:00 local is still the previous day in UTC
+        {"Monday 03:00", kSundayMidnight + kDay + 3 * kHour, kSundayMidnight + kDay, 1,
+         kSundayMidnight + kDay},
+        {"Saturday last second", kSundayMidnight - 1, kSundayMidnight - kDay, 6, kSundayMidnight - 6 * kDay},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        At(c.now);
+        EXPECT_EQ(TimerUtil::GetCurrentDateStamp(), c.today);
+        EXPECT_EQ(TimerUtil::GetNextDayZeroTimeStamp(), c.today + kDay);
+        EXPECT_EQ(TimerUtil::GetCurrentDayOfWeek(), c.weekday);
+        EXPECT_EQ(TimerUtil::GetCurrentWeekMondayTimeStamp(), c.monday);
+        EXPECT_EQ(TimerUtil::GetZeroTimeStampDayOfWeek(7), c.monday + 6 * kDay);
+        auto range = TimerUtil::GetZeroTimeStampRange(2, 5);
+        ASSERT_TRUE(range);
+        EXPECT_EQ((*range)[0], c.monday + kDay);
+        EXPECT_EQ((*range)[1], c.monday + 4 * kDay);
+    }
+}
+
+TEST_F(TimeTest, RemainingSecondsOfTheDayCountTheLastOneTwice) {
+    At(kSundayMidnight - 1);
+    EXPECT_EQ(TimerUtil::GetCurrentDayRemainSeconds(), 2);
+    At(kSundayMidnight);
+    EXPECT_EQ(TimerUtil::GetCurrentDayRemainSeconds(), kDay + 1);
+}
+
+TEST_F(TimeTest, AWeekRangeNeedsItsStartBeforeItsEnd) {
+    At(kSundayMidnight);
+    EXPECT_FALSE(TimerUtil::GetZeroTimeStampRange(3, 3));
+    EXPECT_FALSE(TimerUtil::GetZeroTimeStampRange(5, 2));
+    EXPECT_EQ(Log().Count("QuenraLogger - 暂不支持"), 2);
+}
+
+TEST_F(TimeTest, ServerClockRunsOnFromTheLastServerStampWithTheDeviceClock) {
+    const std::int64_t device = kSundayMidnight + 10 * kHour;
+    At(device);
+    EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), device);
+    EXPECT_EQ(TimerUtil::GetServerDateTimeString(), "2024-03-10");
+
+    TimerUtil::SetServerTimeStamp(device + 3600);
+    eng::clock::SetFake((device + 10) * 1000000 + 250000);
+    EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), device + 3610);
+    EXPECT_EQ(TimerUtil::GetServerTimeStamp(false), (device + 3610) * 1000 + 250);
+    // with a stamp alone, the date is the server clock's own local date
+    TimerUtil::SetServerTimeStamp(device + kDay);
+    EXPECT_EQ(TimerUtil::GetServerDateTimeString(), "2024-03-11");
+    // a date text is kept as received and does not run on
+    ASSERT_TRUE(TimerUtil::SetServerDateTime("2024-03-20 23:59:59"));
+    eng::clock::SetFake((device + kDay) * 1000000);
+    EXPECT_EQ(TimerUtil::GetServerDateTimeString(), "2024-03-20");
+}
+
+TEST_F(TimeTest, ServerDateTextIsALocalReadingAndTheServerDayTurnsAtUtcMidnight) {
+    At(kSundayMidnight);
+    struct Case {
+        const char* text;
+        std::int64_t stamp;
+        const char* date;
+        std::int64_t zero;
+    };
+    const Case cases[] = {
+        // 03:00 local is 19:00 UTC of the day before: the server day began the day before
+        {"2024-03-05 03:00:00", 1709578800, "2024-03-05", 1709481600},
+        {"2024-03-05 09:00:00", 1709600400, "2024-03-05", 1709568000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TimerUtil::SetServerTimeStamp(0);
+        ASSERT_TRUE(TimerUtil::SetServerDateTime(c.text));
+        EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), c.stamp);
+        EXPECT_EQ(TimerUtil::GetServerDateTimeString(), c.date);
+        EXPECT_EQ(TimerUtil::GetServerDateZeroStamp(), c.zero);
+    }
+    EXPECT_FALSE(TimerUtil::SetServerDateTime("not a date"));
+    EXPECT_EQ(TimerUtil::GetServerDateTimeString(), "2024-03-05");
+}
+
+TEST_F(TimeTest, AFreshWorldHasNoServerTime) {
+    At(kSundayMidnight);
+    TimerUtil::SetServerTimeStamp(kSundayMidnight + 99999);
+    TearDown();
+    SetUp();
+    At(kSundayMidnight);
+    EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), kSundayMidnight);
+}
+
+TEST_F(TimeTest, OnceADayFlagsHoldUntilTheNextLocalMidnight) {
+    At(kSundayMidnight + 23 * kHour);
+    EXPECT_FALSE(TimerUtil::IsToday("sign"));
+    TimerUtil::SetToday("sign");
+    EXPECT_TRUE(TimerUtil::IsToday("sign"));
+    EXPECT_FALSE(TimerUtil::IsToday("other"));
+    EXPECT_EQ(eng::storage::Default().GetString("today_sign"), std::to_string(kSundayMidnight));
+    At(kSundayMidnight + kDay - 1);
+    EXPECT_TRUE(TimerUtil::IsToday("sign"));
+    At(kSundayMidnight + kDay);
+    EXPECT_FALSE(TimerUtil::IsToday("sign"));
+}
+
+TEST_F(TimeTest, CountdownTexts) {
+    struct Case {
+        std::int64_t t;
+        const char *colon2, *colon3, *letter2, *letter3, *guest1, *guest2, *minSec, *tip, *plain;
+    };
+    const Case cases[] = {
+        {0, "00:00", "00:00:00", "0S", "0S", "00:00", "00:00:00", "0m0s", "0m", "0"},
+        {59, "00:59", "00:00:59", "59S", "59S", "00:59", "00:00:59", "0m59s", "0m59s", "0:59"},
+        {120, "02:00", "00:02:00", "2M", "2M0S", "02:00", "00:02:00", "2m0s", "2m", "2"},
+        {3600, "01:00", "01:00:00", "1H", "1H0M", "1H", "01:00:00", "0m0s", "1h", "1"},
+        {3661, "01:01", "01:01:01", "1H1M", "1H1M1S", "1H1M", "01:01:01", "1m1s", "1h1m", "1:1"},
+        {86400, "01:00", "01:00:00", "1D", "1D0H", "1D", "1D0H", "0m0s", "1d", "1"},
+        {90061, "01:01", "01:01:01", "1D1H", "1D1H1M", "1D1H", "1D1H1M", "1m1s", "1d1h", "1:1"},
+        {1000000, "11:13", "11:13:46", "11D13H", "11D13H46M", "11D13H", "11D13H46M", "46m40s", "11d13h",
+         "11:13"},
+        // the split forms count a negative time as 0; the plain form uses it as it is
+        {-5, "00:00", "00:00:00", "0S", "0S", "00:00", "00:00:00", "0m0s", "0m-5s", "0:-5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.t);
+        EXPECT_EQ(TimerUtil::GetCountDownTime_Colon_Two(c.t), c.colon2);
+        EXPECT_EQ(TimerUtil::GetCountDownTime_Colon_Three(c.t), c.colon3);
+        EXPECT_EQ(TimerUtil::GetCountDownTime_Letter_Two(c.t), c.letter2);
+        EXPECT_EQ(TimerUtil::GetCountDownTime_Letter_Three(c.t), c.letter3);
+        EXPECT_EQ(TimerUtil::GetCountDownTime_GuestFormat_1(c.t), c.guest1);
+        EXPECT_EQ(TimerUtil::GetCountDownTime_GuestFormat_2(c.t), c.guest2);
+        EXPECT_EQ(TimerUtil::GetCountDownTime_Minute_Second(c.t), c.minSec);
+        EXPECT_EQ(TimerUtil::GetCountDownTimeStr(c.t, true), c.tip);
+        EXPECT_EQ(TimerUtil::GetCountDownTimeStr(c.t, false), c.plain);
+    }
+}
+
+TEST_F(TimeTest, PassTimeShowsAsManyUnitsAsTheDetailLevelAsks) {
+    using std::chrono::seconds;
+    struct Case {
+        std::int64_t span;
+        int level;
+        const char* text;
+    };
+    const std::int64_t full = 2 * kDay + 3 * kHour + 4 * 60 + 5;
+    const Case cases[] = {
+        {full, 0, "2D"},
+        {full, 1, "2D"},
+        {full, 2, "2D 3H"},
+        {full, 3, "2D 3H 4M"},
+        {full, 4, "2D 3H 4M 05S"},
+        {full, 9, "2D 3H 4M 05S"},
+        {3 * kHour + 5, 3, "3H 0M 05S"},
+        {3 * kHour + 5, 2, "3H 0M"},
+        {245, 1, "4M"},
+        {245, 2, "4M 05S"},
+        {5, 4, "05S"},
+        {-5, 4, "-05S"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TimerUtil::FormatRemainingPassTime(seconds(c.span), c.level), c.text)
+            << c.span << "/" << c.level;
+    }
+}
+
+TEST_F(TimeTest, DateTextsReadTheLocalClock) {
+    const std::int64_t ms = (kSundayMidnight + 15 * kHour + 4 * 60 + 5) * 1000 + 678;
+    EXPECT_EQ(Orvane::DateExtension::StampToYMDcn(ms), "2024年03月10日");
+    EXPECT_EQ(Orvane::DateExtension::StampToYMD(ms), "2024/03/10");
+    EXPECT_EQ(Orvane::DateExtension::StampToYMDHMScn(ms), "2024年03月10日 15时04分05秒");
+    EXPECT_EQ(Orvane::DateExtension::StampToYMDHMS(ms), "2024/03/10 15:04:05");
+    EXPECT_EQ(Orvane::DateExtension::GetTimeStrType(ms, 0), "03/10 15:04");
+    EXPECT_EQ(Orvane::DateExtension::GetTimeStrType(ms, 1), "2024/03/10 15:04:05");
+    EXPECT_EQ(Orvane::DateExtension::GetTimeStrType(ms, 2), "");
+    EXPECT_EQ(TimerUtil::GetDateTimeFormatJson(TimerUtil::GetFromTimeStamp(ms, false)),
+              "2024-03-10 15:04:05");
+    eng::clock::SetFake(ms * 1000);
+    EXPECT_EQ(Orvane::DateExtension::TimeStamp(), ms);
+    EXPECT_EQ(Orvane::Utils::GetSystemTime(), "2024-03-10 15:04:05");
+    EXPECT_EQ(Orvane::Utils::GetSystemDay(), "2024-03-10");
+    EXPECT_EQ(Orvane::Utils::GetFloorHour(), "2024-03-10 15:00:00");
+}
+
+TEST_F(TimeTest, ClockReadingsConvertWithoutAZone) {
+    eng::CivilTime reading{1970, 1, 2, 0, 0, 1, 500};
+    EXPECT_EQ(TimerUtil::GetTimeStampFromDateTime(reading, false), 86401500);
+    EXPECT_EQ(TimerUtil::GetTimeStampFromDateTime(reading, true), 86402);  // 86401.5 to the even 86402
+    EXPECT_EQ(Orvane::Utils::GetTimeStamp("1970-01-02 00:00:01"), 86401);
+    EXPECT_EQ(TimerUtil::GetFromTimeStamp(0, true), (eng::CivilTime{1970, 1, 1, 8, 0, 0, 0}));
+}
+
+TEST_F(TimeTest, DurationTexts) {
+    using Orvane::DateExtension;
+    EXPECT_EQ(DateExtension::SecoundToDHMS(3661), "01时01分01秒");
+    EXPECT_EQ(DateExtension::SecoundToDHMS(59), "59秒");
+    EXPECT_EQ(DateExtension::SecoundToDHMS(86400), "1天00秒");
+    EXPECT_EQ(DateExtension::SecoundToDHMS(90061), "1天01时01分01秒");
+    EXPECT_EQ(DateExtension::Pad(5, 3), "005");
+    EXPECT_EQ(DateExtension::Pad(1234, 2), "1234");
+    EXPECT_EQ(DateExtension::Pad(-5, 2), "-5");
+    EXPECT_EQ(Orvane::Utils::ConvertCountToTime(45), "45m");
+    EXPECT_EQ(Orvane::Utils::ConvertCountToTime(120), "2h");
+    EXPECT_EQ(Orvane::Utils::ConvertCountToTime(125), "2h 5m");
+    EXPECT_EQ(Orvane::Utils::SecondToHour(3661), "01:01:01");
+    EXPECT_EQ(Orvane::Utils::SecondToHour(360000), "100:00:00");
+    EXPECT_EQ(Orvane::Utils::SecondToMin(61.9f), "01:01");
+}
+
+TEST_F(TimeTest, DateTextArithmeticOnTheDeviceClock) {
+    At(kSundayMidnight + 15 * kHour + 30 * 60);
+    EXPECT_EQ(Orvane::Utils::GetTimeSpan("2024-03-10 16:30:00"), 3600);
+    EXPECT_EQ(Orvane::Utils::GetTimeSpan(""), 0);
+    EXPECT_EQ(Orvane::Utils::GetTimeSpan("2024-03-10 15:00:00", "2024-03-10 15:01:30"), 90);
+    EXPECT_EQ(Orvane::Utils::DateDiff("2024-03-01 23:00:00", "2024-03-02 01:00:00"), 1);
+    EXPECT_EQ(Orvane::Utils::DateDiffToSeconds("2024-02-28", "2024-03-01"), 2 * 86400.0);
+    EXPECT_EQ(Orvane::Utils::TimeAddSeconds(3600, "2024-03-10 23:30:00"), "2024-03-11 00:30:00");
+    EXPECT_EQ(Orvane::Utils::SystimeToDay("2024/3/5 10:00"), "2024-03-05");
+    EXPECT_LT(Orvane::Utils::TimeCompare("2024-03-10 15:29:59"), 0);
+    EXPECT_GT(Orvane::Utils::TimeCompare("2024-03-10 15:30:01"), 0);
+    for (const char* bad : {"soon", "2024-02-30"}) {
+        EXPECT_FALSE(Orvane::Utils::GetTimeSpan(bad)) << bad;
+        EXPECT_FALSE(Orvane::Utils::DateDiff(bad, "2024-03-01")) << bad;
+        EXPECT_FALSE(Orvane::Utils::TimeAddSeconds(1, bad)) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace Quenra::UI::Util
