@@ -247,14 +247,10 @@ private:
     std::unordered_map<std::string, RefTarget> ids_;
 
     GameObject* Node(const NodeSpec& spec, GameObject* parent, GameObject* treeRoot, const std::string& path) {
-        GameObject* o = GameObject::Create(spec.name, parent);
-        if (treeRoot == nullptr) {
-            // the root stays inactive until every field and reference is set
-            o->SetActive(false);
-            treeRoot = o;
-        } else {
-            o->SetActive(spec.active);
-        }
+        // the root stays inactive until every field and reference is set
+        bool asleep = treeRoot == nullptr || !spec.active;
+        GameObject* o = asleep ? GameObject::CreateInactive(spec.name, parent) : GameObject::Create(spec.name, parent);
+        if (treeRoot == nullptr) treeRoot = o;
         // a node without a layer takes its parent's, so a page names "UI" once
         if (spec.layer) {
             o->SetLayer(*spec.layer);
