@@ -136,14 +136,20 @@ void ResetValue(M& value) {
 template <class T>
 void ReadRecord(const Json& j, T& out, Mode mode) {
     if (!j.is_object()) ThrowKind("object", j);
-    for (const auto& field : Table<T>().fields) {
-        const auto it = j.find(field.name);
-        if (it == j.end() || (mode == Mode::ConfigRow && it->is_null())) {
+    const auto& table = Table<T>();
+    const auto& members = j.get_ref<const Json::object_t&>();
+    // members are kept sorted by name, so one walk over both finds every field
+    auto member = members.begin();
+    for (const std::size_t index : table.byName) {
+        const Field<T>& field = table.fields[index];
+        while (member != members.end() && std::string_view(member->first) < field.name) ++member;
+        const bool found = member != members.end() && member->first == field.name;
+        if (!found || (mode == Mode::ConfigRow && member->second.is_null())) {
             if (mode == Mode::ConfigRow) field.reset(out);
             continue;
         }
         try {
-            field.read(out, *it, mode);
+            field.read(out, member->second, mode);
         } catch (TypeError& e) {
             e.Prepend(field.name);
             throw;

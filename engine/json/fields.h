@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +23,8 @@ struct Field {
 
 template <class T>
 struct FieldTable {
-    std::vector<Field<T>> fields;  // base fields first, then in declaration order
+    std::vector<Field<T>> fields;     // base fields first, then in declaration order
+    std::vector<std::size_t> byName;  // positions in `fields`, in the order parsed objects keep members
 
     const Field<T>* Find(std::string_view name) const {
         for (const auto& f : fields) {
@@ -76,6 +79,9 @@ const FieldTable<T>& Table() {
         FieldTable<T> t;
         TableBuilder<T> builder(t);
         EngJsonDescribe(static_cast<const T*>(nullptr), builder);
+        for (std::size_t i = 0; i < t.fields.size(); ++i) t.byName.push_back(i);
+        std::stable_sort(t.byName.begin(), t.byName.end(),
+                         [&t](std::size_t a, std::size_t b) { return t.fields[a].name < t.fields[b].name; });
         return t;
     }();
     return table;
