@@ -1,6 +1,6 @@
 // Texts the UI rebuilds every frame: a countdown through the composite format,
 // a number-roll label with one fixed place, and the UTF-16 measure and cut of a
-// player name.
+// player name; and the local midnight that day counters ask for.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include "engine/core/cs_format.h"
 #include "engine/core/number.h"
 #include "engine/core/utf.h"
+#include "engine/system/calendar.h"
 
 namespace {
 
@@ -63,6 +64,15 @@ void BM_NameMeasureAndCut(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_NameMeasureAndCut);
+
+void BM_LocalMidnight(benchmark::State& state) {
+    std::int64_t stamp = 1735689600;
+    Run(state, [&stamp] {
+        stamp += 997;
+        benchmark::DoNotOptimize(eng::calendar::LocalMidnight(stamp));
+    });
+}
+BENCHMARK(BM_LocalMidnight);
 
 }  // namespace
 

@@ -24,11 +24,6 @@ std::tm LocalTm(std::int64_t seconds) {
     return tm;
 }
 
-bool SameReading(const CivilTime& a, const CivilTime& b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
-           a.second == b.second;
-}
-
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     const std::int64_t q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
@@ -53,37 +48,22 @@ int UtcOffsetSeconds(std::int64_t seconds) { return static_cast<int>(LocalTm(sec
 
 std::optional<std::int64_t> StampFromLocal(const CivilTime& local) {
     if (!civil::IsValid(local)) return std::nullopt;
-    // mktime on its own guesses in the hours a clock change repeats or skips;
-    // trying both daylight flags and keeping what reads back gives one answer
-    bool found = false;
-    std::int64_t best = 0;
-    std::int64_t latest = 0;
-    bool any = false;
-    for (int isDst : {0, 1, -1}) {
-        std::tm tm{};
-        tm.tm_year = local.year - 1900;
-        tm.tm_mon = local.month - 1;
-        tm.tm_mday = local.day;
-        tm.tm_hour = local.hour;
-        tm.tm_min = local.minute;
-        tm.tm_sec = local.second;
-        tm.tm_isdst = isDst;
-        tm.tm_wday = -1;  // mktime fills it in on success; -1 is also a valid stamp
-        const std::time_t t = mktime(&tm);
-        if (tm.tm_wday < 0) continue;
-        const auto stamp = static_cast<std::int64_t>(t);
-        if (!any || stamp > latest) latest = stamp;
-        any = true;
-        if (SameReading(LocalFromStamp(stamp), local) && (!found || stamp < best)) {
-            best = stamp;
-            found = true;
-        }
+    // The instant is the reading taken as UTC, less the offset in force then.
+    // Offsets change at most once in any two days, so the offsets a day either
+    // side are the only candidates. (mktime guesses in repeated or skipped
+    // hours, and with an explicit daylight flag it probes years of a zone that
+    // has none, which costs a hundred microseconds.)
+    const std::int64_t naive = civil::SecondsSinceEpoch(local);
+    const std::int64_t before = UtcOffsetSeconds(naive - 86400);
+    const std::int64_t after = UtcOffsetSeconds(naive + 86400);
+    std::optional<std::int64_t> best;
+    for (const std::int64_t offset : {before, after}) {
+        const std::int64_t stamp = naive - offset;
+        if (UtcOffsetSeconds(stamp) == offset && (!best || stamp < *best)) best = stamp;
     }
-    if (found) return best;
-    if (!any) return std::nullopt;
-    // skipped reading: the offset before the jump is the smaller one, which
-    // puts the instant later; of the guesses that is the latest
-    return latest;
+    if (best) return best;
+    // a skipped reading: read with the offset before the jump, which lands past it
+    return naive - before;
 }
 
 std::optional<std::int64_t> MillisecondsFromLocal(const CivilTime& local) {

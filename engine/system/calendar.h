@@ -7,8 +7,8 @@
 
 #include "engine/core/civil_time.h"
 
-// The local calendar of the process time zone (TZ, else the system's). Stamps
-// are Unix seconds unless a name says milliseconds.
+// The local calendar of the process time zone (TZ, else the system's), read
+// through localtime_r. Stamps are Unix seconds unless a name says milliseconds.
 namespace eng::calendar {
 
 // Reads TZ again; call after changing it (tests do).

@@ -46,8 +46,16 @@ std::optional<SystemLanguage> FromLocaleName(std::string_view name) {
     if (lower.empty() || lower == "c" || lower == "posix") return std::nullopt;
     const std::string_view code = std::string_view(lower).substr(0, lower.find('_'));
     if (code == "zh") {
-        const std::string parts = "_" + lower + "_";
-        auto has = [&parts](std::string_view part) { return parts.find("_" + std::string(part) + "_") != std::string::npos; };
+        auto has = [&lower](std::string_view part) {
+            std::string_view rest(lower);
+            while (!rest.empty()) {
+                const std::size_t cut = rest.find('_');
+                if (rest.substr(0, cut) == part) return true;
+                if (cut == std::string_view::npos) break;
+                rest.remove_prefix(cut + 1);
+            }
+            return false;
+        };
         // a script tag says more than a region: Hong Kong may well read simplified
         if (has("hant")) return SystemLanguage::ChineseTraditional;
         if (has("hans")) return SystemLanguage::ChineseSimplified;
