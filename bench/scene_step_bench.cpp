@@ -39,7 +39,8 @@ void FreshWorld() {
 
 void Report(benchmark::State& state, std::uint64_t allocsBefore) {
     const auto frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocsBefore) / frames;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - allocsBefore) / frames;
     state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
 }
 

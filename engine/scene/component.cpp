@@ -12,7 +12,9 @@ Component::~Component() {
     if (updateSlot_ >= 0 || startQueued_) Access::Forget(*this);
 }
 
-Transform* Component::GetTransform() const { return gameObject_ != nullptr ? gameObject_->GetTransform() : nullptr; }
+Transform* Component::GetTransform() const {
+    return gameObject_ != nullptr ? gameObject_->GetTransform() : nullptr;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -168,7 +168,8 @@ bool ComponentRegistry::Invoke(Component& component, std::string_view method, co
     const MethodEntry* m = FindMethod(component, method, arg != nullptr);
     if (m == nullptr) {
         std::string cls = ClassNameOf(component);
-        log::Error("no method " + std::string(method) + " on " + (cls.empty() ? std::string("component") : cls));
+        log::Error("no method " + std::string(method) + " on " +
+                   (cls.empty() ? std::string("component") : cls));
         return false;
     }
     auto call = m->call;  // the method may register methods
@@ -195,7 +196,8 @@ int ComponentRegistry::SendMessage(GameObject& object, std::string_view method, 
             ++called;
         }
     }
-    if (called == 0) log::Warning("message " + std::string(method) + " found no receiver on " + object.Name());
+    if (called == 0)
+        log::Warning("message " + std::string(method) + " found no receiver on " + object.Name());
     return called;
 }
 

@@ -38,8 +38,7 @@ public:
         if constexpr (std::is_copy_constructible_v<T>) {
             copier = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
         }
-        RegisterClass(std::move(name), typeid(T), std::move(factory), std::move(copier),
-                      IsA<T>);
+        RegisterClass(std::move(name), typeid(T), std::move(factory), std::move(copier), IsA<T>);
     }
 
     template <typename T>
@@ -91,7 +90,8 @@ private:
     static bool IsA(const Component& c) {
         return dynamic_cast<const T*>(&c) != nullptr;
     }
-    static void RegisterClass(std::string name, std::type_index type, Factory factory, Copier copier, IsAFn isA);
+    static void RegisterClass(std::string name, std::type_index type, Factory factory, Copier copier,
+                              IsAFn isA);
     static void AddMethod(std::type_index type, IsAFn isA, std::string name, bool takesString, Method method);
 };
 

@@ -39,7 +39,8 @@ GameObject* GameObject::Create(std::string name, GameObject* parent, std::unique
     return Make(std::move(name), parent, std::move(transform), true);
 }
 
-GameObject* GameObject::CreateInactive(std::string name, GameObject* parent, std::unique_ptr<Transform> transform) {
+GameObject* GameObject::CreateInactive(std::string name, GameObject* parent,
+                                       std::unique_ptr<Transform> transform) {
     return Make(std::move(name), parent, std::move(transform), false);
 }
 

@@ -108,7 +108,8 @@ private:
 
     explicit GameObject(std::string name);
     ~GameObject() override;
-    static GameObject* Make(std::string name, GameObject* parent, std::unique_ptr<Transform> transform, bool active);
+    static GameObject* Make(std::string name, GameObject* parent, std::unique_ptr<Transform> transform,
+                            bool active);
 
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;

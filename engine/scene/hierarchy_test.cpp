@@ -57,7 +57,7 @@ TEST_F(HierarchyTest, FindChildByPathSeesInactiveChildren) {
         const char* found;  // null when nothing is found
     };
     const std::vector<Case> cases = {
-        {"Top", "Top"},  {"Top/Node", "Node"}, {"Off/Deep", "Deep"}, {"Off", "Off"},
+        {"Top", "Top"},    {"Top/Node", "Node"},     {"Off/Deep", "Deep"},  {"Off", "Off"},
         {"Node", nullptr}, {"Top/Missing", nullptr}, {"Top/Node/", "Node"},
     };
     for (const auto& c : cases) {

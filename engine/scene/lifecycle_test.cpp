@@ -28,7 +28,8 @@ Strings& Events() {
 class Probe : public Component {
 public:
     Probe() = default;
-    explicit Probe(std::string tag, std::string throwIn = "") : tag(std::move(tag)), throwIn(std::move(throwIn)) {}
+    explicit Probe(std::string tag, std::string throwIn = "")
+        : tag(std::move(tag)), throwIn(std::move(throwIn)) {}
     std::string tag;
     std::string throwIn;
     bool logFixed = false;
@@ -97,11 +98,11 @@ TEST_F(LifecycleTest, InstantiateWakesTheActiveCopyInsideTheCallParentsFirst) {
 
     GameObject* copy = Instantiate(*original);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(Take(), (Strings{"root1.Awake", "root1.OnEnable", "root2.Awake", "root2.OnEnable", "child.Awake",
-                               "child.OnEnable", "grandchild.Awake", "grandchild.OnEnable"}));
+    EXPECT_EQ(Take(), (Strings{"root1.Awake", "root1.OnEnable", "root2.Awake", "root2.OnEnable",
+                               "child.Awake", "child.OnEnable", "grandchild.Awake", "grandchild.OnEnable"}));
     Frame();
-    EXPECT_EQ(Take(), (Strings{"root1.Start", "root2.Start", "child.Start", "grandchild.Start", "root1.Update",
-                               "root2.Update", "child.Update", "grandchild.Update"}));
+    EXPECT_EQ(Take(), (Strings{"root1.Start", "root2.Start", "child.Start", "grandchild.Start",
+                               "root1.Update", "root2.Update", "child.Update", "grandchild.Update"}));
 
     // the inactive copy wakes on its first activation, and starts the frame after
     copy->FindChild("Hidden")->SetActive(true);
@@ -150,7 +151,8 @@ TEST_F(LifecycleTest, StartRunsOnceEvenAfterDisableAndEnableAndNeverWhileDisable
     probe->SetEnabled(false);
     probe->SetEnabled(true);
     Frame();
-    EXPECT_EQ(Take(), (Strings{"a.OnEnable", "a.Start", "a.Update", "a.OnDisable", "a.OnEnable", "a.Update"}));
+    EXPECT_EQ(Take(),
+              (Strings{"a.OnEnable", "a.Start", "a.Update", "a.OnDisable", "a.OnEnable", "a.Update"}));
 }
 
 TEST_F(LifecycleTest, FixedUpdateRunsPerFixedStepOnceStarted) {
@@ -183,7 +185,8 @@ TEST_F(LifecycleTest, DestroyIsAbsentAtOnceAndRunsItsCallbacksAfterTheFrameUpdat
 
     Frame();
     // the destroyed ones get no more updates; their teardown comes after the updates
-    EXPECT_EQ(Take(), (Strings{"b.Update", "a.OnDisable", "child.OnDisable", "a.OnDestroy", "child.OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Strings{"b.Update", "a.OnDisable", "child.OnDisable", "a.OnDestroy", "child.OnDestroy"}));
     EXPECT_EQ(scene::ObjectCount(), 1);
 }
 

@@ -15,7 +15,7 @@ class Door : public Component {
 public:
     std::vector<std::string> calls;
     int hinges = 2;
-    Transform* handle = nullptr;     // may point inside or outside the copied tree
+    Transform* handle = nullptr;  // may point inside or outside the copied tree
     GameObject* frame = nullptr;
     bool awokeWithHandle = false;
 

@@ -94,13 +94,25 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
-std::unique_ptr<Transform> Transform::CopyTransform() const { return std::unique_ptr<Transform>(new Transform(*this)); }
+std::unique_ptr<Transform> Transform::CopyTransform() const {
+    return std::unique_ptr<Transform>(new Transform(*this));
+}
 
-void Transform::SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-void Transform::SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-void Transform::SetLocalScale(const glm::vec3& s) { localScale_ = s; }
-glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+}
+void Transform::SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+}
+void Transform::SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+}
+glm::vec3 Transform::LocalEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = EulerToQuat(degrees);
+}
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -109,7 +121,9 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     return parent != nullptr ? parent->LocalToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 Transform::Position() const {
     const Transform* parent = GetParent();
@@ -131,8 +145,12 @@ void Transform::SetRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(parent != nullptr ? glm::inverse(parent->Rotation()) * q : q);
 }
 
-glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Transform::LossyScale() const {
     glm::mat3 m(LocalToWorldMatrix());
@@ -140,12 +158,24 @@ glm::vec3 Transform::LossyScale() const {
     return {unrotated[0][0], unrotated[1][1], unrotated[2][2]};
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
-void Transform::SetForward(const glm::vec3& v) { SetRotation(LookRotation(v)); }
-void Transform::SetRight(const glm::vec3& v) { SetRotation(FromToRotation(glm::vec3(1, 0, 0), v)); }
-void Transform::SetUp(const glm::vec3& v) { SetRotation(FromToRotation(glm::vec3(0, 1, 0), v)); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
+void Transform::SetForward(const glm::vec3& v) {
+    SetRotation(LookRotation(v));
+}
+void Transform::SetRight(const glm::vec3& v) {
+    SetRotation(FromToRotation(glm::vec3(1, 0, 0), v));
+}
+void Transform::SetUp(const glm::vec3& v) {
+    SetRotation(FromToRotation(glm::vec3(0, 1, 0), v));
+}
 
 void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
     if (glm::length(axis) < kEpsilon) return;
@@ -178,8 +208,12 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return Rotation() * d;
+}
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(Rotation()) * d;
+}
 glm::vec3 Transform::TransformVector(const glm::vec3& v) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(v, 0.0f));
 }
@@ -286,8 +320,12 @@ void Transform::SetSiblingIndex(int index) {
     if (Transform* parent = GetParent()) parent->OnChildrenChanged();
 }
 
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
-void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int>::max());
+}
 
 void Transform::DetachChildren() {
     for (int i = ChildCount() - 1; i >= 0; --i) {

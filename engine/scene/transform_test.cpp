@@ -17,9 +17,11 @@ using glm::vec3;
 constexpr float kTol = 1e-4f;
 
 ::testing::AssertionResult Near(const vec3& actual, const vec3& expected, float tol = kTol) {
-    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), vec3(tol)))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+    if (glm::all(glm::lessThanEqual(glm::abs(actual - expected), vec3(tol))))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") vs (" << expected.x << ", "
+           << expected.y << ", " << expected.z << ")";
 }
 
 // q and -q are the same rotation
@@ -31,7 +33,8 @@ constexpr float kTol = 1e-4f;
 class TransformTest : public testing::AppFixture {
 protected:
     Transform* Make(const std::string& name, Transform* parent = nullptr) {
-        return GameObject::Create(name, parent != nullptr ? parent->GetGameObject() : nullptr)->GetTransform();
+        return GameObject::Create(name, parent != nullptr ? parent->GetGameObject() : nullptr)
+            ->GetTransform();
     }
 };
 
@@ -74,17 +77,14 @@ TEST_F(TransformTest, EulerAnglesRoundTripInto0To360) {
         vec3 read;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 0}, {0, 0, 0}},
-        {{10, 20, 30}, {10, 20, 30}},
-        {{-30, 350, 45}, {330, 350, 45}},
-        {{35, 180, 0}, {35, 180, 0}},
-        {{0, -90, 720}, {0, 270, 0}},
-        {{-80, 10, -170}, {280, 10, 190}},
+        {{0, 0, 0}, {0, 0, 0}},       {{10, 20, 30}, {10, 20, 30}}, {{-30, 350, 45}, {330, 350, 45}},
+        {{35, 180, 0}, {35, 180, 0}}, {{0, -90, 720}, {0, 270, 0}}, {{-80, 10, -170}, {280, 10, 190}},
     };
     Transform* t = Make("T");
     for (const auto& c : cases) {
         t->SetLocalEulerAngles(c.set);
-        EXPECT_TRUE(Near(t->LocalEulerAngles(), c.read, 1e-2f)) << c.set.x << "," << c.set.y << "," << c.set.z;
+        EXPECT_TRUE(Near(t->LocalEulerAngles(), c.read, 1e-2f))
+            << c.set.x << "," << c.set.y << "," << c.set.z;
         EXPECT_TRUE(SameRotation(EulerToQuat(t->LocalEulerAngles()), t->LocalRotation()));
     }
     // straight up or down: the angles change, the rotation does not
@@ -227,7 +227,7 @@ TEST_F(TransformTest, SettingAxesTurnsByTheShortestArc) {
     t->SetUp({1, 0, 0});
     EXPECT_TRUE(Near(t->Up(), {1, 0, 0}));
     EXPECT_TRUE(Near(t->Forward(), {0, 0, 1}));  // a roll only
-    t->SetUp({0, -1, 0});                         // opposite: still a valid half turn
+    t->SetUp({0, -1, 0});                        // opposite: still a valid half turn
     EXPECT_TRUE(Near(t->Up(), {0, -1, 0}));
     t->SetRight({0, 0, 1});
     EXPECT_TRUE(Near(t->Right(), {0, 0, 1}));

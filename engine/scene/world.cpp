@@ -29,7 +29,9 @@ void CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-WorldState& State() { return Raw(); }
+WorldState& State() {
+    return Raw();
+}
 
 WorldState& World() {
     auto& w = Raw();
@@ -244,11 +246,11 @@ void Access::DestroyObjectNow(GameObject& o) {
     for (GameObject* t : tree) t->destroying_ = true;
     // a dying subtree is frozen (no re-parenting, no new components), so the pointers hold
     for (GameObject* t : tree) {
-        for (size_t i = 0; i < t->components_.size(); ++i) DisableIfNeeded(*t->components_[i]);
+        for (auto& c : t->components_) DisableIfNeeded(*c);
     }
     for (GameObject* t : tree) {
-        for (size_t i = 0; i < t->components_.size(); ++i) {
-            Component& c = *t->components_[i];
+        for (auto& owned : t->components_) {
+            Component& c = *owned;
             if (c.destroyed_) continue;
             c.destroyed_ = true;
             Forget(c);
@@ -347,7 +349,7 @@ void Access::RunStarts() {
     auto& w = Raw();
     w.lastFrameSeen = Time::FrameCount();
     // grows while it runs: a Start that creates objects gets theirs started this frame too
-    for (size_t i = 0; i < w.pendingStart.size(); ++i) {
+    for (size_t i = 0; i < w.pendingStart.size(); ++i) {  // NOLINT(modernize-loop-convert)
         Component* c = w.pendingStart[i];
         if (c == nullptr) continue;
         c->startQueued_ = false;
@@ -569,8 +571,12 @@ void DontDestroyOnLoad(GameObject* object) {
     Access::KeepOnLoad(*root);
 }
 
-void SendApplicationFocus(bool focused) { Access::Broadcast(false, focused); }
-void SendApplicationQuit() { Access::Broadcast(true, false); }
+void SendApplicationFocus(bool focused) {
+    Access::Broadcast(false, focused);
+}
+void SendApplicationQuit() {
+    Access::Broadcast(true, false);
+}
 
 namespace scene {
 
@@ -585,9 +591,13 @@ int ObjectCount() {
     return count;
 }
 
-void EnsureHooks() { World(); }
+void EnsureHooks() {
+    World();
+}
 
-void RegisterScene(std::string name, SceneBuilder builder) { World().scenes[std::move(name)] = std::move(builder); }
+void RegisterScene(std::string name, SceneBuilder builder) {
+    World().scenes[std::move(name)] = std::move(builder);
+}
 
 bool HasScene(std::string_view name) {
     auto& scenes = World().scenes;
@@ -605,9 +615,15 @@ bool LoadScene(std::string_view name) {
     return true;
 }
 
-void ApplyPendingLoad() { Access::RunSceneLoad(); }
-bool LoadPending() { return World().loadPending; }
-const std::string& ActiveSceneName() { return World().activeScene; }
+void ApplyPendingLoad() {
+    Access::RunSceneLoad();
+}
+bool LoadPending() {
+    return World().loadPending;
+}
+const std::string& ActiveSceneName() {
+    return World().activeScene;
+}
 
 int AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
     auto& w = World();
