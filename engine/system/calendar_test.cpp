@@ -108,6 +108,17 @@ TEST_F(Calendar, ClockChangesGiveOneAnswerForEveryReading) {
     // 01:30 happens twice on 2025-11-02: the first one
     EXPECT_EQ(calendar::StampFromLocal(CivilTime{2025, 11, 2, 1, 30}), 1762061400);
     EXPECT_EQ(calendar::LocalWeekday(1741496400), 0);
+
+    // every reading of the year comes back to its stamp, except the repeated
+    // hour, whose second pass answers the first
+    for (std::int64_t stamp = 1735707600; stamp < 1767243600; stamp += 1800 + 7) {
+        const auto back = calendar::StampFromLocal(calendar::LocalFromStamp(stamp));
+        ASSERT_TRUE(back.has_value());
+        if (*back != stamp) {
+            ASSERT_EQ(*back, stamp - 3600) << stamp;
+            ASSERT_EQ(calendar::LocalFromStamp(stamp).hour, 1) << stamp;
+        }
+    }
 }
 
 TEST_F(Calendar, SkippedMidnightStartsTheDayAtTheFirstInstant) {
