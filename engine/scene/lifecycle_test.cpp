@@ -401,6 +401,25 @@ TEST_F(LifecycleTest, ApplicationEventsReachActiveEnabledComponentsOnly) {
     EXPECT_EQ(Take(), (Strings{"on.Blur", "on.Focus", "on.Quit"}));
 }
 
+TEST_F(LifecycleTest, ObjectsCreatedInStartStartAtOnceAndThoseCreatedInUpdateWaitAFrame) {
+    class Spawner : public Component {
+    protected:
+        void Start() override { GameObject::Create("FromStart")->AddComponent<Probe>("fromStart"); }
+        void Update() override {
+            if (!spawned_) GameObject::Create("FromUpdate")->AddComponent<Probe>("fromUpdate");
+            spawned_ = true;
+        }
+        bool spawned_ = false;
+    };
+    GameObject::Create("Spawner")->AddComponent<Spawner>();
+    Frame();
+    // the spawner updates first (it was enabled first), creating the second object
+    EXPECT_EQ(Take(), (Strings{"fromStart.Awake", "fromStart.OnEnable", "fromStart.Start", "fromUpdate.Awake",
+                               "fromUpdate.OnEnable", "fromStart.Update"}));
+    Frame();
+    EXPECT_EQ(Take(), (Strings{"fromUpdate.Start", "fromStart.Update", "fromUpdate.Update"}));
+}
+
 TEST_F(LifecycleTest, ALoopResetWithoutTeardownDoesNotSilenceTheWorld) {
     GameObject::Create("A")->AddComponent<Probe>("a");
     StepFrames(3, 0.01f);
