@@ -64,38 +64,65 @@ double WidenFloat(float value) {
 
 namespace {
 // Copying, comparing and writing a value recurse into it, so text nested deeper than any
-// record of ours is refused before it is parsed.
+// record of ours is refused while it is parsed.
 constexpr int kMaxDepth = 256;
 
-bool TooDeep(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
+// The library's own tree builder, with a bound on nesting.
+class DepthLimitedBuilder {
+public:
+    explicit DepthLimitedBuilder(Json& out) : dom_(out, true) {}
+
+    bool TooDeep() const { return tooDeep_; }
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& text) {
+        return dom_.number_float(v, text);
     }
-    return false;
-}
+    bool string(Json::string_t& v) { return dom_.string(v); }
+    bool binary(Json::binary_t& v) { return dom_.binary(v); }
+    bool key(Json::string_t& v) { return dom_.key(v); }
+    bool start_object(std::size_t n) { return Enter() && dom_.start_object(n); }
+    bool end_object() {
+        --depth_;
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) { return Enter() && dom_.start_array(n); }
+    bool end_array() {
+        --depth_;
+        return dom_.end_array();
+    }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+        return dom_.parse_error(position, token, e);
+    }
+
+private:
+    bool Enter() {
+        if (++depth_ <= kMaxDepth) return true;
+        tooDeep_ = true;
+        return false;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    int depth_ = 0;
+    bool tooDeep_ = false;
+};
 }  // namespace
 
 Status Parse(std::string_view text, Json& out) {
-    if (TooDeep(text)) {
-        out = Json();
-        return Status::Fail("text nested deeper than " + std::to_string(kMaxDepth) + " levels");
-    }
+    Json parsed;
     try {
-        out = Json::parse(text.begin(), text.end());
+        DepthLimitedBuilder builder(parsed);
+        const bool ok = Json::sax_parse(text.begin(), text.end(), &builder);
+        if (!ok || builder.TooDeep()) {
+            out = Json();
+            return Status::Fail(builder.TooDeep()
+                                    ? "text nested deeper than " + std::to_string(kMaxDepth) + " levels"
+                                    : std::string("text is not JSON"));
+        }
+        out = std::move(parsed);
         return Status::Ok();
     } catch (const Json::exception& e) {
         out = Json();
