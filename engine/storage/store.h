@@ -48,7 +48,7 @@ struct Entry {
 // than committing what is left.
 //
 // Reads never fail: a missing key, a key of another kind or a closed store gives the
-// fallback ("" or 0 unless given).
+// fallback ("" or 0 unless given). One store is used from one thread (the main thread).
 class Store {
 public:
     // Opens or creates the store file. Nothing, with the reason in `status`, when it cannot.
