@@ -5,8 +5,13 @@
 #include <exception>
 #include <stdexcept>
 
+#include "engine/assets/asset.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
+#include "engine/loop/time.h"
+#include "engine/system/device.h"
+#include "engine/system/resources.h"
+#include "engine/system/screen.h"
 #include "framework/core/encryption.h"
 
 namespace Orvane::Utils {
@@ -29,14 +34,17 @@ int ParseInt(std::string_view text) {
     return value;
 }
 
-struct PhoneState {
-    PhoneTypes type = PhoneTypes::high;
-    bool registered = false;
-};
+std::optional<PhoneTypes>& Phone() {
+    static std::optional<PhoneTypes> type;
+    return type;
+}
 
-PhoneState& Phone() {
-    static PhoneState state;
-    return state;
+int HexByte(std::string_view hex, std::size_t at) {
+    int value = 0;
+    auto [end, error] = std::from_chars(hex.data() + at, hex.data() + at + 2, value, 16);
+    if (error != std::errc() || end != hex.data() + at + 2)
+        throw std::invalid_argument("not a colour: " + std::string(hex));
+    return value;
 }
 
 }  // namespace
@@ -101,8 +109,36 @@ PhoneTypes ClassifyPhone(int frequencyMhz, int memoryMb, int processorCount) {
     return PhoneTypes::medium;
 }
 
+bool IsPad() {
+    return eng::screen::AspectRatio() < 1.7f;
+}
+
+bool IsIPad() {
+    return false;
+}
+
+float GetTargetValByRatio(float defaultVal, float maxVal, bool useSafeArea, bool usePadAdapter) {
+    float ratio = useSafeArea ? eng::screen::SafeAreaAspectRatio() : eng::screen::AspectRatio();
+    return TargetValForRatio(defaultVal, maxVal, ratio, eng::screen::AspectRatio(), usePadAdapter);
+}
+
+void InitPhoneType() {
+    auto facts = eng::device::Current();
+    PhoneTypes type = ClassifyPhone(facts.processorFrequencyMHz, facts.memoryMB, facts.processorCount);
+    if (!Phone()) eng::teardown::Register([] { Phone().reset(); });
+    Phone() = type;
+    eng::Time::SetQualityLevel(type == PhoneTypes::low ? 0 : (type == PhoneTypes::medium ? 2 : 4));
+    eng::Time::SetTargetFrameRate(60);
+}
+
+// high until the device has been classified
 PhoneTypes PhoneType() {
-    return Phone().type;
+    return Phone().value_or(PhoneTypes::high);
+}
+
+glm::vec4 HexToColor(std::string_view hex) {
+    if (hex.size() < 6) throw std::invalid_argument("not a colour: " + std::string(hex));
+    return glm::vec4(HexByte(hex, 0) / 255.0f, HexByte(hex, 2) / 255.0f, HexByte(hex, 4) / 255.0f, 1.0f);
 }
 
 nlohmann::json ReadJsonDataStr(std::string_view textAsset) {
@@ -113,6 +149,16 @@ nlohmann::json ReadJsonDataStr(std::string_view textAsset) {
         eng::log::Error(std::string("enciphered JSON unreadable: ") + e.what());
         return nullptr;
     }
+}
+
+nlohmann::json ReadJsonData(const eng::assets::TextAsset* textAsset) {
+    return textAsset == nullptr ? nlohmann::json() : ReadJsonDataStr(textAsset->Text());
+}
+
+nlohmann::json ReadJsonData(std::string_view _path) {
+    auto text = eng::resources::Load(_path);
+    if (!text || text->empty()) return nullptr;
+    return ReadJsonDataStr(*text);
 }
 
 int JsonDataToInt32(const nlohmann::json& _data) {

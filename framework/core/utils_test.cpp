@@ -8,8 +8,16 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
+#include "engine/loop/time.h"
+#include "engine/system/device.h"
+#include "engine/system/resources.h"
+#include "engine/system/screen.h"
+#include "engine/testing/app_fixture.h"
 #include "framework/core/array_util.h"
 #include "framework/core/encryption.h"
 #include "framework/core/math_util.h"
@@ -159,6 +167,83 @@ TEST_F(CipherTest, BadTextFailsToDecipherAndReadsAsNullJson) {
     EXPECT_EQ(Utils::JsonDataToInt32(nlohmann::json("42")), 42);
     EXPECT_EQ(Utils::JsonDataToString(nlohmann::json("s")), "s");
     EXPECT_THROW(Utils::JsonDataToInt32(nlohmann::json("x")), std::invalid_argument);
+}
+
+class DeviceTest : public eng::testing::AppFixture {
+protected:
+    void TearDown() override {
+        eng::device::ClearOverride();
+        eng::screen::SetSize(eng::screen::kDefaultWidth, eng::screen::kDefaultHeight);
+        eng::screen::ClearSafeArea();
+        AppFixture::TearDown();
+    }
+};
+
+TEST_F(DeviceTest, ScreenRatioValuesReadTheScreenOrItsSafeArea) {
+    eng::screen::SetSize(1080, 2400);
+    EXPECT_NEAR(Utils::GetTargetValByRatio(10, 20, false, false), 20.0f, 0.01f);
+    EXPECT_FALSE(Utils::IsPad());
+    // a notch leaves a 16:9 safe area
+    eng::screen::SetSafeArea({0, 0, 1080, 1920});
+    EXPECT_NEAR(Utils::GetTargetValByRatio(10, 20, true, false), 10.0f, 0.01f);
+    eng::screen::ClearSafeArea();
+    eng::screen::SetSize(1536, 2048);
+    EXPECT_TRUE(Utils::IsPad());
+    EXPECT_EQ(Utils::GetTargetValByRatio(10, 20, false, true), 10.0f);
+    EXPECT_FALSE(Utils::IsIPad());
+}
+
+TEST_F(DeviceTest, DeviceClassSetsTheQualityLevelAndFrameRate) {
+    struct Case {
+        eng::device::Facts facts;
+        Utils::PhoneTypes type;
+        int quality;
+    };
+    const Case cases[] = {
+        {{8, 1900, 4000}, Utils::PhoneTypes::high, 4},
+        {{8, 1400, 3000}, Utils::PhoneTypes::medium, 2},
+        {{4, 1200, 1024}, Utils::PhoneTypes::low, 0},
+    };
+    for (const auto& c : cases) {
+        eng::device::SetOverride(c.facts);
+        Utils::InitPhoneType();
+        EXPECT_EQ(Utils::PhoneType(), c.type);
+        EXPECT_EQ(eng::Time::QualityLevel(), c.quality);
+        EXPECT_EQ(eng::Time::TargetFrameRate(), 60);
+    }
+}
+
+TEST(Utils, HexToColorReadsThreeBytes) {
+    glm::vec4 c = Utils::HexToColor("ff8000");
+    EXPECT_FLOAT_EQ(c.r, 1.0f);
+    EXPECT_FLOAT_EQ(c.g, 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(c.b, 0.0f);
+    EXPECT_FLOAT_EQ(c.a, 1.0f);
+    for (const char* bad : {"#ff8000", "ff80", "zz0000"})
+        EXPECT_THROW(Utils::HexToColor(bad), std::invalid_argument);
+}
+
+struct Settings {
+    int TLS = 0;
+    std::string name = "default";
+};
+ENG_JSON_FIELDS(Settings, TLS, name)
+
+TEST_F(CipherTest, EncipheredResourcesMapOntoRecords) {
+    auto root = std::filesystem::temp_directory_path() / ("cipher_res_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Config");
+    std::ofstream(root / "Config" / "Remote.txt") << ToBase64(Encryption::EncryptString("{\"TLS\":1}"));
+    std::ofstream(root / "Config" / "Broken.txt") << "garbage";
+    auto previousRoot = eng::resources::Root();
+    eng::resources::SetRoot(root);
+    EXPECT_EQ(Utils::ReadJsonData("Config/Remote")["TLS"], 1);
+    auto read = Utils::ReadJsonData<Settings>("Config/Remote");
+    EXPECT_EQ(read.TLS, 1);
+    EXPECT_EQ(read.name, "default");  // a missing member keeps its default
+    EXPECT_EQ(Utils::ReadJsonData<Settings>("Config/Missing").name, "default");
+    EXPECT_EQ(Utils::ReadJsonData<Settings>("Config/Broken").TLS, 0);
+    eng::resources::SetRoot(previousRoot);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#include "framework/core/component_find_util.h"
+
+#include <optional>
+
+#include "engine/core/teardown.h"
+
+namespace Orvane {
+namespace {
+
+using Cache = std::unordered_map<int, std::map<std::string, eng::Weak<eng::Object>, std::less<>>>;
+
+std::optional<Cache>& Holder() {
+    static std::optional<Cache> cache;
+    return cache;
+}
+
+Cache& cacheDic() {
+    auto& holder = Holder();
+    if (!holder) {
+        holder.emplace();
+        eng::teardown::Register([] { Holder().reset(); });
+    }
+    return *holder;
+}
+
+}  // namespace
+
+eng::GameObject* ComponentFindUtil::Find(std::string_view path, const eng::Transform* transform) {
+    if (transform == nullptr) return nullptr;
+    if (auto* cached = dynamic_cast<eng::GameObject*>(GetCache(path, transform))) return cached;
+    eng::Transform* child = transform->Find(path);
+    if (child == nullptr) return nullptr;
+    eng::GameObject* found = child->GetGameObject();
+    SetCache(path, transform, found);
+    return found;
+}
+
+void ComponentFindUtil::Destroy(const eng::Transform* transform) {
+    if (transform != nullptr && Holder()) cacheDic().erase(transform->GetInstanceId());
+}
+
+int ComponentFindUtil::CachedCount(const eng::Transform* transform) {
+    if (transform == nullptr || !Holder()) return 0;
+    auto it = cacheDic().find(transform->GetInstanceId());
+    return it == cacheDic().end() ? 0 : static_cast<int>(it->second.size());
+}
+
+eng::Object* ComponentFindUtil::GetCache(std::string_view path, const eng::Transform* transform) {
+    auto& cache = cacheDic();
+    auto inner = cache.find(transform->GetInstanceId());
+    if (inner == cache.end()) return nullptr;
+    auto entry = inner->second.find(path);
+    return entry == inner->second.end() ? nullptr : entry->second.Get();
+}
+
+void ComponentFindUtil::SetCache(std::string_view path, const eng::Transform* transform, eng::Object* obj) {
+    auto& inner = cacheDic()[transform->GetInstanceId()];
+    if (inner.find(path) == inner.end()) inner.emplace(std::string(path), eng::Weak<eng::Object>(obj));
+}
+
+}  // namespace Orvane
