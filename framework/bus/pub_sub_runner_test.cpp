@@ -9,6 +9,8 @@
 #include "engine/scene/world.h"
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/call_sub_manager.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/play_audio.h"
 #include "framework/bus/pub_sub_manager.h"
 
 namespace Orvane {
@@ -81,6 +83,18 @@ TEST_F(BusRunnerTest, TheRunnersSurviveSceneLoads) {
     Bus().Publish("ping");
     StepFrames(1);
     EXPECT_EQ(r.ids, (std::vector<std::string>{"ping"}));
+}
+
+TEST_F(BusRunnerTest, PlayAudioAsksForTheClipByName) {
+    std::string clip;
+    int owner = eng::NextObjectId();
+    Bus().Register(
+        GameGlobalEventConfig::EventId_PlayAudio, owner,
+        PayloadHandler([&](const std::any& p) { clip = std::any_cast<std::string>(p); }, &owner, 0));
+    Utils::PlayAudio("ButtonClick");
+    EXPECT_EQ(clip, "");
+    StepFrames(1);
+    EXPECT_EQ(clip, "ButtonClick");
 }
 
 }  // namespace

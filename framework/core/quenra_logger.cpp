@@ -54,13 +54,26 @@ void QuenraLogger::LogError(std::string_view msg) {
 }
 
 void QuenraLogger::PrintObjectProperties(std::string_view msg, const std::any& obj) {
+    WriteProperties(msg, obj.has_value() ? &obj.type() : nullptr, {});
+}
+
+std::string QuenraLogger::ValueText(const eng::json::OrderedJson& value) {
+    if (value.is_null()) return "null";
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_boolean()) return value.get<bool>() ? "True" : "False";
+    return eng::json::Dump(value, -1);
+}
+
+void QuenraLogger::WriteProperties(std::string_view msg, const std::type_info* type,
+                                   const std::vector<std::pair<std::string_view, std::string>>& properties) {
     if (!eng::log::Enabled()) return;
     eng::log::Info(msg);
-    if (!obj.has_value()) {
+    if (type == nullptr) {
         eng::log::Info("The object is null.");
         return;
     }
-    eng::log::Info("Object Type: " + TypeName(obj.type()));
+    eng::log::Info("Object Type: " + TypeName(*type));
+    for (const auto& [name, value] : properties) eng::log::Info(std::string(name) + ": " + value);
 }
 
 }  // namespace Quenra::Utils

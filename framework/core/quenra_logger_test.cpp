@@ -62,5 +62,26 @@ TEST(QuenraLogger, PrintObjectPropertiesNamesTheTypeOrSaysNull) {
                               }));
 }
 
+struct Profile {
+    int level = 12;
+    std::string name = "小明";
+    bool vip = true;
+    std::vector<int> skins{1, 2};
+};
+ENG_JSON_FIELDS(Profile, level, name, vip, skins)
+
+TEST(QuenraLogger, PrintObjectPropertiesListsDeclaredFieldsInOrder) {
+    eng::log::SetStderr(false);
+    eng::LogCapture capture;
+    Profile profile;
+    QuenraLogger::PrintObjectProperties("profile", &profile);
+    QuenraLogger::PrintObjectProperties("none", static_cast<const Profile*>(nullptr));
+    std::vector<std::string> texts;
+    for (const auto& line : capture.Lines()) texts.push_back(line.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "profile", "Object Type: Quenra::Utils::(anonymous namespace)::Profile", "level: 12",
+                         "name: 小明", "vip: True", "skins: [1,2]", "none", "The object is null."}));
+}
+
 }  // namespace
 }  // namespace Quenra::Utils
