@@ -114,7 +114,6 @@ void GameObject::SetActive(bool active) {
     if (!IsAlive() || activeSelf_ == active) return;
     activeSelf_ = active;
     Access::RefreshActive(*this);
-    Access::DrainGraves();
 }
 
 bool GameObject::KeptAcrossLoads() const {
@@ -162,7 +161,6 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     if (activeInHierarchy_) {
         Access::Wake(*raw);
         Access::EnableIfNeeded(*raw);
-        Access::DrainGraves();
     }
     return raw;
 }

@@ -263,7 +263,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent != nullptr) parent->OnChildrenChanged();
     OnParentChanged(oldParent);
     Access::RefreshActive(*self);
-    Access::DrainGraves();
 }
 
 Transform* Transform::Root() const {

@@ -401,7 +401,6 @@ void Access::Broadcast(bool quit, bool focused) {
         }
     }
     --w.iterating;
-    DrainGraves();
 }
 
 void Access::RunDestroys() {
@@ -546,7 +545,6 @@ void DestroyImmediate(GameObject* object) {
     World();
     if (object == nullptr) return;
     Access::DestroyObjectNow(*object);
-    Access::DrainGraves();
 }
 
 void DestroyImmediate(Component* component) {
@@ -557,7 +555,6 @@ void DestroyImmediate(Component* component) {
         return;
     }
     Access::DestroyComponentNow(*component);
-    Access::DrainGraves();
 }
 
 GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays) {
