@@ -466,4 +466,16 @@ void RegisterTemplateScene(std::string sceneName, std::string address) {
     });
 }
 
+bool LoadTemplateScene(std::string_view address, std::string* error) {
+    std::string why;
+    auto t = std::dynamic_pointer_cast<Template>(assets::LoadNow(address, &why));
+    if (!t) {
+        if (error) *error = why.empty() ? "not a template: " + std::string(address) : why;
+        return false;
+    }
+    std::string name(address);
+    if (!scene::HasScene(name)) RegisterTemplateScene(name, name);
+    return scene::LoadScene(name);
+}
+
 }  // namespace eng::tmpl

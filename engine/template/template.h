@@ -63,5 +63,9 @@ void RegisterTemplateKind();
 // every root of the template. A template that cannot be read is logged and the scene
 // is left empty.
 void RegisterTemplateScene(std::string sceneName, std::string address);
+// Loads the template at the address as the next scene (single mode, at the end of
+// this frame), under the address as its name. False, and nothing requested, when the
+// address holds no readable template.
+bool LoadTemplateScene(std::string_view address, std::string* error = nullptr);
 
 }  // namespace eng::tmpl

@@ -425,5 +425,31 @@ TEST_F(TemplateAssetTest, TemplateFilesLoadByAddressAndBuildScenes) {
     EXPECT_NE(GameObject::Find("Light"), nullptr);
 }
 
+TEST_F(TemplateAssetTest, SceneLoadsByTemplateAddressAndRefusesWhatIsNoTemplate) {
+    Write("Adr/Template/Home.template", R"({"name": "HomeRoot", "children": [{"name": "Camera"}]})");
+    Write("Adr/Config/Table.json", "{}");
+    std::string error;
+    EXPECT_FALSE(tmpl::LoadTemplateScene("Assets/Adr/Template/None.template", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(tmpl::LoadTemplateScene("Assets/Adr/Config/Table.json", &error));
+    EXPECT_FALSE(scene::LoadPending());
+
+    GameObject::Create("OldScene");
+    ASSERT_TRUE(tmpl::LoadTemplateScene("Assets/Adr/Template/Home.template", &error)) << error;
+    EXPECT_EQ(GameObject::Find("HomeRoot"), nullptr);  // applied at the end of the frame
+    StepFrames(1);
+    EXPECT_NE(GameObject::Find("HomeRoot/Camera"), nullptr);
+    EXPECT_EQ(GameObject::Find("OldScene"), nullptr);
+    EXPECT_EQ(scene::ActiveSceneName(), "Assets/Adr/Template/Home.template");
+
+    // a registered scene whose file went away builds nothing and says why
+    std::filesystem::remove(root_ / "Adr/Template/Home.template");
+    tmpl::RegisterTemplateScene("Gone", "Assets/Adr/Template/Home.template");
+    ASSERT_TRUE(scene::LoadScene("Gone"));
+    StepFrames(1);
+    EXPECT_EQ(GameObject::Find("HomeRoot"), nullptr);
+    EXPECT_TRUE(Log().Contains("Assets/Adr/Template/Home.template cannot be read"));
+}
+
 }  // namespace
 }  // namespace eng
