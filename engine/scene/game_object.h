@@ -78,7 +78,8 @@ public:
     }
     // Takes ownership; null or a Transform is refused (answers null).
     Component* AddComponent(std::unique_ptr<Component> component);
-    // Swaps the transform for another class of transform, keeping local pose and hierarchy.
+    // Swaps the transform for another class of transform, keeping local pose and
+    // hierarchy. The old transform is gone: pointers to it must not be used again.
     Transform* ReplaceTransform(std::unique_ptr<Transform> transform);
 
     int ComponentCount() const { return static_cast<int>(components_.size()); }

@@ -23,6 +23,23 @@ public:
 };
 class Unrelated : public Component {};
 
+// Stands in for the UI's rect transform.
+class TaggedTransform : public Transform {
+public:
+    TaggedTransform() = default;
+    int tag = 0;
+    int parentChanges = 0;
+    int childChanges = 0;
+    std::unique_ptr<Transform> CopyTransform() const override {
+        return std::unique_ptr<Transform>(new TaggedTransform(*this));
+    }
+
+protected:
+    TaggedTransform(const TaggedTransform& other) : Transform(other), tag(other.tag) {}
+    void OnParentChanged(Transform*) override { ++parentChanges; }
+    void OnChildrenChanged() override { ++childChanges; }
+};
+
 class HierarchyTest : public testing::AppFixture {
 protected:
     // Root
@@ -147,6 +164,37 @@ TEST_F(HierarchyTest, FindObjectOfTypeSearchesEveryRoot) {
     EXPECT_FALSE(other->GetComponent<Unrelated>()->HasAwoken());  // built inactive: asleep
     other->SetActive(true);
     EXPECT_TRUE(other->GetComponent<Unrelated>()->HasAwoken());
+}
+
+TEST_F(HierarchyTest, TransformSubclassesAreKeptThroughCopiesAndHooks) {
+    auto* go = GameObject::CreateWith<TaggedTransform>("Rect", root_);
+    auto* rect = dynamic_cast<TaggedTransform*>(go->GetTransform());
+    ASSERT_NE(rect, nullptr);
+    rect->tag = 7;
+    rect->SetLocalPosition({1, 2, 0});
+    GameObject::Create("Inner", go);
+    EXPECT_EQ(rect->childChanges, 1);
+    go->GetTransform()->SetParent(root_->FindChild("Top")->GetTransform());
+    EXPECT_EQ(rect->parentChanges, 1);
+
+    GameObject* copy = Instantiate(*go);
+    auto* copied = dynamic_cast<TaggedTransform*>(copy->GetTransform());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->tag, 7);
+    EXPECT_EQ(copied->LocalPosition(), glm::vec3(1, 2, 0));
+    EXPECT_EQ(copy->ChildCount(), 1);
+
+    // swapping the transform keeps the pose and the hierarchy
+    auto* plain = GameObject::Create("Plain", root_);
+    plain->GetTransform()->SetLocalPosition({4, 5, 6});
+    GameObject::Create("Kid", plain);
+    Transform* swapped = plain->ReplaceTransform(std::make_unique<TaggedTransform>());
+    EXPECT_NE(dynamic_cast<TaggedTransform*>(swapped), nullptr);
+    EXPECT_EQ(plain->GetTransform(), swapped);
+    EXPECT_EQ(plain->GetComponentAt(0), swapped);
+    EXPECT_EQ(swapped->LocalPosition(), glm::vec3(4, 5, 6));
+    EXPECT_EQ(swapped->GetParent(), root_->GetTransform());
+    EXPECT_EQ(swapped->GetChild(0)->GetGameObject()->Name(), "Kid");
 }
 
 TEST_F(HierarchyTest, LayersByNameAndMasks) {
