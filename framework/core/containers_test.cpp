@@ -29,6 +29,16 @@ TEST(Singleton, OneInstancePerRunUntilTheWorldIsReset) {
     eng::teardown::RunAll();
 }
 
+struct SelfUser : Singleton<SelfUser> {
+    SelfUser() { SelfUser::instance(); }
+};
+
+TEST(Singleton, AConstructorAskingForItsOwnInstanceFailsInsteadOfRecursing) {
+    EXPECT_THROW(SelfUser::instance(), std::logic_error);
+    EXPECT_FALSE(SelfUser::HasInstance());
+    EXPECT_THROW(SelfUser::instance(), std::logic_error);
+}
+
 struct Record {
     int value = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/teardown.h"
 
@@ -16,8 +17,18 @@ public:
 
     static T& instance() {
         if (!_instance) {
-            // stored only once the constructor has returned, as the managers expect
-            auto made = std::make_unique<T>();
+            // stored only once the constructor has returned, so a constructor that asks
+            // for its own instance would recurse without end; stop it plainly instead
+            if (constructing_) throw std::logic_error("Singleton: a constructor asked for its own instance");
+            constructing_ = true;
+            std::unique_ptr<T> made;
+            try {
+                made = std::make_unique<T>();
+            } catch (...) {
+                constructing_ = false;
+                throw;
+            }
+            constructing_ = false;
             _instance = std::move(made);
             eng::teardown::Register([] { _instance.reset(); });
         }
@@ -33,6 +44,7 @@ protected:
 
 private:
     static inline std::unique_ptr<T> _instance;
+    static inline bool constructing_ = false;
 };
 
 }  // namespace Orvane
