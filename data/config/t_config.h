@@ -22,6 +22,8 @@ using TConfigParam = std::vector<std::pair<std::string, eng::json::FieldValue>>;
 template <typename T>
 class TConfig {
 public:
+    using value_type = T;
+
     TConfig() = default;
     TConfig(const TConfig&) = delete;
     TConfig& operator=(const TConfig&) = delete;
