@@ -86,6 +86,8 @@ std::shared_ptr<Asset> LoadPicture(const LoadRequest& r, std::string&) {
 }
 
 bool ReadFile(const std::filesystem::path& path, std::string& bytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream out;

@@ -131,9 +131,8 @@ TEST_F(AssetsTest, FailedLoadsReportInALaterFrameAndHoldNoReference) {
     Write("Adr/ok.txt", "fine");
     Write("Adr/data.bin", "??");
     std::ofstream(base_ / "secret.json") << "{}";
-    std::ofstream(root_ / "Adr" / "outside.json").close();
-    fs::remove(root_ / "Adr" / "outside.json");
     fs::create_symlink(base_ / "secret.json", root_ / "Adr" / "outside.json");
+    fs::create_directories(root_ / "Adr" / "Folder.json");
     test_hooks::FailAddress("Assets/Adr/ok.txt");
 
     const char* addresses[] = {
@@ -149,6 +148,7 @@ TEST_F(AssetsTest, FailedLoadsReportInALaterFrameAndHoldNoReference) {
         "/etc/passwd",                      // absolute
         "",                                 //
         "Assets/Adr/outside.json",          // a link out of the root
+        "Assets/Adr/Folder.json",           // a folder, not a file
     };
     for (const char* address : addresses) {
         Status seen = Status::None;
