@@ -1,0 +1,1 @@
+game_benchmark(config_load_bench config_load_bench.cpp DEPS data_config engine_assets nlohmann_json::nlohmann_json)
