@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/loop/time.h"
+#include "engine/scene/world.h"
+#include "engine/testing/app_fixture.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween.h"
+
+namespace eng::tween {
+namespace {
+
+// Quarter-second frames: every time below is exact in floats.
+constexpr float kDt = 0.25f;
+
+class SequenceTest : public testing::AppFixture {
+protected:
+    Transform* Make(const char* name) { return GameObject::Create(name)->GetTransform(); }
+    void Steps(int n) { StepFrames(n, kDt); }
+    std::int64_t Frame() const { return Time::FrameCount() - start_; }
+    void SetUp() override {
+        AppFixture::SetUp();
+        start_ = Time::FrameCount();
+    }
+    std::int64_t start_ = 0;
+};
+
+TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbackLandAtTheirTimes) {
+    Transform* a = Make("A");
+    Transform* b = Make("B");
+    std::map<std::string, std::int64_t> startedAt;
+    auto mark = [&](const char* name) { return [&, name] { startedAt[name] = Frame(); }; };
+    int completed = 0;
+    Sequence seq = CreateSequence();
+    seq.Append(MoveX(a, 1.0f, 1.0f).SetEase(Ease::Linear).OnStart(mark("move 1")))          // 0 to 1
+        .Join(ScaleX(b, 2.0f, 0.5f).SetEase(Ease::Linear).OnStart(mark("joined")))          // 0 to 0.5
+        .Append(MoveX(a, 3.0f, 1.0f).SetEase(Ease::Linear).OnStart(mark("move 2")))         // 1 to 2
+        .Insert(0.5f, ScaleY(b, 2.0f, 0.5f).SetEase(Ease::Linear).OnStart(mark("inserted")))  // 0.5 to 1
+        .AppendInterval(0.5f)
+        .AppendCallback(mark("callback"))  // 2.5
+        .OnComplete([&] { ++completed; });
+    EXPECT_FLOAT_EQ(seq.Duration(), 2.5f);
+
+    Steps(2);  // t = 0.5
+    EXPECT_FLOAT_EQ(b->LocalScale().x, 2.0f);
+    EXPECT_FLOAT_EQ(b->LocalScale().y, 1.0f);
+    Steps(1);  // t = 0.75
+    EXPECT_FLOAT_EQ(b->LocalScale().y, 1.5f);
+    Steps(3);  // t = 1.5: the second move starts from where the first ended
+    EXPECT_FLOAT_EQ(a->Position().x, 2.0f);
+    Steps(5);
+    EXPECT_EQ(startedAt, (std::map<std::string, std::int64_t>{
+                             {"move 1", 1}, {"joined", 1}, {"inserted", 2}, {"move 2", 4}, {"callback", 10}}));
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(seq.IsActive());
+}
+
+TEST_F(SequenceTest, ALoopingSequenceRewindsItsTweensAndRepeatsItsCallbacks) {
+    Transform* a = Make("A");
+    int calls = 0;
+    Sequence seq = CreateSequence();
+    seq.Append(LocalMoveY(a, 1.0f, 0.5f).SetEase(Ease::Linear)).AppendCallback([&] { ++calls; }).SetLoops(3);
+    Steps(2);
+    EXPECT_FLOAT_EQ(a->LocalPosition().y, 1.0f);
+    Steps(1);
+    EXPECT_FLOAT_EQ(a->LocalPosition().y, 0.5f);  // second loop, from the captured start
+    Steps(5);
+    EXPECT_EQ(calls, 3);
+    EXPECT_FLOAT_EQ(a->LocalPosition().y, 1.0f);
+}
+
+TEST_F(SequenceTest, AKeptSequenceRestartsFromTheBeginningDelaysIncluded) {
+    Transform* a = Make("A");
+    Sequence seq = CreateSequence();
+    seq.Append(LocalMoveZ(a, 0.04f, 0.25f).SetEase(Ease::Linear))
+        .Append(LocalMoveZ(a, 0.0f, 0.5f).SetEase(Ease::Linear))
+        .SetDelay(0.25f)
+        .SetAutoKill(false);
+    Steps(5);
+    EXPECT_TRUE(seq.IsComplete());
+    EXPECT_FLOAT_EQ(a->LocalPosition().z, 0.0f);
+    seq.Restart();
+    Steps(1);  // the delay
+    EXPECT_FLOAT_EQ(a->LocalPosition().z, 0.0f);
+    Steps(1);
+    EXPECT_FLOAT_EQ(a->LocalPosition().z, 0.04f);
+    Steps(2);
+    EXPECT_FLOAT_EQ(a->LocalPosition().z, 0.0f);
+    EXPECT_TRUE(seq.IsComplete());
+}
+
+TEST_F(SequenceTest, KillByTargetLeavesTweensInsideSequencesToTheirSequence) {
+    Transform* a = Make("A");
+    Sequence seq = CreateSequence();
+    seq.Append(MoveX(a, 1.0f, 1.0f).SetEase(Ease::Linear));
+    Steps(1);
+    EXPECT_EQ(Kill(a), 0);
+    Steps(3);
+    EXPECT_FLOAT_EQ(a->Position().x, 1.0f);
+
+    Sequence targeted = CreateSequence();
+    targeted.Append(MoveX(a, 5.0f, 1.0f)).SetTarget(a);
+    EXPECT_EQ(Kill(a, true), 1);
+    EXPECT_FLOAT_EQ(a->Position().x, 5.0f);
+    EXPECT_FALSE(targeted.IsActive());
+}
+
+TEST_F(SequenceTest, ASequenceWhoseTweenTargetIsDestroyedDiesSilently) {
+    Transform* a = Make("A");
+    Transform* b = Make("B");
+    bool called = false;
+    bool completed = false;
+    Sequence seq = CreateSequence();
+    seq.Append(MoveX(a, 1.0f, 0.5f)).Append(MoveX(b, 1.0f, 0.5f)).AppendCallback([&] { called = true; }).OnComplete([&] {
+        completed = true;
+    });
+    Steps(1);
+    DestroyImmediate(b->GetGameObject());
+    Steps(6);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(seq.IsActive());
+}
+
+TEST_F(SequenceTest, ACallbackMayKillItsOwnSequence) {
+    Transform* a = Make("A");
+    int after = 0;
+    Sequence seq = CreateSequence();
+    seq.AppendCallback([&] { seq.Kill(); }).Append(MoveX(a, 1.0f, 0.5f).OnStart([&] { ++after; }));
+    Steps(3);
+    EXPECT_EQ(after, 0);
+    EXPECT_FALSE(seq.IsActive());
+}
+
+TEST_F(SequenceTest, ASequenceCannotChangeOnceStarted) {
+    Transform* a = Make("A");
+    Sequence seq = CreateSequence();
+    seq.Append(MoveX(a, 1.0f, 1.0f));
+    Steps(1);
+    Tween late = MoveY(a, 1.0f, 0.25f);
+    seq.Append(late);
+    EXPECT_TRUE(Log().Contains("cannot change once it has started"));
+    Steps(1);
+    EXPECT_FLOAT_EQ(a->Position().y, 1.0f);  // the refused tween plays on its own
+}
+
+}  // namespace
+}  // namespace eng::tween

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/async/task.h"
+#include "engine/loop/loop.h"
+#include "engine/loop/time.h"
+#include "engine/scene/world.h"
+#include "engine/testing/app_fixture.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween.h"
+
+namespace eng::tween {
+namespace {
+
+constexpr float kDt = 0.1f;
+
+class TweenTest : public testing::AppFixture {
+protected:
+    Transform* Make(const char* name = "Thing") { return GameObject::Create(name)->GetTransform(); }
+    void Steps(int n) { StepFrames(n, kDt); }
+};
+
+TEST_F(TweenTest, AMoveReachesItsEndInItsDurationAndCompletesOnce) {
+    Transform* t = Make();
+    int completed = 0;
+    Move(t, {4, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+    Steps(5);
+    EXPECT_NEAR(t->Position().x, 2.0f, 1e-4f);
+    Steps(5);
+    EXPECT_FLOAT_EQ(t->Position().x, 4.0f);
+    Steps(3);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(CountFor(t), 0);
+}
+
+TEST_F(TweenTest, StartValuesAreCapturedAfterTheDelayAndRestartReturnsToThem) {
+    Transform* t = Make();
+    Tween tw = LocalMoveX(t, 10.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f).SetAutoKill(false);
+    Steps(2);
+    t->SetLocalPosition({3, 0, 0});  // moved during the delay: this is where it starts from
+    Steps(13);
+    EXPECT_FLOAT_EQ(t->LocalPosition().x, 10.0f);
+    EXPECT_TRUE(tw.IsComplete());
+    EXPECT_TRUE(tw.IsActive());
+
+    t->SetLocalPosition({7, 0, 0});
+    tw.Restart();
+    EXPECT_FLOAT_EQ(t->LocalPosition().x, 3.0f);  // rewound to the captured start at once
+    Steps(5);                                     // the delay again
+    EXPECT_FLOAT_EQ(t->LocalPosition().x, 3.0f);
+    Steps(5);
+    EXPECT_NEAR(t->LocalPosition().x, 6.5f, 1e-4f);
+}
+
+TEST_F(TweenTest, LoopTypesRunTheirOwnWay) {
+    struct Case {
+        LoopType type;
+        int loops;
+        std::vector<float> expected;  // at 0.7 s and every 0.5 s after
+    };
+    const Case cases[] = {
+        {LoopType::Restart, 2, {0.7f, 0.2f, 0.7f, 1.0f}},
+        {LoopType::Yoyo, 3, {0.7f, 0.8f, 0.3f, 0.2f, 0.7f, 1.0f}},
+        {LoopType::Incremental, 2, {0.7f, 1.2f, 1.7f, 2.0f}},
+    };
+    for (const auto& c : cases) {
+        float value = 0.0f;
+        int completed = 0;
+        To<float>([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f)
+            .SetEase(Ease::Linear)
+            .SetLoops(c.loops, c.type)
+            .OnComplete([&] { ++completed; });
+        Steps(2);
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            Steps(5);
+            EXPECT_NEAR(value, c.expected[i], 1e-4f) << static_cast<int>(c.type) << " sample " << i;
+        }
+        EXPECT_EQ(completed, 1) << static_cast<int>(c.type);
+    }
+}
+
+TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
+    Transform* a = Make("A");
+    Transform* b = Make("B");
+    int completedA = 0;
+    Move(a, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completedA; });
+    Scale(a, 2.0f, 1.0f).SetEase(Ease::Linear);
+    Move(b, {10, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    Steps(5);
+    EXPECT_EQ(Kill(a), 2);
+    Steps(5);
+    EXPECT_NEAR(a->Position().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(a->LocalScale().x, 1.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(b->Position().x, 10.0f);
+    EXPECT_EQ(completedA, 0);
+}
+
+TEST_F(TweenTest, KillWithCompleteAndCompleteJumpToTheEndAndFireCompletion) {
+    Transform* t = Make();
+    std::vector<std::string> seen;
+    Move(t, {10, 0, 0}, 1.0f).SetDelay(0.5f).OnStart([&] { seen.push_back("start"); }).OnComplete([&] {
+        seen.push_back("complete");
+    });
+    Steps(1);
+    EXPECT_EQ(Complete(t), 1);
+    EXPECT_FLOAT_EQ(t->Position().x, 10.0f);
+    EXPECT_EQ(seen, (std::vector<std::string>{"start", "complete"}));
+    EXPECT_EQ(CountFor(t), 0);
+
+    Tween tw = Scale(t, 3.0f, 1.0f).OnComplete([&] { seen.push_back("scaled"); });
+    Steps(2);
+    tw.Kill(true);
+    EXPECT_FLOAT_EQ(t->LocalScale().y, 3.0f);
+    EXPECT_EQ(seen.back(), "scaled");
+    EXPECT_FALSE(tw.IsActive());
+}
+
+TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedDiesSilently) {
+    Transform* t = Make();
+    int updates = 0;
+    int completed = 0;
+    Tween tw = Move(t, {10, 0, 0}, 1.0f).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completed; });
+    Steps(3);
+    const int before = updates;
+    Destroy(t->GetGameObject());
+    Steps(10);
+    EXPECT_EQ(updates, before);
+    EXPECT_EQ(completed, 0);
+    EXPECT_FALSE(tw.IsActive());
+    tw.Kill(true);  // a dead handle is harmless
+    EXPECT_FALSE(Log().Contains("tween"));
+}
+
+TEST_F(TweenTest, PauseHoldsATweenAndPlayResumesIt) {
+    Transform* t = Make();
+    Tween tw = LocalMoveY(t, 1.0f, 1.0f).SetEase(Ease::Linear);
+    Steps(3);
+    tw.Pause();
+    Steps(5);
+    EXPECT_NEAR(t->LocalPosition().y, 0.3f, 1e-4f);
+    tw.Play();
+    Steps(2);
+    EXPECT_NEAR(t->LocalPosition().y, 0.5f, 1e-4f);
+}
+
+TEST_F(TweenTest, RotationsGoShortOrAroundAsAsked) {
+    Transform* shortWay = Make("Short");
+    Transform* fullTurn = Make("Full");
+    Transform* spin = Make("Spin");
+    LocalRotate(shortWay, {0, 350, 0}, 1.0f).SetEase(Ease::Linear);
+    LocalRotate(fullTurn, {0, 0, 360}, 1.0f, RotateMode::FastBeyond360).SetEase(Ease::Linear);
+    LocalRotate(spin, {0, 900, 0}, 1.0f, RotateMode::LocalAxisAdd).SetEase(Ease::Linear);
+    Steps(5);
+    EXPECT_NEAR(shortWay->LocalEulerAngles().y, 355.0f, 0.05f);  // -10 degrees the short way, half done
+    EXPECT_NEAR(fullTurn->LocalEulerAngles().z, 180.0f, 0.05f);
+    EXPECT_NEAR(spin->LocalEulerAngles().y, 90.0f, 0.05f);  // 450 degrees so far
+    Steps(5);
+    EXPECT_NEAR(fullTurn->LocalEulerAngles().z, 0.0f, 0.05f);
+}
+
+TEST_F(TweenTest, APathPassesThroughItsWaypointsAndEndsOnTheLast) {
+    Transform* t = Make();
+    const std::vector<glm::vec3> points{{2, 0, 0}, {2, 2, 0}};
+    Path(t, points, 1.0f).SetEase(Ease::Linear);
+    float closest = 100.0f;
+    for (int i = 0; i < 10; ++i) {
+        StepFrames(10, 0.01f);
+        closest = std::min(closest, glm::length(t->Position() - points[0]));
+    }
+    EXPECT_LT(closest, 0.05f);
+    EXPECT_NEAR(glm::length(t->Position() - points[1]), 0.0f, 1e-4f);
+}
+
+TEST_F(TweenTest, APunchSwingsOutAndEndsAtTheRestScale) {
+    Transform* t = Make();
+    float largest = 0.0f;
+    float smallest = 10.0f;
+    PunchScale(t, {0.2f, 0.2f, 0.0f}, 0.4f, 12, 0.5f);
+    for (int i = 0; i < 40; ++i) {
+        StepFrames(1, 0.01f);
+        largest = std::max(largest, t->LocalScale().x);
+        smallest = std::min(smallest, t->LocalScale().x);
+    }
+    EXPECT_NEAR(largest, 1.2f, 0.02f);
+    EXPECT_LT(smallest, 1.0f);
+    EXPECT_GT(smallest, 0.85f);  // swings back reach half as far
+    EXPECT_FLOAT_EQ(t->LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(t->LocalScale().z, 1.0f);
+}
+
+TEST_F(TweenTest, DelayedCallsRunOnTheirClock) {
+    int scaled = 0;
+    int unscaled = 0;
+    Time::SetTimeScale(0.0f);
+    DelayedCall(0.3f, [&] { ++scaled; });
+    DelayedCall(0.3f, [&] { ++unscaled; }, true);
+    Tween cancelled = DelayedCall(0.1f, [&] { ADD_FAILURE() << "killed before it ran"; }, true);
+    cancelled.Kill();
+    Steps(5);
+    EXPECT_EQ(scaled, 0);
+    EXPECT_EQ(unscaled, 1);
+}
+
+TEST_F(TweenTest, IntegerTweensRoundHalfToEven) {
+    int value = 0;
+    std::vector<int> seen;
+    To<int>([&] { return value; }, [&](int v) { value = v; seen.push_back(v); }, 10, 1.0f).SetEase(Ease::Linear);
+    StepFrames(4, 0.25f);
+    EXPECT_EQ(seen, (std::vector<int>{2, 5, 8, 10}));  // 2.5 -> 2, 7.5 -> 8
+}
+
+Task<> AwaitMove(Transform* t, std::vector<std::string>& seen) {
+    bool completed = co_await Move(t, {1, 0, 0}, 0.3f);
+    seen.push_back(std::string(completed ? "completed" : "killed") + "@" + std::to_string(Time::FrameCount()) +
+                   (loop::CurrentPhase() == Phase::Tweens ? " in tweens" : ""));
+}
+
+TEST_F(TweenTest, ATaskAwaitingATweenResumesWhenItEndsOrDies) {
+    Transform* a = Make("A");
+    Transform* b = Make("B");
+    std::vector<std::string> seen;
+    const auto start = Time::FrameCount();
+    Task<> first = AwaitMove(a, seen);
+    Task<> second = AwaitMove(b, seen);
+    Steps(1);
+    Kill(b);
+    Steps(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"killed@" + std::to_string(start + 1),
+                                              "completed@" + std::to_string(start + 3) + " in tweens"}));
+}
+
+}  // namespace
+}  // namespace eng::tween
