@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/component_routines.h"
 #include "engine/async/task.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
@@ -229,6 +230,44 @@ TEST_F(TweenTest, ATaskAwaitingATweenResumesWhenItEndsOrDies) {
     Steps(3);
     EXPECT_EQ(seen, (std::vector<std::string>{"killed@" + std::to_string(start + 1),
                                               "completed@" + std::to_string(start + 3) + " in tweens"}));
+}
+
+class Popper : public Component {
+public:
+    std::vector<std::string> seen;
+    Routine PopIn() {
+        GetTransform()->SetLocalScale(glm::vec3(0.0f));
+        Sequence seq = CreateSequence();
+        seq.Append(Scale(GetTransform(), 1.0f, 0.5f)).AppendInterval(0.2f);
+        seen.push_back("popping");
+        co_await seq;
+        seen.push_back("popped");
+    }
+};
+
+TEST_F(TweenTest, ARoutineAwaitingASequenceStopsWithItsObjectWhileTheSequenceRunsOn) {
+    Popper* shown = GameObject::Create("Shown")->AddComponent<Popper>();
+    Popper* hidden = GameObject::Create("Hidden")->AddComponent<Popper>();
+    StartRoutine(*shown, shown->PopIn());
+    StartRoutine(*hidden, hidden->PopIn());
+    Steps(3);
+    hidden->GetGameObject()->SetActive(false);
+    Steps(6);
+    EXPECT_EQ(shown->seen, (std::vector<std::string>{"popping", "popped"}));
+    EXPECT_EQ(hidden->seen, std::vector<std::string>{"popping"});
+    EXPECT_FLOAT_EQ(hidden->GetTransform()->LocalScale().x, 1.0f);
+}
+
+TEST_F(TweenTest, AThrowingCallbackIsLoggedAndTheTweenGoesOn) {
+    Transform* t = Make();
+    int completed = 0;
+    Move(t, {1, 0, 0}, 0.3f).OnUpdate([] { throw std::runtime_error("label gone"); }).OnComplete([&] {
+        ++completed;
+    });
+    Steps(4);
+    EXPECT_TRUE(Log().Contains("tween callback failed: label gone"));
+    EXPECT_EQ(completed, 1);
+    EXPECT_FLOAT_EQ(t->Position().x, 1.0f);
 }
 
 }  // namespace
