@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,14 @@ namespace {
 struct Hook {
     int id;
     int order;
-    std::function<void()> fn;
+    // shared, so a running hook stays alive when it removes itself, without copying it
+    std::shared_ptr<const std::function<void()>> fn;
 };
 
 struct LoopState {
     std::array<std::vector<Hook>, static_cast<size_t>(Phase::Count)> hooks;
+    // id lists reused from frame to frame, so a steady frame does not allocate
+    std::array<std::vector<int>, static_cast<size_t>(Phase::Count)> running;
     int nextHookId = 1;
     Phase current = Phase::Count;
 
@@ -47,23 +51,25 @@ void RunPhase(Phase phase) {
     auto& s = S();
     s.current = phase;
     auto& list = s.hooks[static_cast<size_t>(phase)];
-    // copy the ids first: hooks may add or remove hooks of this phase while it runs
-    std::vector<int> ids;
-    ids.reserve(list.size());
+    // copy the ids first: hooks may add or remove hooks of this phase while it runs.
+    // The list is taken out while in use, so a nested Step cannot overwrite it.
+    std::vector<int> ids = std::move(s.running[static_cast<size_t>(phase)]);
+    ids.clear();
     for (auto& h : list) ids.push_back(h.id);
     for (int id : ids) {
         auto& now = s.hooks[static_cast<size_t>(phase)];
         auto it = std::find_if(now.begin(), now.end(), [id](const Hook& h) { return h.id == id; });
         if (it == now.end()) continue;
-        auto fn = it->fn;  // the hook may remove itself
+        const auto fn = it->fn;  // the hook may remove itself
         try {
-            fn();
+            (*fn)();
         } catch (const std::exception& e) {
             log::Error(std::string("loop hook failed: ") + e.what());
         } catch (...) {
             log::Error("loop hook failed");
         }
     }
+    s.running[static_cast<size_t>(phase)] = std::move(ids);
 }
 
 }  // namespace
@@ -109,7 +115,7 @@ int AddHook(Phase phase, std::function<void()> hook, int order) {
     int id = s.nextHookId++;
     auto pos = std::upper_bound(list.begin(), list.end(), order,
                                 [](int o, const Hook& h) { return o < h.order; });
-    list.insert(pos, Hook{id, order, std::move(hook)});
+    list.insert(pos, Hook{id, order, std::make_shared<const std::function<void()>>(std::move(hook))});
     return id;
 }
 
