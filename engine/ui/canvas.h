@@ -11,6 +11,8 @@
 
 namespace eng::ui {
 
+struct Registration;
+
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -20,6 +22,7 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 // canvases draw over camera canvases.
 class Canvas : public Component {
 public:
+    friend struct Registration;
     Canvas() = default;
     Canvas(const Canvas&) = default;
 
@@ -72,6 +75,7 @@ enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 // 1080 by 1920 reference fills the screen's width; a taller phone gains height.
 class CanvasScaler : public Component {
 public:
+    friend struct Registration;
     CanvasScaler() = default;
     CanvasScaler(const CanvasScaler&) = default;
 
@@ -98,6 +102,7 @@ private:
 // Alpha multiplied down the subtree, and switches for hits and interaction.
 class CanvasGroup : public Component {
 public:
+    friend struct Registration;
     CanvasGroup() = default;
     CanvasGroup(const CanvasGroup&) = default;
 

@@ -9,6 +9,8 @@
 
 namespace eng::ui {
 
+struct Registration;
+
 // Turns the input snapshot into pointer events on UI objects: enter and exit, down,
 // up, click (released over the object that took the press), begin-drag, drag,
 // end-drag and scroll. Runs once per frame before component updates.
@@ -18,6 +20,7 @@ namespace eng::ui {
 // counts as over UI, so taps cannot reach the scene beneath a blocked page.
 class EventSystem : public Component {
 public:
+    friend struct Registration;
     EventSystem() = default;
     EventSystem(const EventSystem&) : Component() {}
 

@@ -55,13 +55,29 @@ bool Graphic::HitTest(glm::vec2 screenPoint, const UiCamera* camera) const {
     return rect != nullptr && RectangleContainsScreenPoint(*rect, screenPoint, camera);
 }
 
+const std::shared_ptr<const Sprite>& Image::GetSprite() const {
+    if (!sprite_ && !spriteName_.empty()) sprite_ = ResolveSprite(spriteName_);
+    return sprite_;
+}
+
+void Image::SetSprite(std::shared_ptr<const Sprite> s) {
+    spriteName_ = s ? (s->atlas.empty() ? s->name : s->atlas + "/" + s->name) : std::string();
+    sprite_ = std::move(s);
+}
+
+void Image::SetSpriteName(std::string name) {
+    spriteName_ = std::move(name);
+    sprite_.reset();
+}
+
 void Image::SetFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }
 
 void Image::SetNativeSize() {
     RectTransform* rect = Rect();
-    if (!sprite_ || rect == nullptr) return;
-    rect->SetSizeWithCurrentAnchors(Axis::Horizontal, sprite_->size.x);
-    rect->SetSizeWithCurrentAnchors(Axis::Vertical, sprite_->size.y);
+    const auto& sprite = GetSprite();
+    if (!sprite || rect == nullptr) return;
+    rect->SetSizeWithCurrentAnchors(Axis::Horizontal, sprite->size.x);
+    rect->SetSizeWithCurrentAnchors(Axis::Vertical, sprite->size.y);
 }
 
 }  // namespace eng::ui

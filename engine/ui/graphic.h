@@ -12,6 +12,8 @@
 
 namespace eng::ui {
 
+struct Registration;
+
 class Canvas;
 class UiCamera;
 
@@ -46,6 +48,7 @@ struct GraphicEffects {
 // Anything drawn on a canvas; the base of hit testing.
 class Graphic : public Component {
 public:
+    friend struct Registration;
     Graphic(const Graphic&) = default;
 
     glm::vec4 Color() const { return color_; }
@@ -86,11 +89,15 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 
 
 class Image : public Graphic, public ILayoutElement {
 public:
+    friend struct Registration;
     Image() = default;
     Image(const Image&) = default;
 
-    const std::shared_ptr<const Sprite>& GetSprite() const { return sprite_; }
-    void SetSprite(std::shared_ptr<const Sprite> s) { sprite_ = std::move(s); }
+    // A sprite named in a template is looked up on first use.
+    const std::shared_ptr<const Sprite>& GetSprite() const;
+    void SetSprite(std::shared_ptr<const Sprite> s);
+    const std::string& SpriteName() const { return spriteName_; }
+    void SetSpriteName(std::string name);
     ImageType Type() const { return type_; }
     void SetType(ImageType t) { type_ = t; }
     FillMethod GetFillMethod() const { return fillMethod_; }
@@ -108,11 +115,12 @@ public:
     // Sizes the rect to the sprite's size (no sprite: unchanged).
     void SetNativeSize();
 
-    float PreferredWidth() const override { return sprite_ ? sprite_->size.x : 0.0f; }
-    float PreferredHeight() const override { return sprite_ ? sprite_->size.y : 0.0f; }
+    float PreferredWidth() const override { return GetSprite() ? GetSprite()->size.x : 0.0f; }
+    float PreferredHeight() const override { return GetSprite() ? GetSprite()->size.y : 0.0f; }
 
 private:
-    std::shared_ptr<const Sprite> sprite_;
+    std::string spriteName_;
+    mutable std::shared_ptr<const Sprite> sprite_;
     ImageType type_ = ImageType::Simple;
     FillMethod fillMethod_ = FillMethod::Radial360;
     int fillOrigin_ = 0;
@@ -124,6 +132,7 @@ private:
 // A whole texture (a render target, a downloaded picture) drawn with a uv window.
 class RawImage : public Graphic {
 public:
+    friend struct Registration;
     RawImage() = default;
     RawImage(const RawImage&) = default;
 

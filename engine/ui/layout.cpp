@@ -109,7 +109,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
 
 void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis, float& min, float& preferred,
                                                  float& flexible) const {
-    if (!control_[axis]) {
+    if (!Control(axis)) {
         min = child->SizeDelta()[axis];
         preferred = min;
         flexible = 0.0f;
@@ -118,7 +118,7 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis,
         preferred = layout_utility::PreferredSize(*child, axis);
         flexible = layout_utility::FlexibleSize(*child, axis);
     }
-    if (forceExpand_[axis]) flexible = std::max(flexible, 1.0f);
+    if (Expand(axis)) flexible = std::max(flexible, 1.0f);
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
@@ -160,7 +160,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
             ChildSizes(child, axis, min, pref, flex);
             float required = std::clamp(inner, min, flex > 0.0f ? size : pref);
             float start = StartOffset(axis, required);
-            if (control_[axis]) {
+            if (Control(axis)) {
                 SetChildAlongAxis(child, axis, start, required);
             } else {
                 float offset = (required - child->SizeDelta()[axis]) * alignment;
@@ -188,7 +188,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         float min, pref, flex;
         ChildSizes(child, axis, min, pref, flex);
         float childSize = min + (pref - min) * lerp + flex * multiplier;
-        if (control_[axis]) {
+        if (Control(axis)) {
             SetChildAlongAxis(child, axis, pos, childSize);
         } else {
             float offset = (childSize - child->SizeDelta()[axis]) * alignment;
@@ -315,8 +315,9 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
 
 void ContentSizeFitter::Fit(int axis) {
     auto* rect = AsRect(GetTransform());
-    if (rect == nullptr || fit_[axis] == FitMode::Unconstrained) return;
-    float size = fit_[axis] == FitMode::MinSize ? layout_utility::MinSize(*rect, axis)
+    FitMode mode = axis == 0 ? horizontalFit_ : verticalFit_;
+    if (rect == nullptr || mode == FitMode::Unconstrained) return;
+    float size = mode == FitMode::MinSize ? layout_utility::MinSize(*rect, axis)
                                                 : layout_utility::PreferredSize(*rect, axis);
     rect->SetSizeWithCurrentAnchors(axis == 0 ? Axis::Horizontal : Axis::Vertical, size);
 }

@@ -10,6 +10,8 @@
 
 namespace eng::ui {
 
+struct Registration;
+
 // Where children sit inside the space a group gives them.
 enum class TextAnchor {
     UpperLeft = 0, UpperCenter, UpperRight,
@@ -30,6 +32,7 @@ struct Padding {
 // child's other components.
 class LayoutElement : public Component, public ILayoutElement {
 public:
+    friend struct Registration;
     LayoutElement() = default;
     LayoutElement(const LayoutElement&) = default;
 
@@ -66,6 +69,7 @@ private:
 // forced rebuild can lay out a page that is not shown yet.
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
 public:
+    friend struct Registration;
     LayoutGroup(const LayoutGroup&) = default;
 
     Padding GetPadding() const { return padding_; }
@@ -99,16 +103,23 @@ protected:
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
+    friend struct Registration;
     HorizontalOrVerticalLayoutGroup(const HorizontalOrVerticalLayoutGroup&) = default;
 
     float Spacing() const { return spacing_; }
     void SetSpacing(float s) { spacing_ = s; }
-    bool ChildForceExpandWidth() const { return forceExpand_[0]; }
-    bool ChildForceExpandHeight() const { return forceExpand_[1]; }
-    void SetChildForceExpand(bool width, bool height) { forceExpand_ = {width, height}; }
-    bool ChildControlWidth() const { return control_[0]; }
-    bool ChildControlHeight() const { return control_[1]; }
-    void SetChildControlSize(bool width, bool height) { control_ = {width, height}; }
+    bool ChildForceExpandWidth() const { return expandWidth_; }
+    bool ChildForceExpandHeight() const { return expandHeight_; }
+    void SetChildForceExpand(bool width, bool height) {
+        expandWidth_ = width;
+        expandHeight_ = height;
+    }
+    bool ChildControlWidth() const { return controlWidth_; }
+    bool ChildControlHeight() const { return controlHeight_; }
+    void SetChildControlSize(bool width, bool height) {
+        controlWidth_ = width;
+        controlHeight_ = height;
+    }
     bool ReverseArrangement() const { return reverse_; }
     void SetReverseArrangement(bool on) { reverse_ = on; }
 
@@ -119,10 +130,14 @@ protected:
 
 private:
     void ChildSizes(RectTransform* child, int axis, float& min, float& preferred, float& flexible) const;
+    bool Control(int axis) const { return axis == 0 ? controlWidth_ : controlHeight_; }
+    bool Expand(int axis) const { return axis == 0 ? expandWidth_ : expandHeight_; }
 
     float spacing_ = 0.0f;
-    glm::bvec2 forceExpand_{true, true};
-    glm::bvec2 control_{false, false};
+    bool expandWidth_ = true;
+    bool expandHeight_ = true;
+    bool controlWidth_ = false;
+    bool controlHeight_ = false;
     bool reverse_ = false;
 };
 
@@ -148,6 +163,7 @@ public:
 
 class GridLayoutGroup : public LayoutGroup {
 public:
+    friend struct Registration;
     enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
     enum class StartAxis { Horizontal = 0, Vertical = 1 };
     enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
@@ -187,21 +203,23 @@ private:
 // Sizes its own rect to what its content asks for (a group's or a text's size).
 class ContentSizeFitter : public Component, public ILayoutController {
 public:
+    friend struct Registration;
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
     ContentSizeFitter() = default;
     ContentSizeFitter(const ContentSizeFitter&) = default;
 
-    FitMode HorizontalFit() const { return fit_[0]; }
-    FitMode VerticalFit() const { return fit_[1]; }
-    void SetHorizontalFit(FitMode m) { fit_[0] = m; }
-    void SetVerticalFit(FitMode m) { fit_[1] = m; }
+    FitMode HorizontalFit() const { return horizontalFit_; }
+    FitMode VerticalFit() const { return verticalFit_; }
+    void SetHorizontalFit(FitMode m) { horizontalFit_ = m; }
+    void SetVerticalFit(FitMode m) { verticalFit_ = m; }
 
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }
 
 private:
     void Fit(int axis);
-    FitMode fit_[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
+    FitMode horizontalFit_ = FitMode::Unconstrained;
+    FitMode verticalFit_ = FitMode::Unconstrained;
 };
 
 // What the enabled layout components of an object say about its size.

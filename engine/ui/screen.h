@@ -4,8 +4,8 @@
 
 namespace eng::ui {
 
-// The size in pixels of the surface the UI is laid out for. The window (or the
-// headless runner) sets it; 1080 by 1920 until then.
+// The screen size in pixels, as the system module keeps it (1080 by 1920 until the
+// window or the phone sets it), in the vector form the UI maths uses.
 glm::vec2 ScreenSize();
 void SetScreenSize(glm::vec2 pixels);
 

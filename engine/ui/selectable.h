@@ -8,6 +8,8 @@
 
 namespace eng::ui {
 
+struct Registration;
+
 enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
 // A control the pointer can press. Subclasses override the pointer handlers and
@@ -18,6 +20,7 @@ class Selectable : public Component,
                    public IPointerEnterHandler,
                    public IPointerExitHandler {
 public:
+    friend struct Registration;
     Selectable(const Selectable&) = default;
 
     bool Interactable() const { return interactable_; }
@@ -52,6 +55,7 @@ private:
 // active and interactable.
 class Button : public Selectable, public IPointerClickHandler {
 public:
+    friend struct Registration;
     Button() = default;
     Button(const Button&) = default;
 

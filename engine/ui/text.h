@@ -11,6 +11,8 @@
 
 namespace eng::ui {
 
+struct Registration;
+
 class Font;
 
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
@@ -53,6 +55,7 @@ struct TextLayout {
 
 class Text : public Graphic, public ILayoutElement {
 public:
+    friend struct Registration;
     Text() = default;
     Text(const Text&) = default;
 

@@ -7,6 +7,8 @@
 
 namespace eng::ui {
 
+struct Registration;
+
 class ToggleGroup;
 
 // An on/off control; in a group, turning one on turns the others off first.
@@ -14,6 +16,7 @@ class ToggleGroup;
 // off reports before the one going on.
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
+    friend struct Registration;
     Toggle() = default;
     Toggle(const Toggle&) = default;
 
@@ -48,6 +51,7 @@ private:
 
 class ToggleGroup : public Component {
 public:
+    friend struct Registration;
     ToggleGroup() = default;
     ToggleGroup(const ToggleGroup& other) : Component(other), allowSwitchOff_(other.allowSwitchOff_) {}
 

@@ -6,11 +6,14 @@
 
 namespace eng::ui {
 
+struct Registration;
+
 // The camera a screen-space-camera canvas renders through, and through which
 // screen points become points on the UI. Looks along its transform's forward (+z).
 // The renderer draws with the same projection, so hits match what is seen.
 class UiCamera : public Component {
 public:
+    friend struct Registration;
     UiCamera() = default;
     UiCamera(const UiCamera&) = default;
 

@@ -9,15 +9,15 @@
 #include "engine/core/log.h"
 #include "engine/core/weak.h"
 #include "engine/scene/component.h"
-#include "engine/scene/component_registry.h"
 #include "engine/scene/world.h"
+#include "engine/template/persistent_event.h"
 
 namespace eng::ui {
 
-// A control's event: listeners added from code (delegates, so the same one can be
-// removed again) and persistent calls from templates (a method by name on a
-// component, with an optional string). Listeners run in the order added; one
-// that throws is logged and the rest still run.
+// A control's event: persistent calls from templates (a method by name on a
+// component, with an optional string), then listeners added from code (delegates,
+// so the same one can be removed again), in the order added. A listener that throws
+// is logged and the rest still run.
 template <typename... Args>
 class UiEvent {
 public:
@@ -45,17 +45,12 @@ public:
     void RemoveAllListeners() { listeners_.clear(); }
     int ListenerCount() const { return static_cast<int>(listeners_.size()); }
 
-    void AddPersistent(Component* target, std::string method, std::string argument = {}, bool hasArgument = false) {
-        persistent_.push_back(Persistent{Weak<Component>(target), std::move(method), std::move(argument), hasArgument});
-    }
-    int PersistentCount() const { return static_cast<int>(persistent_.size()); }
+    // The calls a template set up: methods by name on components of the page.
+    PersistentEvent& Persistent() { return persistent_; }
+    const PersistentEvent& Persistent() const { return persistent_; }
 
     void Invoke(Args... args) {
-        for (auto& p : std::vector<Persistent>(persistent_)) {
-            if (Component* c = p.target.Get()) {
-                ComponentRegistry::Invoke(*c, p.method, p.hasArgument ? &p.argument : nullptr);
-            }
-        }
+        persistent_.Invoke();
         auto copy = listeners_;
         for (auto& l : copy) {
             if (!l) continue;
@@ -70,19 +65,11 @@ public:
     }
 
     // After a tree copy: persistent targets inside the copied tree point at the copies.
-    void Remap(const ObjectRemap& remap) {
-        for (auto& p : persistent_) p.target = remap.Map(p.target.Get());
-    }
+    void Remap(const ObjectRemap& remap) { persistent_.Remap(remap); }
 
 private:
-    struct Persistent {
-        Weak<Component> target;
-        std::string method;
-        std::string argument;
-        bool hasArgument = false;
-    };
     std::vector<Listener> listeners_;
-    std::vector<Persistent> persistent_;
+    PersistentEvent persistent_;
 };
 
 }  // namespace eng::ui

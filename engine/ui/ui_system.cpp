@@ -7,6 +7,7 @@
 #include "engine/core/teardown.h"
 #include "engine/input/input.h"
 #include "engine/loop/loop.h"
+#include "engine/system/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/layout.h"
@@ -20,7 +21,6 @@ struct SystemState {
     std::vector<int> hooks;
     std::vector<std::pair<int, std::function<void()>>> late;
     int nextLate = 1;
-    glm::vec2 screen{1080.0f, 1920.0f};
 };
 
 SystemState* g_state = nullptr;
@@ -39,10 +39,8 @@ SystemState& S() {
 
 }  // namespace
 
-glm::vec2 ScreenSize() { return S().screen; }
-void SetScreenSize(glm::vec2 pixels) {
-    if (pixels.x > 0.0f && pixels.y > 0.0f) S().screen = pixels;
-}
+glm::vec2 ScreenSize() { return {static_cast<float>(screen::Width()), static_cast<float>(screen::Height())}; }
+void SetScreenSize(glm::vec2 pixels) { screen::SetSize(static_cast<int>(pixels.x), static_cast<int>(pixels.y)); }
 
 void EnsureHooks() {
     auto& s = S();

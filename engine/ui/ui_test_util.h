@@ -12,6 +12,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/registration.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
 
@@ -25,6 +26,7 @@ protected:
         teardown::RunAll();
         loop::Reset();
         SetScreenSize({1080, 1920});
+        RegisterComponents();
         canvasObject = GameObject::CreateWith<RectTransform>("Canvas");
         canvas = canvasObject->AddComponent<Canvas>();
         canvasObject->AddComponent<CanvasScaler>();
