@@ -1,0 +1,160 @@
+#include "data/save/data_save_manager.h"
+
+#include <exception>
+#include <string>
+
+#include <fmt/core.h>
+
+#include "data/save/prefs_data_service.h"
+#include "engine/core/object.h"
+#include "engine/storage/store.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+#include "framework/core/quenra_logger.h"
+
+namespace {
+
+using Quenra::Utils::QuenraLogger;
+
+// Enough for every distinct unreadable text a record could plausibly leave behind.
+constexpr int kMaxCorruptCopies = 20;
+
+std::string RecordKey(std::string_view name, int id) {
+    return std::string(name) + std::to_string(id);
+}
+
+}  // namespace
+
+DataSaveManager::DataSaveManager() : ownerId_(eng::NextObjectId()) {}
+
+DataSaveManager::~DataSaveManager() {
+    if (Orvane::PubSubManager::HasInstance()) Orvane::PubSubManager::instance().unRegister(ownerId_);
+}
+
+void DataSaveManager::LoadData() {
+    Orvane::PubSubManager::instance().Register(Orvane::GameGlobalEventConfig::EventId_SaveAllData, ownerId_,
+                                               Orvane::PlainHandler(this, &DataSaveManager::OnSaveAllData));
+    eng::storage::Store& store = eng::storage::Default();
+    for (const std::string_view name : dataNames) {
+        const std::string key = RecordKey(name, USER_DEFAULT_ID);
+        if (store.HasKey(key)) {
+            std::unique_ptr<BaseData> record = SaveDataFactory::Create(name);
+            std::string failure;
+            if (PrefsDataService::ReadInto(*record, key, &failure)) {
+                Register(name, std::move(record));
+                continue;
+            }
+            QuenraLogger::LogError(fmt::format("没找到对象：{0},{1}", name, failure));
+            KeepAside(key, store.GetString(key));
+        }
+        // a fresh record is written only when it is next saved
+        Register(name, SaveDataFactory::Create(name));
+    }
+    isinit_ = true;
+}
+
+void DataSaveManager::KeepAside(const std::string& key, const std::string& text) {
+    eng::storage::Store& store = eng::storage::Default();
+    for (int copy = 1; copy <= kMaxCorruptCopies; ++copy) {
+        std::string backup = key + std::string(kCorruptSuffix);
+        if (copy > 1) backup += std::to_string(copy);
+        if (store.HasKey(backup)) {
+            if (store.GetString(backup) == text) return;  // kept on an earlier start
+            continue;
+        }
+        eng::storage::Status status = store.SetString(backup, text);
+        if (status) status = store.Save();
+        if (status) {
+            QuenraLogger::LogWarning(fmt::format("unreadable {0} kept under {1}", key, backup));
+        } else {
+            QuenraLogger::LogError(fmt::format("unreadable {0} could not be kept under {1}: {2}", key, backup,
+                                               status.error));
+        }
+        return;
+    }
+    QuenraLogger::LogError(fmt::format("unreadable {0} not kept: {1} earlier copies fill every slot", key,
+                                       kMaxCorruptCopies));
+}
+
+BaseData* DataSaveManager::Find(std::string_view name) const {
+    for (const auto& [registered, record] : allDatas_) {
+        if (registered == name) return record;
+    }
+    return nullptr;
+}
+
+BaseData* DataSaveManager::Register(std::string_view name, std::unique_ptr<BaseData> record) {
+    BaseData* raw = record.get();
+    owned_.push_back(std::move(record));
+    for (auto& [registered, slot] : allDatas_) {
+        if (registered == name) {
+            slot = raw;  // the earlier record stays alive for whoever holds it
+            return raw;
+        }
+    }
+    allDatas_.emplace_back(std::string(name), raw);
+    return raw;
+}
+
+BaseData* DataSaveManager::GetData(std::string_view name) {
+    if (BaseData* found = Find(name)) return found;
+    return Register(name, SaveDataFactory::Create(name));
+}
+
+bool DataSaveManager::SaveData() {
+    std::vector<eng::storage::Entry> entries;
+    entries.reserve(allDatas_.size());
+    std::string names;
+    for (const auto& [name, record] : allDatas_) {
+        std::optional<std::string> key = record->TableKey();
+        if (!key) continue;  // logged; such a record cannot be stored
+        entries.push_back({std::move(*key), record->ToJsonText()});
+        if (!names.empty()) names += ", ";
+        names += name;
+    }
+    if (entries.empty()) return true;
+    eng::storage::Store& store = eng::storage::Default();
+    eng::storage::Status status = store.SetMany(entries);
+    if (status) status = store.Save();
+    if (status) return true;
+    QuenraLogger::LogError(fmt::format("saving {0} failed: {1}", names, status.error));
+    for (const auto& [name, record] : allDatas_) {
+        if (record->PrimaryKey()) record->AutoSave();
+    }
+    return false;
+}
+
+bool DataSaveManager::SaveData(std::string_view name) {
+    BaseData* record = Find(name);
+    return record != nullptr && record->SaveData();
+}
+
+void DataSaveManager::OnSaveAllData() {
+    try {
+        SaveData();
+    } catch (const std::exception& e) {
+        QuenraLogger::LogError(fmt::format("save-all failed: {0}", e.what()));
+    }
+}
+
+bool DataSaveManager::ClearData() {
+    eng::storage::Store& store = eng::storage::Default();
+    bool ok = true;
+    for (const std::string_view name : dataNames) {
+        const std::string key = RecordKey(name, USER_DEFAULT_ID);
+        if (store.HasKey(key)) ok = PrefsDataService::DeleteData(key) && ok;
+    }
+    const eng::storage::Status status = store.DeleteAll();
+    if (!status) {
+        QuenraLogger::LogError("wiping the store failed: " + status.error);
+        ok = false;
+    }
+    allDatas_.clear();
+    return ok;
+}
+
+bool DataSaveManager::ClearData(std::string_view name) {
+    const std::string key = RecordKey(name, USER_DEFAULT_ID);
+    if (PrefsDataService::IsDataExit(key) && !PrefsDataService::DeleteData(key)) return false;
+    return PrefsDataService::SaveDatas();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/save/base_data.h"
+
+// The save records and plain settings over the engine's default key-value store, and the
+// deferred save queue. Every failed write is logged with what it was for and answered
+// false; nothing reports success unless the store took it.
+class PrefsDataService {
+public:
+    // ---- records ----
+
+    // Writes the record under its key and flushes the store.
+    static bool UpdateData(const BaseData& record);
+    // Writes the record without flushing.
+    static bool InsertData(const BaseData& record);
+    static bool RemoveData(const BaseData& record);
+
+    // A new T read from the text under `key`; null when the key holds no readable T
+    // (the reason in `error`).
+    template <class T>
+    static std::unique_ptr<T> GetDataRefl(std::string_view key, std::string* error = nullptr) {
+        auto record = std::make_unique<T>();
+        if (!ReadInto(*record, key, error)) return nullptr;
+        return record;
+    }
+    template <class T>
+    static std::unique_ptr<T> GetData(std::string_view key, std::string* error = nullptr) {
+        return GetDataRefl<T>(key, error);
+    }
+    template <class T>
+    static std::unique_ptr<T> NGetData(std::string_view key, std::string* error = nullptr) {
+        return GetDataRefl<T>(key, error);
+    }
+    // Reads the text under T's type name followed by keyValue.
+    template <class T>
+    static std::unique_ptr<T> GetData(const T&, std::string_view keyValue, std::string* error = nullptr) {
+        return GetDataRefl<T>(std::string(T::kTypeName) + std::string(keyValue), error);
+    }
+    // Maps the text under `key` onto `record`; false when it is missing or unreadable.
+    static bool ReadInto(BaseData& record, std::string_view key, std::string* error = nullptr);
+
+    // ---- deferred save queue ----
+
+    // Appends the record unless it is already waiting.
+    static void AutoUpdateData(BaseData& record);
+    // Once a frame with the scaled frame time: past one second, the queue is written.
+    static void Update(float delay);
+    // Writes the queue now, newest entry first. A record the store refuses stays queued
+    // for the next flush. True when the queue is empty afterwards.
+    static bool UpdateAll();
+    static const std::vector<BaseData*>& Datas();
+    static float Timer();
+
+    // ---- plain keys ----
+
+    static bool IsDataExit(std::string_view key);
+    static bool HasSetting(std::string_view key);
+    static bool DeleteData(std::string_view key);
+    static std::string GetString(std::string_view key);
+    static std::int32_t GetInt(std::string_view key);
+    static bool SetString(std::string_view key, std::string_view value);
+    static bool SetInt(std::string_view key, std::int32_t value);
+    // Flushes the store.
+    static bool SaveDatas();
+
+private:
+    friend class BaseData;
+    static void Forget(const BaseData* record);
+};

@@ -1,0 +1,224 @@
+#include "data/save/save_crash_drill.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "data/save/data_save_manager.h"
+#include "data/save/save_data_factory.h"
+#include "engine/core/log.h"
+#include "engine/core/teardown.h"
+#include "engine/storage/store.h"
+
+namespace {
+
+// The stamp lives in a record's first integer member other than its key, so every
+// record type carries one without the drill knowing its fields.
+eng::json::Json::iterator StampSlot(eng::json::Json& parsed) {
+    for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+        if (it.key() != "ID" && it.value().is_number_integer()) return it;
+    }
+    return parsed.end();
+}
+
+bool ReadStamp(std::string_view text, std::int64_t& stamp) {
+    eng::json::Json parsed;
+    if (!eng::json::Parse(text, parsed) || !parsed.is_object()) return false;
+    const auto slot = StampSlot(parsed);
+    if (slot == parsed.end()) return false;
+    stamp = slot.value().get<std::int64_t>();
+    return true;
+}
+
+bool Stamp(BaseData& record, std::int64_t stamp) {
+    eng::json::Json parsed;
+    if (!eng::json::Parse(record.ToJsonText(), parsed)) return false;
+    const auto slot = StampSlot(parsed);
+    if (slot == parsed.end()) return false;
+    slot.value() = stamp;
+    return static_cast<bool>(record.ReadJsonText(parsed.dump()));
+}
+
+void Say(int fd, char kind, std::int64_t stamp) {
+    const std::string line = fmt::format("{}{}\n", kind, stamp);
+    // a parent that went away closes the pipe, and the write's SIGPIPE ends the child
+    if (write(fd, line.data(), line.size()) < 0) _exit(4);
+}
+
+[[noreturn]] void Child(const std::string& path, int fd) {
+    eng::teardown::RunAll();  // nothing of the parent's world, its stores included
+    eng::log::SetStderr(false);
+    if (!eng::storage::OpenDefault(path)) _exit(3);
+    DataSaveManager& manager = DataSaveManager::instance();
+    manager.LoadData();
+    std::int64_t stamp = 0;
+    for (const auto& [name, record] : manager.allDatas()) {
+        std::int64_t seen = 0;
+        if (ReadStamp(record->ToJsonText(), seen)) stamp = std::max(stamp, seen);
+    }
+    BaseData* player = manager.GetData(DataSaveManager::PlayerSaveData);
+    Say(fd, 'R', stamp);
+    for (int round = 0; round < 10'000'000; ++round) {
+        ++stamp;
+        if (stamp % 3 != 0) {
+            for (const auto& [name, record] : manager.allDatas()) Stamp(*record, stamp);
+            if (manager.SaveData()) Say(fd, 'A', stamp);
+        } else {
+            Stamp(*player, stamp);
+            if (player->SaveData()) Say(fd, 'P', stamp);
+        }
+    }
+    _exit(0);
+}
+
+struct Acks {
+    bool ready = false;
+    std::int64_t all = 0;
+    std::int64_t player = 0;
+    int count = 0;
+};
+
+void ReadLines(const std::string& text, Acks& acks) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) return;  // a line cut by the kill is no confirmation
+        const char kind = text[start];
+        const std::int64_t value = std::stoll(text.substr(start + 1, end - start - 1));
+        if (kind == 'R') acks.ready = true;
+        if (kind == 'A') acks.all = std::max(acks.all, value), ++acks.count;
+        if (kind == 'P') acks.player = std::max(acks.player, value), ++acks.count;
+        start = end + 1;
+    }
+}
+
+// Reads until the first line has come (the child is ready) or, with `toEnd`, until the
+// child's end of the pipe is closed.
+bool Drain(int fd, std::string& text, bool toEnd) {
+    char buffer[4096];
+    while (true) {
+        if (!toEnd && text.find('\n') != std::string::npos) return true;
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            return toEnd;
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+// What must hold after a kill, given what had been confirmed so far. Raises the floors
+// to what the store shows.
+std::string Check(const std::string& path, std::int64_t& floorAll, std::int64_t& floorPlayer) {
+    eng::storage::Status status;
+    auto store = eng::storage::Store::Open(path, &status);
+    if (!store) return "store does not reopen: " + status.error;
+    std::int64_t shared = -1;
+    std::int64_t player = 0;
+    for (const std::string_view name : DataSaveManager::dataNames) {
+        const std::string key = std::string(name) + "0";
+        if (!store->HasKey(key)) {
+            if (floorAll > 0) return key + " is gone after a confirmed save";
+            continue;
+        }
+        const std::string text = store->GetString(key);
+        const std::unique_ptr<BaseData> record = SaveDataFactory::Create(name);
+        const eng::json::Status read = record->ReadJsonText(text);
+        if (!read) return key + " is unreadable: " + read.error;
+        std::int64_t stamp = 0;
+        if (!ReadStamp(text, stamp)) return key + " has no stamp";
+        if (name == DataSaveManager::PlayerSaveData) {
+            player = stamp;
+        } else if (shared < 0) {
+            shared = stamp;
+        } else if (stamp != shared) {
+            return fmt::format("one save-all left {} at {} and others at {}", key, stamp, shared);
+        }
+    }
+    if (shared >= 0 && shared < floorAll) {
+        return fmt::format("records at {} after save-all {} was confirmed", shared, floorAll);
+    }
+    if (player < std::max(floorAll, floorPlayer)) {
+        return fmt::format("player record at {} after save {} was confirmed", player,
+                           std::max(floorAll, floorPlayer));
+    }
+    floorAll = std::max(floorAll, shared);
+    floorPlayer = std::max(floorPlayer, player);
+    return {};
+}
+
+void Pause(int micros) {
+    timespec wait{0, static_cast<long>(micros) * 1000};
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+SaveCrashDrillResult SaveCrashDrill::Run(const SaveCrashDrillOptions& options) {
+    SaveCrashDrillResult result;
+    std::mt19937 random(options.seed);
+    std::uniform_int_distribution<int> delay(0, std::max(0, options.maxDelayMicros));
+    std::int64_t floorAll = 0;
+    std::int64_t floorPlayer = 0;
+    for (int kill = 0; kill < options.kills; ++kill) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            result.failure = "no pipe";
+            return result;
+        }
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            result.failure = "no fork";
+            return result;
+        }
+        if (pid == 0) {
+            close(fds[0]);
+            Child(options.path, fds[1]);
+        }
+        close(fds[1]);
+        std::string text;
+        const bool ready = Drain(fds[0], text, false);
+        if (ready) Pause(delay(random));
+        ::kill(pid, SIGKILL);
+        Drain(fds[0], text, true);
+        close(fds[0]);
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        ++result.kills;
+
+        Acks acks;
+        ReadLines(text, acks);
+        if (!acks.ready) {
+            result.failure = fmt::format("kill {}: the child never got its records loaded (exit status {})",
+                                         kill, wstatus);
+            return result;
+        }
+        result.confirmedSaves += acks.count;
+        if (acks.count > 0) ++result.killsAfterASave;
+        floorAll = std::max(floorAll, acks.all);
+        floorPlayer = std::max(floorPlayer, acks.player);
+        const std::string broken = Check(options.path, floorAll, floorPlayer);
+        if (!broken.empty()) {
+            result.failure = fmt::format("kill {}: {}", kill, broken);
+            return result;
+        }
+    }
+    return result;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Proof that progress survives the process being killed: a child process keeps stamping
+// the records with a rising number and saving them (all at once, or the player record
+// alone), reporting each save the store confirmed; it is killed with SIGKILL at a random
+// moment, and the store is reopened and checked; then again, on the same file.
+//
+// After every kill the store must hold every record readable, all records of the last
+// save-all carrying one stamp (never some old and some new), and no stamp below the
+// last confirmed save. POSIX only (fork, pipes, signals).
+struct SaveCrashDrillOptions {
+    std::string path;  // store file; its folder must exist, the file may
+    int kills = 200;
+    // After the child has loaded its records, the kill comes up to this late.
+    int maxDelayMicros = 3000;
+    std::uint32_t seed = 1;
+};
+
+struct SaveCrashDrillResult {
+    int kills = 0;
+    int confirmedSaves = 0;     // saves the children reported before dying
+    int killsAfterASave = 0;    // kills that found the child past its first confirmed save
+    std::string failure;        // empty when every check held
+
+    bool ok() const { return failure.empty(); }
+};
+
+class SaveCrashDrill {
+public:
+    static SaveCrashDrillResult Run(const SaveCrashDrillOptions& options);
+};
