@@ -67,9 +67,27 @@ TEST_F(SequenceTest, ALoopingSequenceRewindsItsTweensAndRepeatsItsCallbacks) {
     EXPECT_FLOAT_EQ(a->LocalPosition().y, 1.0f);
     Steps(1);
     EXPECT_FLOAT_EQ(a->LocalPosition().y, 0.5f);  // second loop, from the captured start
-    Steps(5);
+    Steps(3);                                     // 1.5 s: three loops of 0.5 s
     EXPECT_EQ(calls, 3);
     EXPECT_FLOAT_EQ(a->LocalPosition().y, 1.0f);
+    EXPECT_FALSE(seq.IsActive());
+}
+
+TEST_F(SequenceTest, AYoyoSequencePlaysItsStepsBackwardsEveryOtherLoop) {
+    Transform* a = Make("A");
+    int completed = 0;
+    Sequence seq = CreateSequence();
+    seq.Append(LocalMoveX(a, 1.0f, 0.5f).SetEase(Ease::Linear))
+        .Append(LocalMoveX(a, 2.0f, 0.5f).SetEase(Ease::Linear))
+        .SetLoops(2, LoopType::Yoyo)
+        .OnComplete([&] { ++completed; });
+    std::vector<float> seen;
+    for (int i = 0; i < 8; ++i) {
+        Steps(1);
+        seen.push_back(a->LocalPosition().x);
+    }
+    EXPECT_EQ(seen, (std::vector<float>{0.5f, 1.0f, 1.5f, 2.0f, 1.5f, 1.0f, 0.5f, 0.0f}));
+    EXPECT_EQ(completed, 1);
 }
 
 TEST_F(SequenceTest, AKeptSequenceRestartsFromTheBeginningDelaysIncluded) {

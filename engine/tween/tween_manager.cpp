@@ -272,19 +272,35 @@ void KillNode(Node& n) {
 
 bool Goto(Node& n, float pos, const Ctx& ctx);
 
-// Puts a node back to a value it had (yoyo's way back, rewinds); no callbacks.
-bool ApplyStatic(Node& n, float pos, bool reverse) {
+// Puts a node at the values it had at `pos` (yoyo's way back, rewinds); no
+// callbacks. Steps not reached yet go back to their start, latest first, then
+// the reached ones play up to `pos` in order, so the latest step wins.
+bool ApplyStatic(Node& n, float pos) {
     if (!n.captured) return true;
     if (!n.isSequence) return Apply(n, std::clamp(pos, 0.0f, Total(n)));
     const float local = std::clamp(pos, 0.0f, n.duration);
-    const int count = static_cast<int>(n.items.size());
-    for (int i = 0; i < count; ++i) {
-        auto& item = n.items[reverse ? count - 1 - i : i];
+    for (auto it = n.items.rbegin(); it != n.items.rend(); ++it) {
+        if (it->child == 0) continue;
+        Node& c = At(it->child);
+        if (it->start + c.delay > local && !ApplyStatic(c, 0.0f)) return false;
+    }
+    for (auto& item : n.items) {
         if (item.child == 0) continue;
         Node& c = At(item.child);
-        if (!ApplyStatic(c, local - item.start - c.delay, reverse)) return false;
+        const float lt = local - item.start - c.delay;
+        if (lt >= 0.0f && !ApplyStatic(c, lt)) return false;
     }
     return true;
+}
+
+void ResetRun(Node& n);
+
+// The steps of a sequence play again: for its next loop, or a restart.
+void ResetItems(Node& n) {
+    for (auto& item : n.items) {
+        item.done = false;
+        if (item.child != 0) ResetRun(At(item.child));
+    }
 }
 
 void ResetRun(Node& n) {
@@ -293,21 +309,10 @@ void ResetRun(Node& n) {
     n.position = 0.0f;
     n.cycle = 0;
     n.local = 0.0f;
-    for (auto& item : n.items) {
-        item.done = false;
-        if (item.child != 0) ResetRun(At(item.child));
-    }
+    ResetItems(n);
 }
 
-void Rewind(Node& n) {
-    if (n.isSequence) {
-        for (auto it = n.items.rbegin(); it != n.items.rend(); ++it) {
-            if (it->child != 0) ApplyStatic(At(it->child), 0.0f, true);
-        }
-    } else {
-        ApplyStatic(n, 0.0f, true);
-    }
-}
+void Rewind(Node& n) { ApplyStatic(n, 0.0f); }
 
 bool PlayForward(Node& n, float local, const Ctx& ctx) {
     for (auto& item : n.items) {
@@ -340,7 +345,7 @@ bool AdvanceSequence(Node& n, float delta, const Ctx& ctx) {
         n.local += step;
         remaining -= step;
         if (backward) {
-            if (!ApplyStatic(n, d - n.local, true)) return false;
+            if (!ApplyStatic(n, d - n.local)) return false;
         } else {
             if (!PlayForward(n, n.local, ctx)) return false;
             if (!ctx.Alive()) return true;
@@ -353,10 +358,7 @@ bool AdvanceSequence(Node& n, float delta, const Ctx& ctx) {
         n.local = 0.0f;
         const bool nextBackward = n.loopType == LoopType::Yoyo && n.cycle % 2 == 1;
         if (!nextBackward && n.loopType != LoopType::Yoyo) Rewind(n);
-        const int cycle = n.cycle;
-        ResetRun(n);
-        n.cycle = cycle;
-        n.startFired = true;
+        ResetItems(n);
     }
     return true;
 }
