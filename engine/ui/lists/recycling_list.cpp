@@ -229,8 +229,9 @@ void ScrollListBase::UpdateCells(bool rebindAll) {
     if (n > 0 && view > 0.0f) {
         auto it = std::upper_bound(starts_.begin(), starts_.end(), s);
         first = std::max(0, static_cast<int>(it - starts_.begin()) - 1);
-        while (first < n && ItemStart(first) + ItemSize(first) < s) ++first;
-        auto end = std::upper_bound(starts_.begin(), starts_.end(), s + view);
+        while (first < n && ItemStart(first) + ItemSize(first) <= s) ++first;
+        // rows that only touch the view's edge stay out of it
+        auto end = std::lower_bound(starts_.begin(), starts_.end(), s + view);
         last = std::min(n - 1, static_cast<int>(end - starts_.begin()) - 1);
     }
     for (auto& slot : cells_) {

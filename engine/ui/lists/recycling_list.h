@@ -7,13 +7,14 @@
 #include "engine/core/weak.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "engine/template/fields.h"
 #include "engine/tween/ease.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 
 namespace eng::ui {
 
-struct Registration;
+struct ListRegistration;
 
 // What every cell of a list shares: the selected row and the click callback.
 struct ListContext {
@@ -49,6 +50,7 @@ private:
 // padding before the first and after the last and a spacing between them.
 class ScrollListBase : public Component {
 public:
+    friend struct ListRegistration;
     ScrollListBase(const ScrollListBase& other);
 
     GameObject* CellTemplate() const { return cellTemplate_.Get(); }
@@ -162,6 +164,10 @@ public:
         cellSize_ = s;
         Refresh();
     }
+    // The template fields of this list type ("cellSize"); the base's fields are
+    // registered with the UI components.
+    static void RegisterFields() { tmpl::Fields<RecyclingList>::Add("cellSize", &RecyclingList::cellSize_); }
+
     void UpdateData(std::vector<D> items) {
         items_ = std::move(items);
         Refresh();
@@ -203,7 +209,6 @@ protected:
     float cellSize_ = 100.0f;
 
 private:
-    friend struct Registration;
     std::vector<D> items_;
     C context_;
 };
