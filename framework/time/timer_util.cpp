@@ -52,6 +52,11 @@ std::int64_t NowSeconds() {
     return TimerUtil::GetTimeStamp(true);
 }
 
+// The clock's own second, not rounded: the date turns at midnight, not half a second before it
+std::int64_t ClockSeconds() {
+    return eng::clock::UtcSeconds();
+}
+
 std::string LetterUnits(std::int64_t a, std::string_view ua) {
     return eng::CsFormat("{0:d1}{1}", a, ua);
 }
@@ -100,7 +105,7 @@ std::int64_t TimerUtil::GetTimeStampFromDateTime(const eng::CivilTime& dateTime,
 }
 
 std::int64_t TimerUtil::GetCurrentDateStamp() {
-    return eng::calendar::LocalMidnight(NowSeconds());
+    return eng::calendar::LocalMidnight(ClockSeconds());
 }
 
 std::int64_t TimerUtil::GetNextDayZeroTimeStamp() {
@@ -112,7 +117,7 @@ std::int64_t TimerUtil::GetCurrentDayRemainSeconds() {
 }
 
 int TimerUtil::GetCurrentDayOfWeek() {
-    return eng::calendar::LocalWeekday(NowSeconds());
+    return eng::calendar::LocalWeekday(ClockSeconds());
 }
 
 std::int64_t TimerUtil::GetCurrentWeekMondayTimeStamp() {

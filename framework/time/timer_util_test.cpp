@@ -98,6 +98,20 @@ TEST_F(TimeTest, RemainingSecondsOfTheDayCountTheLastOneTwice) {
     EXPECT_EQ(TimerUtil::GetCurrentDayRemainSeconds(), kDay + 1);
 }
 
+TEST_F(TimeTest, TheDayTurnsAtMidnightNotAtTheSecondRoundedUpToIt) {
+    // Saturday 23:59:59.6: the stamp in seconds rounds up to Sunday 00:00, the date does not
+    eng::clock::SetFake(kSundayMidnight * 1000000 - 400000);
+    EXPECT_EQ(TimerUtil::GetCurrentDateStamp(), kSundayMidnight - kDay);
+    EXPECT_EQ(TimerUtil::GetCurrentDayOfWeek(), 6);
+    EXPECT_EQ(TimerUtil::GetCurrentWeekMondayTimeStamp(), kSundayMidnight - 6 * kDay);
+    EXPECT_EQ(TimerUtil::GetCurrentDayRemainSeconds(), 1);
+    // a flag set then belongs to Saturday, so Sunday's is still to be taken
+    TimerUtil::SetToday("sign");
+    EXPECT_TRUE(TimerUtil::IsToday("sign"));
+    At(kSundayMidnight);
+    EXPECT_FALSE(TimerUtil::IsToday("sign"));
+}
+
 TEST_F(TimeTest, AWeekRangeNeedsItsStartBeforeItsEnd) {
     At(kSundayMidnight);
     EXPECT_FALSE(TimerUtil::GetZeroTimeStampRange(3, 3));
