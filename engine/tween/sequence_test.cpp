@@ -110,6 +110,20 @@ TEST_F(SequenceTest, AKeptSequenceRestartsFromTheBeginningDelaysIncluded) {
     EXPECT_TRUE(seq.IsComplete());
 }
 
+TEST_F(SequenceTest, ASequenceInsideASequenceTakesItsWholeSpan) {
+    Transform* a = Make("A");
+    Sequence inner = CreateSequence();
+    inner.Append(LocalMoveX(a, 1.0f, 0.5f).SetEase(Ease::Linear)).AppendInterval(0.25f);
+    std::int64_t after = -1;
+    Sequence outer = CreateSequence();
+    outer.Append(inner).SetDelay(0.25f).AppendCallback([&] { after = Frame(); });
+    EXPECT_FLOAT_EQ(outer.Duration(), 0.75f);
+    Steps(3);
+    EXPECT_FLOAT_EQ(a->LocalPosition().x, 1.0f);
+    Steps(2);
+    EXPECT_EQ(after, 4);  // the delay, then 0.75 s
+}
+
 TEST_F(SequenceTest, KillByTargetLeavesTweensInsideSequencesToTheirSequence) {
     Transform* a = Make("A");
     Sequence seq = CreateSequence();

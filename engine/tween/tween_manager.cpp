@@ -702,7 +702,12 @@ Sequence& Sequence::Insert(float atSeconds, Tween tween) {
 }
 Sequence& Sequence::AppendInterval(float seconds) {
     auto* n = detail::Get(slot_, generation_);
-    if (n != nullptr && !n->startFired) n->duration += std::max(0.0f, seconds);
+    if (n == nullptr) return *this;
+    if (n->startFired || n->captured) {
+        log::Warning("tween: a sequence cannot change once it has started");
+        return *this;
+    }
+    n->duration += std::max(0.0f, seconds);
     return *this;
 }
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,27 @@ TEST_F(TweenTest, ATaskAwaitingATweenResumesWhenItEndsOrDies) {
     Steps(3);
     EXPECT_EQ(seen, (std::vector<std::string>{"killed@" + std::to_string(start + 1),
                                               "completed@" + std::to_string(start + 3) + " in tweens"}));
+}
+
+class Waiter : public Object {
+public:
+    bool resumed = false;
+    Task<> WaitFor(Tween tw) {
+        co_await tw;
+        resumed = true;
+    }
+};
+
+TEST_F(TweenTest, ATaskAwaitingATweenIsCancelledWhenItsOwnerGoes) {
+    Transform* t = Make();
+    auto waiter = std::make_unique<Waiter>();
+    Task<> held = waiter->WaitFor(Move(t, {1, 0, 0}, 1.0f));
+    waiter->WaitFor(Move(t, {1, 0, 0}, 1.0f));  // dropped: frees itself once cancelled
+    Steps(2);
+    EXPECT_FALSE(waiter->resumed);
+    waiter.reset();
+    Steps(10);
+    EXPECT_TRUE(held.IsCancelled());
 }
 
 class Popper : public Component {
