@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <any>
-#include <chrono>
-#include <random>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/system/random.h"
 
 namespace Orvane {
 
@@ -38,11 +37,11 @@ public:
         for (int i = 0; i < static_cast<int>(array.size()); ++i) {
             if (i != ignoreIndex) work.push_back(array[static_cast<std::size_t>(i)]);
         }
-        std::mt19937 random(
-            static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        // the shared generator, so a seeded run shuffles the same way again
+        eng::Random& random = eng::random::Shared();
         for (std::size_t k = work.size(); k >= 2; --k) {
-            std::uniform_int_distribution<std::size_t> pick(0, k - 1);
-            std::swap(work[k - 1], work[pick(random)]);
+            auto pick = static_cast<std::size_t>(random.Range(0, static_cast<int>(k)));
+            std::swap(work[k - 1], work[pick]);
         }
         auto from = work.begin();
         for (int i = 0; i < static_cast<int>(array.size()); ++i) {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json/json.h"
+#include "engine/system/random.h"
 #include "framework/core/reward_info.h"
 
 namespace eng::assets {
@@ -73,13 +72,13 @@ std::string JsonDataToString(const nlohmann::json& _data);
 // index of the list built so far. The input is left alone.
 template <typename T>
 std::vector<T> RandomSortList(const std::vector<T>& ListT) {
-    std::mt19937 random(
-        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    // the shared generator, so a seeded run deals the same order again
+    eng::Random& random = eng::random::Shared();
     std::vector<T> result;
     result.reserve(ListT.size());
     for (const auto& item : ListT) {
-        std::uniform_int_distribution<std::size_t> at(0, result.size());
-        result.insert(result.begin() + static_cast<std::ptrdiff_t>(at(random)), item);
+        int at = random.Range(0, static_cast<int>(result.size()) + 1);
+        result.insert(result.begin() + at, item);
     }
     return result;
 }

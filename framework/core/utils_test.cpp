@@ -15,6 +15,7 @@
 #include "engine/core/teardown.h"
 #include "engine/loop/time.h"
 #include "engine/system/device.h"
+#include "engine/system/random.h"
 #include "engine/system/resources.h"
 #include "engine/system/screen.h"
 #include "engine/testing/app_fixture.h"
@@ -80,6 +81,22 @@ TEST(Utils, RandomSortListIsANewPermutation) {
     EXPECT_EQ(input, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     std::sort(shuffled.begin(), shuffled.end());
     EXPECT_EQ(shuffled, input);
+}
+
+TEST(Utils, ShufflesFollowTheSharedGeneratorSoASeededRunRepeats) {
+    std::vector<int> input(20);
+    for (int i = 0; i < 20; ++i) input[static_cast<std::size_t>(i)] = i;
+    auto run = [&](std::uint64_t seed) {
+        eng::random::Seed(seed);
+        auto sorted = Utils::RandomSortList(input);
+        auto shuffled = input;
+        ArrayUtil::ShuffleArray(shuffled, 0);
+        return std::make_pair(sorted, shuffled);
+    };
+    auto first = run(7);
+    EXPECT_EQ(run(7), first);
+    EXPECT_NE(run(8), first);
+    eng::teardown::RunAll();
 }
 
 TEST(ArrayUtil, ShuffleKeepsTheIgnoredElementInPlace) {
