@@ -57,6 +57,10 @@ std::string KeySegment(const std::string& key);
 std::string IndexSegment(std::size_t index);
 // The double whose shortest text equals the float's, so 0.1f is written "0.1".
 double WidenFloat(float value);
+// JSON has no NaN or infinity, and a null would not read back as a number, so those are
+// written as the texts "NaN", "Infinity" and "-Infinity" and only those texts read as them.
+const char* NonFiniteText(double value);
+std::optional<double> NonFiniteFromText(const std::string& text);
 // The parts of an object that are plain bookkeeping in the vector under ordered_json.
 inline OrderedJson& AppendMember(OrderedJson& object, std::string_view name) {
     auto& members = static_cast<std::vector<std::pair<const std::string, OrderedJson>>&>(
@@ -177,6 +181,12 @@ void ReadValue(const Json& j, M& out, Mode mode) {
         ReadInteger(j, raw, "enum value");
         out = static_cast<M>(raw);
     } else if constexpr (std::is_floating_point_v<M>) {
+        if (j.is_string()) {
+            const auto special = NonFiniteFromText(j.get_ref<const Json::string_t&>());
+            if (!special) ThrowKind(std::is_same_v<M, float> ? "float" : "double", j);
+            out = static_cast<M>(*special);
+            return;
+        }
         if (!j.is_number()) ThrowKind(std::is_same_v<M, float> ? "float" : "double", j);
         const double v = j.get<double>();
         if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<M>::max())) {
@@ -270,11 +280,15 @@ void ReadValue(const Json& j, M& out, Mode mode) {
 
 template <class M>
 void WriteValue(const M& value, OrderedJson& out) {
-    if constexpr (std::is_same_v<M, bool> || Integer<M> || std::is_same_v<M, double> ||
-                  std::is_same_v<M, std::string>) {
+    if constexpr (std::is_floating_point_v<M>) {
+        if (!std::isfinite(value))
+            out = NonFiniteText(static_cast<double>(value));
+        else if constexpr (std::is_same_v<M, float>)
+            out = WidenFloat(value);
+        else
+            out = value;
+    } else if constexpr (std::is_same_v<M, bool> || Integer<M> || std::is_same_v<M, std::string>) {
         out = value;
-    } else if constexpr (std::is_same_v<M, float>) {
-        out = WidenFloat(value);
     } else if constexpr (std::is_enum_v<M>) {
         out = static_cast<std::underlying_type_t<M>>(value);
     } else if constexpr (IsOptional<M>::value) {

@@ -1,7 +1,9 @@
 #include "engine/json/json.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace eng::json {
 
@@ -58,6 +60,18 @@ double WidenFloat(float value) {
     double wide = 0;
     const auto result = std::from_chars(buffer, end, wide);
     return result.ec == std::errc() ? wide : static_cast<double>(value);
+}
+
+const char* NonFiniteText(double value) {
+    if (std::isnan(value)) return "NaN";
+    return value < 0 ? "-Infinity" : "Infinity";
+}
+
+std::optional<double> NonFiniteFromText(const std::string& text) {
+    if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
+    if (text == "Infinity") return std::numeric_limits<double>::infinity();
+    if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
 }
 
 }  // namespace detail

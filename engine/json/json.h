@@ -9,7 +9,8 @@
 // declaration order, base fields first) and access to a field by name (GetInt, ...).
 //
 // Value forms: integers of any width keep their full range (int64 never passes through
-// int32); float, double; bool; std::string (null reads as ""); enums as their number;
+// int32); float, double (NaN and the infinities as the texts "NaN", "Infinity", "-Infinity");
+// bool; std::string (null reads as ""); enums as their number;
 // DateTime as "YYYY-MM-DDTHH:MM:SS"; std::optional (null = nothing); std::vector as an
 // array; std::map / std::unordered_map as an object whose member names are the keys,
 // numeric keys as decimal text; any declared record as an object; Json kept as it is.

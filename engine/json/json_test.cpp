@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -300,6 +301,45 @@ TEST(JsonWrite, RecordsRoundTrip) {
     EXPECT_NE(eng::json::ToText(r).find("\"payAmount\": 0.1,"), std::string::npos);
 }
 
+
+// JSON has no NaN or infinity: a record holding one must still read back, or the whole save is refused.
+TEST(JsonWrite, NonFiniteNumbersReadBackAsWritten) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float f;
+        double d;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {nan, static_cast<double>(nan), "\"NaN\""},
+        {inf, static_cast<double>(inf), "\"Infinity\""},
+        {-inf, -static_cast<double>(inf), "\"-Infinity\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Wide w;
+        w.f = c.f;
+        w.d = c.d;
+        const std::string text = eng::json::ToText(w);
+        EXPECT_NE(text.find(std::string("\"f\": ") + c.text), std::string::npos) << text;
+        Wide back;
+        const auto status = eng::json::FromText(text, back);
+        ASSERT_TRUE(status) << status.error;
+        if (std::isnan(c.f)) {
+            EXPECT_TRUE(std::isnan(back.f));
+            EXPECT_TRUE(std::isnan(back.d));
+        } else {
+            EXPECT_EQ(back.f, c.f);
+            EXPECT_EQ(back.d, c.d);
+        }
+    }
+    // only those three texts stand for numbers
+    for (const char* text : {R"({"f": "nan"})", R"({"f": "Inf"})", R"({"d": "1"})"}) {
+        Wide w;
+        EXPECT_FALSE(eng::json::FromText(text, w)) << text;
+    }
+}
 TEST(JsonFields, BaseFieldsComeFirstAndChainThroughTwoLevels) {
     using game_rows::EasterLevelRow;
     const std::vector<std::string_view> expected = {
