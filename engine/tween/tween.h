@@ -118,7 +118,7 @@ int Kill(const Object* target, bool complete = false);
 int Complete(const Object* target);
 int Pause(const Object* target);
 int Play(const Object* target);
-// Tweens alive with this target.
+// Top-level tweens and sequences alive with this target.
 int CountFor(const Object* target);
 
 // Awaiting a tween resumes when it completes (true) or dies first (false).
@@ -128,9 +128,10 @@ public:
     ~TweenAwaiter();
     bool await_ready();
     template <typename P>
-    void await_suspend(std::coroutine_handle<P> handle) {
+    bool await_suspend(std::coroutine_handle<P> handle) {
+        if (!Attach()) return false;  // gone meanwhile: go on at once
         WaitNode::await_suspend(handle);
-        Attach();
+        return true;
     }
     bool await_resume() {
         WaitNode::await_resume();
@@ -145,7 +146,7 @@ public:
     }
 
 private:
-    void Attach();
+    bool Attach();
     Tween tween_;
     bool attached_ = false;
     bool completed_ = false;

@@ -824,13 +824,15 @@ bool TweenAwaiter::await_ready() {
     return false;
 }
 
-void TweenAwaiter::Attach() {
-    if (auto* n = detail::Get(tween_.Slot(), tween_.Generation())) {
-        n->waiters.push_back(this);
-        attached_ = true;
-    } else {
-        Finish(false);
+bool TweenAwaiter::Attach() {
+    auto* n = detail::Get(tween_.Slot(), tween_.Generation());
+    if (n == nullptr || n->completeFired) {
+        completed_ = n != nullptr;
+        return false;
     }
+    n->waiters.push_back(this);
+    attached_ = true;
+    return true;
 }
 
 }  // namespace eng::tween
