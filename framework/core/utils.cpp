@@ -40,11 +40,12 @@ std::optional<PhoneTypes>& Phone() {
 }
 
 int HexByte(std::string_view hex, std::size_t at) {
-    int value = 0;
+    // unsigned, so a sign is refused rather than read as a negative channel
+    unsigned value = 0;
     auto [end, error] = std::from_chars(hex.data() + at, hex.data() + at + 2, value, 16);
     if (error != std::errc() || end != hex.data() + at + 2)
         throw std::invalid_argument("not a colour: " + std::string(hex));
-    return value;
+    return static_cast<int>(value);
 }
 
 }  // namespace

@@ -236,7 +236,7 @@ TEST(Utils, HexToColorReadsThreeBytes) {
     EXPECT_FLOAT_EQ(c.g, 128.0f / 255.0f);
     EXPECT_FLOAT_EQ(c.b, 0.0f);
     EXPECT_FLOAT_EQ(c.a, 1.0f);
-    for (const char* bad : {"#ff8000", "ff80", "zz0000"})
+    for (const char* bad : {"#ff8000", "ff80", "zz0000", "-1ff00", "ff-100"})
         EXPECT_THROW(Utils::HexToColor(bad), std::invalid_argument);
 }
 
