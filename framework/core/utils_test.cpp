@@ -41,7 +41,7 @@ TEST(Utils, ReadInArrayParsesBracketedListsAndRejectsOtherText) {
     EXPECT_EQ(Utils::ReadInArray("[ -4, 5 ]"), (std::vector<int>{-4, 5}));
     EXPECT_EQ(Utils::ReadInArray(""), std::vector<int>{});
     EXPECT_EQ(Utils::ReadInArray("[]"), std::vector<int>{});
-    for (const char* bad : {"[1,,2]", "[a]", "[1,]", "[99999999999]"}) {
+    for (const char* bad : {"[1,,2]", "[a]", "[1,]", "[99999999999]", "[+-5]"}) {
         EXPECT_THROW(Utils::ReadInArray(bad), std::invalid_argument) << bad;
     }
 }
