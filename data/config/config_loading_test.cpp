@@ -80,4 +80,17 @@ TEST_F(ConfigLoadingTest, MissingTableIsLoggedWithItsFileAndStartUpGoesOnWithItE
     EXPECT_NE(ConfigData::game_weeklytask->GetById(1, false), nullptr);
 }
 
+TEST_F(ConfigLoadingTest, SecondCallWhileLoadingReplacesTheCallbackAndStartsNoSecondLoad) {
+    int first = 0, second = 0;
+    ConfigData::Step1([&] { ++first; });
+    StepFrames(3);
+    ConfigData::Step1([&] { ++second; });
+    EXPECT_EQ(AdrRes::AdrResManager::WaitingCount(), ConfigData::OutstandingCount());
+    ASSERT_TRUE(StepUntil([&] { return second > 0; }, 200));
+    StepFrames(3);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(ConfigData::OutstandingCount(), 0);
+}
+
 }  // namespace
