@@ -415,6 +415,11 @@ async_detail::Frame* FindRoutine(int id) {
     return nullptr;
 }
 
+// By the host's life, not its address: a new object may reuse a freed one's memory.
+bool OnHost(const async_detail::Frame* f, const Object& host) {
+    return f->routineId != 0 && f->hostKey == &host && f->host.lock() == host.Life();
+}
+
 void Stop(async_detail::Frame* f) {
     if (f == nullptr || f->state != async_detail::FrameState::Running) return;
     if (async_detail::IsRunning(f)) {
@@ -459,7 +464,7 @@ void StopAllRoutines(const Object& host) {
     auto& s = async_detail::S();
     std::vector<int> ids;
     for (auto* f = s.live; f != nullptr; f = f->nextLive) {
-        if (f->routineId != 0 && f->hostKey == &host) ids.push_back(f->routineId);
+        if (OnHost(f, host)) ids.push_back(f->routineId);
     }
     for (int id : ids) eng::Stop(FindRoutine(id));
 }
@@ -467,9 +472,7 @@ void StopAllRoutines(const Object& host) {
 int RoutineCount(const Object& host) {
     int n = 0;
     for (auto* f = async_detail::S().live; f != nullptr; f = f->nextLive) {
-        if (f->routineId != 0 && f->hostKey == &host && f->state == async_detail::FrameState::Running &&
-            !f->stopRequested)
-            ++n;
+        if (OnHost(f, host) && f->state == async_detail::FrameState::Running && !f->stopRequested) ++n;
     }
     return n;
 }
