@@ -522,7 +522,8 @@ int ForTarget(const Object* target, F&& act) {
     for (std::size_t i = 0; i < count; ++i) {
         const ActiveEntry e = s.active[i];
         Node* n = Get(e.slot, e.generation);
-        if (n == nullptr || n->nested || !n->hasTarget || n->targetKey != target) continue;
+        // a dead target's tweens are on their way out; a new object may have its address
+        if (n == nullptr || n->nested || !n->hasTarget || n->targetKey != target || TargetDead(*n)) continue;
         ++hits;
         act(*n);
     }
