@@ -95,7 +95,8 @@ int DayOfWeek(int year, int month, int day) {
 }
 
 std::int64_t SecondsSinceEpoch(const CivilTime& t) {
-    return DaysFromDate(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+    return DaysFromDate(t.year, t.month, t.day) * 86400 + std::int64_t{t.hour} * 3600 +
+           std::int64_t{t.minute} * 60 + t.second;
 }
 
 std::int64_t MillisecondsSinceEpoch(const CivilTime& t) { return SecondsSinceEpoch(t) * 1000 + t.millisecond; }

@@ -43,6 +43,10 @@ TEST(CivilTime, EpochSecondsAreTheReadingTakenAsUtc) {
     EXPECT_EQ(FromMillisecondsSinceEpoch(1735718430250), t);
     EXPECT_EQ(FromSecondsSinceEpoch(-1), (CivilTime{1969, 12, 31, 23, 59, 59, 0}));
     EXPECT_EQ(FromMillisecondsSinceEpoch(-1), (CivilTime{1969, 12, 31, 23, 59, 59, 999}));
+    // a reading whose fields run past their range (filled by hand, never checked) counts on
+    // in 64 bits instead of wrapping at 2^31 seconds
+    const CivilTime late{1970, 1, 1, 700000, 40000000, 0, 0};
+    EXPECT_EQ(SecondsSinceEpoch(late), std::int64_t{700000} * 3600 + std::int64_t{40000000} * 60);
 }
 
 TEST(CivilTime, FormatsTheDatePatterns) {
