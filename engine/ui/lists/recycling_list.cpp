@@ -165,8 +165,17 @@ float ScrollListBase::OffsetOfIndex(int index, ListAlignment alignment) const {
     return std::clamp(target, 0.0f, std::max(0.0f, ContentSize() - view));
 }
 
+void ScrollListBase::MoveBy(float units, float duration, tween::Ease ease) {
+    if (!offsetsValid_) RebuildOffsets();
+    float target = std::clamp(ScrollOffset() + units, 0.0f, std::max(0.0f, ContentSize() - ViewSize()));
+    AnimateTo(target, duration, ease);
+}
+
 void ScrollListBase::ScrollToIndex(int index, float duration, tween::Ease ease, ListAlignment alignment) {
-    float target = OffsetOfIndex(index, alignment);
+    AnimateTo(OffsetOfIndex(index, alignment), duration, ease);
+}
+
+void ScrollListBase::AnimateTo(float target, float duration, tween::Ease ease) {
     if (ScrollRect* sr = Scroll()) sr->StopMovement();
     if (duration <= 0.0f) {
         animating_ = false;
@@ -253,15 +262,16 @@ void ScrollListBase::UpdateCells(bool rebindAll) {
         auto* rect = AsRect(go->GetTransform());
         if (rect != nullptr) {
             float size = ItemSize(i);
+            float cross = ItemCrossSize(i);
             if (horizontal_) {
                 rect->SetAnchors({0, 0.5f}, {0, 0.5f});
                 rect->SetPivot({0, 0.5f});
-                rect->SetSizeDelta({size, rect->SizeDelta().y});
+                rect->SetSizeDelta({size, cross >= 0.0f ? cross : rect->SizeDelta().y});
                 rect->SetAnchoredPosition({ItemStart(i), 0});
             } else {
                 rect->SetAnchors({0.5f, 1}, {0.5f, 1});
                 rect->SetPivot({0.5f, 1});
-                rect->SetSizeDelta({rect->SizeDelta().x, size});
+                rect->SetSizeDelta({cross >= 0.0f ? cross : rect->SizeDelta().x, size});
                 rect->SetAnchoredPosition({0, -ItemStart(i)});
             }
         }

@@ -67,6 +67,8 @@ public:
     // Scrolls so row index sits at the alignment's place in the view, over duration
     // seconds with the ease; 0 seconds jumps. Clamped to the ends of the content.
     void ScrollToIndex(int index, float duration, tween::Ease ease, ListAlignment alignment);
+    // Moves the content on by `units` towards the tail (negative: back), clamped.
+    void MoveBy(float units, float duration, tween::Ease ease);
     void JumpToIndex(int index, ListAlignment alignment) { ScrollToIndex(index, 0.0f, tween::Ease::Linear, alignment); }
     // Distance the content is scrolled from its head, in design units.
     float ScrollOffset() const;
@@ -89,6 +91,11 @@ protected:
     ScrollListBase() = default;
     virtual int ItemCount() const = 0;
     virtual float ItemSize(int index) const = 0;
+    // The row's size across the scrolling axis; negative keeps the template's.
+    virtual float ItemCrossSize(int index) const {
+        (void)index;
+        return -1.0f;
+    }
     // Shows row index in the cell (its component is null for untyped cells).
     virtual void Bind(GameObject* cell, ListCellBase* component, int index) = 0;
 
@@ -113,6 +120,7 @@ private:
     float ContentSize() const;
     void RebuildOffsets();
     Slot* Acquire();
+    void AnimateTo(float target, float duration, tween::Ease ease);
 
     Weak<GameObject> cellTemplate_;
     float paddingHead_ = 0.0f;

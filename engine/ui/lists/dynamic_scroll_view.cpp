@@ -1,0 +1,54 @@
+#include "engine/ui/lists/dynamic_scroll_view.h"
+
+#include <exception>
+
+#include "engine/core/log.h"
+#include "engine/loop/time.h"
+
+namespace eng::ui {
+
+void DynamicScrollView::SetCallbacks(CountFn count, SizeFn size, UpdateFn update) {
+    count_ = std::move(count);
+    size_ = std::move(size);
+    update_ = std::move(update);
+}
+
+int DynamicScrollView::ItemCount() const {
+    if (!count_) return 0;
+    try {
+        return std::max(0, count_());
+    } catch (const std::exception& e) {
+        log::Error(std::string("list row count failed: ") + e.what());
+        return 0;
+    }
+}
+
+glm::vec2 DynamicScrollView::Size(int index) const {
+    if (!size_) return glm::vec2(0.0f);
+    try {
+        return glm::max(size_(index), glm::vec2(0.0f));
+    } catch (const std::exception& e) {
+        log::Error(std::string("list row size failed: ") + e.what());
+        return glm::vec2(0.0f);
+    }
+}
+
+void DynamicScrollView::Bind(GameObject* cell, ListCellBase* component, int index) {
+    (void)component;
+    if (update_) update_(index, cell);
+}
+
+void DynamicScrollView::RefreshNextFrame() {
+    refreshNextFrame_ = true;
+    requestedFrame_ = Time::FrameCount();
+}
+
+void DynamicScrollView::Update() {
+    ScrollListBase::Update();
+    if (refreshNextFrame_ && Time::FrameCount() > requestedFrame_) {
+        refreshNextFrame_ = false;
+        Refresh();
+    }
+}
+
+}  // namespace eng::ui
