@@ -23,10 +23,15 @@ float Wrap360(float degrees) {
     return d;
 }
 
-glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b, const glm::vec3& fallback) {
-    glm::vec3 out;
-    for (int i = 0; i < 3; ++i) out[i] = std::fabs(b[i]) > kEpsilon ? a[i] / b[i] : fallback[i];
-    return out;
+// The local scale that, under parentRS and with localRotation, comes nearest to worldRS:
+// a stretched parent turned against the child stretches the child's other axes.
+glm::vec3 ScaleUnder(const glm::mat3& parentRS, const glm::quat& localRotation, const glm::mat3& worldRS,
+                     const glm::vec3& fallback) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (glm::length(parentRS[axis]) <= kEpsilon) return fallback;  // a flattened parent has no inverse
+    }
+    glm::mat3 unrotated = glm::mat3_cast(glm::inverse(localRotation)) * glm::inverse(parentRS) * worldRS;
+    return {unrotated[0][0], unrotated[1][1], unrotated[2][2]};
 }
 }  // namespace
 
@@ -246,7 +251,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     glm::vec3 pos = Position();
     glm::quat rot = Rotation();
-    glm::vec3 scale = LossyScale();
+    glm::mat3 worldRS(LocalToWorldMatrix());
     Transform* oldParent = GetParent();
 
     std::unique_ptr<GameObject> owned = Access::Detach(*self);
@@ -257,8 +262,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
-        glm::vec3 parentScale = parent != nullptr ? parent->LossyScale() : glm::vec3(1.0f);
-        localScale_ = SafeDivide(scale, parentScale, localScale_);
+        glm::mat3 parentRS = parent != nullptr ? glm::mat3(parent->LocalToWorldMatrix()) : glm::mat3(1.0f);
+        localScale_ = ScaleUnder(parentRS, localRotation_, worldRS, localScale_);
     }
     if (parent != nullptr) parent->OnChildrenChanged();
     OnParentChanged(oldParent);

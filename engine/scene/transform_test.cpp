@@ -188,6 +188,42 @@ TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValues) {
     }
 }
 
+TEST_F(TransformTest, SetParentKeepsTheWholeWorldMatrixUnderTurnedStretchedParents) {
+    // quarter turns keep the world matrix free of shear, so it can be kept exactly
+    struct Case {
+        const char* name;
+        vec3 parentEuler;
+        vec3 parentScale;
+        vec3 childEuler;
+        vec3 childScale;
+    };
+    const std::vector<Case> cases = {
+        {"rolled parent stretched along x", {0, 0, 90}, {2, 1, 1}, {0, 0, 0}, {1, 1, 1}},
+        {"yawed parent stretched along z", {0, 90, 0}, {1, 1, 3}, {0, 0, 0}, {1, 2, 1}},
+        {"turned child under a pitched parent", {90, 0, 0}, {1, 4, 2}, {0, 90, 0}, {1, 1, 1}},
+        {"two quarter turns", {0, 90, 90}, {2, 3, 4}, {90, 0, 0}, {5, 1, 1}},
+        {"a hundredth-size parent", {0, 0, 90}, {0.01f, 0.01f, 0.02f}, {0, 0, 0}, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        Transform* parent = Make("P");
+        parent->SetPosition({1, 2, 3});
+        parent->SetEulerAngles(c.parentEuler);
+        parent->SetLocalScale(c.parentScale);
+        Transform* t = Make("T");
+        t->SetPosition({-1, 0, 2});
+        t->SetEulerAngles(c.childEuler);
+        t->SetLocalScale(c.childScale);
+        glm::mat4 before = t->LocalToWorldMatrix();
+        vec3 lossy = t->LossyScale();
+        t->SetParent(parent, true);
+        glm::mat4 after = t->LocalToWorldMatrix();
+        for (int col = 0; col < 4; ++col) {
+            EXPECT_TRUE(Near(vec3(after[col]), vec3(before[col]))) << c.name << ", column " << col;
+        }
+        EXPECT_TRUE(Near(t->LossyScale(), lossy)) << c.name;
+    }
+}
+
 TEST_F(TransformTest, SetParentRefusesCyclesAndDestroyedParents) {
     Transform* a = Make("A");
     Transform* b = Make("B", a);
