@@ -42,7 +42,7 @@ std::optional<fs::path> FromEnv(const char* variable) {
 }
 
 std::string AppFolderName() {
-    const std::string name = app::Name();
+    std::string name = app::Name();
     // the name becomes one folder: nothing that could climb out of it
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return "game";
     return name;
