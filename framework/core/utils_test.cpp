@@ -160,6 +160,13 @@ TEST_F(CipherTest, DecipheringUndoesEncipheringOverBase64) {
     }
 }
 
+TEST_F(CipherTest, StoredTextsDecipherAsTheBuildToolsWroteThem) {
+    // written by a standalone AES-256-ECB tool with PKCS7 padding and the built-in key
+    const char* stored = "/JX5zjipBdZpIDCRnR/g1w==";
+    EXPECT_EQ(Encryption::DecryptString(stored), "{\"TLS\":1}");
+    EXPECT_EQ(ToBase64(Encryption::EncryptString("{\"TLS\":1}")), stored);
+}
+
 TEST_F(CipherTest, IsAes256EcbWithTheConfiguredKey) {
     // two equal plain blocks give two equal cipher blocks only in ECB mode
     auto bytes = Encryption::EncryptString(std::string(32, 'x'));
