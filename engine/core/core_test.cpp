@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 #include "engine/core/delegate.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -87,6 +90,20 @@ TEST(Teardown, RunsHooksNewestFirst) {
     teardown::RunAll();
     EXPECT_EQ(order, (std::vector<int>{2, 1}));
     EXPECT_EQ(teardown::Count(), 0);
+}
+
+// A hook that throws must not leave older state unreset for every later test.
+TEST(Teardown, AThrowingHookIsLoggedAndTheRestStillRun) {
+    LogCapture capture;
+    log::SetStderr(false);
+    std::vector<int> order;
+    teardown::Register([&] { order.push_back(1); });
+    teardown::Register([] { throw std::runtime_error("reset failed"); });
+    teardown::Register([&] { order.push_back(3); });
+    teardown::RunAll();
+    EXPECT_EQ(order, (std::vector<int>{3, 1}));
+    EXPECT_EQ(teardown::Count(), 0);
+    EXPECT_TRUE(capture.Contains("reset failed"));
 }
 
 }  // namespace

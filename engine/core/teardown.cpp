@@ -1,6 +1,10 @@
 #include "engine/core/teardown.h"
 
+#include <exception>
+#include <string>
 #include <vector>
+
+#include "engine/core/log.h"
 
 namespace eng::teardown {
 
@@ -18,7 +22,16 @@ void RunAll() {
     while (!Hooks().empty()) {
         auto hooks = std::move(Hooks());
         Hooks().clear();
-        for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
+        for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
+            // the hooks are gone from the registry now, so one that throws must not skip the rest
+            try {
+                (*it)();
+            } catch (const std::exception& e) {
+                log::Error(std::string("teardown hook failed: ") + e.what());
+            } catch (...) {
+                log::Error("teardown hook failed");
+            }
+        }
     }
 }
 

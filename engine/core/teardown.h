@@ -6,7 +6,8 @@ namespace eng {
 
 // Registry of hooks that put static state back to its first-use condition.
 // Singletons and static holders register here when they are created; the test
-// harness runs every hook, newest first, between tests. The game never calls Run.
+// harness runs every hook, newest first, between tests; one that throws is logged and
+// the rest still run. The game never calls Run.
 namespace teardown {
 void Register(std::function<void()> hook);
 void RunAll();
