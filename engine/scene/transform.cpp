@@ -15,6 +15,8 @@ using scene_detail::Access;
 
 namespace {
 constexpr float kEpsilon = 1e-6f;
+// Below this cos(pitch) y and z turn about the same axis and are read as one.
+constexpr double kGimbalCos = 1e-7;
 
 float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.0f);
@@ -44,22 +46,24 @@ glm::quat EulerToQuat(const glm::vec3& degrees) {
 }
 
 glm::vec3 QuatToEuler(const glm::quat& q) {
-    // R = Ry * Rx * Rz: row 1, column 2 holds -sin(x)
-    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    // R = Ry * Rx * Rz: row 1, column 2 holds -sin(x). Worked in double: near straight up
+    // or down y and z come from entries as small as cos(x), which float rounding swamps.
+    glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q)));
     auto at = [&m](int row, int col) { return m[col][row]; };
-    float sx = std::clamp(-at(1, 2), -1.0f, 1.0f);
-    float x = std::asin(sx);
-    float y;
-    float z;
-    if (std::fabs(sx) < 0.99999f) {
+    // cos(x) from the row's other two entries, where asin of -m12 would lose x
+    double cx = std::sqrt(at(1, 0) * at(1, 0) + at(1, 1) * at(1, 1));
+    double x = std::atan2(-at(1, 2), cx);
+    double y;
+    double z;
+    if (cx > kGimbalCos) {
         y = std::atan2(at(0, 2), at(2, 2));
         z = std::atan2(at(1, 0), at(1, 1));
     } else {
         // gimbal lock: fold z into y
         y = std::atan2(-at(2, 0), at(0, 0));
-        z = 0.0f;
+        z = 0.0;
     }
-    glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
+    glm::vec3 d(glm::degrees(glm::dvec3(x, y, z)));
     return {Wrap360(d.x), Wrap360(d.y), Wrap360(d.z)};
 }
 

@@ -94,6 +94,27 @@ TEST_F(TransformTest, EulerAnglesRoundTripInto0To360) {
     }
 }
 
+TEST_F(TransformTest, EulerAnglesReadNearStraightUpOrDownGiveBackTheSameRotation) {
+    // reading the angles and writing them back must not turn the object
+    float worst = 0.0f;
+    vec3 worstAt(0.0f);
+    for (float pitch : {90.0f, 270.0f}) {
+        for (float dx = -1.0f; dx <= 1.0f; dx += 0.01f) {
+            for (float roll = 0.0f; roll < 360.0f; roll += 15.0f) {
+                vec3 e(pitch + dx, 33.0f, roll);
+                quat q = EulerToQuat(e);
+                quat d = glm::inverse(q) * EulerToQuat(QuatToEuler(q));
+                float degrees = glm::degrees(2.0f * std::asin(std::min(1.0f, glm::length(vec3(d.x, d.y, d.z)))));
+                if (degrees > worst) {
+                    worst = degrees;
+                    worstAt = e;
+                }
+            }
+        }
+    }
+    EXPECT_LT(worst, 0.01f) << "at " << worstAt.x << "," << worstAt.y << "," << worstAt.z;
+}
+
 TEST_F(TransformTest, ChildWorldPoseFollowsParentRotationAndScale) {
     struct Case {
         const char* name;
