@@ -2,12 +2,14 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
 
 #include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
+#include "engine/loop/time.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/world.h"
 
@@ -91,6 +93,8 @@ bool AppFixture::StepUntil(const std::function<bool()>& condition, int maxFrames
 
 void AppFixture::AdvanceTime(float seconds, float dt) {
     if (dt <= 0.0f) return;
+    // the loop clips a longer frame, which would lose the difference
+    dt = std::min(dt, Time::kMaximumDeltaTime);
     double left = seconds;
     while (left > 1e-7) {
         float step = left < dt ? static_cast<float>(left) : dt;

@@ -43,7 +43,8 @@ protected:
     // Steps until the condition holds (tested before each frame); false if it still
     // does not after maxFrames frames.
     bool StepUntil(const std::function<bool()>& condition, int maxFrames, float dt = kFrame);
-    // Steps frames of dt until that much unscaled time has passed (the last one shorter).
+    // Steps frames of dt until that much unscaled time has passed (the last one shorter;
+    // dt is cut to the loop's longest frame).
     void AdvanceTime(float seconds, float dt = kFrame);
 
     LogCapture& Log() { return *log_; }

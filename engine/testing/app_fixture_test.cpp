@@ -51,6 +51,21 @@ TEST_F(AppFixtureTest, AdvanceTimeMovesTheClockByExactlyThatMuch) {
     EXPECT_NEAR(Time::UnscaledTimeSinceStart() - before, 1.0, 1e-5);
 }
 
+TEST_F(AppFixtureTest, AdvanceTimeWithLongStepsStillMovesTheWholeSpan) {
+    struct Case {
+        float seconds;
+        float dt;
+    };
+    // steps longer than the loop's longest frame must not lose the rest
+    for (Case c : {Case{10.0f, 1.0f}, Case{2.0f, 0.5f}, Case{0.05f, 0.02f}}) {
+        double unscaled = Time::UnscaledTimeSinceStart();
+        double scaled = Time::TimeSinceStart();
+        AdvanceTime(c.seconds, c.dt);
+        EXPECT_NEAR(Time::UnscaledTimeSinceStart() - unscaled, c.seconds, 1e-4) << c.seconds << " by " << c.dt;
+        EXPECT_NEAR(Time::TimeSinceStart() - scaled, c.seconds, 1e-4) << c.seconds << " by " << c.dt;
+    }
+}
+
 TEST_F(AppFixtureTest, FindSeesInactiveObjectsAndDumpShowsTheTree) {
     auto* root = GameObject::Create("Root");
     auto* hidden = GameObject::Create("Hidden", root);
