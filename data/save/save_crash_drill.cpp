@@ -11,43 +11,78 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <fmt/core.h>
 
 #include "data/save/data_save_manager.h"
+#include "data/save/sample_records.h"
 #include "data/save/save_data_factory.h"
+#include "data/save/save_records.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
 #include "engine/storage/store.h"
 
 namespace {
 
-// The stamp lives in a record's first integer member other than its key, so every
-// record type carries one without the drill knowing its fields.
-eng::json::Json::iterator StampSlot(eng::json::Json& parsed) {
-    for (auto it = parsed.begin(); it != parsed.end(); ++it) {
-        if (it.key() != "ID" && it.value().is_number_integer()) return it;
+// Each record carries the stamp in one integer member of its own.
+struct StampField {
+    std::string_view record;
+    void (*set)(BaseData& record, std::int64_t stamp);
+    std::int64_t (*get)(const BaseData& record);
+};
+
+template <class T, auto Member>
+StampField FieldOf() {
+    return {T::kTypeName,
+            [](BaseData& r, std::int64_t stamp) {
+                auto& slot = static_cast<T&>(r).*Member;
+                slot = static_cast<std::remove_reference_t<decltype(slot)>>(stamp);
+            },
+            [](const BaseData& r) -> std::int64_t { return static_cast<const T&>(r).*Member; }};
+}
+
+const StampField kStampFields[] = {
+    FieldOf<PlayerSaveData, &PlayerSaveData::level_play_cnt>(),
+    FieldOf<DailySiginSaveData, &DailySiginSaveData::lastSignDay>(),
+    FieldOf<ShopSaveData, &ShopSaveData::lastDailyTimeStamp>(),
+    FieldOf<BuildHomeData, &BuildHomeData::CurBuildType>(),
+    FieldOf<TurntableSaveData, &TurntableSaveData::totalCollectNum>(),
+    FieldOf<GetCoinCdData, &GetCoinCdData::AdTimeStamp>(),
+    FieldOf<ActivitySaveData, &ActivitySaveData::starTreasureNum>(),
+    FieldOf<PiggyBankData, &PiggyBankData::CurProcess>(),
+    FieldOf<LevelSaveData, &LevelSaveData::reviveCount>(),
+    FieldOf<DailyRewardData, &DailyRewardData::FreeRewardIndex>(),
+    FieldOf<PassData, &PassData::Level>(),
+    FieldOf<WeeklyTaskSaveData, &WeeklyTaskSaveData::boxProgress>(),
+    FieldOf<RaceSaveData, &RaceSaveData::lastTimeStamp>(),
+    FieldOf<LevelRoundSaveNewData, &LevelRoundSaveNewData::localLevelIdNum>(),
+    FieldOf<WinningStreakSaveData, &WinningStreakSaveData::lv>(),
+    FieldOf<CollectionPersonalSaveData, &CollectionPersonalSaveData::collectNum>(),
+    FieldOf<CollectionRaceSaveData, &CollectionRaceSaveData::collectNum>(),
+    FieldOf<UnlimitSupplySaveData, &UnlimitSupplySaveData::curScore>(),
+    FieldOf<RechargeRebateSaveData, &RechargeRebateSaveData::payCnt>(),
+    FieldOf<SweetKitchenSaveData, &SweetKitchenSaveData::curPassCnt>(),
+    FieldOf<ChristmasData, &ChristmasData::lastShopCnt>(),
+    FieldOf<StreakActivitySaveData, &StreakActivitySaveData::StreakCnt>(),
+    FieldOf<EasterActData, &EasterActData::state>(),
+};
+
+const StampField* FieldFor(std::string_view record) {
+    for (const StampField& field : kStampFields) {
+        if (field.record == record) return &field;
     }
-    return parsed.end();
+    return nullptr;
 }
 
-bool ReadStamp(std::string_view text, std::int64_t& stamp) {
-    eng::json::Json parsed;
-    if (!eng::json::Parse(text, parsed) || !parsed.is_object()) return false;
-    const auto slot = StampSlot(parsed);
-    if (slot == parsed.end()) return false;
-    stamp = slot.value().get<std::int64_t>();
-    return true;
+void Stamp(BaseData& record, std::int64_t stamp) {
+    if (const StampField* field = FieldFor(record.TypeName())) field->set(record, stamp);
 }
 
-bool Stamp(BaseData& record, std::int64_t stamp) {
-    eng::json::Json parsed;
-    if (!eng::json::Parse(record.ToJsonText(), parsed)) return false;
-    const auto slot = StampSlot(parsed);
-    if (slot == parsed.end()) return false;
-    slot.value() = stamp;
-    return static_cast<bool>(record.ReadJsonText(parsed.dump()));
+std::int64_t StampOf(const BaseData& record) {
+    const StampField* field = FieldFor(record.TypeName());
+    return field ? field->get(record) : 0;
 }
 
 void Say(int fd, char kind, std::int64_t stamp) {
@@ -56,17 +91,15 @@ void Say(int fd, char kind, std::int64_t stamp) {
     if (write(fd, line.data(), line.size()) < 0) _exit(4);
 }
 
-[[noreturn]] void Child(const std::string& path, int fd) {
+[[noreturn]] void Child(const std::string& path, bool sampleContents, int fd) {
     eng::teardown::RunAll();  // nothing of the parent's world, its stores included
     eng::log::SetStderr(false);
     if (!eng::storage::OpenDefault(path)) _exit(3);
     DataSaveManager& manager = DataSaveManager::instance();
     manager.LoadData();
     std::int64_t stamp = 0;
-    for (const auto& [name, record] : manager.allDatas()) {
-        std::int64_t seen = 0;
-        if (ReadStamp(record->ToJsonText(), seen)) stamp = std::max(stamp, seen);
-    }
+    for (const auto& [name, record] : manager.allDatas()) stamp = std::max(stamp, StampOf(*record));
+    if (sampleContents) FillSampleRecords(manager);
     BaseData* player = manager.GetData(DataSaveManager::PlayerSaveData);
     Say(fd, 'R', stamp);
     for (int round = 0; round < 10'000'000; ++round) {
@@ -128,9 +161,11 @@ std::string Check(const std::string& path, std::int64_t& floorAll, std::int64_t&
     if (!store) return "store does not reopen: " + status.error;
     std::int64_t shared = -1;
     std::int64_t player = 0;
+    int missing = 0;
     for (const std::string_view name : DataSaveManager::dataNames) {
         const std::string key = std::string(name) + "0";
         if (!store->HasKey(key)) {
+            ++missing;
             if (floorAll > 0) return key + " is gone after a confirmed save";
             continue;
         }
@@ -138,8 +173,7 @@ std::string Check(const std::string& path, std::int64_t& floorAll, std::int64_t&
         const std::unique_ptr<BaseData> record = SaveDataFactory::Create(name);
         const eng::json::Status read = record->ReadJsonText(text);
         if (!read) return key + " is unreadable: " + read.error;
-        std::int64_t stamp = 0;
-        if (!ReadStamp(text, stamp)) return key + " has no stamp";
+        const std::int64_t stamp = StampOf(*record);
         if (name == DataSaveManager::PlayerSaveData) {
             player = stamp;
         } else if (shared < 0) {
@@ -147,6 +181,11 @@ std::string Check(const std::string& path, std::int64_t& floorAll, std::int64_t&
         } else if (stamp != shared) {
             return fmt::format("one save-all left {} at {} and others at {}", key, stamp, shared);
         }
+    }
+    // every save-all writes all of them, so some present and some absent is a torn save
+    if (shared >= 0 && missing > 0) return fmt::format("{} records missing beside saved ones", missing);
+    if (shared >= 0 && player < shared) {
+        return fmt::format("player record at {} behind the save-all at {}", player, shared);
     }
     if (shared >= 0 && shared < floorAll) {
         return fmt::format("records at {} after save-all {} was confirmed", shared, floorAll);
@@ -190,7 +229,7 @@ SaveCrashDrillResult SaveCrashDrill::Run(const SaveCrashDrillOptions& options) {
         }
         if (pid == 0) {
             close(fds[0]);
-            Child(options.path, fds[1]);
+            Child(options.path, options.sampleContents, fds[1]);
         }
         close(fds[1]);
         std::string text;

@@ -17,6 +17,9 @@ struct SaveCrashDrillOptions {
     // After the child has loaded its records, the kill comes up to this late.
     int maxDelayMicros = 3000;
     std::uint32_t seed = 1;
+    // Records of a real size (sample_records.h) rather than fresh ones: slower per save,
+    // but every save-all spans many pages.
+    bool sampleContents = true;
 };
 
 struct SaveCrashDrillResult {

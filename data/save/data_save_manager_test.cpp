@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/save/data_save_manager.h"
+#include "data/save/prefs_data_service.h"
+#include "data/save/save_records.h"
+#include "data/save/test_files.h"
+#include "engine/core/teardown.h"
+#include "engine/storage/store.h"
+#include "engine/testing/app_fixture.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+
+namespace {
+
+using save_test::CommittedRows;
+using save_test::TempDir;
+
+class DataSaveManagerTest : public eng::testing::AppFixture {
+protected:
+    eng::storage::Store& Store() { return eng::storage::Default(); }
+    DataSaveManager& Manager() { return DataSaveManager::instance(); }
+
+    void UseFile(const std::string& path, std::int64_t maxBytes = 0) {
+        eng::storage::OpenOptions options;
+        options.maxBytes = maxBytes;
+        const eng::storage::Status status = eng::storage::OpenDefault(path, options);
+        ASSERT_TRUE(status) << status.error;
+    }
+    // Closes the file so another connection sees only what was committed.
+    void CloseFile() { eng::storage::OpenDefaultInMemory(); }
+
+    TempDir dir_;
+};
+
+TEST_F(DataSaveManagerTest, FreshInstallCreatesEveryRecordInOrderAndWritesNothing) {
+    const std::string path = dir_.File("fresh.db");
+    UseFile(path);
+    Manager().LoadData();
+    EXPECT_TRUE(Manager().isinit());
+    const auto& loaded = Manager().allDatas();
+    ASSERT_EQ(loaded.size(), DataSaveManager::dataNames.size());
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        EXPECT_EQ(loaded[i].first, DataSaveManager::dataNames[i]);
+        EXPECT_EQ(loaded[i].second->TypeName(), DataSaveManager::dataNames[i]);
+    }
+    EXPECT_EQ(Manager().GetData<PlayerSaveData>()->level, 1);
+    EXPECT_FALSE(Store().HasUnsavedWrites());
+    CloseFile();
+    EXPECT_EQ(CommittedRows(path), 0);
+}
+
+TEST_F(DataSaveManagerTest, StoredRecordsLoadAndKeepDefaultsForMembersTheyLack) {
+    ASSERT_TRUE(Store().SetString("PlayerSaveData0", R"({"level": 31, "uid": "2048"})"));
+    ASSERT_TRUE(Store().SetString("RaceSaveData0", R"({"isJoin": true})"));
+    Manager().LoadData();
+    const PlayerSaveData* player = Manager().GetData<PlayerSaveData>();
+    EXPECT_EQ(player->level, 31);
+    EXPECT_EQ(player->win_streak_for_act, 0);
+    const RaceSaveData* race = Manager().GetData<RaceSaveData>();
+    EXPECT_TRUE(race->isJoin);
+    EXPECT_TRUE(race->isAutoPop);
+    EXPECT_EQ(race->topic, 1);
+    EXPECT_FALSE(Log().Contains("没找到对象"));
+}
+
+TEST_F(DataSaveManagerTest, UnreadableRecordIsKeptAsideLoggedAndReplacedByAFreshOne) {
+    const std::vector<std::string> unreadable = {
+        "{\"level\": 5,",          // cut short
+        "{\"level\": \"five\"}",   // wrong kind
+        "[1, 2, 3]",               // not an object
+        "",
+    };
+    for (const std::string& text : unreadable) {
+        SCOPED_TRACE(text);
+        eng::teardown::RunAll();
+        Log().Clear();
+        ASSERT_TRUE(Store().SetString("PlayerSaveData0", text));
+        ASSERT_TRUE(Store().SetString("ShopSaveData0", R"({"total_pay_num": 2})"));
+        ASSERT_TRUE(Store().Save());
+
+        Manager().LoadData();
+        EXPECT_TRUE(Log().Contains("没找到对象：PlayerSaveData,"));
+        EXPECT_EQ(Manager().GetData<PlayerSaveData>()->level, 1);
+        EXPECT_EQ(Manager().GetData<ShopSaveData>()->total_pay_num, 2.0f);  // the start-up went on
+        EXPECT_EQ(Store().GetString("PlayerSaveData0.corrupt"), text);
+        EXPECT_FALSE(Store().HasUnsavedWrites());  // the copy is already durable
+
+        ASSERT_TRUE(Manager().SaveData());
+        EXPECT_EQ(Store().GetString("PlayerSaveData0.corrupt"), text);
+    }
+}
+
+TEST_F(DataSaveManagerTest, EachDistinctUnreadableTextGetsItsOwnCopy) {
+    ASSERT_TRUE(Store().SetString("PassData0", "{broken"));
+    Manager().LoadData();
+    Manager().LoadData();  // a second start over the same text adds no copy
+    EXPECT_FALSE(Store().HasKey("PassData0.corrupt2"));
+    ASSERT_TRUE(Store().SetString("PassData0", "{broken again"));
+    Manager().LoadData();
+    EXPECT_EQ(Store().GetString("PassData0.corrupt"), "{broken");
+    EXPECT_EQ(Store().GetString("PassData0.corrupt2"), "{broken again");
+}
+
+TEST_F(DataSaveManagerTest, UnknownNameGivesOnePlainRecordThatSaveAllPassesOver) {
+    BaseData* first = Manager().GetData("NoSuchData");
+    EXPECT_TRUE(Log().Contains("无对应类型：NoSuchData,"));
+    EXPECT_EQ(Manager().GetData("NoSuchData"), first);
+    EXPECT_EQ(first->TypeName(), "BaseData");
+
+    Manager().GetData<GetCoinCdData>()->AdTimeStamp = 1767225600;
+    EXPECT_TRUE(Manager().SaveData());
+    EXPECT_TRUE(Log().Contains("BaseData-No PrimaryKey in Class"));
+    EXPECT_NE(Store().GetString("GetCoinCdData0").find("1767225600"), std::string::npos);
+}
+
+TEST_F(DataSaveManagerTest, TypedLookupOfANameHoldingAnotherTypeAnswersNull) {
+    Manager().GetData("PlayerSaveData");
+    EXPECT_NE(Manager().GetData<PlayerSaveData>(), nullptr);
+    EXPECT_EQ(Manager().GetData<PlayerSaveData>(), Manager().GetData("PlayerSaveData"));
+}
+
+TEST_F(DataSaveManagerTest, SaveAllMessageWritesEveryLoadedRecord) {
+    Manager().LoadData();
+    Manager().GetData<PiggyBankData>()->CurProcess = 480;
+    Orvane::PubSubManager::instance().Publish(Orvane::GameGlobalEventConfig::EventId_SaveAllData);
+    EXPECT_FALSE(Store().HasKey("PiggyBankData0"));  // delivered with the bus pass
+    Orvane::PubSubManager::instance().Update();
+    for (const std::string_view name : DataSaveManager::dataNames) {
+        EXPECT_TRUE(Store().HasKey(std::string(name) + "0")) << name;
+    }
+    EXPECT_NE(Store().GetString("PiggyBankData0").find("480"), std::string::npos);
+    EXPECT_FALSE(Store().HasUnsavedWrites());
+}
+
+// A store that takes the small records but not a big one: the save-all must leave the
+// committed records as they were, not the small ones new and the big one old.
+TEST_F(DataSaveManagerTest, FailedSaveAllChangesNothingStoredAndQueuesEveryRecord) {
+    const std::string path = dir_.File("full.db");
+    UseFile(path, 64 * 1024);
+    Manager().LoadData();
+    Manager().GetData<PlayerSaveData>()->level = 3;
+    Manager().GetData<EasterActData>()->easterLevel = 4;
+    ASSERT_TRUE(Manager().SaveData());
+    const std::string playerBefore = Store().GetString("PlayerSaveData0");
+    const std::string easterBefore = Store().GetString("EasterActData0");
+
+    Manager().GetData<EasterActData>()->easterLevel = 5;
+    PlayerSaveData* player = Manager().GetData<PlayerSaveData>();
+    player->level = 4;
+    for (int id = 0; id < 20000; ++id) player->itemDic[std::to_string(id)] = id;
+    EXPECT_FALSE(Manager().SaveData());
+    EXPECT_TRUE(Log().Contains("saving PlayerSaveData, DailySiginSaveData"));
+    EXPECT_EQ(PrefsDataService::Datas().size(), DataSaveManager::dataNames.size());
+    EXPECT_TRUE(player->IsModify());
+
+    EXPECT_EQ(Store().GetString("PlayerSaveData0"), playerBefore);
+    EXPECT_EQ(Store().GetString("EasterActData0"), easterBefore);
+    CloseFile();
+    UseFile(path);
+    EXPECT_EQ(Store().GetString("PlayerSaveData0"), playerBefore);
+    EXPECT_EQ(Store().GetString("EasterActData0"), easterBefore);
+
+    // with room again, the next flush writes what the failed save-all could not
+    EXPECT_TRUE(PrefsDataService::UpdateAll());
+    EXPECT_FALSE(player->IsModify());
+    CloseFile();
+    UseFile(path);
+    EXPECT_NE(Store().GetString("EasterActData0").find("\"easterLevel\": 5"), std::string::npos);
+    EXPECT_NE(Store().GetString("PlayerSaveData0").find("\"19999\": 19999"), std::string::npos);
+}
+
+TEST_F(DataSaveManagerTest, SavingOneNameWritesOnlyALoadedRecord) {
+    Manager().LoadData();
+    EXPECT_TRUE(Manager().SaveData(DataSaveManager::LevelSaveData));
+    EXPECT_TRUE(Store().HasKey("LevelSaveData0"));
+    EXPECT_FALSE(Store().HasKey("PassData0"));
+    EXPECT_FALSE(Manager().SaveData("NoSuchData"));
+    EXPECT_FALSE(Store().HasKey("NoSuchData0"));
+}
+
+TEST_F(DataSaveManagerTest, WipeRemovesRecordsAndPlainSettingsButKeepsHeldRecordsAlive) {
+    const std::string path = dir_.File("wipe.db");
+    UseFile(path);
+    Manager().LoadData();
+    PlayerSaveData* held = Manager().GetData<PlayerSaveData>();
+    held->level = 9;
+    ASSERT_TRUE(Manager().SaveData());
+    const std::vector<std::string> settings = {"device_active", "language_id", "Music", "Sound", "PreferenceSet",
+                                               "today_daily_ranking", "pig_auto_exit"};
+    for (const std::string& key : settings) ASSERT_TRUE(PrefsDataService::SetInt(key, 1));
+    ASSERT_TRUE(PrefsDataService::SetString("PlayerSaveData0.corrupt", "{old"));
+    ASSERT_TRUE(PrefsDataService::SaveDatas());
+
+    EXPECT_TRUE(Manager().ClearData());
+    for (const std::string& key : settings) EXPECT_FALSE(PrefsDataService::HasSetting(key)) << key;
+    for (const std::string_view name : DataSaveManager::dataNames) {
+        EXPECT_FALSE(PrefsDataService::IsDataExit(std::string(name) + "0")) << name;
+    }
+    EXPECT_TRUE(Manager().allDatas().empty());
+    EXPECT_EQ(held->level, 9);
+    EXPECT_NE(Manager().GetData<PlayerSaveData>(), held);  // a fresh registry
+
+    ASSERT_TRUE(PrefsDataService::SaveDatas());
+    CloseFile();
+    EXPECT_EQ(CommittedRows(path), 0);
+}
+
+TEST_F(DataSaveManagerTest, ClearingOneRecordDeletesItsKeyDurably) {
+    const std::string path = dir_.File("one.db");
+    UseFile(path);
+    Manager().LoadData();
+    ASSERT_TRUE(Manager().SaveData());
+    EXPECT_TRUE(Manager().ClearData(DataSaveManager::BuildHomeData));
+    EXPECT_FALSE(Store().HasUnsavedWrites());
+    CloseFile();
+    EXPECT_EQ(CommittedRows(path), static_cast<int>(DataSaveManager::dataNames.size()) - 1);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include "data/save/save_crash_drill.h"
+#include "data/save/test_files.h"
+#include "engine/testing/app_fixture.h"
+
+namespace {
+
+class SaveCrash : public eng::testing::AppFixture {};
+
+TEST_F(SaveCrash, KilledWriterNeverLeavesATornOrLostRecord) {
+    save_test::TempDir dir;
+    SaveCrashDrillOptions options;
+    options.path = dir.File("crash.db");
+    options.kills = 200;
+    options.maxDelayMicros = 6000;
+    options.sampleContents = false;  // fresh records keep the 200 kills within a second or two
+    options.seed = 20261227;
+    const SaveCrashDrillResult result = SaveCrashDrill::Run(options);
+    EXPECT_TRUE(result.ok()) << result.failure;
+    EXPECT_EQ(result.kills, 200);
+    // most kills must land while the child is writing, or the drill proves little
+    EXPECT_GT(result.killsAfterASave, result.kills / 2);
+}
+
+}  // namespace
