@@ -83,7 +83,7 @@ void EventSystem::RaycastAll(glm::vec2 screenPoint, std::vector<RaycastResult>& 
     CollectUi(scratch_);
     for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) {
         const UiElement& e = *it;
-        if (e.raycaster == nullptr || !e.raycaster->IsActiveAndEnabled()) continue;
+        if (e.graphic == nullptr || e.raycaster == nullptr || !e.raycaster->IsActiveAndEnabled()) continue;
         if (!e.graphic->RaycastTarget() || !e.blocksRaycasts) continue;
         if (e.clipped && !e.clip.Contains(screenPoint)) continue;
         if (!e.graphic->HitTest(screenPoint, e.camera)) continue;

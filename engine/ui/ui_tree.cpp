@@ -76,6 +76,20 @@ void Walk(GameObject* go, WalkState st, std::vector<UiElement>& out, int& index)
             e.clipped = st.clipped;
             e.clip = st.clip;
             out.push_back(e);
+        } else if (auto* r = dynamic_cast<ISortingRenderer*>(c)) {
+            UiElement e;
+            e.renderer = r;
+            e.canvas = st.canvas;
+            e.camera = st.camera;
+            e.overlay = st.overlay;
+            e.cameraDepth = st.cameraDepth;
+            e.sortingOrder = r->SortingOrder();
+            e.index = index++;
+            e.alpha = st.alpha;
+            e.blocksRaycasts = false;
+            e.clipped = st.clipped;
+            e.clip = st.clip;
+            out.push_back(e);
         }
     }
     int children = go->ChildCount();

@@ -11,11 +11,21 @@ class Graphic;
 class GraphicRaycaster;
 class UiCamera;
 
+// A renderer outside the UI (particles, trails) drawn among a canvas's graphics by
+// its own sorting order; the particle module's renderers implement it.
+class ISortingRenderer {
+public:
+    virtual ~ISortingRenderer() = default;
+    virtual int SortingOrder() const = 0;
+    virtual void SetSortingOrder(int order) = 0;
+};
+
 // One graphic as drawn: where it falls in the draw order and what its canvases,
 // groups and masks make of it. Drawing and hit testing both read this, so a hit
 // is always on what is seen on top.
 struct UiElement {
-    Graphic* graphic = nullptr;
+    Graphic* graphic = nullptr;                 // null for a sorting renderer
+    ISortingRenderer* renderer = nullptr;
     Canvas* canvas = nullptr;               // nearest canvas
     GraphicRaycaster* raycaster = nullptr;  // the raycaster that covers it, or null
     UiCamera* camera = nullptr;             // null on overlay canvases
@@ -29,7 +39,7 @@ struct UiElement {
     Rect clip;  // screen pixels, when clipped
 };
 
-// Every active graphic under an enabled root canvas, in draw order (first drawn
+// Every active graphic (and sorting renderer) under an enabled root canvas, in draw order (first drawn
 // first). out is cleared and reused, so a caller keeping it allocates once.
 void CollectUi(std::vector<UiElement>& out);
 
