@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
 #include "engine/core/weak.h"
+#include "engine/scene/world_detail.h"
 
 namespace eng {
 
@@ -173,6 +174,9 @@ bool ComponentRegistry::Invoke(Component& component, std::string_view method, co
         return false;
     }
     auto call = m->call;  // the method may register methods
+    // counted as a callback: what the method destroys at once stays allocated until the
+    // frame's Destroy phase, so the method (and its caller) may still touch itself
+    ++scene_detail::State().callbackDepth;
     try {
         call(component, arg);
     } catch (const std::exception& ex) {
@@ -180,6 +184,7 @@ bool ComponentRegistry::Invoke(Component& component, std::string_view method, co
     } catch (...) {
         log::Error("method " + std::string(method) + " failed");
     }
+    --scene_detail::State().callbackDepth;
     return true;
 }
 

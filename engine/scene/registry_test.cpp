@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/weak.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/world.h"
 #include "engine/testing/app_fixture.h"
@@ -42,6 +43,18 @@ public:
     bool opened = false;
 };
 
+// Goes away from inside a method called by name, then looks at itself.
+class Fuse : public Component {
+public:
+    static inline int freed = 0;
+    bool freedDuringCall = true;
+    ~Fuse() override { ++freed; }
+    void Blow() {
+        DestroyImmediate(GetGameObject());
+        freedDuringCall = freed > 0;
+    }
+};
+
 class RegistryTest : public testing::AppFixture {
 protected:
     void SetUp() override {
@@ -54,6 +67,8 @@ protected:
         ComponentRegistry::RegisterMethod<Door>("Fail", &Door::Fail);
         ComponentRegistry::RegisterMethod<GlassDoor>("Shatter", &GlassDoor::Shatter);
         ComponentRegistry::RegisterMethod<Lock>("Open", &Lock::Open);
+        ComponentRegistry::RegisterMethod<Fuse>("Blow", &Fuse::Blow);
+        Fuse::freed = 0;
     }
 };
 
@@ -89,6 +104,26 @@ TEST_F(RegistryTest, CallsMethodsByNameWithOrWithoutAString) {
 
     EXPECT_TRUE(ComponentRegistry::Invoke(*plain, "Fail"));
     EXPECT_TRUE(Log().Contains("method Fail failed: jammed"));
+}
+
+TEST_F(RegistryTest, AMethodCalledByNameMayDestroyItsOwnObjectAndGoOn) {
+    // as from a button's click event or a host message, outside any other callback
+    for (bool byMessage : {false, true}) {
+        auto* go = GameObject::Create("Go");
+        auto* fuse = go->AddComponent<Fuse>();
+        Weak<Fuse> weak(fuse);
+        if (byMessage) {
+            EXPECT_EQ(ComponentRegistry::SendMessage(*go, "Blow"), 1);
+        } else {
+            EXPECT_TRUE(ComponentRegistry::Invoke(*fuse, "Blow"));
+        }
+        EXPECT_FALSE(weak) << byMessage;
+        EXPECT_FALSE(fuse->freedDuringCall) << byMessage;  // still allocated until the frame's Destroy phase
+        EXPECT_EQ(scene::ObjectCount(), 0) << byMessage;
+        StepFrames(1);
+        EXPECT_EQ(Fuse::freed, 1) << byMessage;
+        Fuse::freed = 0;
+    }
 }
 
 TEST_F(RegistryTest, SendMessageReachesEveryComponentWithTheMethod) {
