@@ -336,6 +336,34 @@ TEST_F(LifecycleTest, ComponentAddedDuringAwakeWakesInsideThatCall) {
     EXPECT_EQ(Take(), (Strings{"adder.Awake", "added.Awake", "added.OnEnable", "adder.Awake done"}));
 }
 
+TEST_F(LifecycleTest, AnObjectHiddenByItsFirstAwakeWakesTheRestOnItsNextActivation) {
+    // a common way for a pop-up to start hidden: its first component hides it in Awake
+    class Hider : public Component {
+    protected:
+        void Awake() override {
+            Events().push_back("hider.Awake");
+            GetGameObject()->SetActive(false);
+        }
+        void OnEnable() override { Events().push_back("hider.OnEnable"); }
+    };
+    for (bool built : {false, true}) {
+        SCOPED_TRACE(built ? "woken by activation" : "woken by AddComponent");
+        GameObject* popup = built ? GameObject::CreateInactive("Popup") : GameObject::Create("Popup");
+        popup->AddComponent<Hider>();
+        auto* sibling = popup->AddComponent<Probe>("sibling");
+        GameObject::Create("Child", popup)->AddComponent<Probe>("child");
+        if (built) popup->SetActive(true);
+        EXPECT_EQ(Take(), (Strings{"hider.Awake"}));
+        EXPECT_FALSE(sibling->HasAwoken());  // never woken while inactive
+
+        popup->SetActive(true);
+        EXPECT_EQ(Take(), (Strings{"hider.OnEnable", "sibling.Awake", "sibling.OnEnable", "child.Awake",
+                                   "child.OnEnable"}));
+        DestroyImmediate(popup);
+        Take();
+    }
+}
+
 TEST_F(LifecycleTest, SceneLoadIsAppliedAtTheEndOfTheFrameAndStartsAfterEveryAwake) {
     // each component checks in Start that every component of the load has woken
     class Checker : public Component {

@@ -170,6 +170,8 @@ void Access::RefreshActive(GameObject& root) {
         for (auto& [c, life] : comps) {
             if (life->object == nullptr || !life->alive) continue;
             if (change.active) {
+                // a callback hid the object again: the rest wake on its next activation
+                if (!o.activeInHierarchy_) break;
                 Wake(*c);
                 if (o.activeInHierarchy_) EnableIfNeeded(*c);
             } else {
