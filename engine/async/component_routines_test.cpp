@@ -78,6 +78,41 @@ TEST_F(ComponentRoutineTest, AnInactiveObjectStartsNoRoutine) {
     EXPECT_TRUE(Log().Contains("routine not started: Off is inactive"));
 }
 
+class Waiter : public Component {
+public:
+    bool ready = false;
+    int* tested = nullptr;
+    Routine WaitReady() {
+        co_await WaitUntil([this] {
+            ++*tested;
+            return ready;  // reads the component: must not run once it is freed
+        });
+    }
+};
+
+TEST_F(ComponentRoutineTest, AConditionIsNotTestedOnceItsComponentIsGone) {
+    struct Case {
+        const char* name;
+        void (*destroy)(GameObject*);
+    };
+    const Case cases[] = {
+        {"destroyed at the end of the frame", [](GameObject* go) { Destroy(go); }},
+        {"destroyed at once", [](GameObject* go) { DestroyImmediate(go); }},
+    };
+    for (const auto& c : cases) {
+        int tested = 0;
+        Waiter* w = GameObject::Create("Waiter")->AddComponent<Waiter>();
+        w->tested = &tested;
+        auto handle = StartRoutine(*w, w->WaitReady());
+        StepFrames(1);
+        c.destroy(w->GetGameObject());
+        const int before = tested;
+        StepFrames(3);
+        EXPECT_EQ(tested, before) << c.name;
+        EXPECT_FALSE(handle.IsRunning()) << c.name;
+    }
+}
+
 class Loader : public Component {
 public:
     std::vector<std::string> seen;

@@ -157,7 +157,11 @@ void RunPass(WaitList& list) {
         WaitNode* node = list.nodes[i];
         if (node == nullptr) continue;
         Frame* frame = node->WaitingFrame();
-        if (node->Kind() != WaitKind::External && node->Ready()) {
+        Frame* top = nullptr;
+        // a condition may read its owner: never test it once the owner is gone
+        if (node->Kind() == WaitKind::Until && ClosedGate(frame, &top) != nullptr) {
+            Visit(frame, false);
+        } else if (node->Kind() != WaitKind::External && node->Ready()) {
             node->Unregister();
             Visit(frame, true);
         } else {
