@@ -274,6 +274,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Access::RefreshActive(*self);
 }
 
+void Access::KeepWorldScale(Transform& t, const glm::mat3& worldRS) {
+    const Transform* parent = t.GetParent();
+    glm::mat3 parentRS = parent != nullptr ? glm::mat3(parent->LocalToWorldMatrix()) : glm::mat3(1.0f);
+    t.localScale_ = ScaleUnder(parentRS, t.localRotation_, worldRS, t.localScale_);
+}
+
 Transform* Transform::Root() const {
     const Transform* t = this;
     while (Transform* p = t->GetParent()) t = p;

@@ -245,6 +245,28 @@ TEST_F(TransformTest, SetParentKeepsTheWholeWorldMatrixUnderTurnedStretchedParen
     }
 }
 
+TEST_F(TransformTest, InstantiateInWorldSpaceKeepsTheOriginalsWorldMatrix) {
+    Transform* home = Make("Home");
+    home->SetPosition({3, 0, 0});
+    home->SetEulerAngles({0, 90, 0});
+    home->SetLocalScale({2, 2, 2});
+    Transform* original = Make("Original", home);
+    original->SetLocalPosition({1, 1, 0});
+    original->SetLocalEulerAngles({90, 0, 0});
+    original->SetLocalScale({1, 3, 1});
+    Transform* target = Make("Target");
+    target->SetPosition({0, -2, 5});
+    target->SetEulerAngles({0, 0, 90});
+    target->SetLocalScale({4, 1, 0.5f});
+
+    GameObject* copy = Instantiate(*original->GetGameObject(), target->GetGameObject(), true);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Parent(), target->GetGameObject());
+    glm::mat4 want = original->LocalToWorldMatrix();
+    glm::mat4 got = copy->GetTransform()->LocalToWorldMatrix();
+    for (int col = 0; col < 4; ++col) EXPECT_TRUE(Near(vec3(got[col]), vec3(want[col]))) << "column " << col;
+}
+
 TEST_F(TransformTest, SetParentRefusesCyclesAndDestroyedParents) {
     Transform* a = Make("A");
     Transform* b = Make("B", a);

@@ -338,6 +338,7 @@ GameObject* Access::Instantiate(const GameObject& original, GameObject* parent, 
     if (worldPositionStays) {
         raw->transform_->SetPosition(original.transform_->Position());
         raw->transform_->SetRotation(original.transform_->Rotation());
+        KeepWorldScale(*raw->transform_, glm::mat3(original.transform_->LocalToWorldMatrix()));
     }
     if (parent != nullptr) parent->transform_->OnChildrenChanged();
     for (Component* c : copied) {

@@ -29,7 +29,8 @@ void DestroyImmediate(Component* component);
 // cannot be copied is left out and logged. OnCloned runs on every copied component
 // first; then, if the copy is active in the hierarchy, its components wake and enable
 // inside this call, parents before children. An inactive copy wakes on its first
-// activation. worldPositionStays false keeps the original's local values.
+// activation. worldPositionStays false keeps the original's local values; true its
+// world position, rotation and scale (as nearly as the parent allows).
 GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr,
                         bool worldPositionStays = false);
 

@@ -85,6 +85,8 @@ struct Access {
     static void Bury(std::unique_ptr<Component> c);
     static void DrainGraves();
     static void AttachTransform(GameObject& o, std::unique_ptr<Transform> t);
+    // After a move: the local scale that keeps worldRS (rotation and scale) under the new parent.
+    static void KeepWorldScale(Transform& t, const glm::mat3& worldRS);
     static std::unique_ptr<GameObject> CopyTree(const GameObject& src, ObjectRemap& remap,
                                                 std::vector<Component*>& copied);
     static GameObject* Instantiate(const GameObject& original, GameObject* parent, bool worldPositionStays);
