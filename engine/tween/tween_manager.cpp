@@ -375,6 +375,7 @@ bool Goto(Node& n, float pos, const Ctx& ctx) {
         n.startFired = true;
         Call(n.onStart);
         if (!ctx.Alive()) return true;
+        if (TargetDead(n)) return false;  // the callback took the target away: write nothing
     }
     const float total = Total(n);
     pos = std::min(pos, total);

@@ -135,6 +135,25 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedDiesSilently) {
     EXPECT_FALSE(Log().Contains("tween"));
 }
 
+TEST_F(TweenTest, AStartCallbackThatDestroysTheTargetEndsTheTweenWithoutWritingToIt) {
+    for (bool immediate : {false, true}) {
+        Transform* t = Make();
+        int updates = 0;
+        int completed = 0;
+        Tween tw = Move(t, {10, 0, 0}, 0.0f)
+                       .OnStart([t, immediate] {
+                           if (immediate) DestroyImmediate(t->GetGameObject());
+                           else Destroy(t->GetGameObject());
+                       })
+                       .OnUpdate([&] { ++updates; })
+                       .OnComplete([&] { ++completed; });
+        Steps(2);
+        EXPECT_EQ(updates, 0) << immediate;
+        EXPECT_EQ(completed, 0) << immediate;
+        EXPECT_FALSE(tw.IsActive()) << immediate;
+    }
+}
+
 TEST_F(TweenTest, PauseHoldsATweenAndPlayResumesIt) {
     Transform* t = Make();
     Tween tw = LocalMoveY(t, 1.0f, 1.0f).SetEase(Ease::Linear);
