@@ -157,6 +157,61 @@ TEST_F(SequenceTest, ASequenceWhoseTweenTargetIsDestroyedDiesSilently) {
     EXPECT_FALSE(seq.IsActive());
 }
 
+// Rewinds write start values back without playing forward: they too must see a
+// target that is gone, and end the tween silently.
+TEST_F(SequenceTest, RewindsNeverWriteToADestroyedTarget) {
+    struct Case {
+        const char* name;
+        Tween (*build)(Transform* a, int* completed);
+        int framesBeforeDestroy;
+        bool restart;
+    };
+    const Case cases[] = {
+        {"kept tween restarted",
+         [](Transform* a, int* completed) -> Tween {
+             return LocalMoveX(a, 1.0f, 0.25f).SetAutoKill(false).OnComplete([completed] { ++*completed; });
+         },
+         2, true},
+        {"kept sequence restarted",
+         [](Transform* a, int* completed) -> Tween {
+             Sequence s = CreateSequence();
+             s.Append(LocalMoveX(a, 1.0f, 0.25f)).SetAutoKill(false).OnComplete([completed] { ++*completed; });
+             return s;
+         },
+         2, true},
+        {"looping sequence resting between loops",
+         [](Transform* a, int* completed) -> Tween {
+             Sequence s = CreateSequence();
+             s.Append(LocalMoveX(a, 1.0f, 0.25f)).AppendInterval(0.5f).SetLoops(-1).OnComplete([completed] {
+                 ++*completed;
+             });
+             return s;
+         },
+         2, false},
+        {"yoyo sequence on its way back",
+         [](Transform* a, int* completed) -> Tween {
+             Sequence s = CreateSequence();
+             s.Append(LocalMoveX(a, 1.0f, 0.25f))
+                 .AppendInterval(0.5f)
+                 .SetLoops(2, LoopType::Yoyo)
+                 .OnComplete([completed] { ++*completed; });
+             return s;
+         },
+         3, false},
+    };
+    for (const auto& c : cases) {
+        Transform* a = Make("A");
+        int completed = 0;
+        Tween tw = c.build(a, &completed);
+        Steps(c.framesBeforeDestroy);
+        DestroyImmediate(a->GetGameObject());
+        if (c.restart) tw.Restart();
+        Steps(6);
+        EXPECT_FALSE(tw.IsActive()) << c.name;
+        EXPECT_EQ(completed, c.restart ? 1 : 0) << c.name;
+    }
+}
+
 TEST_F(SequenceTest, ACallbackMayKillItsOwnSequence) {
     Transform* a = Make("A");
     int after = 0;

@@ -277,6 +277,7 @@ bool Goto(Node& n, float pos, const Ctx& ctx);
 // the reached ones play up to `pos` in order, so the latest step wins.
 bool ApplyStatic(Node& n, float pos) {
     if (!n.captured) return true;
+    if (TargetDead(n)) return false;
     if (!n.isSequence) return Apply(n, std::clamp(pos, 0.0f, Total(n)));
     const float local = std::clamp(pos, 0.0f, n.duration);
     for (auto it = n.items.rbegin(); it != n.items.rend(); ++it) {
@@ -312,7 +313,7 @@ void ResetRun(Node& n) {
     ResetItems(n);
 }
 
-void Rewind(Node& n) { ApplyStatic(n, 0.0f); }
+bool Rewind(Node& n) { return ApplyStatic(n, 0.0f); }
 
 bool PlayForward(Node& n, float local, const Ctx& ctx) {
     for (auto& item : n.items) {
@@ -357,7 +358,7 @@ bool AdvanceSequence(Node& n, float delta, const Ctx& ctx) {
         ++n.cycle;
         n.local = 0.0f;
         const bool nextBackward = n.loopType == LoopType::Yoyo && n.cycle % 2 == 1;
-        if (!nextBackward && n.loopType != LoopType::Yoyo) Rewind(n);
+        if (!nextBackward && n.loopType != LoopType::Yoyo && !Rewind(n)) return false;
         ResetItems(n);
     }
     return true;
@@ -510,7 +511,10 @@ void CompleteNode(Node& n) {
 void RestartNode(Node& n) {
     n.delayElapsed = 0.0f;
     n.playing = true;
-    Rewind(n);
+    if (!Rewind(n)) {
+        KillNode(n);
+        return;
+    }
     ResetRun(n);
 }
 
