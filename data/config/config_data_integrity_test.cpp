@@ -219,6 +219,10 @@ TEST_F(ConfigDataIntegrityTest, ShopRowsBelongToTheFixedFamiliesAndFeaturesSellE
         if (shop->PayType >= 9000) {
             EXPECT_TRUE(products.insert(shop->IAPId).second) << where << " " << shop->IAPId;
         }
+        // only a held subscription switches advertisements off, so every no-ads row must be one
+        if (shop->id >= 4001 && shop->id <= 4005) {
+            EXPECT_EQ(shop->PayType, 9001) << where;
+        }
         if (shop->PayType == 9001) {
             EXPECT_GT(std::stoll(shop->LifeTime), 0) << where;
         }
