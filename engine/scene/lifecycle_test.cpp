@@ -7,6 +7,7 @@
 #include "engine/core/teardown.h"
 #include "engine/core/weak.h"
 #include "engine/loop/loop.h"
+#include "engine/loop/phase.h"
 #include "engine/loop/time.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
@@ -214,6 +215,39 @@ TEST_F(LifecycleTest, DestroyImmediateActsInsideTheCall) {
     EXPECT_EQ(Take(), (Strings{"child.OnDisable", "child.OnDestroy"}));
     EXPECT_EQ(parent->ChildCount(), 0);
     EXPECT_EQ(scene::ObjectCount(), 1);
+}
+
+class Counted : public Component {
+public:
+    static inline int freed = 0;
+    ~Counted() override { ++freed; }
+};
+
+TEST_F(LifecycleTest, DestroyImmediateDuringAFrameKeepsTheMemoryUntilTheDestroyPhase) {
+    // input, routines and tweens call game code from their own phases, outside any
+    // component callback; what they destroy at once must not vanish under their feet
+    for (Phase phase : {Phase::Pump, Phase::Routines, Phase::EndOfFrame}) {
+        SCOPED_TRACE(static_cast<int>(phase));
+        Counted::freed = 0;
+        GameObject::Create("A")->AddComponent<Counted>();
+        bool freedInside = true;
+        int hook = loop::AddHook(phase, [&freedInside] {
+            if (GameObject* a = GameObject::Find("A")) {
+                DestroyImmediate(a);
+                freedInside = Counted::freed > 0;
+            }
+        });
+        Frame();
+        loop::RemoveHook(hook);
+        EXPECT_FALSE(freedInside);
+        EXPECT_EQ(scene::ObjectCount(), 0);
+        Frame();
+        EXPECT_EQ(Counted::freed, 1);
+    }
+    // between frames nothing runs: the memory goes at once
+    Counted::freed = 0;
+    DestroyImmediate(GameObject::Create("B")->AddComponent<Counted>()->GetGameObject());
+    EXPECT_EQ(Counted::freed, 1);
 }
 
 // Destroys its own object from inside its own callback: must not free what is running.

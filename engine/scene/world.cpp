@@ -206,10 +206,18 @@ std::unique_ptr<GameObject> Access::Detach(GameObject& o) {
     return owned;
 }
 
+namespace {
+// Game code runs inside a frame from other modules' phases too (input, routines, tweens),
+// often holding pointers to what it destroys: free only between frames and callbacks.
+bool FreeAtOnce() {
+    return Raw().callbackDepth == 0 && loop::CurrentPhase() == Phase::Count;
+}
+}  // namespace
+
 void Access::Bury(std::unique_ptr<GameObject> o) {
     if (!o) return;
     auto& w = Raw();
-    if (w.callbackDepth == 0) {
+    if (FreeAtOnce()) {
         o.reset();
     } else {
         w.graveObjects.push_back(std::move(o));
@@ -219,7 +227,7 @@ void Access::Bury(std::unique_ptr<GameObject> o) {
 void Access::Bury(std::unique_ptr<Component> c) {
     if (!c) return;
     auto& w = Raw();
-    if (w.callbackDepth == 0) {
+    if (FreeAtOnce()) {
         c.reset();
     } else {
         w.graveComponents.push_back(std::move(c));

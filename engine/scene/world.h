@@ -16,11 +16,12 @@ namespace eng {
 // destroyed alone (refused and logged).
 void Destroy(GameObject* object, float delaySeconds = 0.0f);
 void Destroy(Component* component, float delaySeconds = 0.0f);
-// Disables, calls OnDestroy and detaches now. The memory is freed at once unless a
-// callback is running, in which case at the end of the frame's Destroy phase.
-// Anything destroyed from inside a callback stays allocated (and dead) until then, so
-// a pointer that a call such as AddComponent or Instantiate answers is never dangling
-// within the frame; test it with IsAlive, and keep Weak handles across frames.
+// Disables, calls OnDestroy and detaches now. The memory is freed at once between
+// frames when no callback is running; otherwise at the end of the frame's Destroy phase
+// (the next one's, after it). Anything destroyed inside a frame or a callback stays
+// allocated (and dead) until then, so a pointer that a call such as AddComponent or
+// Instantiate answers is never dangling within the frame; test it with IsAlive, and
+// keep Weak handles across frames.
 void DestroyImmediate(GameObject* object);
 void DestroyImmediate(Component* component);
 
