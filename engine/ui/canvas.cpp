@@ -32,21 +32,29 @@ void Canvas::OnCloned(const ObjectRemap& remap) { worldCamera_ = remap.Map(world
 
 std::vector<Canvas*> Canvas::Active() {
     std::vector<Canvas*> out;
+    Active(out);
+    return out;
+}
+
+void Canvas::Active(std::vector<Canvas*>& out) {
+    out.clear();
     auto& list = Registry();
     std::erase_if(list, [](const Weak<Canvas>& w) { return !w; });
     for (auto& w : list) {
         if (w->IsActiveAndEnabled()) out.push_back(w.Get());
     }
-    return out;
 }
 
 Canvas* Canvas::ParentCanvas() const {
     const GameObject* go = GetGameObject();
     if (go == nullptr) return nullptr;
     for (GameObject* p = go->Parent(); p != nullptr; p = p->Parent()) {
-        for (auto* c : p->GetComponents<Canvas>()) {
-            if (c->Enabled()) return c;
-        }
+        Canvas* found = nullptr;
+        ForEachComponent<Canvas>(p, [&](Canvas* c) {
+            if (c->Enabled()) found = c;
+            return found == nullptr;
+        });
+        if (found != nullptr) return found;
     }
     return nullptr;
 }
@@ -119,11 +127,13 @@ namespace {
 template <typename F>
 void WalkGroups(const GameObject* object, F&& f) {
     for (const GameObject* o = object; o != nullptr; o = o->Parent()) {
-        for (auto* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
-            if (!f(*g)) return;
-            if (g->IgnoreParentGroups()) return;
-        }
+        bool stop = false;
+        ForEachComponent<CanvasGroup>(o, [&](CanvasGroup* g) {
+            if (!g->Enabled()) return true;
+            stop = !f(*g) || g->IgnoreParentGroups();
+            return !stop;
+        });
+        if (stop) return;
     }
 }
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/weak.h"
 #include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_camera.h"
 
@@ -13,6 +14,21 @@ namespace eng::ui {
 
 struct Registration;
 
+
+// Calls f(T*) for each live component of type T on the object, without the
+// allocation GetComponents makes; stops when f answers false.
+template <typename T, typename F>
+void ForEachComponent(const GameObject* go, F&& f) {
+    if (go == nullptr) return;
+    int n = go->ComponentCount();
+    for (int i = 0; i < n; ++i) {
+        Component* c = go->GetComponentAt(i);
+        if (c == nullptr || !c->IsAlive()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) {
+            if (!f(t)) return;
+        }
+    }
+}
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -55,6 +71,7 @@ public:
 
     // Enabled canvases, in the order they were enabled.
     static std::vector<Canvas*> Active();
+    static void Active(std::vector<Canvas*>& out);
 
 protected:
     void OnEnable() override;

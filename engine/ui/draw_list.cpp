@@ -22,11 +22,17 @@ void BuildDrawList(std::vector<DrawItem>& out, std::vector<UiElement>& scratch) 
         const Graphic* g = e.graphic;
         if (e.alpha <= 0.0f) continue;  // fully faded: nothing to draw
         d.graphic = g;
-        if (const RectTransform* rect = g->Rect()) d.corners = rect->WorldCorners();
+        if (const RectTransform* rect = g->Rect()) {
+            Rect r = rect->GetRect();
+            auto w = [&](float x, float y) { return glm::vec3(e.world * glm::vec4(x, y, 0.0f, 1.0f)); };
+            d.corners = {w(r.x, r.y), w(r.x, r.y + r.height), w(r.x + r.width, r.y + r.height), w(r.x + r.width, r.y)};
+        }
         d.color = glm::vec4(glm::vec3(g->Color()), e.alpha);
         d.material = g->Material();
         d.effects = g->Effects();
-        if (auto* image = dynamic_cast<const Image*>(g)) {
+        unsigned kind = KindOf(g);
+        if ((kind & kKindImage) != 0) {
+            auto* image = static_cast<const Image*>(g);
             d.kind = DrawKind::Image;
             d.sprite = image->GetSprite();
             d.imageType = image->Type();
@@ -34,11 +40,13 @@ void BuildDrawList(std::vector<DrawItem>& out, std::vector<UiElement>& scratch) 
             d.fillOrigin = image->FillOrigin();
             d.fillAmount = image->FillAmount();
             d.fillClockwise = image->FillClockwise();
-        } else if (auto* raw = dynamic_cast<const RawImage*>(g)) {
+        } else if ((kind & kKindRawImage) != 0) {
+            auto* raw = static_cast<const RawImage*>(g);
             d.kind = DrawKind::RawImage;
             d.texture = raw->Texture();
             d.uvRect = raw->UvRect();
-        } else if (auto* text = dynamic_cast<const Text*>(g)) {
+        } else if ((kind & kKindText) != 0) {
+            auto* text = static_cast<const Text*>(g);
             d.kind = DrawKind::Text;
             d.text = &text->Layout();
             d.textMaterial = &text->FontMaterial();

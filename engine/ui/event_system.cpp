@@ -86,7 +86,10 @@ void EventSystem::RaycastAll(glm::vec2 screenPoint, std::vector<RaycastResult>& 
         if (e.graphic == nullptr || e.raycaster == nullptr || !e.raycaster->IsActiveAndEnabled()) continue;
         if (!e.graphic->RaycastTarget() || !e.blocksRaycasts) continue;
         if (e.clipped && !e.clip.Contains(screenPoint)) continue;
-        if (!e.graphic->HitTest(screenPoint, e.camera)) continue;
+        const RectTransform* rect = e.graphic->Rect();
+        glm::vec2 local;
+        if (rect == nullptr || !HitRect(e.world, rect->GetRect(), screenPoint, e.camera, local)) continue;
+        if (!e.graphic->IsRaycastLocationValid(local)) continue;
         RaycastResult r;
         r.gameObject = e.graphic->GetGameObject();
         r.graphic = e.graphic;
@@ -94,7 +97,7 @@ void EventSystem::RaycastAll(glm::vec2 screenPoint, std::vector<RaycastResult>& 
         r.camera = e.camera;
         r.screenPosition = screenPoint;
         r.sortingOrder = e.sortingOrder;
-        if (auto* rect = e.graphic->Rect()) ScreenPointToWorldPointInRectangle(*rect, screenPoint, e.camera, r.worldPosition);
+        r.worldPosition = glm::vec3(e.world * glm::vec4(local, 0.0f, 1.0f));
         out.push_back(r);
     }
 }

@@ -43,16 +43,21 @@ std::shared_ptr<const Sprite> ResolveSprite(const std::string& name) {
 
 Canvas* Graphic::GetCanvas() const {
     for (const GameObject* o = GetGameObject(); o != nullptr; o = o->Parent()) {
-        for (auto* c : o->GetComponents<Canvas>()) {
-            if (c->Enabled()) return c;
-        }
+        Canvas* found = nullptr;
+        ForEachComponent<Canvas>(o, [&](Canvas* c) {
+            if (c->Enabled()) found = c;
+            return found == nullptr;
+        });
+        if (found != nullptr) return found;
     }
     return nullptr;
 }
 
 bool Graphic::HitTest(glm::vec2 screenPoint, const UiCamera* camera) const {
     const RectTransform* rect = Rect();
-    return rect != nullptr && RectangleContainsScreenPoint(*rect, screenPoint, camera);
+    glm::vec2 local;
+    return rect != nullptr && ScreenPointToLocalPointInRectangle(*rect, screenPoint, camera, local) &&
+           rect->GetRect().Contains(local) && IsRaycastLocationValid(local);
 }
 
 const std::shared_ptr<const Sprite>& Image::GetSprite() const {

@@ -71,7 +71,13 @@ public:
     // The nearest enabled canvas this graphic draws on.
     Canvas* GetCanvas() const;
     // Whether a screen point seen through the camera lands on the graphic.
-    virtual bool HitTest(glm::vec2 screenPoint, const UiCamera* camera) const;
+    bool HitTest(glm::vec2 screenPoint, const UiCamera* camera) const;
+    // After the rect contains the point (in the rect's own space): a graphic with
+    // holes (a shaped sprite) may refuse it.
+    virtual bool IsRaycastLocationValid(glm::vec2 localPoint) const {
+        (void)localPoint;
+        return true;
+    }
 
 protected:
     Graphic() = default;

@@ -6,6 +6,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_tree.h"
 
 namespace eng::ui {
 
@@ -18,8 +19,10 @@ float Query(const RectTransform& rect, F&& get, float fallback) {
     if (go == nullptr) return fallback;
     float best = fallback;
     int bestPriority = INT_MIN;
-    for (auto* c : go->GetComponents<Component>()) {
-        if (!c->Enabled()) continue;
+    int n = go->ComponentCount();
+    for (int i = 0; i < n; ++i) {
+        Component* c = go->GetComponentAt(i);
+        if (c == nullptr || !c->IsAlive() || !c->Enabled() || (KindOf(c) & kKindLayoutElement) == 0) continue;
         auto* e = dynamic_cast<ILayoutElement*>(c);
         if (e == nullptr) continue;
         if (auto* le = dynamic_cast<LayoutElement*>(c); le != nullptr && le->IgnoreLayout()) continue;
@@ -36,6 +39,35 @@ float Query(const RectTransform& rect, F&& get, float fallback) {
     return best;
 }
 }  // namespace
+
+glm::vec3 Sizes(const RectTransform& rect, int axis) {
+    const GameObject* go = rect.GetGameObject();
+    glm::vec3 best(0.0f);
+    glm::ivec3 priority(INT_MIN);
+    if (go == nullptr) return best;
+    int n = go->ComponentCount();
+    for (int i = 0; i < n; ++i) {
+        Component* c = go->GetComponentAt(i);
+        if (c == nullptr || !c->IsAlive() || !c->Enabled() || (KindOf(c) & kKindLayoutElement) == 0) continue;
+        auto* e = dynamic_cast<ILayoutElement*>(c);
+        if (e == nullptr) continue;
+        if (auto* le = dynamic_cast<LayoutElement*>(c); le != nullptr && le->IgnoreLayout()) continue;
+        glm::vec3 v = axis == 0 ? glm::vec3(e->MinWidth(), e->PreferredWidth(), e->FlexibleWidth())
+                                : glm::vec3(e->MinHeight(), e->PreferredHeight(), e->FlexibleHeight());
+        int p = e->LayoutPriority();
+        for (int k = 0; k < 3; ++k) {
+            if (v[k] < 0.0f) continue;
+            if (p > priority[k]) {
+                best[k] = v[k];
+                priority[k] = p;
+            } else if (p == priority[k] && v[k] > best[k]) {
+                best[k] = v[k];
+            }
+        }
+    }
+    best.y = std::max(best.x, best.y);
+    return best;
+}
 
 float MinSize(const RectTransform& rect, int axis) {
     return Query(rect, [axis](const ILayoutElement& e) { return axis == 0 ? e.MinWidth() : e.MinHeight(); }, 0.0f);
@@ -63,10 +95,14 @@ void CollectChildren(const Component& group, std::vector<RectTransform*>& out) {
     for (int i = 0; i < n; ++i) {
         GameObject* child = go->GetChild(i);
         if (child == nullptr || !child->IsAlive() || !child->ActiveSelf()) continue;
-        auto* rect = AsRect(child->GetTransform());
-        if (rect == nullptr) continue;
+        Transform* t = child->GetTransform();
+        if (t == nullptr || (KindOf(t) & kKindRectTransform) == 0) continue;
+        auto* rect = static_cast<RectTransform*>(t);
         bool ignore = false;
-        for (auto* le : child->GetComponents<LayoutElement>()) ignore = ignore || (le->Enabled() && le->IgnoreLayout());
+        ForEachComponent<LayoutElement>(child, [&](LayoutElement* le) {
+            ignore = ignore || (le->Enabled() && le->IgnoreLayout());
+            return !ignore;
+        });
         if (!ignore) out.push_back(rect);
     }
 }
@@ -114,9 +150,10 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis,
         preferred = min;
         flexible = 0.0f;
     } else {
-        min = layout_utility::MinSize(*child, axis);
-        preferred = layout_utility::PreferredSize(*child, axis);
-        flexible = layout_utility::FlexibleSize(*child, axis);
+        glm::vec3 v = layout_utility::Sizes(*child, axis);
+        min = v.x;
+        preferred = v.y;
+        flexible = v.z;
     }
     if (Expand(axis)) flexible = std::max(flexible, 1.0f);
 }
@@ -125,9 +162,12 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     float padding = axis == 0 ? padding_.Horizontal() : padding_.Vertical();
     float totalMin = padding, totalPreferred = padding, totalFlexible = 0.0f;
     bool alongOther = isVertical != (axis == 1);
+    auto& sizes = childSizes_[axis];
+    sizes.clear();
     for (RectTransform* child : children_) {
         float min, pref, flex;
         ChildSizes(child, axis, min, pref, flex);
+        sizes.emplace_back(min, pref, flex);
         if (alongOther) {
             totalMin = std::max(min + padding, totalMin);
             totalPreferred = std::max(pref + padding, totalPreferred);
@@ -153,11 +193,21 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     bool alongOther = isVertical != (axis == 1);
     float alignment = AlignmentOnAxis(axis);
     int count = static_cast<int>(children_.size());
-    if (alongOther) {
-        float inner = size - (axis == 0 ? padding_.Horizontal() : padding_.Vertical());
+    auto& sizes = childSizes_[axis];
+    if (static_cast<int>(sizes.size()) != count) {
+        sizes.clear();
         for (RectTransform* child : children_) {
             float min, pref, flex;
             ChildSizes(child, axis, min, pref, flex);
+            sizes.emplace_back(min, pref, flex);
+        }
+    }
+    if (alongOther) {
+        float inner = size - (axis == 0 ? padding_.Horizontal() : padding_.Vertical());
+        for (int i = 0; i < count; ++i) {
+            RectTransform* child = children_[static_cast<size_t>(i)];
+            float min = sizes[static_cast<size_t>(i)].x, pref = sizes[static_cast<size_t>(i)].y,
+                  flex = sizes[static_cast<size_t>(i)].z;
             float required = std::clamp(inner, min, flex > 0.0f ? size : pref);
             float start = StartOffset(axis, required);
             if (Control(axis)) {
@@ -184,9 +234,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         lerp = std::clamp((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]), 0.0f, 1.0f);
     }
     for (int i = 0; i < count; ++i) {
-        RectTransform* child = children_[static_cast<size_t>(reverse_ ? count - 1 - i : i)];
-        float min, pref, flex;
-        ChildSizes(child, axis, min, pref, flex);
+        size_t at = static_cast<size_t>(reverse_ ? count - 1 - i : i);
+        RectTransform* child = children_[at];
+        float min = sizes[at].x, pref = sizes[at].y, flex = sizes[at].z;
         float childSize = min + (pref - min) * lerp + flex * multiplier;
         if (Control(axis)) {
             SetChildAlongAxis(child, axis, pos, childSize);
@@ -336,7 +386,7 @@ void Collect(GameObject* go, bool includeInactive, Scratch& s) {
     int n = go->ComponentCount();
     for (int i = 0; i < n; ++i) {
         Component* c = go->GetComponentAt(i);
-        if (c == nullptr || !c->IsAlive() || !c->Enabled()) continue;
+        if (c == nullptr || !c->IsAlive() || !c->Enabled() || (KindOf(c) & kKindLayoutController) == 0) continue;
         if (auto* ctl = dynamic_cast<ILayoutController*>(c)) {
             // a fitter sizes its own rect before the groups on it place the children
             if (dynamic_cast<ContentSizeFitter*>(c) != nullptr) {
@@ -350,7 +400,7 @@ void Collect(GameObject* go, bool includeInactive, Scratch& s) {
     for (int i = 0; i < children; ++i) Collect(go->GetChild(i), includeInactive, s);
     for (int i = 0; i < n; ++i) {
         Component* c = go->GetComponentAt(i);
-        if (c == nullptr || !c->IsAlive() || !c->Enabled()) continue;
+        if (c == nullptr || !c->IsAlive() || !c->Enabled() || (KindOf(c) & kKindLayoutElement) == 0) continue;
         if (auto* e = dynamic_cast<ILayoutElement*>(c)) s.elements.push_back(e);
     }
 }
@@ -378,7 +428,9 @@ void ForceRebuildLayoutImmediate(RectTransform* root, bool includeInactive) {
 
 void RebuildChangedLayouts() {
     Scratch& s = Shared();
-    for (Canvas* canvas : Canvas::Active()) {
+    static std::vector<Canvas*> canvases;
+    Canvas::Active(canvases);
+    for (Canvas* canvas : canvases) {
         if (!canvas->IsRootCanvas()) continue;
         s.elements.clear();
         s.controllers.clear();

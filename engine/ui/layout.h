@@ -133,6 +133,7 @@ private:
     bool Control(int axis) const { return axis == 0 ? controlWidth_ : controlHeight_; }
     bool Expand(int axis) const { return axis == 0 ? expandWidth_ : expandHeight_; }
 
+    std::vector<glm::vec3> childSizes_[2];  // min, preferred, flexible per child, from the last calculation
     float spacing_ = 0.0f;
     bool expandWidth_ = true;
     bool expandHeight_ = true;
@@ -224,6 +225,8 @@ private:
 
 // What the enabled layout components of an object say about its size.
 namespace layout_utility {
+// min, preferred (at least min) and flexible in one pass.
+glm::vec3 Sizes(const RectTransform& rect, int axis);
 float MinSize(const RectTransform& rect, int axis);
 float PreferredSize(const RectTransform& rect, int axis);
 float FlexibleSize(const RectTransform& rect, int axis);

@@ -3,11 +3,16 @@
 #include <cmath>
 
 #include "engine/ui/ui_camera.h"
+#include "engine/ui/ui_tree.h"
 
 namespace eng::ui {
 
-RectTransform* AsRect(Transform* t) { return dynamic_cast<RectTransform*>(t); }
-const RectTransform* AsRect(const Transform* t) { return dynamic_cast<const RectTransform*>(t); }
+RectTransform* AsRect(Transform* t) {
+    return t != nullptr && (KindOf(t) & kKindRectTransform) != 0 ? static_cast<RectTransform*>(t) : nullptr;
+}
+const RectTransform* AsRect(const Transform* t) {
+    return t != nullptr && (KindOf(t) & kKindRectTransform) != 0 ? static_cast<const RectTransform*>(t) : nullptr;
+}
 
 RectTransform::RectTransform(const RectTransform& other)
     : Transform(other),

@@ -57,7 +57,9 @@ void EnsureHooks() {
 }
 
 void UpdateCanvases() {
-    for (Canvas* c : Canvas::Active()) {
+    static std::vector<Canvas*> canvases;
+    Canvas::Active(canvases);
+    for (Canvas* c : canvases) {
         if (c->IsRootCanvas()) c->FitToScreen();
     }
     RebuildChangedLayouts();

@@ -1,14 +1,51 @@
 #include "engine/ui/ui_tree.h"
 
 #include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/text.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/ui_camera.h"
 
 namespace eng::ui {
+
+namespace {
+struct KindCache {
+    std::vector<std::pair<const std::type_info*, unsigned>> entries;
+};
+}  // namespace
+
+unsigned KindOf(const Component* c) {
+    if (c == nullptr) return 0;
+    static KindCache cache;
+    const std::type_info* type = &typeid(*c);
+    for (const auto& [t, kind] : cache.entries) {
+        if (t == type) return kind;
+    }
+    unsigned kind = 0;
+    if (dynamic_cast<const Canvas*>(c) != nullptr) kind |= kKindCanvas;
+    if (dynamic_cast<const CanvasGroup*>(c) != nullptr) kind |= kKindCanvasGroup;
+    if (dynamic_cast<const RectMask*>(c) != nullptr) kind |= kKindRectMask;
+    if (dynamic_cast<const Graphic*>(c) != nullptr) kind |= kKindGraphic;
+    if (dynamic_cast<const ISortingRenderer*>(c) != nullptr) kind |= kKindSortingRenderer;
+    if (dynamic_cast<const GraphicRaycaster*>(c) != nullptr) kind |= kKindRaycaster;
+    if (dynamic_cast<const ILayoutElement*>(c) != nullptr) kind |= kKindLayoutElement;
+    if (dynamic_cast<const ILayoutController*>(c) != nullptr) kind |= kKindLayoutController;
+    if (dynamic_cast<const RectTransform*>(c) != nullptr) kind |= kKindRectTransform;
+    if (dynamic_cast<const Image*>(c) != nullptr) kind |= kKindImage;
+    if (dynamic_cast<const RawImage*>(c) != nullptr) kind |= kKindRawImage;
+    if (dynamic_cast<const Text*>(c) != nullptr) kind |= kKindText;
+    cache.entries.emplace_back(type, kind);
+    return kind;
+}
 
 namespace {
 
@@ -32,17 +69,29 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect::MinMax(mn, mx);
 }
 
-void Walk(GameObject* go, WalkState st, std::vector<UiElement>& out, int& index) {
+glm::mat4 LocalMatrix(const Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+           glm::scale(glm::mat4(1.0f), t.LocalScale());
+}
+
+void Walk(GameObject* go, WalkState st, const glm::mat4& parentWorld, std::vector<UiElement>& out, int& index) {
     if (!go->ActiveInHierarchy()) return;
+    glm::mat4 world = parentWorld * LocalMatrix(*go->GetTransform());
     int n = go->ComponentCount();
+    unsigned present = 0;
     for (int i = 0; i < n; ++i) {
         Component* c = go->GetComponentAt(i);
         if (c == nullptr || !c->IsAlive() || !c->Enabled()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+        unsigned kind = KindOf(c);
+        present |= kind;
+        if ((kind & (kKindCanvas | kKindCanvasGroup | kKindRectMask)) == 0) continue;
+        if ((kind & kKindCanvas) != 0) {
+            auto* canvas = static_cast<Canvas*>(c);
             st.canvas = canvas;
             st.sortingOrder = canvas->SortingOrder();
             if (auto* r = go->GetComponent<GraphicRaycaster>(); r != nullptr && r->Enabled()) st.raycaster = r;
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+        } else if ((kind & kKindCanvasGroup) != 0) {
+            auto* group = static_cast<CanvasGroup*>(c);
             if (group->IgnoreParentGroups()) {
                 st.alpha = group->Alpha();
                 st.blocks = group->BlocksRaycasts();
@@ -50,7 +99,7 @@ void Walk(GameObject* go, WalkState st, std::vector<UiElement>& out, int& index)
                 st.alpha *= group->Alpha();
                 st.blocks = st.blocks && group->BlocksRaycasts();
             }
-        } else if (dynamic_cast<RectMask*>(c) != nullptr) {
+        } else if ((kind & kKindRectMask) != 0) {
             if (auto* rect = AsRect(go->GetTransform())) {
                 Rect r = ScreenBounds(*rect, st.camera);
                 st.clip = st.clipped ? Intersect(st.clip, r) : r;
@@ -58,10 +107,12 @@ void Walk(GameObject* go, WalkState st, std::vector<UiElement>& out, int& index)
             }
         }
     }
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; (present & (kKindGraphic | kKindSortingRenderer)) != 0 && i < n; ++i) {
         Component* c = go->GetComponentAt(i);
         if (c == nullptr || !c->IsAlive() || !c->Enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
+        unsigned kind = KindOf(c);
+        if ((kind & kKindGraphic) != 0) {
+            auto* g = static_cast<Graphic*>(c);
             UiElement e;
             e.graphic = g;
             e.canvas = st.canvas;
@@ -75,8 +126,10 @@ void Walk(GameObject* go, WalkState st, std::vector<UiElement>& out, int& index)
             e.blocksRaycasts = st.blocks;
             e.clipped = st.clipped;
             e.clip = st.clip;
+            e.world = world;
             out.push_back(e);
-        } else if (auto* r = dynamic_cast<ISortingRenderer*>(c)) {
+        } else if ((kind & kKindSortingRenderer) != 0) {
+            auto* r = dynamic_cast<ISortingRenderer*>(c);
             UiElement e;
             e.renderer = r;
             e.canvas = st.canvas;
@@ -89,13 +142,14 @@ void Walk(GameObject* go, WalkState st, std::vector<UiElement>& out, int& index)
             e.blocksRaycasts = false;
             e.clipped = st.clipped;
             e.clip = st.clip;
+            e.world = world;
             out.push_back(e);
         }
     }
     int children = go->ChildCount();
     for (int i = 0; i < children; ++i) {
         GameObject* child = go->GetChild(i);
-        if (child != nullptr && child->IsAlive()) Walk(child, st, out, index);
+        if (child != nullptr && child->IsAlive()) Walk(child, st, world, out, index);
     }
 }
 
@@ -119,10 +173,30 @@ Rect ScreenBounds(const RectTransform& rect, const UiCamera* camera) {
     return Rect::MinMax(mn, mx);
 }
 
+bool HitRect(const glm::mat4& world, const Rect& rect, glm::vec2 screenPoint, const UiCamera* camera,
+             glm::vec2& localPoint) {
+    glm::vec3 origin, dir;
+    if (camera == nullptr) {
+        origin = glm::vec3(screenPoint, -1.0f);
+        dir = glm::vec3(0, 0, 1);
+    } else {
+        camera->ScreenPointToRay(screenPoint, origin, dir);
+    }
+    glm::mat4 inv = glm::inverse(world);
+    glm::vec3 o(inv * glm::vec4(origin, 1.0f));
+    glm::vec3 d(inv * glm::vec4(dir, 0.0f));
+    if (std::abs(d.z) < 1e-9f) return false;
+    float t = -o.z / d.z;
+    localPoint = glm::vec2(o + d * t);
+    return rect.Contains(localPoint);
+}
+
 void CollectUi(std::vector<UiElement>& out) {
     out.clear();
     int index = 0;
-    for (Canvas* canvas : Canvas::Active()) {
+    static std::vector<Canvas*> canvases;
+    Canvas::Active(canvases);
+    for (Canvas* canvas : canvases) {
         if (!canvas->IsRootCanvas()) continue;
         WalkState st;
         st.overlay = canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay ? 1 : 0;
@@ -131,9 +205,12 @@ void CollectUi(std::vector<UiElement>& out) {
             st.overlay = 1;  // a camera canvas without a camera draws as an overlay
         }
         st.cameraDepth = st.camera != nullptr ? st.camera->Depth() : 0.0f;
-        Walk(canvas->GetGameObject(), st, out, index);
+        GameObject* go = canvas->GetGameObject();
+        Transform* parent = go->GetTransform()->GetParent();
+        Walk(go, st, parent != nullptr ? parent->LocalToWorldMatrix() : glm::mat4(1.0f), out, index);
     }
-    std::stable_sort(out.begin(), out.end(), DrawsBefore);
+    // most pages need no reordering: the walk is already in draw order
+    if (!std::is_sorted(out.begin(), out.end(), DrawsBefore)) std::stable_sort(out.begin(), out.end(), DrawsBefore);
 }
 
 }  // namespace eng::ui

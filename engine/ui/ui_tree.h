@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/ui/rect_transform.h"
 
 namespace eng::ui {
@@ -37,7 +39,26 @@ struct UiElement {
     bool blocksRaycasts = true;
     bool clipped = false;
     Rect clip;  // screen pixels, when clipped
+    glm::mat4 world{1.0f};  // the graphic's local-to-world matrix
 };
+
+// What a component is to the UI, found once per class: walks over many objects
+// test these bits instead of casting every component.
+enum ComponentKind : unsigned {
+    kKindCanvas = 1u << 0,
+    kKindCanvasGroup = 1u << 1,
+    kKindRectMask = 1u << 2,
+    kKindGraphic = 1u << 3,
+    kKindSortingRenderer = 1u << 4,
+    kKindRaycaster = 1u << 5,
+    kKindLayoutElement = 1u << 6,
+    kKindLayoutController = 1u << 7,
+    kKindRectTransform = 1u << 8,
+    kKindImage = 1u << 9,
+    kKindRawImage = 1u << 10,
+    kKindText = 1u << 11,
+};
+unsigned KindOf(const Component* c);
 
 // Every active graphic (and sorting renderer) under an enabled root canvas, in draw order (first drawn
 // first). out is cleared and reused, so a caller keeping it allocates once.
@@ -45,6 +66,11 @@ void CollectUi(std::vector<UiElement>& out);
 
 // True when a draws before b.
 bool DrawsBefore(const UiElement& a, const UiElement& b);
+
+// Whether the screen point, seen through the camera, lands inside rect drawn with
+// this local-to-world matrix; the point on the rect's plane in its own space.
+bool HitRect(const glm::mat4& world, const Rect& rect, glm::vec2 screenPoint, const UiCamera* camera,
+             glm::vec2& localPoint);
 
 // The screen-space bounds of a rect through a camera (none: overlay).
 Rect ScreenBounds(const RectTransform& rect, const UiCamera* camera);
