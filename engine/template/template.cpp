@@ -4,7 +4,10 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
@@ -358,6 +361,22 @@ private:
     }
 };
 
+// Copying and building a tree recurse once per level: text nested deeper than this would
+// overflow the stack. No hand-written or generated tree comes near it.
+constexpr int kMaxDepth = 512;
+
+bool TooDeep(const Json& j) {
+    std::vector<std::pair<const Json*, int>> open{{&j, 1}};
+    while (!open.empty()) {
+        auto [value, depth] = open.back();
+        open.pop_back();
+        if (!value->is_structured()) continue;
+        if (depth > kMaxDepth) return true;
+        for (const auto& e : *value) open.emplace_back(&e, depth + 1);
+    }
+    return false;
+}
+
 void CollectAddresses(const Json& j, std::vector<std::string>& out) {
     if (j.is_string()) {
         const auto& s = j.get_ref<const std::string&>();
@@ -374,7 +393,9 @@ void CollectAddresses(const Json& j, std::vector<std::string>& out) {
 std::shared_ptr<Template> Template::FromJson(const Json& json, std::string* error) {
     auto tree = std::make_shared<Tree>();
     Parser parser;
-    if (json.is_array()) {
+    if (TooDeep(json)) {
+        parser.errors.push_back("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    } else if (json.is_array()) {
         if (json.empty()) parser.errors.push_back("a template list needs at least one node");
         tree->roots.resize(json.size());
         for (size_t i = 0; i < json.size(); ++i) {
@@ -447,7 +468,7 @@ void RegisterTemplateKind() {
         [](const assets::LoadRequest& r) {
             std::vector<std::string> out;
             auto json = Json::parse(r.bytes, nullptr, false);
-            if (!json.is_discarded()) CollectAddresses(json, out);
+            if (!json.is_discarded() && !TooDeep(json)) CollectAddresses(json, out);
             return out;
         });
 }

@@ -310,6 +310,37 @@ TEST_F(TemplateTest, BadTemplatesAreReportedAndLeaveNothingBehind) {
     }
 }
 
+TEST_F(TemplateTest, TextNestedTooDeepIsRefusedInsteadOfOverflowingTheStack) {
+    auto repeat = [](const std::string& piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += piece;
+        return out;
+    };
+    constexpr int kDeep = 20000;
+    const std::string deepChildren =
+        repeat(R"({"name": "N", "children": [)", kDeep) + "{}" + repeat("]}", kDeep);
+    const std::string deepField =
+        R"({"components": [{"Holder": {"numbers": )" + repeat("[", kDeep) + repeat("]", kDeep) + "}}]}";
+    const std::string deepEvent = R"({"components": [{"Holder": {"onHit": {"method": "Hit", "arg": )" +
+                                  repeat("{\"a\": ", kDeep) + "1" + repeat("}", kDeep) + "}}}]}";
+    for (const std::string* text : {&deepChildren, &deepField, &deepEvent}) {
+        std::string error;
+        EXPECT_EQ(tmpl::Template::Parse(*text, &error), nullptr);
+        EXPECT_NE(error.find("deep"), std::string::npos) << error.substr(0, 200);
+    }
+
+    // a tree far deeper than any page still builds
+    constexpr int kNodes = 100;
+    auto t = Parse((repeat(R"({"name": "N", "children": [)", kNodes) + R"({"name": "Leaf"})" + repeat("]}", kNodes))
+                       .c_str());
+    ASSERT_NE(t, nullptr);
+    GameObject* root = t->Instantiate();
+    ASSERT_NE(root, nullptr);
+    std::string path;
+    for (int i = 1; i < kNodes; ++i) path += "N/";
+    EXPECT_NE(root->FindChild(path + "Leaf"), nullptr);
+}
+
 TEST_F(TemplateTest, UnknownFieldsAndNodeKeysAreOnlyWarnings) {
     auto t = Parse(R"({"colour_typo": 1, "components": [{"Holder": {"cuont": 2}}]})");
     ASSERT_NE(t, nullptr);
@@ -423,6 +454,17 @@ TEST_F(TemplateAssetTest, TemplateFilesLoadByAddressAndBuildScenes) {
     ASSERT_TRUE(Boot("Level1"));
     EXPECT_NE(GameObject::Find("Level"), nullptr);
     EXPECT_NE(GameObject::Find("Light"), nullptr);
+}
+
+TEST_F(TemplateAssetTest, FileNestedTooDeepFailsToLoadAndItsPreDownloadStillEnds) {
+    constexpr int kDeep = 20000;
+    Write("Adr/Template/Deep.template", R"({"components": [{"Holder": {"numbers": )" + std::string(kDeep, '[') +
+                                            std::string(kDeep, ']') + "}}]}");
+    auto load = assets::LoadAsync("Assets/Adr/Template/Deep.template");
+    auto download = assets::DownloadDependencies("Assets/Adr/Template/Deep.template");
+    EXPECT_TRUE(StepUntil([&] { return load.IsDone() && download.IsDone(); }, 10));
+    EXPECT_EQ(load.GetStatus(), assets::Status::Failed);
+    EXPECT_NE(load.Error().find("deep"), std::string::npos) << load.Error();
 }
 
 TEST_F(TemplateAssetTest, SceneLoadsByTemplateAddressAndRefusesWhatIsNoTemplate) {
