@@ -90,6 +90,42 @@ TEST_F(SequenceTest, AYoyoSequencePlaysItsStepsBackwardsEveryOtherLoop) {
     EXPECT_EQ(completed, 1);
 }
 
+// Frame times that do not add up evenly (a hitch, a Complete right after the
+// start) must still reach the end of every step before the sequence completes.
+TEST_F(SequenceTest, EveryStepReachesItsEndBeforeTheSequenceCompletes) {
+    struct Case {
+        const char* name;
+        float duration;
+        int loops;
+        std::vector<float> frames;
+        bool complete;  // Complete() after the frames
+    };
+    const Case cases[] = {
+        {"a short frame, then a long one", 0.03f, 1, {0.007f, 0.1f}, false},
+        {"completed after one frame", 0.06f, 1, {1.0f / 60.0f}, true},
+        {"completed after one frame, two loops", 0.06f, 2, {1.0f / 60.0f}, true},
+    };
+    for (const auto& c : cases) {
+        Transform* a = Make("A");
+        int stepDone = 0;
+        int callbacks = 0;
+        int completed = 0;
+        Sequence seq = CreateSequence();
+        seq.Append(ScaleX(a, 2.0f, c.duration).SetEase(Ease::Linear).OnComplete([&] { ++stepDone; }))
+            .AppendCallback([&] { ++callbacks; })
+            .SetLoops(c.loops)
+            .OnComplete([&] { ++completed; });
+        for (float dt : c.frames) StepFrames(1, dt);
+        if (c.complete) seq.Complete();
+        EXPECT_EQ(stepDone, c.loops) << c.name;
+        EXPECT_EQ(callbacks, c.loops) << c.name;
+        EXPECT_EQ(completed, 1) << c.name;
+        EXPECT_FLOAT_EQ(a->LocalScale().x, 2.0f) << c.name;
+        EXPECT_FALSE(seq.IsActive()) << c.name;
+        DestroyImmediate(a->GetGameObject());
+    }
+}
+
 TEST_F(SequenceTest, AKeptSequenceRestartsFromTheBeginningDelaysIncluded) {
     Transform* a = Make("A");
     Sequence seq = CreateSequence();

@@ -342,8 +342,10 @@ bool AdvanceSequence(Node& n, float delta, const Ctx& ctx) {
     float remaining = std::max(0.0f, delta);
     for (;;) {
         const bool backward = n.loopType == LoopType::Yoyo && n.cycle % 2 == 1;
-        const float step = std::min(remaining, d - n.local);
-        n.local += step;
+        const float toEnd = d - n.local;
+        const float step = std::min(remaining, toEnd);
+        // land on the end exactly: local + (d - local) can fall a hair short in floats
+        n.local = step >= toEnd ? d : n.local + step;
         remaining -= step;
         if (backward) {
             if (!ApplyStatic(n, d - n.local)) return false;
@@ -381,7 +383,8 @@ bool Goto(Node& n, float pos, const Ctx& ctx) {
     const float total = Total(n);
     pos = std::min(pos, total);
     if (n.isSequence) {
-        const float delta = pos - n.position;
+        // at its end it plays every step to the end, whatever the rounding of the frame times
+        const float delta = pos >= total ? std::numeric_limits<float>::infinity() : pos - n.position;
         n.position = pos;
         if (!AdvanceSequence(n, delta, ctx)) return false;
         if (!ctx.Alive()) return true;
