@@ -133,8 +133,11 @@ std::shared_ptr<Asset> LoadAtlas(const LoadRequest& r, std::string& error) {
         }
         picture = doc["picture"].get<std::string>();
     }
+    // the picture goes through the address checks too: a link beside the atlas may lead out of the root
+    std::string pictureAddress = r.address.substr(0, r.address.find_last_of('/') + 1) + picture;
     std::string bytes;
-    auto picturePath = r.path.parent_path() / picture;
+    auto picturePath = ResolveAddress(pictureAddress, &error);
+    if (picturePath.empty()) return nullptr;
     if (!ReadFile(picturePath, bytes)) {
         error = "atlas picture missing: " + picture;
         return nullptr;
@@ -142,8 +145,7 @@ std::shared_ptr<Asset> LoadAtlas(const LoadRequest& r, std::string& error) {
     std::string format = picturePath.extension().string();
     format = format.empty() ? "png" : format.substr(1);
     auto texture = std::make_shared<Texture>(format, std::move(bytes));
-    auto slash = r.address.find_last_of('/');
-    texture->SetAddress(r.address.substr(0, slash + 1) + picture);
+    texture->SetAddress(pictureAddress);
 
     std::vector<std::shared_ptr<Sprite>> sprites;
     std::set<std::string> names;

@@ -261,9 +261,12 @@ TEST_F(AssetsTest, BrokenAtlasesFailToLoad) {
         R"({"picture": "P.png", "sprites": [{"name": "a"}]})",         // no rect
         R"({"picture": "P.png", "sprites": [{"name": "a", "rect": [0, 0, 1, 1]},
                                             {"name": "a", "rect": [0, 0, 1, 1]}]})",  // named twice
+        R"({"picture": "Link.png", "sprites": []})",                   // picture linked from outside
     };
     Write("Adr/P.png", "p");
     Write("x.png", "x");
+    std::ofstream(base_ / "secret.png") << "secret";
+    fs::create_symlink(base_ / "secret.png", root_ / "Adr" / "Link.png");
     for (const char* text : atlases) {
         Write("Adr/Broken.atlas", text);
         auto h = LoadAsync("Assets/Adr/Broken.atlas");
