@@ -95,15 +95,17 @@ TEST_F(SequenceTest, AYoyoSequencePlaysItsStepsBackwardsEveryOtherLoop) {
 TEST_F(SequenceTest, EveryStepReachesItsEndBeforeTheSequenceCompletes) {
     struct Case {
         const char* name;
+        float lead;  // a step before the one watched, 0 for none
         float duration;
         int loops;
         std::vector<float> frames;
         bool complete;  // Complete() after the frames
     };
     const Case cases[] = {
-        {"a short frame, then a long one", 0.03f, 1, {0.007f, 0.1f}, false},
-        {"completed after one frame", 0.06f, 1, {1.0f / 60.0f}, true},
-        {"completed after one frame, two loops", 0.06f, 2, {1.0f / 60.0f}, true},
+        {"a short frame, then a long one", 0.0f, 0.03f, 1, {0.007f, 0.1f}, false},
+        {"completed after one frame", 0.0f, 0.06f, 1, {1.0f / 60.0f}, true},
+        {"completed after one frame, two loops", 0.0f, 0.06f, 2, {1.0f / 60.0f}, true},
+        {"second of two steps", 0.02f, 0.03f, 1, {1.0f / 60.0f, 1.0f / 60.0f, 1.0f / 60.0f, 1.0f / 60.0f}, false},
     };
     for (const auto& c : cases) {
         Transform* a = Make("A");
@@ -111,6 +113,7 @@ TEST_F(SequenceTest, EveryStepReachesItsEndBeforeTheSequenceCompletes) {
         int callbacks = 0;
         int completed = 0;
         Sequence seq = CreateSequence();
+        if (c.lead > 0.0f) seq.Append(ScaleY(a, 3.0f, c.lead));
         seq.Append(ScaleX(a, 2.0f, c.duration).SetEase(Ease::Linear).OnComplete([&] { ++stepDone; }))
             .AppendCallback([&] { ++callbacks; })
             .SetLoops(c.loops)

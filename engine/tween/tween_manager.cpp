@@ -326,7 +326,8 @@ bool PlayForward(Node& n, float local, const Ctx& ctx) {
             continue;
         }
         Node& c = At(item.child);
-        const float lt = local - item.start - c.delay;
+        // at the end of the loop every step has ended, though start + duration may not add up in floats
+        const float lt = local >= n.duration ? std::numeric_limits<float>::infinity() : local - item.start - c.delay;
         if (lt < 0.0f) continue;
         if (!Goto(c, lt, ctx)) return false;
         if (!ctx.Alive()) return true;
