@@ -116,6 +116,27 @@ bool SafeRelative(const std::string& rel) {
     return rel.back() != '/';
 }
 
+// The address of the picture an atlas draws from; empty (error set) when it is named wrongly.
+std::string AtlasPicture(const LoadRequest& r, const nlohmann::json& doc, std::string& error) {
+    std::string picture = r.path.stem().string() + ".png";
+    if (doc.contains("picture")) {
+        if (!doc["picture"].is_string() || !SafeRelative(doc["picture"].get<std::string>())) {
+            error = "atlas picture must be a file name beside the atlas";
+            return "";
+        }
+        picture = doc["picture"].get<std::string>();
+    }
+    return r.address.substr(0, r.address.find_last_of('/') + 1) + picture;
+}
+
+// A pre-download of an atlas needs its picture as well.
+std::vector<std::string> AtlasDependencies(const LoadRequest& r) {
+    auto doc = nlohmann::json::parse(r.bytes, nullptr, false);
+    std::string error;
+    std::string picture = doc.is_object() ? AtlasPicture(r, doc, error) : std::string();
+    return picture.empty() ? std::vector<std::string>{} : std::vector<std::string>{picture};
+}
+
 // {"picture": "Items.png", "sprites": [{"name": "icon", "rect": [x, y, w, h],
 //   "pivot": [0.5, 0.5], "border": [l, b, r, t]}]}; the picture defaults to the
 // atlas's own name with ".png", beside it.
@@ -125,21 +146,14 @@ std::shared_ptr<Asset> LoadAtlas(const LoadRequest& r, std::string& error) {
         error = "atlas is not a JSON object";
         return nullptr;
     }
-    std::string picture = r.path.stem().string() + ".png";
-    if (doc.contains("picture")) {
-        if (!doc["picture"].is_string() || !SafeRelative(doc["picture"].get<std::string>())) {
-            error = "atlas picture must be a file name beside the atlas";
-            return nullptr;
-        }
-        picture = doc["picture"].get<std::string>();
-    }
+    std::string pictureAddress = AtlasPicture(r, doc, error);
+    if (pictureAddress.empty()) return nullptr;
     // the picture goes through the address checks too: a link beside the atlas may lead out of the root
-    std::string pictureAddress = r.address.substr(0, r.address.find_last_of('/') + 1) + picture;
     std::string bytes;
     auto picturePath = ResolveAddress(pictureAddress, &error);
     if (picturePath.empty()) return nullptr;
     if (!ReadFile(picturePath, bytes)) {
-        error = "atlas picture missing: " + picture;
+        error = "atlas picture missing: " + pictureAddress;
         return nullptr;
     }
     std::string format = picturePath.extension().string();
@@ -191,7 +205,7 @@ std::map<std::string, LoaderEntry>& Loaders() {
         std::map<std::string, LoaderEntry> m;
         m[".json"] = {Kind::Text, LoadText, {}};
         m[".txt"] = {Kind::Text, LoadText, {}};
-        m[".atlas"] = {Kind::Atlas, LoadAtlas, {}};
+        m[".atlas"] = {Kind::Atlas, LoadAtlas, AtlasDependencies};
         m[".ogg"] = {Kind::Clip, LoadClip, {}};
         m[".wav"] = {Kind::Clip, LoadClip, {}};
         m[".png"] = {Kind::Picture, LoadPicture, {}};

@@ -380,6 +380,29 @@ TEST_F(AssetsTest, PreDownloadWalksDependenciesOneFilePerFrame) {
     EXPECT_NE(missing.Error().find("Assets/Adr/leaf.txt"), std::string::npos);
 }
 
+TEST_F(AssetsTest, PreDownloadOfAnAtlasNeedsItsPicture) {
+    Write("Adr/Atlas/Items.atlas", R"({"sprites": []})");
+    Write("Adr/Atlas/Shop.atlas", R"({"picture": "Sheet.png", "sprites": []})");
+    Write("Adr/Atlas/Items.png", "p");
+    Write("Adr/Atlas/Sheet.png", "p");
+    for (const char* atlas : {"Assets/Adr/Atlas/Items.spriteatlasv2", "Assets/Adr/Atlas/Shop.atlas"}) {
+        auto present = DownloadDependencies(atlas);
+        Step(3);
+        EXPECT_EQ(present.GetStatus(), Status::Succeeded) << atlas << ": " << present.Error();
+    }
+    fs::remove(root_ / "Adr/Atlas/Items.png");
+    fs::remove(root_ / "Adr/Atlas/Sheet.png");
+    const std::pair<const char*, const char*> missing[] = {
+        {"Assets/Adr/Atlas/Items.spriteatlasv2", "Assets/Adr/Atlas/Items.png"},
+        {"Assets/Adr/Atlas/Shop.atlas", "Assets/Adr/Atlas/Sheet.png"}};
+    for (const auto& [atlas, picture] : missing) {
+        auto op = DownloadDependencies(atlas);
+        Step(3);
+        EXPECT_EQ(op.GetStatus(), Status::Failed) << atlas;
+        EXPECT_NE(op.Error().find(picture), std::string::npos) << op.Error();
+    }
+}
+
 TEST_F(AssetsTest, CatalogueOperationsCompleteLaterAndFailWhenMadeTo) {
     test_hooks::SetCatalogUpdate({{"remote", {"Assets/Adr/a.txt", "Assets/Adr/b.txt"}}});
     test_hooks::SetDownloadSize("Assets/Adr/a.txt", 100);
