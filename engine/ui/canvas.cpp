@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/teardown.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/screen.h"
@@ -13,8 +14,15 @@ namespace eng::ui {
 
 namespace {
 std::vector<Weak<Canvas>>& Registry() {
-    static std::vector<Weak<Canvas>> list;
-    return list;
+    static std::vector<Weak<Canvas>>* list = nullptr;
+    if (list == nullptr) {
+        list = new std::vector<Weak<Canvas>>();
+        teardown::Register([] {
+            delete list;
+            list = nullptr;
+        });
+    }
+    return *list;
 }
 }  // namespace
 

@@ -13,8 +13,15 @@ namespace eng::ui {
 
 namespace {
 std::vector<Weak<EventSystem>>& Systems() {
-    static std::vector<Weak<EventSystem>> list;
-    return list;
+    static std::vector<Weak<EventSystem>>* list = nullptr;
+    if (list == nullptr) {
+        list = new std::vector<Weak<EventSystem>>();
+        teardown::Register([] {
+            delete list;
+            list = nullptr;
+        });
+    }
+    return *list;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_tweens.h"
 #include "engine/ui/ui_camera.h"
 #include "engine/ui/ui_test_util.h"
 #include "engine/scene/world.h"
@@ -148,6 +149,28 @@ TEST_F(RectTest, ScalerMatchesTheReferenceWidthSoTallScreensGainHeight) {
         EXPECT_NEAR(rect->Size().y, c.design.y, 1e-2);
         EXPECT_NEAR(rect->LocalScale().x, c.screen.x / 1080.0f, 1e-5);
     }
+}
+
+}  // namespace
+}  // namespace eng::ui
+
+namespace eng::ui {
+namespace {
+
+TEST_F(RectTest, TweensMoveAnchoredValuesAndDieWithTheirRect) {
+    auto* rect = MakeRect(canvasObject, "Bob", {0, 100}, {50, 50});
+    tweens::AnchorPosY(rect, 130, 0.5f).SetEase(tween::Ease::Linear);
+    auto* image = rect->GetGameObject()->AddComponent<Image>();
+    image->SetType(ImageType::Filled);
+    image->SetFillAmount(0);
+    tweens::FillAmount(image, 1, 1.0f).SetEase(tween::Ease::Linear);
+    for (int i = 0; i < 15; ++i) Frame();
+    EXPECT_NEAR(rect->AnchoredPosition().y, 115, 0.5);
+    EXPECT_NEAR(image->FillAmount(), 0.25f, 0.02f);
+    Destroy(rect->GetGameObject());
+    Frame();
+    Frame();  // nothing runs on the destroyed rect
+    EXPECT_EQ(tween::CountFor(rect), 0);
 }
 
 }  // namespace

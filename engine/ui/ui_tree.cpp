@@ -25,6 +25,7 @@ struct KindCache {
 
 unsigned KindOf(const Component* c) {
     if (c == nullptr) return 0;
+    // per class, not per world: it stays valid across teardowns
     static KindCache cache;
     const std::type_info* type = &typeid(*c);
     for (const auto& [t, kind] : cache.entries) {
