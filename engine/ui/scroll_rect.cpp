@@ -50,12 +50,28 @@ void ScrollRect::SetHorizontalScrollbar(Scrollbar* s) {
     if (auto* old = horizontalScrollbar_.Get()) old->OnValueChanged().RemoveListener({this, &ScrollRect::OnScrollbarH});
     horizontalScrollbar_ = s;
     if (s != nullptr) s->OnValueChanged().AddListener({this, &ScrollRect::OnScrollbarH});
+    UpdateBounds();
+    UpdateScrollbars();
 }
 
 void ScrollRect::SetVerticalScrollbar(Scrollbar* s) {
     if (auto* old = verticalScrollbar_.Get()) old->OnValueChanged().RemoveListener({this, &ScrollRect::OnScrollbarV});
     verticalScrollbar_ = s;
     if (s != nullptr) s->OnValueChanged().AddListener({this, &ScrollRect::OnScrollbarV});
+    UpdateBounds();
+    UpdateScrollbars();
+}
+
+void ScrollRect::OnEnable() {
+    // bars set by a template are joined here; joining twice is harmless
+    for (Scrollbar* bar : {horizontalScrollbar_.Get(), verticalScrollbar_.Get()}) {
+        if (bar == nullptr) continue;
+        Delegate<void(float)> listener = bar == horizontalScrollbar_.Get()
+                                             ? Delegate<void(float)>(this, &ScrollRect::OnScrollbarH)
+                                             : Delegate<void(float)>(this, &ScrollRect::OnScrollbarV);
+        bar->OnValueChanged().RemoveListener(listener);
+        bar->OnValueChanged().AddListener(listener);
+    }
 }
 
 void ScrollRect::OnDisable() {

@@ -79,6 +79,7 @@ public:
     Rect ContentBounds();
 
 protected:
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
     void OnCloned(const ObjectRemap& remap) override;

@@ -53,6 +53,24 @@ TEST_F(ScrollTest, NormalisedPositionsRunFromTheBottomEndUp) {
     EXPECT_FLOAT_EQ(last.y, 0.25f);
 }
 
+TEST_F(ScrollTest, AScrollbarFollowsTheContentAndMovesIt) {
+    auto* barObject = MakeImage(canvasObject, "Bar", {300, 0}, {20, 600})->GetGameObject();
+    auto* bar = barObject->AddComponent<Scrollbar>();
+    bar->SetDirection(Scrollbar::Direction::BottomToTop);
+    auto* handle = MakeRect(barObject, "Handle", {0, 0}, {0, 0});
+    bar->SetHandle(handle);
+    scroll->SetVerticalScrollbar(bar);
+    Frame();
+    EXPECT_FLOAT_EQ(bar->Size(), 0.3f);
+    EXPECT_FLOAT_EQ(bar->Value(), 1.0f);
+    EXPECT_NEAR(handle->AnchorMin().y, 0.7f, 1e-5);
+    bar->SetValue(0.0f);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 1400.0f);
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    Frame();
+    EXPECT_FLOAT_EQ(bar->Value(), 0.5f);
+}
+
 TEST_F(ScrollTest, AFlungListGlidesOnAndSlowsDown) {
     Drag(300, 5);  // fast: 60 units a frame
     float released = content->AnchoredPosition().y;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/weak.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -147,6 +149,15 @@ public:
     virtual void UpdateContent(const D& data) = 0;
     C& Context() { return *context_; }
     bool HasContext() const { return context_ != nullptr; }
+    // Tells the list's cell-clicked callback that this cell's row was tapped.
+    void NotifyClicked() {
+        if (context_ == nullptr || !context_->OnCellClicked) return;
+        try {
+            context_->OnCellClicked(Index());
+        } catch (const std::exception& e) {
+            log::Error(std::string("cell-clicked callback failed: ") + e.what());
+        }
+    }
 
 protected:
     ListCell() = default;

@@ -138,6 +138,10 @@ TEST_F(ListTest, ScrollToPlacesTheRowByAlignmentAndSelectsIt) {
     auto* cell = list->CellFor(20)->GetComponent<RowCell>();
     EXPECT_TRUE(cell->selected);
     EXPECT_EQ(cell->shown, 1020);
+    int clicked = -1;
+    list->OnCellClicked([&](int i) { clicked = i; });
+    cell->NotifyClicked();
+    EXPECT_EQ(clicked, 20);
 }
 
 TEST_F(ListTest, FewerRowsHideSpareCellsAndPaddingMovesTheRows) {
