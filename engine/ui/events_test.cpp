@@ -267,3 +267,30 @@ TEST_F(EventsTest, ToggleGroupReportsTheOneGoingOffFirst) {
 
 }  // namespace
 }  // namespace eng::ui
+
+namespace eng::ui {
+namespace {
+
+TEST_F(EventsTest, ACopiedTabStripKeepsItsTogglesInItsOwnGroup) {
+    auto* strip = MakeRect(canvasObject, "Strip", {0, 0}, {400, 100})->GetGameObject();
+    auto* group = strip->AddComponent<ToggleGroup>();
+    for (int i = 0; i < 2; ++i) {
+        auto* t = MakeImage(strip, "T" + std::to_string(i), {-100.0f + 200.0f * i, 0})->GetGameObject()->AddComponent<Toggle>();
+        t->SetIsOnWithoutNotify(i == 0);
+        t->SetGroup(group);
+    }
+    GameObject* copy = Instantiate(*strip, canvasObject);
+    AsRect(copy->GetTransform())->SetAnchoredPosition({0, 500});
+    Frame();
+    auto* copyGroup = copy->GetComponent<ToggleGroup>();
+    ASSERT_NE(copyGroup, group);
+    EXPECT_EQ(group->ActiveToggles().size(), 2u);
+    EXPECT_EQ(copyGroup->ActiveToggles().size(), 2u);
+    Tap(Screen({100, 500}));  // the copy's second tab
+    EXPECT_TRUE(copy->FindChild("T1")->GetComponent<Toggle>()->IsOn());
+    EXPECT_FALSE(copy->FindChild("T0")->GetComponent<Toggle>()->IsOn());
+    EXPECT_TRUE(strip->FindChild("T0")->GetComponent<Toggle>()->IsOn());
+}
+
+}  // namespace
+}  // namespace eng::ui

@@ -41,8 +41,12 @@ RectTransform* ScrollRect::Viewport() const {
 void ScrollRect::OnCloned(const ObjectRemap& remap) {
     content_ = remap.Map(content_.Get());
     viewport_ = remap.Map(viewport_.Get());
+    // a copy woke before its references were remapped: leave the original's bars alone
+    if (auto* h = horizontalScrollbar_.Get()) h->OnValueChanged().RemoveListener({this, &ScrollRect::OnScrollbarH});
+    if (auto* v = verticalScrollbar_.Get()) v->OnValueChanged().RemoveListener({this, &ScrollRect::OnScrollbarV});
     horizontalScrollbar_ = remap.Map(horizontalScrollbar_.Get());
     verticalScrollbar_ = remap.Map(verticalScrollbar_.Get());
+    if (IsActiveAndEnabled()) OnEnable();
     onValueChanged_.Remap(remap);
 }
 

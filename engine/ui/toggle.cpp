@@ -18,7 +18,13 @@ void Toggle::OnDestroy() {
 
 void Toggle::OnCloned(const ObjectRemap& remap) {
     Selectable::OnCloned(remap);
-    group_ = remap.Map(group_.Get());
+    // a copy wakes before its references are remapped: move it from the original's group to its own
+    ToggleGroup* old = group_.Get();
+    group_ = remap.Map(old);
+    if (old != group_.Get()) {
+        if (old != nullptr) old->UnregisterToggle(this);
+        if (auto* g = group_.Get()) g->RegisterToggle(this);
+    }
     graphic_ = remap.Map(graphic_.Get());
     onValueChanged_.Remap(remap);
 }
