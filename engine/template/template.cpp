@@ -1,5 +1,6 @@
 #include "engine/template/template.h"
 
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <optional>
@@ -171,8 +172,8 @@ private:
             int layer = layers::NameToLayer(v.get<std::string>());
             if (layer < 0) return Error(path, "no layer is named \"" + v.get<std::string>() + "\"");
             out.layer = layer;
-        } else if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < layers::kCount) {
-            out.layer = v.get<int>();
+        } else if (v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() < layers::kCount) {
+            out.layer = static_cast<int>(v.get<std::int64_t>());
         } else {
             Error(path, "\"layer\" is a layer name or a number from 0 to 31");
         }

@@ -278,6 +278,7 @@ TEST_F(TemplateTest, BadTemplatesAreReportedAndLeaveNothingBehind) {
         {R"(42)", "node object"},
         {R"({"pos": [1, 2]})", "\"pos\""},
         {R"({"layer": "Nowhere"})", "Nowhere"},
+        {R"({"layer": 4294967301})", "\"layer\""},  // would wrap round to layer 5
         {R"({"children": [{"id": "x"}, {"id": "x"}]})", "used twice"},
         {R"({"components": [{"A": {}, "B": {}}]})", "a component is"},
         {R"({"components": ["Nobody"]})", "Nobody"},
