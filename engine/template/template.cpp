@@ -249,6 +249,14 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Made> components_;
     std::unordered_map<std::string, RefTarget> ids_;
+    // the class name each component was made under: a class registered under two names
+    // answers only the later one to ClassNameOf
+    std::unordered_map<const Component*, const std::string*> madeAs_;
+
+    bool IsA(const Component& c, const std::string& type) const {
+        auto made = madeAs_.find(&c);
+        return (made != madeAs_.end() && *made->second == type) || ComponentRegistry::ClassNameOf(c) == type;
+    }
 
     GameObject* Node(const NodeSpec& spec, GameObject* parent, GameObject* treeRoot, const std::string& path) {
         // the root stays inactive until every field and reference is set
@@ -300,6 +308,7 @@ private:
                 continue;
             }
             if (!cs.id.empty()) ids_[cs.id] = RefTarget{o, c};
+            madeAs_[c] = &cs.type;
             components_.push_back(Made{c, &cs, path + ": " + cs.type, treeRoot});
         }
         for (const auto& child : spec.children) Node(child, o, treeRoot, path + "/" + child.name);
@@ -339,11 +348,11 @@ private:
         }
         if (type.empty()) return "";
         if (out.component != nullptr) {
-            return ComponentRegistry::ClassNameOf(*out.component) == type ? "" : "the component there is not a " + type;
+            return IsA(*out.component, type) ? "" : "the component there is not a " + type;
         }
         for (int i = 0; i < out.node->ComponentCount(); ++i) {
             Component* c = out.node->GetComponentAt(i);
-            if (c != nullptr && ComponentRegistry::ClassNameOf(*c) == type) {
+            if (c != nullptr && IsA(*c, type)) {
                 out.component = c;
                 return "";
             }

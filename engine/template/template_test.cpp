@@ -268,6 +268,20 @@ TEST_F(TemplateTest, ReferenceFormsPickObjectsAndComponents) {
     }
 }
 
+TEST_F(TemplateTest, ClassInAReferenceMatchesEitherNameOfAClassRegisteredTwice) {
+    ComponentRegistry::Register<Target>("Goal");  // the same class under a second name
+    for (const char* name : {"Target", "Goal"}) {
+        std::string text = std::string(R"({"components": [{"Holder": {"target": ".:)") + name + R"("}}, ")" + name +
+                           R"("]})";
+        std::string error;
+        auto t = tmpl::Template::Parse(text, &error);
+        ASSERT_NE(t, nullptr) << error;
+        GameObject* root = t->Instantiate(nullptr, &error);
+        ASSERT_NE(root, nullptr) << name << ": " << error;
+        EXPECT_EQ(root->GetComponent<Holder>()->target.Get(), root->GetComponent<Target>()) << name;
+    }
+}
+
 TEST_F(TemplateTest, BadTemplatesAreReportedAndLeaveNothingBehind) {
     struct Case {
         const char* text;
