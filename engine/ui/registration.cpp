@@ -14,18 +14,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_camera.h"
+#include "engine/ui/ui_event_codec.h"
 
-namespace eng::tmpl {
-// A control's event is written in templates as a persistent event.
-template <typename... A>
-struct Codec<ui::UiEvent<A...>, void> {
-    static constexpr bool kHasRefs = true;
-    static void Read(const Json& v, ui::UiEvent<A...>& out, ReadContext& ctx) {
-        detail::ReadEvent(v, out.Persistent(), ctx);
-    }
-    static void Remap(ui::UiEvent<A...>& v, const ObjectRemap& remap) { v.Remap(remap); }
-};
-}  // namespace eng::tmpl
 
 namespace eng::ui {
 

@@ -10,13 +10,16 @@ namespace {
 bool ParseHexColour(std::string_view s, glm::vec4& out) {
     if (s.size() < 2 || s[0] != '#') return false;
     s.remove_prefix(1);
-    if (s.size() != 6 && s.size() != 8) return false;
+    bool shortForm = s.size() == 3 || s.size() == 4;
+    if (!shortForm && s.size() != 6 && s.size() != 8) return false;
+    size_t digits = shortForm ? 1 : 2;
     float c[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < s.size() / 2; ++i) {
+    for (size_t i = 0; i < s.size() / digits; ++i) {
         unsigned v = 0;
-        auto r = std::from_chars(s.data() + i * 2, s.data() + i * 2 + 2, v, 16);
-        if (r.ec != std::errc() || r.ptr != s.data() + i * 2 + 2) return false;
-        c[i] = static_cast<float>(v) / 255.0f;
+        const char* begin = s.data() + i * digits;
+        auto r = std::from_chars(begin, begin + digits, v, 16);
+        if (r.ec != std::errc() || r.ptr != begin + digits) return false;
+        c[i] = static_cast<float>(shortForm ? v * 17 : v) / 255.0f;
     }
     out = {c[0], c[1], c[2], c[3]};
     return true;
@@ -128,6 +131,29 @@ std::vector<RichSpan> ParseRichText(std::string_view text, const RichStyle& base
     }
     p.Flush();
     return std::move(p.out);
+}
+
+bool ParseHtmlColor(std::string_view text, glm::vec4& out) {
+    if (ParseHexColour(text, out)) return true;
+    struct Named {
+        const char* name;
+        unsigned rgb;
+    };
+    static constexpr Named kNames[] = {
+        {"red", 0xFF0000},      {"cyan", 0x00FFFF},     {"blue", 0x0000FF},      {"darkblue", 0x0000A0},
+        {"lightblue", 0xADD8E6}, {"purple", 0x800080},  {"yellow", 0xFFFF00},    {"lime", 0x00FF00},
+        {"fuchsia", 0xFF00FF},  {"white", 0xFFFFFF},    {"silver", 0xC0C0C0},    {"grey", 0x808080},
+        {"gray", 0x808080},     {"black", 0x000000},    {"orange", 0xFFA500},    {"brown", 0xA52A2A},
+        {"maroon", 0x800000},   {"green", 0x008000},    {"olive", 0x808000},     {"navy", 0x000080},
+        {"teal", 0x008080},     {"aqua", 0x00FFFF},     {"magenta", 0xFF00FF},
+    };
+    for (const auto& n : kNames) {
+        if (text == n.name) {
+            out = {((n.rgb >> 16) & 0xFF) / 255.0f, ((n.rgb >> 8) & 0xFF) / 255.0f, (n.rgb & 0xFF) / 255.0f, 1.0f};
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string SpriteTag(std::string_view name) { return "<sprite name=\"" + std::string(name) + "\">"; }

@@ -33,6 +33,12 @@ struct RichStyle {
 // <sprite=x>) places a sprite; a tag that is not one of these is shown as written.
 std::vector<RichSpan> ParseRichText(std::string_view text, const RichStyle& base, bool rich);
 
+// An HTML colour: "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a name (red, cyan, blue,
+// darkblue, lightblue, purple, yellow, lime, fuchsia, white, silver, grey, gray,
+// black, orange, brown, maroon, green, olive, navy, teal, aqua, magenta). False,
+// leaving out unchanged, for anything else (a missing "#" included).
+bool ParseHtmlColor(std::string_view text, glm::vec4& out);
+
 // The tag that shows the sprite named name inline.
 std::string SpriteTag(std::string_view name);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/component_registry.h"
+#include "engine/template/fields.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/effects/effects.h"
 #include "engine/ui/font.h"
@@ -81,6 +83,29 @@ TEST_F(EffectsTest, DrawListCarriesOrderColourTextAndClip) {
     EXPECT_EQ(items[1].text->runs[0].color, glm::vec4(0, 1, 0, 1));
     EXPECT_EQ(items[2].graphic->GetGameObject()->Name(), "OnTop");
     EXPECT_EQ(items[2].sortingOrder, 10);
+}
+
+}  // namespace
+}  // namespace eng::ui
+
+namespace eng::ui {
+namespace {
+
+TEST_F(EffectsTest, EveryDocumentedEffectFieldIsReadFromTemplates) {
+    using tmpl::Json;
+    const std::vector<std::tuple<const char*, const char*, Json>> fields = {
+        {"GreyEffect", "grey", true},         {"GreyEffect", "mode", 1},          {"GreyEffect", "factor", 0.5},
+        {"ShineEffect", "playOnEnable", false}, {"ShineEffect", "loop", true},    {"ShineEffect", "duration", 1.0},
+        {"ShineEffect", "interval", 2.0},     {"ShadowEffect", "color", "#00000080"},
+        {"ShadowEffect", "distance", {2, -2}},
+    };
+    for (const auto& [cls, name, value] : fields) {
+        auto component = ComponentRegistry::Create(cls);
+        ASSERT_NE(component, nullptr) << cls;
+        tmpl::ReadContext ctx;
+        EXPECT_TRUE(tmpl::ReadField(*component, name, value, ctx)) << cls << "." << name;
+        EXPECT_FALSE(ctx.Failed()) << cls << "." << name;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/lists/countdown_label.h"
 #include "engine/ui/lists/dynamic_scroll_view.h"
 #include "engine/ui/lists/recycling_list.h"
+#include "engine/ui/ui_event_codec.h"
 
 namespace eng::ui {
 

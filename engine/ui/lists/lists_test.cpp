@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/component_registry.h"
+#include "engine/template/fields.h"
 #include "engine/system/clock.h"
 #include "engine/ui/lists/carousel.h"
 #include "engine/ui/lists/countdown_label.h"
@@ -176,6 +177,38 @@ TEST_F(ListsTest, CountdownShowsTheTimeLeftAndEndsOnce) {
     Frame();
     EXPECT_EQ(ended, 11);
     clock::ClearFake();
+}
+
+}  // namespace
+}  // namespace eng::ui
+
+namespace eng::ui {
+namespace {
+
+TEST_F(ListsTest, EveryDocumentedListFieldIsReadFromTemplates) {
+    using tmpl::Json;
+    struct Field {
+        const char* cls;
+        const char* name;
+        Json value;
+    };
+    const std::vector<Field> fields = {
+        {"DynamicScrollView", "cellTemplate", nullptr}, {"DynamicScrollView", "paddingHead", 10.0},
+        {"DynamicScrollView", "paddingTail", 10.0}, {"DynamicScrollView", "spacing", 5.0},
+        {"DynamicScrollView", "horizontal", true},
+        {"Cards", "cellTemplate", nullptr}, {"Cards", "horizontal", true}, {"Cards", "spacing", 20.0},
+        {"Cards", "snapDuration", 0.2}, {"Cards", "autoScroll", true}, {"Cards", "autoScrollInterval", 4.0},
+        {"Cards", "outerScroll", nullptr}, {"Cards", "onIndexChanged", Json::array()},
+        {"CountdownLabel", "label", nullptr},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(std::string(f.cls) + "." + f.name);
+        auto component = ComponentRegistry::Create(f.cls);
+        ASSERT_NE(component, nullptr);
+        tmpl::ReadContext ctx;
+        EXPECT_TRUE(tmpl::ReadField(*component, f.name, f.value, ctx));
+        EXPECT_FALSE(ctx.Failed()) << (ctx.Errors().empty() ? "" : ctx.Errors().front());
+    }
 }
 
 }  // namespace
