@@ -10,6 +10,7 @@ void FillSampleRecords(DataSaveManager& manager) {
     constexpr std::int64_t kStart = 1764547200;  // a local midnight, two months back
 
     PlayerSaveData& player = *manager.GetData<PlayerSaveData>();
+    player = PlayerSaveData{};
     player.level = 214;
     for (int id = 1; id <= 40; ++id) {
         player.itemDic[std::to_string(id)] = id * 37;
@@ -31,10 +32,12 @@ void FillSampleRecords(DataSaveManager& manager) {
     player.level_play_cnt = 260;
 
     DailySiginSaveData& sign = *manager.GetData<DailySiginSaveData>();
+    sign = DailySiginSaveData{};
     sign.day = 6;
     sign.siginTime = "2026-01-29";
 
     ShopSaveData& shop = *manager.GetData<ShopSaveData>();
+    shop = ShopSaveData{};
     for (int row = 3001; row <= 3020; ++row) shop.orderList[std::to_string(row)] = row % 4;
     shop.subscribeList["3005"] = SubscribeItem{3005, kStart, kStart + 30 * kDay, "", 0};
     shop.total_pay_amount = 54.95f;
@@ -42,6 +45,7 @@ void FillSampleRecords(DataSaveManager& manager) {
     shop.firstPurchaseShopIds = {3001, 3002, 3007};
 
     BuildHomeData& home = *manager.GetData<BuildHomeData>();
+    home = BuildHomeData{};
     for (int group = 1; group <= 8; ++group) {
         BuildHomeDataProess entry{group, group < 8 ? 9 : 4, group * 900, {}, group < 8 ? 1 : 0, group < 7 ? 1 : 0};
         for (int step = 1; step <= entry.BuildId; ++step) {
@@ -54,6 +58,7 @@ void FillSampleRecords(DataSaveManager& manager) {
     home.CurSelectBuildId = 8;
 
     TurntableSaveData& turntable = *manager.GetData<TurntableSaveData>();
+    turntable = TurntableSaveData{};
     for (int key = 1; key <= 4; ++key) {
         const std::string k = std::to_string(key);
         turntable.progressDic[k] = key * 3;
@@ -63,6 +68,7 @@ void FillSampleRecords(DataSaveManager& manager) {
     }
 
     PassData& pass = *manager.GetData<PassData>();
+    pass = PassData{};
     pass.PassStartTime = *eng::DateTime::FromFields(2026, 1, 5, 0, 0, 0);
     pass.PassState = PassState::Activated;
     pass.Level = 17;
@@ -74,12 +80,14 @@ void FillSampleRecords(DataSaveManager& manager) {
     pass.StagingProgressDic = {{"1", 3}};
 
     WeeklyTaskSaveData& weekly = *manager.GetData<WeeklyTaskSaveData>();
+    weekly = WeeklyTaskSaveData{};
     for (int task = 1; task <= 12; ++task) {
         weekly.currentInfoList.push_back({task, "task_" + std::to_string(task), task % 5, 5, task % 3 == 0});
     }
     weekly.boxCollectList = {1, 2};
 
     RaceSaveData& race = *manager.GetData<RaceSaveData>();
+    race = RaceSaveData{};
     race.isJoin = true;
     for (int user = 0; user < 20; ++user) {
         RaceUserInfo info{user == 0, 1000 + user, false, "player " + std::to_string(user), user + 1, user % 6,
@@ -89,15 +97,18 @@ void FillSampleRecords(DataSaveManager& manager) {
     }
 
     LevelRoundSaveNewData& rounds = *manager.GetData<LevelRoundSaveNewData>();
+    rounds = LevelRoundSaveNewData{};
     for (int id = 1; id <= 60; ++id) rounds.cacheLevelIds.push_back(1000 + id * 7 % 200);
     for (int level = 201; level <= 214; ++level) rounds.curLevelMapDic[std::to_string(level)] = 1000 + level % 200;
 
     CollectionRaceSaveData& collectionRace = *manager.GetData<CollectionRaceSaveData>();
+    collectionRace = CollectionRaceSaveData{};
     for (int user = 0; user < 10; ++user) {
         collectionRace.userInfos.push_back({user == 0, user, user * 4, user + 1, "rival " + std::to_string(user), 1, 0});
     }
 
     EasterActData& easter = *manager.GetData<EasterActData>();
+    easter = EasterActData{};
     easter.getProgressAwardList = {1, 2, 3};
     for (int row = 1; row <= 8; ++row) easter.exchangeData[std::to_string(row)] = row % 3;
 }

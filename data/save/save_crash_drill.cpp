@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -136,19 +137,29 @@ void ReadLines(const std::string& text, Acks& acks) {
     }
 }
 
-// Reads until the first line has come (the child is ready) or, with `toEnd`, until the
-// child's end of the pipe is closed.
-bool Drain(int fd, std::string& text, bool toEnd) {
+// Reads until `lines` whole lines have come; false when the child's end closed first.
+bool ReadLinesUpTo(int fd, std::string& text, long lines) {
     char buffer[4096];
-    while (true) {
-        if (!toEnd && text.find('\n') != std::string::npos) return true;
+    while (std::count(text.begin(), text.end(), '\n') < lines) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got > 0) {
             text.append(buffer, static_cast<std::size_t>(got));
-        } else if (got == 0) {
-            return toEnd;
-        } else if (errno != EINTR) {
+        } else if (got == 0 || errno != EINTR) {
             return false;
+        }
+    }
+    return true;
+}
+
+// Reads until the child's end of the pipe is closed.
+void ReadToEnd(int fd, std::string& text) {
+    char buffer[4096];
+    while (true) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            return;
         }
     }
 }
@@ -210,7 +221,11 @@ void Pause(int micros) {
 SaveCrashDrillResult SaveCrashDrill::Run(const SaveCrashDrillOptions& options) {
     SaveCrashDrillResult result;
     std::mt19937 random(options.seed);
-    std::uniform_int_distribution<int> delay(0, std::max(0, options.maxDelayMicros));
+    // the kill waits for 0, 1 or 2 confirmed saves, then up to one save's time more, so it
+    // lands anywhere in a save however fast the machine runs
+    std::uniform_int_distribution<int> savesToWait(0, 2);
+    std::uniform_real_distribution<double> fraction(0.0, 1.0);
+    double saveMicros = std::max(1, options.saveEstimateMicros);
     std::int64_t floorAll = 0;
     std::int64_t floorPlayer = 0;
     for (int kill = 0; kill < options.kills; ++kill) {
@@ -233,10 +248,18 @@ SaveCrashDrillResult SaveCrashDrill::Run(const SaveCrashDrillOptions& options) {
         }
         close(fds[1]);
         std::string text;
-        const bool ready = Drain(fds[0], text, false);
-        if (ready) Pause(delay(random));
+        const int wait = savesToWait(random);
+        bool alive = ReadLinesUpTo(fds[0], text, 1);
+        const auto readyAt = std::chrono::steady_clock::now();
+        if (alive && wait > 0) {
+            alive = ReadLinesUpTo(fds[0], text, 1 + wait);
+            const double took =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - readyAt).count();
+            saveMicros = took / wait;
+        }
+        if (alive) Pause(static_cast<int>(fraction(random) * saveMicros));
         ::kill(pid, SIGKILL);
-        Drain(fds[0], text, true);
+        ReadToEnd(fds[0], text);
         close(fds[0]);
         int wstatus = 0;
         waitpid(pid, &wstatus, 0);

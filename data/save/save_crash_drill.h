@@ -14,8 +14,9 @@
 struct SaveCrashDrillOptions {
     std::string path;  // store file; its folder must exist, the file may
     int kills = 200;
-    // After the child has loaded its records, the kill comes up to this late.
-    int maxDelayMicros = 3000;
+    // The kill comes after 0 to 2 confirmed saves plus a random part of one save's time;
+    // this is that time until the drill has measured it.
+    int saveEstimateMicros = 3000;
     std::uint32_t seed = 1;
     // Records of a real size (sample_records.h) rather than fresh ones: slower per save,
     // but every save-all spans many pages.

@@ -13,7 +13,6 @@ TEST_F(SaveCrash, KilledWriterNeverLeavesATornOrLostRecord) {
     SaveCrashDrillOptions options;
     options.path = dir.File("crash.db");
     options.kills = 200;
-    options.maxDelayMicros = 6000;
     options.sampleContents = false;  // fresh records keep the 200 kills within a second or two
     options.seed = 20261227;
     const SaveCrashDrillResult result = SaveCrashDrill::Run(options);
