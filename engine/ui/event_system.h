@@ -22,7 +22,7 @@ class EventSystem : public Component {
 public:
     friend struct Registration;
     EventSystem() = default;
-    EventSystem(const EventSystem&) : Component() {}
+    EventSystem(const EventSystem& other) : Component(other), dragThreshold_(other.dragThreshold_) {}
 
     // The newest event system alive, switched on or not; null when none.
     static EventSystem* Current();

@@ -59,7 +59,6 @@ void RectTransform::Refresh(bool keepAnchored) {
     glm::vec2 oldSize = size_;
     size_ = (boxMax - boxMin) + sizeDelta_;
     anchorRef_ = boxMin + (boxMax - boxMin) * pivot_;
-    ++version_;
     if (keepAnchored) SetLocalXY(anchorRef_ + anchored);
     if (oldSize != size_) RefreshChildren();
 }
@@ -76,7 +75,6 @@ void RectTransform::OnParentChanged(Transform* oldParent) {
     Refresh(false);
 }
 
-void RectTransform::OnChildrenChanged() { ++version_; }
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
     Sync();
@@ -118,7 +116,6 @@ void RectTransform::SetSizeDelta(glm::vec2 v) {
 
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     Sync();
-    ++version_;
     SetLocalXY(anchorRef_ + v);
 }
 

@@ -80,14 +80,9 @@ public:
     // The parent's rect in the parent's space; empty when the parent is no rect.
     Rect ParentRect() const;
 
-    // Bumped whenever this rect's size or placement is recomputed; layout reads it
-    // to notice that something moved.
-    unsigned Version() const { return version_; }
-
 protected:
     RectTransform(const RectTransform& other);
     void OnParentChanged(Transform* oldParent) override;
-    void OnChildrenChanged() override;
 
 private:
     // A rect made or copied under a parent without being told (Create, Instantiate)
@@ -107,7 +102,6 @@ private:
     glm::vec2 sizeDelta_{100.0f};
     glm::vec2 size_{100.0f};
     glm::vec2 anchorRef_{0.0f};  // anchor reference point in the parent's space
-    unsigned version_ = 0;
     const Transform* knownParent_ = nullptr;
     bool synced_ = false;
 };
