@@ -11,7 +11,7 @@ BaseData::~BaseData() {
 
 bool BaseData::SaveData() {
     if (PrefsDataService::UpdateData(*this)) return true;
-    AutoSave();
+    if (PrimaryKey()) AutoSave();  // without a key no retry could ever succeed
     return false;
 }
 

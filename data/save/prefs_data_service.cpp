@@ -101,7 +101,9 @@ bool PrefsDataService::UpdateAll() {
     std::vector<BaseData*>& datas = State().datas;
     for (std::size_t i = datas.size(); i-- > 0;) {
         BaseData* record = datas[i];
-        if (!UpdateData(*record)) continue;  // stays queued and modified
+        // a record without a key can never be stored: it leaves the queue (logged) rather
+        // than failing again every second
+        if (!UpdateData(*record) && record->PrimaryKey()) continue;  // stays queued and modified
         record->Saved();
         datas.erase(datas.begin() + static_cast<std::ptrdiff_t>(i));
     }

@@ -157,3 +157,25 @@ TEST_F(PrefsDataServiceTest, RecordsReadBackByKeyIntoANewObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrefsDataServiceTest, RecordWithoutAKeyIsRefusedOnceInsteadOfRetriedForever) {
+    BaseData plain;
+    EXPECT_FALSE(plain.SaveData());
+    EXPECT_TRUE(PrefsDataService::Datas().empty());
+    plain.AutoSave();
+    PrefsDataService::Update(1.5f);
+    PrefsDataService::Update(1.5f);
+    EXPECT_TRUE(PrefsDataService::Datas().empty());
+    EXPECT_EQ(Log().Count("BaseData-No PrimaryKey in Class"), 2);  // the direct save and the one flush
+}
+
+TEST_F(PrefsDataServiceTest, RecordLogsItselfAfterTheDescription) {
+    GetCoinCdData record;
+    record.CardTimeStamp = 1767225600;
+    record.ToLog("金币冷却");
+    EXPECT_TRUE(Log().Contains("金币冷却：{\n    \"AdTimeStamp\": 0,\n    \"CardTimeStamp\": 1767225600"));
+}
+
+}  // namespace
