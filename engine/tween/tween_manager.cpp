@@ -82,6 +82,11 @@ bool TargetDead(const Node& n) {
     return !life || !life->alive;
 }
 
+// Frame times summed in floats fall a hair short (50 frames of 0.02 s make
+// 0.99999994 s); a time this close to its mark counts as reached, so a tween
+// ends on the frame its time is up. Far below any frame time.
+constexpr float kTimeSlack = 1e-4f;
+
 int LoopCount(const Node& n) { return n.loops < 0 ? -1 : std::max(1, n.loops); }
 float Total(const Node& n) {
     return n.loops < 0 ? std::numeric_limits<float>::infinity() : n.duration * static_cast<float>(LoopCount(n));
@@ -382,7 +387,7 @@ bool Goto(Node& n, float pos, const Ctx& ctx) {
         if (TargetDead(n)) return false;  // the callback took the target away: write nothing
     }
     const float total = Total(n);
-    pos = std::min(pos, total);
+    pos = pos >= total - kTimeSlack ? total : pos;
     if (n.isSequence) {
         // at its end it plays every step to the end, whatever the rounding of the frame times
         const float delta = pos >= total ? std::numeric_limits<float>::infinity() : pos - n.position;
@@ -417,8 +422,8 @@ void Advance(Node& n, float dt) {
     }
     if (n.delayElapsed < n.delay) {
         n.delayElapsed += dt;
-        if (n.delayElapsed < n.delay) return;
-        dt = n.delayElapsed - n.delay;
+        if (n.delayElapsed < n.delay - kTimeSlack) return;
+        dt = std::max(0.0f, n.delayElapsed - n.delay);
         n.delayElapsed = n.delay;
     }
     if (!Goto(n, n.position + dt, ctx) && ctx.Alive()) KillNode(n);

@@ -83,6 +83,42 @@ TEST_F(TweenTest, LoopTypesRunTheirOwnWay) {
     }
 }
 
+// Frame times are floats: 50 frames of 0.02 s add up to a hair under 1 s. A
+// tween must still end on the frame its time is up, not one frame later.
+TEST_F(TweenTest, TweensEndOnTheFrameTheirTimeIsUp) {
+    struct Case {
+        const char* name;
+        float dt;
+        int frames;
+        Tween (*make)(Transform* t, bool* done);
+    };
+    auto move = [](Transform* t, bool* done) { return Move(t, {1, 0, 0}, 1.0f).OnComplete([done] { *done = true; }); };
+    auto delayed = [](Transform* t, bool* done) {
+        return LocalMoveY(t, 1.0f, 0.5f).SetDelay(1.0f).OnComplete([done] { *done = true; });
+    };
+    auto call = [](Transform* t, bool* done) { return DelayedCall(1.0f, [done] { *done = true; }, false, t); };
+    auto sequence = [](Transform* t, bool* done) -> Tween {
+        Sequence s = CreateSequence();
+        s.Append(Move(t, {1, 0, 0}, 1.0f)).OnComplete([done] { *done = true; });
+        return s;
+    };
+    const Case cases[] = {
+        {"move, 60 frames a second", 1.0f / 60.0f, 60, move}, {"move, 50 frames a second", 0.02f, 50, move},
+        {"move after a delay", 0.02f, 75, delayed},          {"delayed call", 0.02f, 50, call},
+        {"sequence", 0.02f, 50, sequence},
+    };
+    for (const auto& c : cases) {
+        Transform* t = Make();
+        bool done = false;
+        c.make(t, &done);
+        StepFrames(c.frames - 1, c.dt);
+        EXPECT_FALSE(done) << c.name;
+        StepFrames(1, c.dt);
+        EXPECT_TRUE(done) << c.name;
+        DestroyImmediate(t->GetGameObject());
+    }
+}
+
 TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
     Transform* a = Make("A");
     Transform* b = Make("B");
