@@ -150,6 +150,7 @@ bool DataSaveManager::ClearData() {
         ok = false;
     }
     allDatas_.clear();
+    PrefsDataService::DropQueue();
     return ok;
 }
 

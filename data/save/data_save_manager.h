@@ -77,7 +77,8 @@ public:
     bool SaveData(std::string_view name);
 
     // The debug wipe: every record key, then every key of the store. No flush; the
-    // records stay in memory for whoever holds them.
+    // records stay in memory for whoever holds them, but leave the deferred queue, so that
+    // none writes itself back.
     bool ClearData();
     // Deletes one record's key and flushes.
     bool ClearData(std::string_view name);

@@ -194,13 +194,16 @@ TEST_F(DataSaveManagerTest, WipeRemovesRecordsAndPlainSettingsButKeepsHeldRecord
     ASSERT_TRUE(PrefsDataService::SetString("PlayerSaveData0.corrupt", "{old"));
     ASSERT_TRUE(PrefsDataService::SaveDatas());
 
+    held->AutoSave();
     EXPECT_TRUE(Manager().ClearData());
+    PrefsDataService::Update(1.5f);  // what was queued before the wipe stays wiped
     for (const std::string& key : settings) EXPECT_FALSE(PrefsDataService::HasSetting(key)) << key;
     for (const std::string_view name : DataSaveManager::dataNames) {
         EXPECT_FALSE(PrefsDataService::IsDataExit(std::string(name) + "0")) << name;
     }
     EXPECT_TRUE(Manager().allDatas().empty());
     EXPECT_EQ(held->level, 9);
+    EXPECT_FALSE(held->IsModify());
     EXPECT_NE(Manager().GetData<PlayerSaveData>(), held);  // a fresh registry
 
     ASSERT_TRUE(PrefsDataService::SaveDatas());

@@ -123,6 +123,12 @@ void PrefsDataService::Forget(const BaseData* record) {
     std::erase(Raw()->datas, record);
 }
 
+void PrefsDataService::DropQueue() {
+    std::vector<BaseData*>& datas = State().datas;
+    for (BaseData* record : datas) record->Saved();
+    datas.clear();
+}
+
 bool PrefsDataService::IsDataExit(std::string_view key) {
     return Store().HasKey(key);
 }

@@ -71,5 +71,8 @@ public:
 
 private:
     friend class BaseData;
+    friend class DataSaveManager;
     static void Forget(const BaseData* record);
+    // The wipe: queued records would otherwise write themselves back a second later.
+    static void DropQueue();
 };
