@@ -141,9 +141,10 @@ void EventSystem::Process() {
         for (int i = 0; i < touches && IsActiveAndEnabled(); ++i) {
             input::Touch t = input::GetTouch(i);
             bool pressed = t.phase == input::TouchPhase::Began;
-            bool released = t.phase == input::TouchPhase::Ended || t.phase == input::TouchPhase::Canceled;
+            bool canceled = t.phase == input::TouchPhase::Canceled;
+            bool released = t.phase == input::TouchPhase::Ended || canceled;
             if (!pressed && pointers_.find(t.fingerId) == pointers_.end()) continue;
-            ProcessPointer(Data(t.fingerId), t.position, pressed, released, true);
+            ProcessPointer(Data(t.fingerId), t.position, pressed, released, true, canceled);
             if (released) pointers_.erase(t.fingerId);
         }
         return;
@@ -152,7 +153,7 @@ void EventSystem::Process() {
 }
 
 void EventSystem::ProcessPointer(PointerEventData& data, glm::vec2 position, bool pressed, bool released,
-                                 bool isTouch) {
+                                 bool isTouch, bool canceled) {
     data.Forget();
     data.delta = pressed ? glm::vec2(0.0f) : position - data.position;
     data.position = position;
@@ -160,7 +161,7 @@ void EventSystem::ProcessPointer(PointerEventData& data, glm::vec2 position, boo
     data.used = false;
     if (pressed) Press(data);
     if (released) {
-        Release(data, isTouch);
+        Release(data, isTouch, canceled);
         data.Remember();
         return;
     }
@@ -199,13 +200,13 @@ void EventSystem::Press(PointerEventData& data) {
     }
 }
 
-void EventSystem::Release(PointerEventData& data, bool isTouch) {
+void EventSystem::Release(PointerEventData& data, bool isTouch, bool canceled) {
     GameObject* current = data.pointerCurrentRaycast.gameObject;
     if (data.pointerPress != nullptr) {
         events::Execute<IPointerUpHandler>(data.pointerPress, data, &IPointerUpHandler::OnPointerUp);
     }
     GameObject* clickHandler = events::GetEventHandler<IPointerClickHandler>(current);
-    if (data.pointerPress != nullptr && data.pointerPress == clickHandler && data.eligibleForClick) {
+    if (!canceled && data.pointerPress != nullptr && data.pointerPress == clickHandler && data.eligibleForClick) {
         ++data.clickCount;
         events::Execute<IPointerClickHandler>(data.pointerPress, data, &IPointerClickHandler::OnPointerClick);
     }

@@ -13,7 +13,8 @@ struct Registration;
 
 // Turns the input snapshot into pointer events on UI objects: enter and exit, down,
 // up, click (released over the object that took the press), begin-drag, drag,
-// end-drag and scroll. Runs once per frame before component updates.
+// end-drag and scroll. Runs once per frame before component updates. A cancelled
+// touch (the system took it) ends its press without a click.
 //
 // Switched off (disabled) it sends nothing and drops the pointers it was tracking,
 // ending their presses and drags so no control stays held; while off, the pointer
@@ -46,9 +47,10 @@ protected:
 
 private:
     PointerEventData& Data(int id);
-    void ProcessPointer(PointerEventData& data, glm::vec2 position, bool pressed, bool released, bool isTouch);
+    void ProcessPointer(PointerEventData& data, glm::vec2 position, bool pressed, bool released, bool isTouch,
+                        bool canceled = false);
     void Press(PointerEventData& data);
-    void Release(PointerEventData& data, bool isTouch);
+    void Release(PointerEventData& data, bool isTouch, bool canceled);
     void Drag(PointerEventData& data);
     void EnterExit(PointerEventData& data, GameObject* target);
     void Drop(PointerEventData& data);

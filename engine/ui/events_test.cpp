@@ -145,6 +145,13 @@ TEST_F(EventsTest, ClickComesOnlyOnReleaseOverThePressedObject) {
         Frame();
         EXPECT_EQ(log, c.expected);
     }
+    // the system taking the touch away is no tap
+    log.clear();
+    input::InjectTouchBegin(0, Screen({-200, 0}));
+    Frame();
+    input::InjectTouchCancel(0);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:down", "A:up", "A:exit"}));
 }
 
 TEST_F(EventsTest, DraggingAwayFromAPressReleasesItWithoutAClick) {
