@@ -110,3 +110,41 @@ TEST_F(EffectsTest, EveryDocumentedEffectFieldIsReadFromTemplates) {
 
 }  // namespace
 }  // namespace eng::ui
+
+namespace eng::ui {
+namespace {
+
+class Particles : public Component, public ISortingRenderer {
+public:
+    int SortingOrder() const override { return order; }
+    void SetSortingOrder(int o) override { order = o; }
+    int order = 0;
+};
+
+TEST_F(EffectsTest, ParticlesDrawBetweenPagesByTheirOwnSortingOrder) {
+    auto page = [&](const char* name, int order) {
+        auto* go = MakeRect(canvasObject, name)->GetGameObject();
+        auto* c = go->AddComponent<Canvas>();
+        c->SetOverrideSorting(true);
+        c->SetSortingOrder(order);
+        MakeImage(go, std::string(name) + "Image");
+        return go;
+    };
+    GameObject* low = page("Low", 440);
+    page("High", 480);
+    auto* fx = MakeRect(low, "Fx")->GetGameObject()->AddComponent<Particles>();
+    fx->SetSortingOrder(445);
+    std::vector<DrawItem> items;
+    std::vector<UiElement> scratch;
+    BuildDrawList(items, scratch);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].graphic->GetGameObject()->Name(), "LowImage");
+    EXPECT_EQ(items[1].renderer, fx);
+    EXPECT_EQ(items[2].graphic->GetGameObject()->Name(), "HighImage");
+    fx->SetSortingOrder(485);
+    BuildDrawList(items, scratch);
+    EXPECT_EQ(items[2].renderer, fx);
+}
+
+}  // namespace
+}  // namespace eng::ui
