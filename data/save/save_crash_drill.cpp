@@ -211,7 +211,7 @@ std::string Check(const std::string& path, std::int64_t& floorAll, std::int64_t&
 }
 
 void Pause(int micros) {
-    timespec wait{0, static_cast<long>(micros) * 1000};
+    timespec wait{micros / 1'000'000, static_cast<long>(micros % 1'000'000) * 1000};
     while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
     }
 }
@@ -267,9 +267,9 @@ SaveCrashDrillResult SaveCrashDrill::Run(const SaveCrashDrillOptions& options) {
 
         Acks acks;
         ReadLines(text, acks);
-        if (!acks.ready) {
-            result.failure = fmt::format("kill {}: the child never got its records loaded (exit status {})",
-                                         kill, wstatus);
+        if (!acks.ready || !WIFSIGNALED(wstatus) || WTERMSIG(wstatus) != SIGKILL) {
+            result.failure = fmt::format("kill {}: the writer ended by itself (status {}, records {})", kill,
+                                         wstatus, acks.ready ? "loaded" : "never loaded");
             return result;
         }
         result.confirmedSaves += acks.count;
