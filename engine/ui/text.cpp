@@ -119,10 +119,24 @@ TextLayout Text::Build(float wrapWidth, float rectWidth, float rectHeight) const
             char32_t cp = utf::Decode(span.text, pos);
             float a = font->Advance(cp, span.size, span.bold, span.italic);
             if (wrapWidth > 0.0f && x > 0.0f && x + a > wrapWidth) {
+                // break after the last space of this run when there is one, else before this character
+                std::string tail;
+                size_t space = run.text.rfind(' ');
+                if (cp != U' ' && space != std::string::npos && space + 1 < run.text.size()) {
+                    tail = run.text.substr(space + 1);
+                    run.text.resize(space + 1);
+                }
+                float tailWidth = 0.0f;
+                for (size_t tp = 0; tp < tail.size();) {
+                    tailWidth += font->Advance(utf::Decode(tail, tp), span.size, span.bold, span.italic);
+                }
+                run.width -= tailWidth;
+                x -= tailWidth;
                 if (!run.text.empty()) out.runs.push_back(run);
                 endLine();
                 lineMaxSize = static_cast<float>(span.size);
-                run = TextRun{{}, span.color, span.size, span.bold, span.italic, {}, line, x, 0.0f};
+                run = TextRun{tail, span.color, span.size, span.bold, span.italic, {}, line, 0.0f, tailWidth};
+                x = tailWidth;
             }
             run.text.append(span.text, start, pos - start);
             run.width += a;

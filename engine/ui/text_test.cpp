@@ -86,6 +86,16 @@ TEST_F(TextTest, LinesBreakOnEscapesAndWrapAtTheRectWidth) {
     label->SetHorizontalOverflow(HorizontalWrap::Overflow);
     EXPECT_EQ(label->Layout().lineWidth.size(), 2u);
 
+    // words move to the next line whole; text without spaces breaks anywhere
+    label->SetHorizontalOverflow(HorizontalWrap::Wrap);
+    label->Rect()->SetSizeDelta({100, 100});
+    label->SetText("hello world again");
+    EXPECT_EQ(label->Layout().lineWidth, (std::vector<float>{60, 60, 50}));
+    ASSERT_EQ(label->Layout().runs.size(), 3u);
+    EXPECT_EQ(label->Layout().runs[1].text, "world ");
+    EXPECT_FLOAT_EQ(label->Layout().runs[2].x, 0.0f);
+    label->Rect()->SetSizeDelta({200, 100});
+
     label->SetText("ab");
     label->SetAlignment(TextAnchor::MiddleCenter);
     const TextLayout& c = label->Layout();
