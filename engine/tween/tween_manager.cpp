@@ -406,7 +406,8 @@ bool Goto(Node& n, float pos, const Ctx& ctx) {
         if (!ctx.Alive()) return true;
         WakeWaiters(n, true);
         if (!ctx.Alive()) return true;
-        if (!n.nested) {
+        // unless the callback or an awaiting task restarted it: then it plays on
+        if (!n.nested && n.completeFired) {
             n.playing = false;
             if (n.autoKill) KillNode(n);
         }

@@ -119,6 +119,34 @@ TEST_F(TweenTest, TweensEndOnTheFrameTheirTimeIsUp) {
     }
 }
 
+TEST_F(TweenTest, ARestartFromTheCompletionCallbackPlaysItAgain) {
+    for (bool sequence : {false, true}) {
+        Transform* t = Make();
+        int completed = 0;
+        Tween tw;
+        auto again = [&] {
+            if (++completed < 3) tw.Restart();
+        };
+        if (sequence) {
+            Sequence s = CreateSequence();
+            s.Append(LocalMoveX(t, 1.0f, 0.5f).SetEase(Ease::Linear)).SetAutoKill(false).OnComplete(again);
+            tw = s;
+        } else {
+            tw = LocalMoveX(t, 1.0f, 0.5f).SetEase(Ease::Linear).SetAutoKill(false).OnComplete(again);
+        }
+        Steps(5);
+        EXPECT_EQ(completed, 1) << sequence;
+        Steps(1);
+        EXPECT_TRUE(tw.IsPlaying()) << sequence;
+        EXPECT_NEAR(t->LocalPosition().x, 0.2f, 1e-4f) << sequence;  // on its way again
+        Steps(20);
+        EXPECT_EQ(completed, 3) << sequence;
+        EXPECT_FLOAT_EQ(t->LocalPosition().x, 1.0f) << sequence;
+        EXPECT_FALSE(tw.IsPlaying()) << sequence;
+        DestroyImmediate(t->GetGameObject());
+    }
+}
+
 TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
     Transform* a = Make("A");
     Transform* b = Make("B");
