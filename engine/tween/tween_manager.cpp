@@ -512,6 +512,7 @@ void CompleteNode(Node& n) {
     if (n.loops < 0) {
         const float cycle = n.duration > 0.0f ? std::floor(n.position / n.duration) : 0.0f;
         n.loops = static_cast<int>(cycle) + 1;
+        n.endlessCut = true;
     }
     n.delayElapsed = n.delay;
     if (!Goto(n, Total(n), ctx) && ctx.Alive()) KillNode(n);
@@ -519,6 +520,10 @@ void CompleteNode(Node& n) {
 }
 
 void RestartNode(Node& n) {
+    if (n.endlessCut) {
+        n.loops = -1;
+        n.endlessCut = false;
+    }
     n.delayElapsed = 0.0f;
     n.playing = true;
     if (!Rewind(n)) {
@@ -632,6 +637,7 @@ template <typename Self>
 Self& Controls<Self>::SetLoops(int loops, LoopType type) {
     if (auto* n = detail::Get(slot_, generation_)) {
         n->loops = loops < 0 ? -1 : std::max(1, loops);
+        n->endlessCut = false;
         if (n->nested && n->loops < 0) n->loops = 1;
         n->loopType = type;
     }

@@ -47,6 +47,7 @@ struct Node {
     Ease ease = Ease::Unset;
     LoopType loopType = LoopType::Restart;
     int loops = 1;
+    bool endlessCut = false;  // an endless tween ended by Complete: a restart loops it for ever again
     float duration = 0.0f;
     float delay = 0.0f;
     float delayElapsed = 0.0f;

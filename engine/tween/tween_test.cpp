@@ -147,6 +147,24 @@ TEST_F(TweenTest, ARestartFromTheCompletionCallbackPlaysItAgain) {
     }
 }
 
+TEST_F(TweenTest, CompletingAnEndlessTweenEndsItsLoopAndARestartLoopsForeverAgain) {
+    Transform* t = Make();
+    int completed = 0;
+    Tween tw = LocalMoveX(t, 1.0f, 0.5f)
+                   .SetEase(Ease::Linear)
+                   .SetAutoKill(false)
+                   .SetLoops(-1, LoopType::Yoyo)
+                   .OnComplete([&] { ++completed; });
+    Steps(7);  // on the way back in the second loop
+    tw.Complete();
+    EXPECT_FLOAT_EQ(t->LocalPosition().x, 0.0f);
+    EXPECT_EQ(completed, 1);
+    tw.Restart();
+    Steps(30);
+    EXPECT_TRUE(tw.IsPlaying());
+    EXPECT_EQ(completed, 1);
+}
+
 TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
     Transform* a = Make("A");
     Transform* b = Make("B");
