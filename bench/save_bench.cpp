@@ -15,8 +15,8 @@
 #include "alloc_counter.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/sample_records.h"
-#include "data/save/save_records.h"
 #include "data/save/save_crash_drill.h"
+#include "data/save/save_records.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
 #include "engine/storage/store.h"
@@ -49,8 +49,9 @@ public:
                         nullptr);
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            db_, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+            nullptr, nullptr, nullptr);
         sqlite3_prepare_v3(db_,
                            "INSERT INTO kv(key, kind, value) VALUES(?1, 0, ?2) "
                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",

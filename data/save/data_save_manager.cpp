@@ -67,13 +67,13 @@ void DataSaveManager::KeepAside(const std::string& key, const std::string& text)
         if (status) {
             QuenraLogger::LogWarning(fmt::format("unreadable {0} kept under {1}", key, backup));
         } else {
-            QuenraLogger::LogError(fmt::format("unreadable {0} could not be kept under {1}: {2}", key, backup,
-                                               status.error));
+            QuenraLogger::LogError(
+                fmt::format("unreadable {0} could not be kept under {1}: {2}", key, backup, status.error));
         }
         return;
     }
-    QuenraLogger::LogError(fmt::format("unreadable {0} not kept: {1} earlier copies fill every slot", key,
-                                       kMaxCorruptCopies));
+    QuenraLogger::LogError(
+        fmt::format("unreadable {0} not kept: {1} earlier copies fill every slot", key, kMaxCorruptCopies));
 }
 
 BaseData* DataSaveManager::Find(std::string_view name) const {

@@ -41,12 +41,29 @@ public:
 
     // Load order.
     static constexpr std::array<std::string_view, 23> dataNames = {
-        PlayerSaveData,        DailySiginSaveData,         ShopSaveData,           BuildHomeData,
-        TurntableSaveData,     GetCoinCdData,              ActivitySaveData,       PiggyBankData,
-        LevelSaveData,         DailyRewardData,            PassData,               WeeklyTaskSaveData,
-        RaceSaveData,          LevelRoundSaveNewData,      WinningStreakSaveData,  CollectionPersonalSaveData,
-        CollectionRaceSaveData, UnlimitSupplySaveData,     RechargeRebateSaveData, SweetKitchenSaveData,
-        ChristmasData,         StreakActivitySaveData,     EasterActData,
+        PlayerSaveData,
+        DailySiginSaveData,
+        ShopSaveData,
+        BuildHomeData,
+        TurntableSaveData,
+        GetCoinCdData,
+        ActivitySaveData,
+        PiggyBankData,
+        LevelSaveData,
+        DailyRewardData,
+        PassData,
+        WeeklyTaskSaveData,
+        RaceSaveData,
+        LevelRoundSaveNewData,
+        WinningStreakSaveData,
+        CollectionPersonalSaveData,
+        CollectionRaceSaveData,
+        UnlimitSupplySaveData,
+        RechargeRebateSaveData,
+        SweetKitchenSaveData,
+        ChristmasData,
+        StreakActivitySaveData,
+        EasterActData,
     };
     // Where the text of an unreadable record is kept before a fresh record replaces it.
     static constexpr std::string_view kCorruptSuffix = ".corrupt";

@@ -68,9 +68,9 @@ TEST_F(DataSaveManagerTest, StoredRecordsLoadAndKeepDefaultsForMembersTheyLack) 
 
 TEST_F(DataSaveManagerTest, UnreadableRecordIsKeptAsideLoggedAndReplacedByAFreshOne) {
     const std::vector<std::string> unreadable = {
-        "{\"level\": 5,",          // cut short
-        "{\"level\": \"five\"}",   // wrong kind
-        "[1, 2, 3]",               // not an object
+        "{\"level\": 5,",         // cut short
+        "{\"level\": \"five\"}",  // wrong kind
+        "[1, 2, 3]",              // not an object
         "",
     };
     for (const std::string& text : unreadable) {
@@ -188,8 +188,9 @@ TEST_F(DataSaveManagerTest, WipeRemovesRecordsAndPlainSettingsButKeepsHeldRecord
     PlayerSaveData* held = Manager().GetData<PlayerSaveData>();
     held->level = 9;
     ASSERT_TRUE(Manager().SaveData());
-    const std::vector<std::string> settings = {"device_active", "language_id", "Music", "Sound", "PreferenceSet",
-                                               "today_daily_ranking", "pig_auto_exit"};
+    const std::vector<std::string> settings = {"device_active", "language_id",   "Music",
+                                               "Sound",         "PreferenceSet", "today_daily_ranking",
+                                               "pig_auto_exit"};
     for (const std::string& key : settings) ASSERT_TRUE(PrefsDataService::SetInt(key, 1));
     ASSERT_TRUE(PrefsDataService::SetString("PlayerSaveData0.corrupt", "{old"));
     ASSERT_TRUE(PrefsDataService::SaveDatas());

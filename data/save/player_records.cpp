@@ -2,4 +2,5 @@
 
 #include "framework/time/timer_util.h"
 
-PlayerSaveData::PlayerSaveData() : dailyZeroTimeStamp(Quenra::UI::Util::TimerUtil::GetServerDateZeroStamp()) {}
+PlayerSaveData::PlayerSaveData()
+    : dailyZeroTimeStamp(Quenra::UI::Util::TimerUtil::GetServerDateZeroStamp()) {}

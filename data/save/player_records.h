@@ -65,13 +65,13 @@ public:
     int level_play_cnt = 0;
     int win_streak_for_act = 0;
 };
-ENG_JSON_FIELDS(PlayerSaveData, noAd, openMusic, openSound, openVibrate, openAutoRotate, itemDic, itemEndlessDic,
-                itemUseDic, itemPropUseCount, collectUnlockList, level, buildlevelData, areaId, dailyPassDic,
-                dailyZeroTimeStamp, dailyRankingData, skinUnlockList, cacheSkinId, currentSkinId, guideDic,
-                isByteLeftBarCollected, autoReview, isFirstPlay, interList, systemUnlockDic, itemUnlockRewardList,
-                first_login_time, last_login_time, total_ad_num, continuous_login_day, total_login_day,
-                today_login_time, uid, uname, cur_round, EngineVersion, max_win_streak, temp_max_win_streak,
-                level_win_cnt, level_play_cnt, win_streak_for_act)
+ENG_JSON_FIELDS(PlayerSaveData, noAd, openMusic, openSound, openVibrate, openAutoRotate, itemDic,
+                itemEndlessDic, itemUseDic, itemPropUseCount, collectUnlockList, level, buildlevelData,
+                areaId, dailyPassDic, dailyZeroTimeStamp, dailyRankingData, skinUnlockList, cacheSkinId,
+                currentSkinId, guideDic, isByteLeftBarCollected, autoReview, isFirstPlay, interList,
+                systemUnlockDic, itemUnlockRewardList, first_login_time, last_login_time, total_ad_num,
+                continuous_login_day, total_login_day, today_login_time, uid, uname, cur_round, EngineVersion,
+                max_win_streak, temp_max_win_streak, level_win_cnt, level_play_cnt, win_streak_for_act)
 
 class DailySiginSaveData : public SaveRecord<DailySiginSaveData> {
 public:

@@ -149,7 +149,8 @@ TEST_F(PrefsDataServiceTest, RecordsReadBackByKeyIntoANewObject) {
     EXPECT_EQ(read->curScore, 40);
     EXPECT_EQ(read->curSupplyId, 1);
     EXPECT_EQ(PrefsDataService::GetData(*read, "0")->curScore, 40);
-    EXPECT_EQ(PrefsDataService::GetDataRefl<UnlimitSupplySaveData>("UnlimitSupplySaveData1", &error), nullptr);
+    EXPECT_EQ(PrefsDataService::GetDataRefl<UnlimitSupplySaveData>("UnlimitSupplySaveData1", &error),
+              nullptr);
     EXPECT_NE(error.find("UnlimitSupplySaveData1"), std::string::npos);
 
     EXPECT_TRUE(PrefsDataService::RemoveData(*read));

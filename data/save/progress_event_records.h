@@ -112,7 +112,8 @@ public:
     bool progressChanged = false;
 };
 ENG_JSON_FIELDS(WeeklyTaskSaveData, round, dailyZeroStampEnd, weeklyZeroStampEnd, isUseNewCfg, group,
-                currentInfoList, collectIds, boxProgress, boxCollectCacheList, boxCollectList, progressChanged)
+                currentInfoList, collectIds, boxProgress, boxCollectCacheList, boxCollectList,
+                progressChanged)
 
 struct RaceUserInfo {
     bool isOwn = false;
@@ -127,8 +128,8 @@ struct RaceUserInfo {
     std::int64_t lastTimeStamp = 0;
     std::vector<int> randomPassLevels;
 };
-ENG_JSON_FIELDS(RaceUserInfo, isOwn, id, isComplete, name, rank, skinId, skinFrameId, passLevel, durationMinute,
-                lastTimeStamp, randomPassLevels)
+ENG_JSON_FIELDS(RaceUserInfo, isOwn, id, isComplete, name, rank, skinId, skinFrameId, passLevel,
+                durationMinute, lastTimeStamp, randomPassLevels)
 
 class RaceSaveData : public SaveRecord<RaceSaveData> {
 public:
@@ -144,8 +145,8 @@ public:
     int topic = 1;
     std::vector<RaceUserInfo> raceUserInfos;
 };
-ENG_JSON_FIELDS(RaceSaveData, isAutoPop, isJoin, isComplete, lastTimeStamp, startLevel, endLevel, lastRank, topic,
-                raceUserInfos)
+ENG_JSON_FIELDS(RaceSaveData, isAutoPop, isJoin, isComplete, lastTimeStamp, startLevel, endLevel, lastRank,
+                topic, raceUserInfos)
 
 class CollectionPersonalSaveData : public SaveRecord<CollectionPersonalSaveData> {
 public:

@@ -208,9 +208,8 @@ public:
 
     template <auto Member>
     void Add(std::string_view name) {
-        writers_.entries.push_back({name, [](::record_text::Writer& w, const T& o) {
-                                        ::record_text::Value(w, o.*Member);
-                                    }});
+        writers_.entries.push_back(
+            {name, [](::record_text::Writer& w, const T& o) { ::record_text::Value(w, o.*Member); }});
     }
 
 private:

@@ -28,7 +28,9 @@ struct Awkward {
     std::string quoted = "say \"hi\" \\ back";
     std::string controls = std::string("tab\tline\nbell\x07 nul") + std::string(1, '\0') + "\x1f";
     std::string chinese = "晴天 ☀";
-    std::string broken = "ab\xff\xfe" "cd";
+    std::string broken =
+        "ab\xff\xfe"
+        "cd";
     std::string empty;
     float tenth = 0.1f;
     float huge = 1e20f;
@@ -55,8 +57,9 @@ struct Awkward {
         eng::json::WriteMember(out, "Flag", true);
     }
 };
-ENG_JSON_FIELDS(Awkward, quoted, controls, chinese, broken, empty, tenth, huge, negativeZero, notANumber, precise, low,
-                high, byNumber, byColour, nested, rows, flags, grid, nothing, something, when, kept, colour, emptyMap)
+ENG_JSON_FIELDS(Awkward, quoted, controls, chinese, broken, empty, tenth, huge, negativeZero, notANumber,
+                precise, low, high, byNumber, byColour, nested, rows, flags, grid, nothing, something, when,
+                kept, colour, emptyMap)
 
 // A hook that writes over one of the fields.
 struct Overridden {
@@ -99,12 +102,13 @@ TEST_F(RecordTextOfRecords, FullRecordsComeOutAsTheLibraryWritesThem) {
     FillSampleRecords(manager);
     manager.GetData<PassData>()->BankProgress();
     manager.GetData<PlayerSaveData>()->AutoSave();
-    ExpectEveryRecordAsTheLibrary<PlayerSaveData, DailySiginSaveData, ShopSaveData, BuildHomeData, TurntableSaveData,
-                                  GetCoinCdData, ActivitySaveData, PiggyBankData, LevelSaveData, DailyRewardData,
-                                  PassData, WeeklyTaskSaveData, RaceSaveData, LevelRoundSaveNewData,
-                                  WinningStreakSaveData, CollectionPersonalSaveData, CollectionRaceSaveData,
-                                  UnlimitSupplySaveData, RechargeRebateSaveData, SweetKitchenSaveData, ChristmasData,
-                                  StreakActivitySaveData, EasterActData>(manager);
+    ExpectEveryRecordAsTheLibrary<PlayerSaveData, DailySiginSaveData, ShopSaveData, BuildHomeData,
+                                  TurntableSaveData, GetCoinCdData, ActivitySaveData, PiggyBankData,
+                                  LevelSaveData, DailyRewardData, PassData, WeeklyTaskSaveData, RaceSaveData,
+                                  LevelRoundSaveNewData, WinningStreakSaveData, CollectionPersonalSaveData,
+                                  CollectionRaceSaveData, UnlimitSupplySaveData, RechargeRebateSaveData,
+                                  SweetKitchenSaveData, ChristmasData, StreakActivitySaveData, EasterActData>(
+        manager);
     EXPECT_EQ(manager.allDatas().size(), DataSaveManager::dataNames.size());  // the list above is complete
 }
 

@@ -47,7 +47,8 @@ void FillSampleRecords(DataSaveManager& manager) {
     BuildHomeData& home = *manager.GetData<BuildHomeData>();
     home = BuildHomeData{};
     for (int group = 1; group <= 8; ++group) {
-        BuildHomeDataProess entry{group, group < 8 ? 9 : 4, group * 900, {}, group < 8 ? 1 : 0, group < 7 ? 1 : 0};
+        BuildHomeDataProess entry{group, group < 8 ? 9 : 4, group * 900,
+                                  {},    group < 8 ? 1 : 0, group < 7 ? 1 : 0};
         for (int step = 1; step <= entry.BuildId; ++step) {
             entry.BuildIdCostMoneyDic[std::to_string(step)] = std::to_string(step * 100);
         }
@@ -73,8 +74,8 @@ void FillSampleRecords(DataSaveManager& manager) {
     pass.PassState = PassState::Activated;
     pass.Level = 17;
     for (int level = 1; level <= 30; ++level) {
-        pass.ProgressDic["1_" + std::to_string(level)] = PassProgress{1, level, level <= 17 ? 10 : 0, level <= 17,
-                                                                      level <= 15, level <= 12};
+        pass.ProgressDic["1_" + std::to_string(level)] =
+            PassProgress{1, level, level <= 17 ? 10 : 0, level <= 17, level <= 15, level <= 12};
     }
     pass.BankDic = {{"1", 46}};
     pass.StagingProgressDic = {{"1", 3}};
@@ -90,8 +91,9 @@ void FillSampleRecords(DataSaveManager& manager) {
     race = RaceSaveData{};
     race.isJoin = true;
     for (int user = 0; user < 20; ++user) {
-        RaceUserInfo info{user == 0, 1000 + user, false, "player " + std::to_string(user), user + 1, user % 6,
-                          user % 3, user * 2, 12 + user, kStart + 59 * kDay, {}};
+        RaceUserInfo info{user == 0, 1000 + user,        false,    "player " + std::to_string(user),
+                          user + 1,  user % 6,           user % 3, user * 2,
+                          12 + user, kStart + 59 * kDay, {}};
         for (int step = 0; step < 10; ++step) info.randomPassLevels.push_back(step + user % 4);
         race.raceUserInfos.push_back(info);
     }
@@ -99,12 +101,14 @@ void FillSampleRecords(DataSaveManager& manager) {
     LevelRoundSaveNewData& rounds = *manager.GetData<LevelRoundSaveNewData>();
     rounds = LevelRoundSaveNewData{};
     for (int id = 1; id <= 60; ++id) rounds.cacheLevelIds.push_back(1000 + id * 7 % 200);
-    for (int level = 201; level <= 214; ++level) rounds.curLevelMapDic[std::to_string(level)] = 1000 + level % 200;
+    for (int level = 201; level <= 214; ++level)
+        rounds.curLevelMapDic[std::to_string(level)] = 1000 + level % 200;
 
     CollectionRaceSaveData& collectionRace = *manager.GetData<CollectionRaceSaveData>();
     collectionRace = CollectionRaceSaveData{};
     for (int user = 0; user < 10; ++user) {
-        collectionRace.userInfos.push_back({user == 0, user, user * 4, user + 1, "rival " + std::to_string(user), 1, 0});
+        collectionRace.userInfos.push_back(
+            {user == 0, user, user * 4, user + 1, "rival " + std::to_string(user), 1, 0});
     }
 
     EasterActData& easter = *manager.GetData<EasterActData>();

@@ -25,9 +25,9 @@ struct SaveCrashDrillOptions {
 
 struct SaveCrashDrillResult {
     int kills = 0;
-    int confirmedSaves = 0;     // saves the children reported before dying
-    int killsAfterASave = 0;    // kills that found the child past its first confirmed save
-    std::string failure;        // empty when every check held
+    int confirmedSaves = 0;   // saves the children reported before dying
+    int killsAfterASave = 0;  // kills that found the child past its first confirmed save
+    std::string failure;      // empty when every check held
 
     bool ok() const { return failure.empty(); }
 };

@@ -35,8 +35,8 @@ public:
     int level = 0;
     bool isOpenView = false;
 };
-ENG_JSON_FIELDS(UnlimitSupplySaveData, endTimeStamp, nextStartTime, lastRestDataTime, curSupplyId, curScore, level,
-                isOpenView)
+ENG_JSON_FIELDS(UnlimitSupplySaveData, endTimeStamp, nextStartTime, lastRestDataTime, curSupplyId, curScore,
+                level, isOpenView)
 
 class RechargeRebateSaveData : public SaveRecord<RechargeRebateSaveData> {
 public:
@@ -118,6 +118,6 @@ public:
     bool isPopupExchangeTip = true;
     bool isCanBuyDaily = true;
 };
-ENG_JSON_FIELDS(EasterActData, state, isJoinIn, isAutoPop, isResult, isPopLoginPage, easterLevel, easterUnlockLevel,
-                getProgressAwardList, isTodayUnlock, advanceUnLockLevel, exchangeData, isPopupExchangeTip,
-                isCanBuyDaily)
+ENG_JSON_FIELDS(EasterActData, state, isJoinIn, isAutoPop, isResult, isPopLoginPage, easterLevel,
+                easterUnlockLevel, getProgressAwardList, isTodayUnlock, advanceUnLockLevel, exchangeData,
+                isPopupExchangeTip, isCanBuyDaily)
