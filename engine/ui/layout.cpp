@@ -23,9 +23,9 @@ float Query(const RectTransform& rect, F&& get, float fallback) {
     for (int i = 0; i < n; ++i) {
         Component* c = go->GetComponentAt(i);
         if (c == nullptr || !c->IsAlive() || !c->Enabled() || (KindOf(c) & kKindLayoutElement) == 0) continue;
-        auto* e = dynamic_cast<ILayoutElement*>(c);
+        ILayoutElement* e = AsLayoutElement(c);
         if (e == nullptr) continue;
-        if (auto* le = dynamic_cast<LayoutElement*>(c); le != nullptr && le->IgnoreLayout()) continue;
+        if ((KindOf(c) & kKindLayoutElementComponent) != 0 && static_cast<LayoutElement*>(c)->IgnoreLayout()) continue;
         float v = get(*e);
         if (v < 0.0f) continue;
         int p = e->LayoutPriority();
@@ -48,10 +48,10 @@ glm::vec3 Sizes(const RectTransform& rect, int axis) {
     int n = go->ComponentCount();
     for (int i = 0; i < n; ++i) {
         Component* c = go->GetComponentAt(i);
-        if (c == nullptr || !c->IsAlive() || !c->Enabled() || (KindOf(c) & kKindLayoutElement) == 0) continue;
-        auto* e = dynamic_cast<ILayoutElement*>(c);
+        if (c == nullptr || !c->IsAlive() || !c->Enabled()) continue;
+        ILayoutElement* e = AsLayoutElement(c);
         if (e == nullptr) continue;
-        if (auto* le = dynamic_cast<LayoutElement*>(c); le != nullptr && le->IgnoreLayout()) continue;
+        if ((KindOf(c) & kKindLayoutElementComponent) != 0 && static_cast<LayoutElement*>(c)->IgnoreLayout()) continue;
         glm::vec3 v = axis == 0 ? glm::vec3(e->MinWidth(), e->PreferredWidth(), e->FlexibleWidth())
                                 : glm::vec3(e->MinHeight(), e->PreferredHeight(), e->FlexibleHeight());
         int p = e->LayoutPriority();
@@ -99,10 +99,13 @@ void CollectChildren(const Component& group, std::vector<RectTransform*>& out) {
         if (t == nullptr || (KindOf(t) & kKindRectTransform) == 0) continue;
         auto* rect = static_cast<RectTransform*>(t);
         bool ignore = false;
-        ForEachComponent<LayoutElement>(child, [&](LayoutElement* le) {
-            ignore = ignore || (le->Enabled() && le->IgnoreLayout());
-            return !ignore;
-        });
+        int n = child->ComponentCount();
+        for (int k = 0; k < n && !ignore; ++k) {
+            Component* c = child->GetComponentAt(k);
+            if (c == nullptr || !c->IsAlive() || (KindOf(c) & kKindLayoutElementComponent) == 0) continue;
+            auto* le = static_cast<LayoutElement*>(c);
+            ignore = le->Enabled() && le->IgnoreLayout();
+        }
         if (!ignore) out.push_back(rect);
     }
 }
@@ -386,10 +389,10 @@ void Collect(GameObject* go, bool includeInactive, Scratch& s) {
     int n = go->ComponentCount();
     for (int i = 0; i < n; ++i) {
         Component* c = go->GetComponentAt(i);
-        if (c == nullptr || !c->IsAlive() || !c->Enabled() || (KindOf(c) & kKindLayoutController) == 0) continue;
-        if (auto* ctl = dynamic_cast<ILayoutController*>(c)) {
+        if (c == nullptr || !c->IsAlive() || !c->Enabled()) continue;
+        if (ILayoutController* ctl = AsLayoutController(c)) {
             // a fitter sizes its own rect before the groups on it place the children
-            if (dynamic_cast<ContentSizeFitter*>(c) != nullptr) {
+            if (dynamic_cast<ContentSizeFitter*>(c) != nullptr) {  // rare: only on controllers
                 s.controllers.insert(s.controllers.begin() + static_cast<std::ptrdiff_t>(firstController), ctl);
             } else {
                 s.controllers.push_back(ctl);
@@ -400,8 +403,8 @@ void Collect(GameObject* go, bool includeInactive, Scratch& s) {
     for (int i = 0; i < children; ++i) Collect(go->GetChild(i), includeInactive, s);
     for (int i = 0; i < n; ++i) {
         Component* c = go->GetComponentAt(i);
-        if (c == nullptr || !c->IsAlive() || !c->Enabled() || (KindOf(c) & kKindLayoutElement) == 0) continue;
-        if (auto* e = dynamic_cast<ILayoutElement*>(c)) s.elements.push_back(e);
+        if (c == nullptr || !c->IsAlive() || !c->Enabled()) continue;
+        if (ILayoutElement* e = AsLayoutElement(c)) s.elements.push_back(e);
     }
 }
 

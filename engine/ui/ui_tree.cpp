@@ -10,6 +10,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/text.h"
 #include "engine/ui/mask.h"
@@ -18,18 +19,25 @@
 namespace eng::ui {
 
 namespace {
-struct KindCache {
-    std::vector<std::pair<const std::type_info*, unsigned>> entries;
+// What a class is to the UI, and where its interfaces sit inside it: within one
+// complete class those offsets never change, so they are measured on its first object.
+struct KindEntry {
+    const std::type_info* type;
+    unsigned kind;
+    std::ptrdiff_t elementOffset;
+    std::ptrdiff_t controllerOffset;
 };
-}  // namespace
 
-unsigned KindOf(const Component* c) {
-    if (c == nullptr) return 0;
+std::ptrdiff_t OffsetOf(const Component* c, const void* part) {
+    return part == nullptr ? 0 : reinterpret_cast<const char*>(part) - reinterpret_cast<const char*>(c);
+}
+
+const KindEntry& EntryOf(const Component* c) {
     // per class, not per world: it stays valid across teardowns
-    static KindCache cache;
+    static std::vector<KindEntry> cache;
     const std::type_info* type = &typeid(*c);
-    for (const auto& [t, kind] : cache.entries) {
-        if (t == type) return kind;
+    for (const auto& e : cache) {
+        if (e.type == type) return e;
     }
     unsigned kind = 0;
     if (dynamic_cast<const Canvas*>(c) != nullptr) kind |= kKindCanvas;
@@ -44,8 +52,27 @@ unsigned KindOf(const Component* c) {
     if (dynamic_cast<const Image*>(c) != nullptr) kind |= kKindImage;
     if (dynamic_cast<const RawImage*>(c) != nullptr) kind |= kKindRawImage;
     if (dynamic_cast<const Text*>(c) != nullptr) kind |= kKindText;
-    cache.entries.emplace_back(type, kind);
-    return kind;
+    if (dynamic_cast<const LayoutElement*>(c) != nullptr) kind |= kKindLayoutElementComponent;
+    cache.push_back(KindEntry{type, kind, OffsetOf(c, dynamic_cast<const ILayoutElement*>(c)),
+                              OffsetOf(c, dynamic_cast<const ILayoutController*>(c))});
+    return cache.back();
+}
+}  // namespace
+
+unsigned KindOf(const Component* c) { return c == nullptr ? 0 : EntryOf(c).kind; }
+
+ILayoutElement* AsLayoutElement(Component* c) {
+    if (c == nullptr) return nullptr;
+    const KindEntry& e = EntryOf(c);
+    if ((e.kind & kKindLayoutElement) == 0) return nullptr;
+    return reinterpret_cast<ILayoutElement*>(reinterpret_cast<char*>(c) + e.elementOffset);
+}
+
+ILayoutController* AsLayoutController(Component* c) {
+    if (c == nullptr) return nullptr;
+    const KindEntry& e = EntryOf(c);
+    if ((e.kind & kKindLayoutController) == 0) return nullptr;
+    return reinterpret_cast<ILayoutController*>(reinterpret_cast<char*>(c) + e.controllerOffset);
 }
 
 namespace {
@@ -70,14 +97,29 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect::MinMax(mn, mx);
 }
 
+// Translation times rotation times scale, built column by column.
 glm::mat4 LocalMatrix(const Transform& t) {
-    return glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
-           glm::scale(glm::mat4(1.0f), t.LocalScale());
+    glm::mat3 r = glm::mat3_cast(t.LocalRotation());
+    glm::vec3 s = t.LocalScale();
+    glm::vec3 p = t.LocalPosition();
+    return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f),
+                     glm::vec4(p, 1.0f));
+}
+
+// Both are affine: the last row is (0, 0, 0, 1).
+glm::mat4 MultiplyAffine(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 out(1.0f);
+    for (int c = 0; c < 4; ++c) {
+        glm::vec3 col = glm::vec3(a[0]) * b[c].x + glm::vec3(a[1]) * b[c].y + glm::vec3(a[2]) * b[c].z;
+        if (c == 3) col += glm::vec3(a[3]);
+        out[c] = glm::vec4(col, c == 3 ? 1.0f : 0.0f);
+    }
+    return out;
 }
 
 void Walk(GameObject* go, WalkState st, const glm::mat4& parentWorld, std::vector<UiElement>& out, int& index) {
     if (!go->ActiveInHierarchy()) return;
-    glm::mat4 world = parentWorld * LocalMatrix(*go->GetTransform());
+    glm::mat4 world = MultiplyAffine(parentWorld, LocalMatrix(*go->GetTransform()));
     int n = go->ComponentCount();
     unsigned present = 0;
     for (int i = 0; i < n; ++i) {

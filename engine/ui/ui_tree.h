@@ -9,6 +9,8 @@
 namespace eng::ui {
 
 class Canvas;
+class ILayoutElement;
+class ILayoutController;
 class Graphic;
 class GraphicRaycaster;
 class UiCamera;
@@ -57,8 +59,12 @@ enum ComponentKind : unsigned {
     kKindImage = 1u << 9,
     kKindRawImage = 1u << 10,
     kKindText = 1u << 11,
+    kKindLayoutElementComponent = 1u << 12,  // the LayoutElement component itself
 };
 unsigned KindOf(const Component* c);
+// The interface side of a component, or null; as dynamic_cast, found once per class.
+ILayoutElement* AsLayoutElement(Component* c);
+ILayoutController* AsLayoutController(Component* c);
 
 // Every active graphic (and sorting renderer) under an enabled root canvas, in draw order (first drawn
 // first). out is cleared and reused, so a caller keeping it allocates once.
