@@ -31,7 +31,7 @@ struct TextMaterial {
     friend bool operator==(const TextMaterial&, const TextMaterial&) = default;
 };
 
-// A laid-out piece of a label: a span (or part of one) on one line.
+// A laid-out stretch of a label: a span, or the share of one that fits on one line.
 struct TextRun {
     std::string text;
     glm::vec4 color{1.0f};
