@@ -116,10 +116,13 @@ TEST_F(DataSaveManagerTest, UnknownNameGivesOnePlainRecordThatSaveAllPassesOver)
     EXPECT_NE(Store().GetString("GetCoinCdData0").find("1767225600"), std::string::npos);
 }
 
-TEST_F(DataSaveManagerTest, TypedLookupOfANameHoldingAnotherTypeAnswersNull) {
-    Manager().GetData("PlayerSaveData");
-    EXPECT_NE(Manager().GetData<PlayerSaveData>(), nullptr);
-    EXPECT_EQ(Manager().GetData<PlayerSaveData>(), Manager().GetData("PlayerSaveData"));
+TEST_F(DataSaveManagerTest, TypedAndNamedLookupsShareOneRecord) {
+    EasterActData* byType = Manager().GetData<EasterActData>();
+    EXPECT_EQ(Manager().GetData(DataSaveManager::EasterActData), byType);
+    BaseData* byName = Manager().GetData(DataSaveManager::RaceSaveData);
+    EXPECT_EQ(Manager().GetData<RaceSaveData>(), byName);
+    EXPECT_EQ(Manager().allDatas().size(), 2u);
+    EXPECT_FALSE(eng::storage::Default().HasUnsavedWrites());  // made, not written
 }
 
 TEST_F(DataSaveManagerTest, SaveAllMessageWritesEveryLoadedRecord) {
