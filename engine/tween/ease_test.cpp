@@ -46,6 +46,15 @@ TEST(EaseTest, TheNumbersNameTheCurvesTheDataUses) {
         {21, 0.5f, std::sqrt(0.75f)},        // out-circ
         {30, 0.5f, 0.765625f},               // out-bounce
         {29, 0.5f, 1.0f - 0.765625f},        // in-bounce
+        {4, 0.25f, 0.1464466f},              // in-out-sine
+        {19, 0.25f, 0.015625f},              // in-out-expo
+        {22, 0.25f, 0.0669873f},             // in-out-circ
+        {23, 0.75f, 0.0883883f},             // in-elastic
+        {24, 0.25f, 0.9116117f},             // out-elastic
+        {25, 0.4f, -0.1174616f},             // in-out-elastic
+        {27, 0.5f, 1.0876975f},              // out-back, the pages' pop-in
+        {28, 0.25f, -0.0996818f},            // in-out-back
+        {31, 0.75f, 0.8828125f},             // in-out-bounce
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(Evaluate(static_cast<Ease>(c.number), c.t), c.expected, 1e-4f) << c.number;
