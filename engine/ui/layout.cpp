@@ -268,14 +268,20 @@ void VerticalLayoutGroup::CalculateLayoutInputVertical() {
     CalcAlongAxis(1, true);
 }
 
+namespace {
+// A template writes the count directly, past the setter's check: below 1 means one line.
+int FixedCount(int count) { return count < 1 ? 1 : count; }
+}  // namespace
+
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     int n = static_cast<int>(children_.size());
+    int count = FixedCount(constraintCount_);
     int minColumns = 0, preferredColumns = 0;
     if (constraint_ == Constraint::FixedColumnCount) {
-        minColumns = preferredColumns = constraintCount_;
+        minColumns = preferredColumns = count;
     } else if (constraint_ == Constraint::FixedRowCount) {
-        minColumns = preferredColumns = (n + constraintCount_ - 1) / constraintCount_;
+        minColumns = preferredColumns = (n + count - 1) / count;
     } else {
         minColumns = 1;
         preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
@@ -288,11 +294,12 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
 void GridLayoutGroup::CalculateLayoutInputVertical() {
     CollectChildren(*this, children_);
     int n = static_cast<int>(children_.size());
+    int count = FixedCount(constraintCount_);
     int minRows = 0;
     if (constraint_ == Constraint::FixedColumnCount) {
-        minRows = (n + constraintCount_ - 1) / constraintCount_;
+        minRows = (n + count - 1) / count;
     } else if (constraint_ == Constraint::FixedRowCount) {
-        minRows = constraintCount_;
+        minRows = count;
     } else {
         RectTransform* rect = Rect();
         float width = rect != nullptr ? rect->Size().x : 0.0f;
@@ -318,10 +325,10 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     glm::vec2 size = rect->Size();
     int countX = 1, countY = 1;
     if (constraint_ == Constraint::FixedColumnCount) {
-        countX = constraintCount_;
+        countX = FixedCount(constraintCount_);
         if (n > countX) countY = (n + countX - 1) / countX;
     } else if (constraint_ == Constraint::FixedRowCount) {
-        countY = constraintCount_;
+        countY = FixedCount(constraintCount_);
         if (n > countY) countX = (n + countY - 1) / countY;
     } else {
         countX = cellSize_.x + spacing_.x <= 0.0f

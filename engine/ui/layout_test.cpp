@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/world.h"
+#include "engine/template/template.h"
 #include "engine/ui/font.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
@@ -130,6 +132,32 @@ TEST_F(LayoutTest, SwitchingAGroupOffAndOnLaysItOutAnew) {
     row->SetEnabled(true);
     UpdateCanvases();
     EXPECT_EQ(Corners(h), (std::vector<glm::vec2>{{0, 0}, {100, 0}}));
+}
+
+TEST_F(LayoutTest, AGridTemplateWithAZeroOrNegativeCountLaysOutAsOneLine) {
+    struct Case {
+        const char* grid;
+        std::vector<glm::vec2> corners;
+    };
+    const Case cases[] = {
+        {R"({"constraint": 1, "constraintCount": 0})", {{0, 0}, {0, -100}, {0, -200}}},   // one column
+        {R"({"constraint": 2, "constraintCount": -3})", {{0, 0}, {100, 0}, {200, 0}}},  // one row
+        {R"({"constraint": 1, "constraintCount": 0, "startAxis": 1})", {{0, 0}, {0, -100}, {0, -200}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid);
+        std::string text = std::string(R"({"name": "Grid", "rect": {"size": [500, 500]}, "components": [{"GridLayoutGroup": )") +
+                           c.grid + R"(}], "children": [{"name": "a", "rect": {}}, {"name": "b", "rect": {}}, {"name": "c", "rect": {}}]})";
+        std::string error;
+        auto page = tmpl::Template::Parse(text, &error);
+        ASSERT_TRUE(page) << error;
+        GameObject* grid = page->Instantiate(canvasObject, &error);
+        ASSERT_NE(grid, nullptr) << error;
+        UpdateCanvases();
+        EXPECT_EQ(Corners(AsRect(grid->GetTransform())), c.corners);
+        Destroy(grid);
+        Frame();
+    }
 }
 
 }  // namespace
