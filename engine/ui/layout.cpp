@@ -331,12 +331,13 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         countY = FixedCount(constraintCount_);
         if (n > countY) countX = (n + countY - 1) / countY;
     } else {
+        // cells that take no room all fit on one line: as many as there are children
         countX = cellSize_.x + spacing_.x <= 0.0f
-                     ? INT_MAX
+                     ? std::max(1, n)
                      : std::max(1, static_cast<int>(std::floor((size.x - padding_.Horizontal() + spacing_.x + 0.001f) /
                                                                (cellSize_.x + spacing_.x))));
         countY = cellSize_.y + spacing_.y <= 0.0f
-                     ? INT_MAX
+                     ? std::max(1, n)
                      : std::max(1, static_cast<int>(std::floor((size.y - padding_.Vertical() + spacing_.y + 0.001f) /
                                                                (cellSize_.y + spacing_.y))));
     }

@@ -134,7 +134,7 @@ TEST_F(LayoutTest, SwitchingAGroupOffAndOnLaysItOutAnew) {
     EXPECT_EQ(Corners(h), (std::vector<glm::vec2>{{0, 0}, {100, 0}}));
 }
 
-TEST_F(LayoutTest, AGridTemplateWithAZeroOrNegativeCountLaysOutAsOneLine) {
+TEST_F(LayoutTest, AGridTemplateWithAZeroCountOrZeroSizeCellsLaysOutAsOneLine) {
     struct Case {
         const char* grid;
         std::vector<glm::vec2> corners;
@@ -143,6 +143,9 @@ TEST_F(LayoutTest, AGridTemplateWithAZeroOrNegativeCountLaysOutAsOneLine) {
         {R"({"constraint": 1, "constraintCount": 0})", {{0, 0}, {0, -100}, {0, -200}}},   // one column
         {R"({"constraint": 2, "constraintCount": -3})", {{0, 0}, {100, 0}, {200, 0}}},  // one row
         {R"({"constraint": 1, "constraintCount": 0, "startAxis": 1})", {{0, 0}, {0, -100}, {0, -200}}},
+        // cells that take no room all fit on the first line
+        {R"({"cellSize": [0, 0]})", {{0, 0}, {0, 0}, {0, 0}}},
+        {R"({"cellSize": [0, 0], "startAxis": 1})", {{0, 0}, {0, 0}, {0, 0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.grid);
