@@ -49,6 +49,8 @@ void EventSystem::OnDisable() {
         data.Forget();
         Drop(data);
     }
+    // switched off from a handler: the pointer being processed still reads its data
+    if (processing_ > 0) retired_.push_back(std::move(pointers_));
     pointers_.clear();
 }
 
@@ -131,12 +133,20 @@ PointerEventData& EventSystem::Data(int id) {
 
 void EventSystem::Process() {
     if (!IsActiveAndEnabled()) return;
+    struct Processing {
+        EventSystem& es;
+        explicit Processing(EventSystem& e) : es(e) { ++es.processing_; }
+        ~Processing() {
+            if (--es.processing_ == 0) es.retired_.clear();
+        }
+    } processing(*this);
     int touches = input::TouchCount();
     if (touches > 0) {
         // the mouse hovers nothing while fingers are down
         if (auto it = pointers_.find(-1); it != pointers_.end()) {
             Drop(it->second);
-            pointers_.erase(it);
+            if (!IsActiveAndEnabled()) return;
+            pointers_.erase(-1);
         }
         for (int i = 0; i < touches && IsActiveAndEnabled(); ++i) {
             input::Touch t = input::GetTouch(i);
@@ -160,6 +170,7 @@ void EventSystem::ProcessPointer(PointerEventData& data, glm::vec2 position, boo
     data.pointerCurrentRaycast = FirstHit(position);
     data.used = false;
     if (pressed) Press(data);
+    if (!IsActiveAndEnabled()) return;  // a press handler switched input off
     if (released) {
         Release(data, isTouch, canceled);
         data.Remember();
@@ -189,6 +200,11 @@ void EventSystem::Press(PointerEventData& data) {
     data.pressEventCamera = data.pointerCurrentRaycast.camera;
     EnterExit(data, current);
     GameObject* press = events::ExecuteHierarchy<IPointerDownHandler>(current, data, &IPointerDownHandler::OnPointerDown);
+    if (!IsActiveAndEnabled()) {
+        // a down handler switched input off before the press was taken: end it here
+        if (press != nullptr) events::Execute<IPointerUpHandler>(press, data, &IPointerUpHandler::OnPointerUp);
+        return;
+    }
     if (press == nullptr) press = events::GetEventHandler<IPointerClickHandler>(current);
     data.pointerPress = press;
     data.rawPointerPress = current;

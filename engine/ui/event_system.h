@@ -58,6 +58,9 @@ private:
 
     float dragThreshold_ = 10.0f;
     std::map<int, PointerEventData> pointers_;
+    // Pointers dropped while one of them was being processed, kept alive until it is done.
+    std::vector<std::map<int, PointerEventData>> retired_;
+    int processing_ = 0;
     std::vector<UiElement> scratch_;
     std::vector<RaycastResult> hits_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,84 @@ TEST_F(EventsTest, SwitchedOffSystemEndsPressesAndCountsThePointerAsOverUi) {
     Frame();
     EXPECT_TRUE(input::IsPointerOverUi());
     EXPECT_EQ(EventSystem::Current(), eventSystem);
+}
+
+// Runs a callback when pressed: a control whose press blocks input.
+class PressHook : public Component, public IPointerDownHandler {
+public:
+    void OnPointerDown(PointerEventData&) override {
+        if (onDown) onDown();
+    }
+    std::function<void()> onDown;
+};
+
+TEST_F(EventsTest, AHandlerMaySwitchTheSystemOffInTheMiddleOfAnEvent) {
+    enum class How { Disable, DeactivateObject, DestroyObject };
+    struct Case {
+        const char* name;
+        bool onPress;  // else on click
+        How how;
+        bool mouse;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"click disables", false, How::Disable, false, 1},
+        {"click hides the system's object", false, How::DeactivateObject, false, 1},
+        {"click destroys the system", false, How::DestroyObject, false, 1},
+        {"click disables, mouse", false, How::Disable, true, 1},
+        {"press disables", true, How::Disable, false, 0},
+        {"press disables, mouse", true, How::Disable, true, 0},
+        {"press destroys the system", true, How::DestroyObject, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* go = MakeImage(canvasObject, "Btn")->GetGameObject();
+        auto* button = go->AddComponent<Button>();
+        auto* hook = go->AddComponent<PressHook>();
+        int clicks = 0;
+        EventSystem* system = eventSystem;
+        auto switchOff = [system, how = c.how] {
+            if (how == How::Disable) system->SetEnabled(false);
+            if (how == How::DeactivateObject) system->GetGameObject()->SetActive(false);
+            if (how == How::DestroyObject) DestroyImmediate(system->GetGameObject());
+        };
+        button->OnClick().AddListener(Delegate<void()>(
+            [&clicks, &c, switchOff] {
+                ++clicks;
+                if (!c.onPress) switchOff();
+            },
+            nullptr, 1));
+        if (c.onPress) hook->onDown = switchOff;
+
+        if (c.mouse) {
+            input::InjectPointerDown(Screen({0, 0}));
+            Frame();
+            input::InjectPointerUp(Screen({0, 0}));
+            Frame();
+        } else {
+            Tap(Screen({0, 0}));
+        }
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_FALSE(button->IsPressed());
+        if (c.how != How::DestroyObject) {
+            EXPECT_TRUE(input::IsPointerOverUi());
+        }
+
+        // switched on again, the next tap is a plain click
+        if (c.how == How::DestroyObject) {
+            eventSystem = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+        } else {
+            eventSystem->GetGameObject()->SetActive(true);
+            eventSystem->SetEnabled(true);
+        }
+        hook->onDown = nullptr;
+        button->OnClick().RemoveAllListeners();
+        button->OnClick().AddListener(Delegate<void()>([&clicks] { ++clicks; }, nullptr, 2));
+        Tap(Screen({0, 0}));
+        EXPECT_EQ(clicks, c.clicks + 1);
+        Destroy(go);
+        Frame();
+    }
 }
 
 TEST_F(EventsTest, AHandlerCanForwardAnEventToItsParent) {
