@@ -84,8 +84,7 @@ std::int64_t CountdownLabel::SecondsLeft() const {
     return left <= 0.0 ? 0 : static_cast<std::int64_t>(std::ceil(left - 1e-9));
 }
 
-void CountdownLabel::Show() {
-    std::int64_t left = SecondsLeft();
+void CountdownLabel::Show(std::int64_t left) {
     if (left == shown_) return;
     shown_ = left;
     Text* label = Label();
@@ -102,8 +101,10 @@ void CountdownLabel::Show() {
 
 void CountdownLabel::Update() {
     if (!running_) return;
-    Show();
-    if (SecondsLeft() > 0) return;
+    // one reading of the clock for both, so the label never shows a second left once ended
+    std::int64_t left = SecondsLeft();
+    Show(left);
+    if (left > 0) return;
     running_ = false;
     auto onEnd = std::move(onEnd_);
     onEnd_ = nullptr;

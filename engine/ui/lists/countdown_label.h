@@ -48,7 +48,7 @@ protected:
 
 private:
     double Now() const;
-    void Show();
+    void Show(std::int64_t left);
 
     Weak<Text> label_;
     Formatter formatter_;

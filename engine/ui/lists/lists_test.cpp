@@ -179,6 +179,28 @@ TEST_F(ListsTest, CountdownShowsTheTimeLeftAndEndsOnce) {
     clock::ClearFake();
 }
 
+TEST_F(ListsTest, ACountdownEndingBetweenTwoClockReadsShowsZeroWhenItEnds) {
+    // the clock moves on a hair between reads, past the end time on the second
+    double now = 5000.0 - 1e-4;
+    CountdownLabel::SetServerClock([&now] {
+        double t = now;
+        now += 2e-4;
+        return t;
+    });
+    auto* label = MakeRect(canvasObject, "Time")->GetGameObject()->AddComponent<Text>();
+    auto* countdown = label->GetGameObject()->AddComponent<CountdownLabel>();
+    std::string shownAtEnd;
+    int ended = 0;
+    countdown->StartWithEndTime(5000, [&] {
+        ++ended;
+        shownAtEnd = label->GetText();
+    }, true);
+    Frame();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(shownAtEnd, "00:00:00");
+    EXPECT_EQ(label->GetText(), "00:00:00");
+}
+
 }  // namespace
 }  // namespace eng::ui
 
