@@ -351,6 +351,36 @@ TEST_F(EventsTest, ToggleGroupReportsTheOneGoingOffFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"T1:on"}));
 }
 
+TEST_F(EventsTest, ATabPickedWhileItsPageIsHiddenIsTheOnlyOneOnWhenShown) {
+    auto* page = MakeRect(canvasObject, "Page", {0, 0}, {600, 600})->GetGameObject();
+    auto* groupObject = MakeRect(page, "Tabs", {0, 0}, {600, 100})->GetGameObject();
+    auto* group = groupObject->AddComponent<ToggleGroup>();
+    std::vector<Toggle*> toggles;
+    for (int i = 0; i < 2; ++i) {
+        auto* t = MakeImage(groupObject, "T" + std::to_string(i), {-100.0f + 200.0f * i, 0})
+                      ->GetGameObject()
+                      ->AddComponent<Toggle>();
+        t->SetGroup(group);
+        t->OnValueChanged().AddListener(Delegate<void(bool)>(
+            [this, i](bool on) { log.push_back("T" + std::to_string(i) + (on ? ":on" : ":off")); }, nullptr,
+            static_cast<size_t>(i)));
+        toggles.push_back(t);
+    }
+    toggles[0]->SetIsOn(true);
+    Frame();
+    page->SetActive(false);
+    log.clear();
+    toggles[1]->SetIsOn(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"T0:off", "T1:on"}));
+    page->SetActive(true);
+    Frame();
+    EXPECT_FALSE(toggles[0]->IsOn());
+    EXPECT_TRUE(toggles[1]->IsOn());
+    log.clear();
+    Tap(Screen({-100, 0}));
+    EXPECT_EQ(log, (std::vector<std::string>{"T1:off", "T0:on"}));
+}
+
 }  // namespace
 }  // namespace eng::ui
 

@@ -51,8 +51,11 @@ void Toggle::Set(bool on, bool notify) {
     if (isOn_ == on) return;
     isOn_ = on;
     ToggleGroup* group = group_.Get();
-    if (group != nullptr && group->IsActiveAndEnabled() && IsActiveAndEnabled()) {
-        if (isOn_ || (!group->AnyTogglesOn() && !group->AllowSwitchOff())) {
+    if (group != nullptr) {
+        // turned on while its page is hidden it still turns the others off, so the group
+        // never shows two on once the page is back
+        bool live = group->IsActiveAndEnabled() && IsActiveAndEnabled();
+        if (isOn_ || (live && !group->AnyTogglesOn() && !group->AllowSwitchOff())) {
             isOn_ = true;
             group->NotifyToggleOn(this, notify);
         }
