@@ -1,5 +1,7 @@
 #include "engine/ui/font.h"
 
+#include <limits>
+
 #include <SDL_ttf.h>
 
 #include "engine/core/log.h"
@@ -32,6 +34,9 @@ TtfFont::~TtfFont() {
 
 TtfFont::Handle* TtfFont::Open(int size, bool bold, bool italic) {
     if (size <= 0) size = 1;
+    // a size from bad data must not overflow the key; no font opens that large anyway
+    constexpr int kLargest = (std::numeric_limits<int>::max() - 3) / 4;
+    if (size > kLargest) size = kLargest;
     int key = size * 4 + (bold ? 1 : 0) + (italic ? 2 : 0);
     auto it = open_.find(key);
     if (it != open_.end()) return it->second;

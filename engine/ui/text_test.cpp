@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "engine/core/log.h"
 #include "engine/core/utf.h"
 #include "engine/ui/font.h"
 #include "engine/ui/rich_text.h"
@@ -114,6 +118,23 @@ TEST(TrueTypeFont, MeasuresLatinAndChineseWithoutAWindow) {
     EXPECT_LT(font.Advance(U'i', 32, false, false), han);
     EXPECT_FLOAT_EQ(font.Advance(U'\u4F60', 64, false, false), han * 2.0f);
     EXPECT_GT(font.LineHeight(32), 30.0f);
+}
+
+TEST(TrueTypeFont, SizesFromBadDataMeasureWithoutOverflowAndLeaveGoodSizesAlone) {
+    TtfFont font(std::vector<std::string>{fonts::kDefaultFontPath, fonts::kLatinFontPath});
+    ASSERT_TRUE(font.Valid());
+    float a = font.Advance(U'a', 32, false, false);
+    LogCapture capture;  // the font cannot be opened at such sizes
+    for (int size : {0, -5, 536870912, 2000000000, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(size);
+        for (bool bold : {false, true}) {
+            float advance = font.Advance(U'a', size, bold, !bold);
+            EXPECT_TRUE(std::isfinite(advance));
+            EXPECT_GE(advance, 0.0f);
+        }
+        EXPECT_GE(font.LineHeight(size), 0.0f);
+    }
+    EXPECT_FLOAT_EQ(font.Advance(U'a', 32, false, false), a);
 }
 
 }  // namespace
