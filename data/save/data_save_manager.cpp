@@ -112,12 +112,14 @@ bool DataSaveManager::SaveData() {
         if (!names.empty()) names += ", ";
         names += name;
     }
-    if (entries.empty()) return true;
     eng::storage::Store& store = eng::storage::Default();
-    eng::storage::Status status = store.SetMany(entries);
+    // flushed even with no record left (after the wipe): focus loss and quit are the last
+    // chance to make what was written since the last save durable
+    eng::storage::Status status = entries.empty() ? eng::storage::Status::Ok() : store.SetMany(entries);
     if (status) status = store.Save();
     if (status) return true;
-    QuenraLogger::LogError(fmt::format("saving {0} failed: {1}", names, status.error));
+    QuenraLogger::LogError(
+        fmt::format("saving {0} failed: {1}", names.empty() ? "the store" : names, status.error));
     for (const auto& [name, record] : allDatas_) {
         if (record->PrimaryKey()) record->AutoSave();
     }

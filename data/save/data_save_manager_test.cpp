@@ -215,6 +215,22 @@ TEST_F(DataSaveManagerTest, WipeRemovesRecordsAndPlainSettingsButKeepsHeldRecord
     EXPECT_EQ(CommittedRows(path), 0);
 }
 
+// The wipe page asks the player to restart, and a phone restart is a kill: the save-all
+// of the focus loss before it must make the wipe durable although no record is left.
+TEST_F(DataSaveManagerTest, SaveAllAfterTheWipeMakesTheWipeDurable) {
+    const std::string path = dir_.File("wipe_then_leave.db");
+    UseFile(path);
+    Manager().LoadData();
+    ASSERT_TRUE(PrefsDataService::SetInt("language_id", 2));
+    ASSERT_TRUE(Manager().SaveData());
+    ASSERT_GT(CommittedRows(path), 0);
+
+    ASSERT_TRUE(Manager().ClearData());
+    EXPECT_TRUE(Manager().SaveData());  // focus loss
+    EXPECT_FALSE(Store().HasUnsavedWrites());
+    EXPECT_EQ(CommittedRows(path), 0);
+}
+
 TEST_F(DataSaveManagerTest, ClearingOneRecordDeletesItsKeyDurably) {
     const std::string path = dir_.File("one.db");
     UseFile(path);
