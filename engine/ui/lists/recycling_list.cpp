@@ -37,6 +37,8 @@ void ScrollListBase::OnCloned(const ObjectRemap& remap) {
         slot.component = copy != nullptr && copy != original ? copy->GetComponent<ListCellBase>() : nullptr;
     }
     std::erase_if(cells_, [](const Slot& s) { return !s.object; });
+    // the copied cells still point at the original's rows and shared context: bind them anew
+    rebindPending_ = true;
 }
 
 void ScrollListBase::Awake() { EnsureHooks(); }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/scene/component_registry.h"
+#include "engine/scene/world.h"
 #include "engine/ui/lists/recycling_list.h"
 #include "engine/ui/ui_test_util.h"
 
@@ -156,6 +157,24 @@ TEST_F(ListTest, FewerRowsHideSpareCellsAndPaddingMovesTheRows) {
     list->UpdateData({});
     Frame();
     EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ListTest, ACopiedListsCellsReportToTheCopyAfterTheOriginalIsGone) {
+    list->JumpTo(3, ListAlignment::Upper);
+    Frame();
+    GameObject* copyObject = Instantiate(*list->GetGameObject(), canvasObject);
+    auto* copy = copyObject->GetComponent<RowList>();
+    Frame();
+    Destroy(list->GetGameObject());
+    Frame();
+    int clicked = -1;
+    copy->OnCellClicked([&](int i) { clicked = i; });
+    GameObject* cell = copy->CellFor(4);
+    ASSERT_NE(cell, nullptr);
+    auto* rowCell = cell->GetComponent<RowCell>();
+    rowCell->NotifyClicked();
+    EXPECT_EQ(clicked, 4);
+    EXPECT_EQ(rowCell->shown, 1004);
 }
 
 }  // namespace
