@@ -83,6 +83,12 @@ void ScrollRect::OnDisable() {
     velocity_ = glm::vec2(0.0f);
 }
 
+void ScrollRect::OnDestroy() {
+    // a bar that outlives this view must not call back into it
+    if (auto* h = horizontalScrollbar_.Get()) h->OnValueChanged().RemoveListener({this, &ScrollRect::OnScrollbarH});
+    if (auto* v = verticalScrollbar_.Get()) v->OnValueChanged().RemoveListener({this, &ScrollRect::OnScrollbarV});
+}
+
 Rect ScrollRect::ViewBounds() {
     UpdateBounds();
     return viewBounds_;

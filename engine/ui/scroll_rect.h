@@ -82,6 +82,7 @@ protected:
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void OnCloned(const ObjectRemap& remap) override;
 
 private:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/world.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -69,6 +70,21 @@ TEST_F(ScrollTest, AScrollbarFollowsTheContentAndMovesIt) {
     scroll->SetVerticalNormalizedPosition(0.5f);
     Frame();
     EXPECT_FLOAT_EQ(bar->Value(), 0.5f);
+}
+
+TEST_F(ScrollTest, AScrollbarLeftBehindByItsDestroyedViewStillWorksAlone) {
+    auto* barObject = MakeImage(canvasObject, "Bar", {300, 0}, {20, 600})->GetGameObject();
+    auto* bar = barObject->AddComponent<Scrollbar>();
+    bar->SetDirection(Scrollbar::Direction::BottomToTop);
+    scroll->SetVerticalScrollbar(bar);
+    Frame();
+    Destroy(scroll->GetGameObject());
+    Frame();
+    int heard = 0;
+    bar->OnValueChanged().AddListener(Delegate<void(float)>([&heard](float) { ++heard; }, nullptr, 1));
+    bar->SetValue(0.3f);
+    EXPECT_FLOAT_EQ(bar->Value(), 0.3f);
+    EXPECT_EQ(heard, 1);
 }
 
 TEST_F(ScrollTest, AFlungListGlidesOnAndSlowsDown) {
