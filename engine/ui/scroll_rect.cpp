@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/loop/time.h"
 #include "engine/scene/game_object.h"
 
@@ -108,10 +111,31 @@ void ScrollRect::UpdateBounds() {
         return;
     }
     glm::vec2 mn(1e30f), mx(-1e30f);
-    for (const auto& w : content->WorldCorners()) {
-        glm::vec2 p(view->InverseTransformPoint(w));
-        mn = glm::min(mn, p);
-        mx = glm::max(mx, p);
+    // Content under the view is measured through the local matrices between them, not
+    // through the view's inverse: a page scaled to 0 has none, and its list would fly off.
+    glm::mat4 toView(1.0f);
+    bool under = false;
+    for (const Transform* t = content; t != nullptr; t = t->GetParent()) {
+        if (t == view) {
+            under = true;
+            break;
+        }
+        toView = glm::translate(glm::mat4(1.0f), t->LocalPosition()) * glm::mat4_cast(t->LocalRotation()) *
+                 glm::scale(glm::mat4(1.0f), t->LocalScale()) * toView;
+    }
+    if (under) {
+        Rect r = content->GetRect();
+        for (glm::vec2 corner : {r.Min(), glm::vec2(r.x, r.y + r.height), r.Max(), glm::vec2(r.x + r.width, r.y)}) {
+            glm::vec2 p(toView * glm::vec4(corner, 0.0f, 1.0f));
+            mn = glm::min(mn, p);
+            mx = glm::max(mx, p);
+        }
+    } else {
+        for (const auto& w : content->WorldCorners()) {
+            glm::vec2 p(view->InverseTransformPoint(w));
+            mn = glm::min(mn, p);
+            mx = glm::max(mx, p);
+        }
     }
     // content smaller than the view behaves as if it filled it, around its pivot
     glm::vec2 size = mx - mn;

@@ -87,6 +87,29 @@ TEST_F(ScrollTest, AScrollbarLeftBehindByItsDestroyedViewStillWorksAlone) {
     EXPECT_EQ(heard, 1);
 }
 
+TEST_F(ScrollTest, APageThatShrinksToNothingAndBackLeavesItsListWhereItWas) {
+    // page pop-ins start from scale 0 and page exits end there
+    auto* page = MakeRect(canvasObject, "Page", {0, 0}, {800, 800});
+    auto* view = MakeRect(page->GetGameObject(), "List", {0, 0}, {400, 400});
+    auto* list = view->GetGameObject()->AddComponent<ScrollRect>();
+    auto* rows = MakeRect(view->GetGameObject(), "Rows", {0, 0}, {400, 1400});
+    rows->SetAnchors({0, 1}, {1, 1});
+    rows->SetPivot({0.5f, 1});
+    rows->SetSizeDelta({0, 1400});
+    rows->SetAnchoredPosition({0, 300});
+    list->SetContent(rows);
+    Frame();
+    float normalised = list->VerticalNormalizedPosition();
+    for (float scale : {0.0f, 0.5f, 1.0f}) {
+        page->SetLocalScale({scale, scale, 1});
+        for (int i = 0; i < 5; ++i) Frame();
+        SCOPED_TRACE(scale);
+        EXPECT_NEAR(rows->AnchoredPosition().x, 0.0f, 1e-3);
+        EXPECT_NEAR(rows->AnchoredPosition().y, 300.0f, 1e-3);
+    }
+    EXPECT_NEAR(list->VerticalNormalizedPosition(), normalised, 1e-5);
+}
+
 TEST_F(ScrollTest, AFlungListGlidesOnAndSlowsDown) {
     Drag(300, 5);  // fast: 60 units a frame
     float released = content->AnchoredPosition().y;
