@@ -25,12 +25,23 @@ CarouselBase::CarouselBase(const CarouselBase& other)
       autoScrollInterval_(other.autoScrollInterval_),
       outerScroll_(other.outerScroll_),
       onIndexChanged_(other.onIndexChanged_),
-      loop_(other.loop_) {}
+      loop_(other.loop_),
+      position_(other.position_),
+      lastIndex_(other.lastIndex_),
+      slots_(other.slots_) {}
 
 void CarouselBase::OnCloned(const ObjectRemap& remap) {
     cellTemplate_ = remap.Map(cellTemplate_.Get());
     outerScroll_ = remap.Map(outerScroll_.Get());
     onIndexChanged_.Remap(remap);
+    // the copied cards are this carousel's own: keep turning them instead of making more
+    for (auto& slot : slots_) {
+        GameObject* original = slot.object.Get();
+        GameObject* copy = remap.Map(original);
+        slot.object = copy == original ? nullptr : copy;
+        slot.component = copy != nullptr && copy != original ? copy->GetComponent<CarouselCellBase>() : nullptr;
+    }
+    std::erase_if(slots_, [](const Slot& s) { return !s.object; });
 }
 
 void CarouselBase::OnDisable() {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "engine/scene/component_registry.h"
+#include "engine/scene/world.h"
 #include "engine/template/fields.h"
 #include "engine/system/clock.h"
 #include "engine/ui/lists/carousel.h"
@@ -144,6 +148,30 @@ TEST_F(CarouselTest, CrossDragsScrollTheEnclosingList) {
     cards->SetAutoScrollInterval(1.0f);
     for (int i = 0; i < 90; ++i) Frame();
     EXPECT_EQ(Centred(), "b");
+}
+
+TEST_F(CarouselTest, ACopiedCarouselTurnsItsOwnCardsAndLeavesNoneBehind) {
+    cards->SetData({"a", "b", "c"}, true);
+    cards->ScrollToIndex(2, false);
+    Frame();
+    GameObject* copyObject = Instantiate(*cards->GetGameObject(), outerContent->GetGameObject());
+    auto* copy = copyObject->GetComponent<Cards>();
+    Frame();
+    auto shown = [&] {
+        std::multiset<std::string> out;  // every card on show, with its offset from the centre
+        for (int i = 0; i < copyObject->ChildCount(); ++i) {
+            GameObject* go = copyObject->GetChild(i);
+            if (!go->ActiveSelf()) continue;
+            float x = AsRect(go->GetTransform())->AnchoredPosition().x;
+            out.insert(go->GetComponent<Card>()->shown + "@" + std::to_string(static_cast<int>(std::lround(x))));
+        }
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::multiset<std::string>{"b@-600", "c@0", "a@600"}));
+    copy->ScrollToIndex(0, false);
+    Frame();
+    EXPECT_EQ(shown(), (std::multiset<std::string>{"c@-600", "a@0", "b@600"}));
+    EXPECT_EQ(Centred(), "c");  // the original stays where it was
 }
 
 TEST_F(ListsTest, CountdownShowsTheTimeLeftAndEndsOnce) {
