@@ -144,6 +144,46 @@ void BM_ReadWriteRecord(benchmark::State& state) {
 BENCHMARK(BM_ReadWriteRecord<FieldTables>)->Name("ReadWriteRecord/field_tables");
 BENCHMARK(BM_ReadWriteRecord<PlainNlohmann>)->Name("ReadWriteRecord/plain_nlohmann");
 
+// Writing alone, as every save of a record does; the tree form is what analytics payloads and
+// write hooks build.
+void WriteText(const PlayerRecord& r) {
+    std::string out = eng::json::ToText(r);
+    benchmark::DoNotOptimize(out);
+}
+void WriteTree(const PlayerRecord& r) {
+    eng::json::OrderedJson tree = eng::json::ToJson(r);
+    benchmark::DoNotOptimize(tree);
+}
+void WritePlainNlohmann(const PlayerRecord& r) {
+    std::string out = nlohmann::json(r).dump(4);
+    benchmark::DoNotOptimize(out);
+}
+
+template <void (*Work)(const PlayerRecord&)>
+void BM_WriteRecord(benchmark::State& state) {
+    const PlayerRecord r = MakeRecord();
+    const auto allocsBefore = bench::AllocationCount();
+    for (auto _ : state) Work(r);
+    state.counters["allocs_per_op"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationCount() - allocsBefore), benchmark::Counter::kAvgIterations);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * RecordText().size()));
+}
+BENCHMARK(BM_WriteRecord<WriteText>)->Name("WriteRecord/to_text");
+BENCHMARK(BM_WriteRecord<WriteTree>)->Name("WriteRecord/to_json_tree");
+BENCHMARK(BM_WriteRecord<WritePlainNlohmann>)->Name("WriteRecord/plain_nlohmann");
+
+void ReadFieldTables(const std::string& text) {
+    PlayerRecord r;
+    if (!eng::json::FromText(text, r)) std::abort();
+    benchmark::DoNotOptimize(r);
+}
+void ReadPlainNlohmann(const std::string& text) {
+    PlayerRecord r = nlohmann::json::parse(text).get<PlayerRecord>();
+    benchmark::DoNotOptimize(r);
+}
+BENCHMARK(BM_ReadWriteRecord<ReadFieldTables>)->Name("ReadRecord/field_tables");
+BENCHMARK(BM_ReadWriteRecord<ReadPlainNlohmann>)->Name("ReadRecord/plain_nlohmann");
+
 // Both in one loop, alternating, so the ratio is measured under the same conditions.
 void BM_FieldTablesOverPlain(benchmark::State& state) {
     const std::string& text = RecordText();

@@ -18,6 +18,7 @@
 
 #include "engine/json/date_time.h"
 #include "engine/json/fields.h"
+#include "engine/json/text_writer.h"
 
 namespace eng::json::detail {
 
@@ -62,12 +63,22 @@ double WidenFloat(float value);
 const char* NonFiniteText(double value);
 std::optional<double> NonFiniteFromText(const std::string& text);
 // The parts of an object that are plain bookkeeping in the vector under ordered_json.
-inline OrderedJson& AppendMember(OrderedJson& object, std::string_view name) {
-    auto& members = static_cast<std::vector<std::pair<const std::string, OrderedJson>>&>(
+inline std::vector<std::pair<const std::string, OrderedJson>>& MemberList(OrderedJson& object) {
+    return static_cast<std::vector<std::pair<const std::string, OrderedJson>>&>(
         object.get_ref<OrderedJson::object_t&>());
+}
+inline OrderedJson& AppendMember(OrderedJson& object, std::string_view name) {
+    auto& members = MemberList(object);
     members.emplace_back(std::string(name), OrderedJson());
     return members.back().second;
 }
+// A member's name is const, so the list cannot move its members when it grows: it copies
+// every one written so far, all the way down. Objects whose size is known get room first.
+inline void ReserveMembers(OrderedJson& object, std::size_t count) {
+    MemberList(object).reserve(count);
+}
+// Room left for the members a write hook adds after the fields.
+inline constexpr std::size_t kHookMemberRoom = 4;
 
 template <Integer I>
 void ReadInteger(const Json& j, I& out, const char* name) {
@@ -164,9 +175,51 @@ void ReadRecord(const Json& j, T& out, Mode mode) {
 
 template <class T>
 void WriteRecord(const T& value, OrderedJson& out) {
+    const auto& fields = Table<T>().fields;
     out = OrderedJson::object();
-    for (const auto& field : Table<T>().fields) field.write(value, AppendMember(out, field.name));
+    ReserveMembers(out, fields.size() + (HasWriteExtra<T> ? kHookMemberRoom : 0));
+    for (const auto& field : fields) field.write(value, AppendMember(out, field.name));
     if constexpr (HasWriteExtra<T>) value.JsonWriteExtra(out);
+}
+
+template <class T>
+bool NamesAField(const OrderedJson& members, const FieldTable<T>& table) {
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        if (table.Find(it.key()) != nullptr) return true;
+    }
+    return false;
+}
+
+// The text WriteRecord's tree dumps to. The write hook is handed an object that holds only
+// its own members; when one of them has a field's name (it must land in the field's place)
+// or the hook left no object, the record goes through the tree after all.
+template <class T>
+void WriteRecordText(const T& value, TextWriter& out) {
+    const auto& table = Table<T>();
+    OrderedJson extra;
+    if constexpr (HasWriteExtra<T>) {
+        extra = OrderedJson::object();
+        ReserveMembers(extra, kHookMemberRoom);
+        value.JsonWriteExtra(extra);
+        if (!extra.is_object() || NamesAField(extra, table)) {
+            OrderedJson tree;
+            WriteRecord(value, tree);
+            out.Tree(tree);
+            return;
+        }
+    }
+    out.OpenObject();
+    for (const auto& field : table.fields) {
+        out.Key(field.name);
+        field.writeText(value, out);
+    }
+    if constexpr (HasWriteExtra<T>) {
+        for (auto it = extra.begin(); it != extra.end(); ++it) {
+            out.Key(it.key());
+            out.Tree(it.value());
+        }
+    }
+    out.CloseObject();
 }
 
 template <class M>
@@ -308,6 +361,7 @@ void WriteValue(const M& value, OrderedJson& out) {
             WriteValue(static_cast<const typename M::value_type&>(element), elements.emplace_back());
     } else if constexpr (IsMap<M>::value) {
         out = OrderedJson::object();
+        ReserveMembers(out, value.size());
         for (const auto& [key, element] : value) {
             using K = typename M::key_type;
             if constexpr (std::is_same_v<K, std::string>)
@@ -322,6 +376,72 @@ void WriteValue(const M& value, OrderedJson& out) {
         WriteRecord(value, out);
     } else if constexpr (std::is_convertible_v<const M&, std::string_view>) {
         out = std::string(std::string_view(value));  // literals and views passed to WriteMember
+    } else {
+        static_assert(sizeof(M) == 0, "no JSON form for this type: declare its fields with ENG_JSON_FIELDS");
+    }
+}
+
+// Straight to text, branch for branch as WriteValue builds the tree.
+template <class M>
+void WriteText(const M& value, TextWriter& out) {
+    if constexpr (std::is_floating_point_v<M>) {
+        if (!std::isfinite(value))
+            out.String(NonFiniteText(static_cast<double>(value)));
+        else if constexpr (std::is_same_v<M, float>)
+            out.Number(WidenFloat(value));
+        else
+            out.Number(static_cast<double>(value));
+    } else if constexpr (std::is_same_v<M, bool>) {
+        out.Bool(value);
+    } else if constexpr (Integer<M>) {
+        if constexpr (std::is_signed_v<M>)
+            out.Signed(static_cast<std::int64_t>(value));
+        else
+            out.Unsigned(static_cast<std::uint64_t>(value));
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        out.String(value);
+    } else if constexpr (std::is_enum_v<M>) {
+        WriteText(static_cast<std::underlying_type_t<M>>(value), out);
+    } else if constexpr (IsOptional<M>::value) {
+        if (value)
+            WriteText(*value, out);
+        else
+            out.Null();
+    } else if constexpr (std::is_same_v<M, DateTime>) {
+        out.String(value.ToString());
+    } else if constexpr (std::is_same_v<M, Json>) {
+        out.Tree(value);
+    } else if constexpr (IsVector<M>::value) {
+        out.OpenArray();
+        for (const auto& element : value) {
+            out.Element();
+            WriteText(static_cast<const typename M::value_type&>(element), out);
+        }
+        out.CloseArray();
+    } else if constexpr (IsMap<M>::value) {
+        using K = typename M::key_type;
+        out.OpenObject();
+        for (const auto& [key, element] : value) {
+            if constexpr (std::is_same_v<K, std::string>) {
+                out.Key(key);
+            } else {
+                char digits[24];
+                const auto number = [&] {
+                    if constexpr (std::is_enum_v<K>)
+                        return static_cast<std::underlying_type_t<K>>(key);
+                    else
+                        return key;
+                }();
+                const auto result = std::to_chars(digits, digits + sizeof digits, number);
+                out.Key(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+            }
+            WriteText(element, out);
+        }
+        out.CloseObject();
+    } else if constexpr (HasFields<M>) {
+        WriteRecordText(value, out);
+    } else if constexpr (std::is_convertible_v<const M&, std::string_view>) {
+        out.String(std::string_view(value));
     } else {
         static_assert(sizeof(M) == 0, "no JSON form for this type: declare its fields with ENG_JSON_FIELDS");
     }

@@ -10,7 +10,8 @@
 
 namespace eng::json {
 
-// One declared field of T: its name, its kind, and how to read, reset, write and reach it.
+// One declared field of T: its name, its kind, and how to read, reset, write (as a tree or
+// straight to text) and reach it.
 template <class T>
 struct Field {
     std::string_view name;
@@ -18,6 +19,7 @@ struct Field {
     void (*read)(T& object, const Json& value, Mode mode);
     void (*reset)(T& object);
     void (*write)(const T& object, OrderedJson& out);
+    void (*writeText)(const T& object, detail::TextWriter& out);
     const void* (*address)(const T& object);
 };
 
@@ -59,6 +61,7 @@ public:
             [](Target& o, const Json& v, Mode mode) { detail::ReadValue(v, o.*Member, mode); },
             [](Target& o) { detail::ResetValue(o.*Member); },
             [](const Target& o, OrderedJson& out) { detail::WriteValue(o.*Member, out); },
+            [](const Target& o, detail::TextWriter& out) { detail::WriteText(o.*Member, out); },
             [](const Target& o) -> const void* { return &(o.*Member); },
         });
     }

@@ -99,9 +99,13 @@ OrderedJson ToJson(const T& value) {
     return out;
 }
 
+// The text Dump(ToJson(value), indent) gives, written straight from the value.
 template <class T>
 std::string ToText(const T& value, int indent = kIndent) {
-    return Dump(ToJson(value), indent);
+    detail::ScratchText scratch;
+    detail::TextWriter writer(scratch.Text(), indent);
+    detail::WriteText(value, writer);
+    return scratch.Take();
 }
 
 // For read hooks: reads the member when present (true), else leaves `out` alone (false).

@@ -52,10 +52,13 @@ private:
 enum class FieldKind { Int32, Int64, Float, Double, Bool, String, IntArray, FloatArray, StringArray, Other };
 
 namespace detail {
+class TextWriter;
 template <class M>
 void ReadValue(const Json& j, M& out, Mode mode);
 template <class M>
 void WriteValue(const M& value, OrderedJson& out);
+template <class M>
+void WriteText(const M& value, TextWriter& out);
 template <class M>
 void ResetValue(M& value);
 template <class M>
