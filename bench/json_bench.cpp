@@ -159,6 +159,16 @@ void WritePlainNlohmann(const PlayerRecord& r) {
     benchmark::DoNotOptimize(out);
 }
 
+// As every save record is: the fields plus a key and a dirty flag from a write hook.
+struct HookedPlayerRecord : PlayerRecord {
+    bool modify = true;
+    void JsonWriteExtra(eng::json::OrderedJson& out) const {
+        eng::json::WriteMember(out, "ID", 0);
+        eng::json::WriteMember(out, "IsModify", modify);
+    }
+};
+ENG_JSON_FIELDS_DERIVED(HookedPlayerRecord, PlayerRecord)
+
 template <void (*Work)(const PlayerRecord&)>
 void BM_WriteRecord(benchmark::State& state) {
     const PlayerRecord r = MakeRecord();
@@ -171,6 +181,19 @@ void BM_WriteRecord(benchmark::State& state) {
 BENCHMARK(BM_WriteRecord<WriteText>)->Name("WriteRecord/to_text");
 BENCHMARK(BM_WriteRecord<WriteTree>)->Name("WriteRecord/to_json_tree");
 BENCHMARK(BM_WriteRecord<WritePlainNlohmann>)->Name("WriteRecord/plain_nlohmann");
+
+void BM_WriteHookedRecord(benchmark::State& state) {
+    HookedPlayerRecord r;
+    static_cast<PlayerRecord&>(r) = MakeRecord();
+    const auto allocsBefore = bench::AllocationCount();
+    for (auto _ : state) {
+        std::string out = eng::json::ToText(r);
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["allocs_per_op"] = benchmark::Counter(
+        static_cast<double>(bench::AllocationCount() - allocsBefore), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WriteHookedRecord)->Name("WriteRecord/to_text_with_hook");
 
 void ReadFieldTables(const std::string& text) {
     PlayerRecord r;

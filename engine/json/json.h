@@ -23,7 +23,9 @@
 // Extra members: a record may define
 //     void JsonWriteExtra(OrderedJson& out) const;   // after the fields, e.g. computed properties
 //     void JsonReadExtra(const Json& in, Mode mode); // after the fields, to read properties
-// ReadMember and WriteMember below help with those.
+// ReadMember and WriteMember below help with those. A write hook adds members (or replaces a
+// field's, which then stays in the field's place); it should not read the fields back from `out`:
+// ToText writes the fields straight to text and hands the hook an object of its own.
 
 #include <optional>
 #include <string>
