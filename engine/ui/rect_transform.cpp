@@ -21,7 +21,8 @@ RectTransform::RectTransform(const RectTransform& other)
       pivot_(other.pivot_),
       sizeDelta_(other.sizeDelta_),
       size_(other.size_),
-      anchorRef_(other.anchorRef_) {}
+      anchorRef_(other.anchorRef_),
+      lastLocal_(other.LocalPosition()) {}
 
 std::unique_ptr<Transform> RectTransform::CopyTransform() const {
     return std::unique_ptr<Transform>(new RectTransform(*this));
@@ -60,13 +61,21 @@ void RectTransform::Refresh(bool keepAnchored) {
     size_ = (boxMax - boxMin) + sizeDelta_;
     anchorRef_ = boxMin + (boxMax - boxMin) * pivot_;
     if (keepAnchored) SetLocalXY(anchorRef_ + anchored);
+    lastLocal_ = glm::vec2(LocalPosition());
     if (oldSize != size_) RefreshChildren();
 }
 
 void RectTransform::RefreshChildren() {
     int n = ChildCount();
     for (int i = 0; i < n; ++i) {
-        if (auto* child = AsRect(GetChild(i))) child->Refresh(true);
+        auto* child = AsRect(GetChild(i));
+        if (child == nullptr) continue;
+        // one not yet caught up with this parent does that first, keeping its place
+        if (!child->synced_ || child->knownParent_ != this) {
+            child->Sync();
+        } else {
+            child->Refresh(true);
+        }
     }
 }
 

@@ -86,9 +86,13 @@ protected:
 
 private:
     // A rect made or copied under a parent without being told (Create, Instantiate)
-    // catches up on first use, keeping its anchored values.
+    // catches up on first use, keeping its anchored values; one placed through the
+    // plain transform meanwhile (a world point, a local position) keeps that place.
     void Sync() const {
-        if (!synced_ || knownParent_ != GetParent()) const_cast<RectTransform*>(this)->Refresh(true);
+        if (!synced_ || knownParent_ != GetParent()) {
+            auto* self = const_cast<RectTransform*>(this);
+            self->Refresh(glm::vec2(LocalPosition()) == self->lastLocal_);
+        }
     }
     // Recomputes size and anchor point from the parent. keepAnchored moves the local
     // position so the anchored position stays; otherwise the local position stays.
@@ -102,6 +106,7 @@ private:
     glm::vec2 sizeDelta_{100.0f};
     glm::vec2 size_{100.0f};
     glm::vec2 anchorRef_{0.0f};  // anchor reference point in the parent's space
+    glm::vec2 lastLocal_{0.0f};  // the local position as of the last refresh (or the copy)
     const Transform* knownParent_ = nullptr;
     bool synced_ = false;
 };

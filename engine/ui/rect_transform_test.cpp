@@ -108,6 +108,53 @@ TEST_F(RectTest, ACopyUnderAnotherParentKeepsItsAnchoredValues) {
     EXPECT_EQ(glm::vec2(rc->LocalPosition()), glm::vec2(-500 + 10, 500 - 10));
 }
 
+TEST_F(RectTest, ARectPlacedThroughItsTransformBeforeAnyLayoutStaysWherePut) {
+    auto* parent = Parent();
+    auto* cell = MakeRect(parent->GetGameObject(), "Cell", {0, 0}, {80, 40});
+    cell->SetAnchors({0, 1}, {0, 1});
+    cell->SetAnchoredPosition({10, -10});
+    auto* other = MakeRect(canvasObject, "Other", {100, 100}, {1000, 1000});
+    other->SetPivot({0.2f, 0.7f});
+    struct Case {
+        const char* name;
+        bool copy, worldPositionStays, world;
+    };
+    const Case cases[] = {
+        {"copy placed at a world point", true, false, true},
+        {"copy keeping its world pose, then placed", true, true, true},
+        {"copy placed by local position", true, false, false},
+        {"new rect placed at a world point", false, false, true},
+        {"new rect placed by local position", false, false, false},
+    };
+    const glm::vec3 where(300, 400, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* go = c.copy ? Instantiate(*cell->GetGameObject(), other->GetGameObject(), c.worldPositionStays)
+                                : GameObject::CreateWith<RectTransform>("Made", other->GetGameObject());
+        auto* rect = AsRect(go->GetTransform());
+        if (c.world) {
+            rect->SetPosition(where);
+        } else {
+            rect->SetLocalPosition(where);
+        }
+        glm::vec2 anchored = rect->AnchoredPosition();
+        Frame();
+        glm::vec3 placed = c.world ? rect->Position() : rect->LocalPosition();
+        EXPECT_NEAR(placed.x, where.x, 1e-3);
+        EXPECT_NEAR(placed.y, where.y, 1e-3);
+        EXPECT_EQ(rect->AnchoredPosition(), anchored);
+    }
+    // placed and not yet read when its parent resizes: it is still where it was put
+    auto* unread = AsRect(GameObject::CreateWith<RectTransform>("Unread", other->GetGameObject())->GetTransform());
+    unread->SetPosition(where);
+    other->SetSizeDelta({600, 1200});
+    EXPECT_NEAR(unread->Position().x, where.x, 1e-3);
+    EXPECT_NEAR(unread->Position().y, where.y, 1e-3);
+    // left alone, a copy keeps its anchored values under its new parent
+    auto* untouched = AsRect(Instantiate(*cell->GetGameObject(), other->GetGameObject())->GetTransform());
+    EXPECT_EQ(untouched->AnchoredPosition(), glm::vec2(10, -10));
+}
+
 TEST_F(RectTest, ScreenPointsMapIntoRectsOnOverlayAndCameraCanvases) {
     auto* button = MakeRect(canvasObject, "Button", {100, -200}, {200, 100});
     glm::vec2 local;
