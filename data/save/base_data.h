@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "data/save/record_text.h"
 #include "engine/json/json.h"
 
 // Base of every save record. A record is one JSON text in the key-value store under its
@@ -55,7 +54,7 @@ public:
 
     std::string_view TypeName() const final { return T::kTypeName; }
     std::optional<int> PrimaryKey() const final { return ID(); }
-    std::string ToJsonText() const final { return record_text::ToText(static_cast<const T&>(*this)); }
+    std::string ToJsonText() const final { return eng::json::ToText(static_cast<const T&>(*this)); }
     eng::json::Status ReadJsonText(std::string_view text) final {
         return eng::json::FromText(text, static_cast<T&>(*this));
     }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "data/save/data_save_manager.h"
-#include "data/save/record_text.h"
 #include "data/save/sample_records.h"
 #include "data/save/save_records.h"
 #include "engine/testing/app_fixture.h"
@@ -74,35 +73,36 @@ struct Holder {
 };
 ENG_JSON_FIELDS(Holder, items)
 
-TEST(RecordText, AwkwardValuesComeOutAsTheLibraryWritesThem) {
-    EXPECT_EQ(record_text::ToText(Awkward{}), eng::json::ToText(Awkward{}));
-    EXPECT_EQ(record_text::ToText(Inner{}), eng::json::ToText(Inner{}));
+TEST(StoredText, AwkwardValuesComeOutAsTheJsonTreeWritesThem) {
+    EXPECT_EQ(eng::json::ToText(Awkward{}), eng::json::Dump(eng::json::ToJson(Awkward{})));
+    EXPECT_EQ(eng::json::ToText(Inner{}), eng::json::Dump(eng::json::ToJson(Inner{})));
 }
 
-TEST(RecordText, HookMembersThatReplaceAFieldStayInItsPlace) {
-    EXPECT_EQ(record_text::ToText(Overridden{}), eng::json::ToText(Overridden{}));
-    EXPECT_EQ(record_text::ToText(Holder{}), eng::json::ToText(Holder{}));
+TEST(StoredText, HookMembersThatReplaceAFieldStayInItsPlace) {
+    EXPECT_EQ(eng::json::ToText(Overridden{}), eng::json::Dump(eng::json::ToJson(Overridden{})));
+    EXPECT_EQ(eng::json::ToText(Holder{}), eng::json::Dump(eng::json::ToJson(Holder{})));
 }
 
-class RecordTextOfRecords : public eng::testing::AppFixture {};
+class StoredTextOfRecords : public eng::testing::AppFixture {};
 
 template <class T>
-void ExpectAsTheLibrary(DataSaveManager& manager) {
-    EXPECT_EQ(manager.GetData<T>()->ToJsonText(), eng::json::ToText(*manager.GetData<T>())) << T::kTypeName;
+void ExpectAsTheTree(DataSaveManager& manager) {
+    EXPECT_EQ(manager.GetData<T>()->ToJsonText(), eng::json::Dump(eng::json::ToJson(*manager.GetData<T>())))
+        << T::kTypeName;
 }
 
 template <class... T>
-void ExpectEveryRecordAsTheLibrary(DataSaveManager& manager) {
-    (ExpectAsTheLibrary<T>(manager), ...);
+void ExpectEveryRecordAsTheTree(DataSaveManager& manager) {
+    (ExpectAsTheTree<T>(manager), ...);
 }
 
-TEST_F(RecordTextOfRecords, FullRecordsComeOutAsTheLibraryWritesThem) {
+TEST_F(StoredTextOfRecords, FullRecordsComeOutAsTheJsonTreeWritesThem) {
     DataSaveManager& manager = DataSaveManager::instance();
     manager.LoadData();
     FillSampleRecords(manager);
     manager.GetData<PassData>()->BankProgress();
     manager.GetData<PlayerSaveData>()->AutoSave();
-    ExpectEveryRecordAsTheLibrary<PlayerSaveData, DailySiginSaveData, ShopSaveData, BuildHomeData,
+    ExpectEveryRecordAsTheTree<PlayerSaveData, DailySiginSaveData, ShopSaveData, BuildHomeData,
                                   TurntableSaveData, GetCoinCdData, ActivitySaveData, PiggyBankData,
                                   LevelSaveData, DailyRewardData, PassData, WeeklyTaskSaveData, RaceSaveData,
                                   LevelRoundSaveNewData, WinningStreakSaveData, CollectionPersonalSaveData,
