@@ -242,8 +242,11 @@ void ReadValue(const Json& j, M& out, Mode mode) {
         }
         if (!j.is_number()) ThrowKind(std::is_same_v<M, float> ? "float" : "double", j);
         const double v = j.get<double>();
-        if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<M>::max())) {
-            ThrowRange("float", j);
+        if constexpr (std::is_same_v<M, float>) {
+            // The shortest text of the largest float reads back a hair above it; whatever still
+            // rounds to a finite float fits (below the largest float plus half its last step).
+            constexpr double kFloatLimit = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+            if (std::isfinite(v) && std::fabs(v) >= kFloatLimit) ThrowRange("float", j);
         }
         out = static_cast<M>(v);
     } else if constexpr (std::is_same_v<M, std::string>) {

@@ -303,6 +303,37 @@ TEST(JsonWrite, RecordsRoundTrip) {
 
 
 // JSON has no NaN or infinity: a record holding one must still read back, or the whole save is refused.
+TEST(JsonWrite, ExtremeFiniteNumbersReadBackAsWritten) {
+    // the shortest text of the largest float reads, as a double, a hair above it
+    struct Case {
+        float f;
+        double d;
+    };
+    const std::vector<Case> cases = {
+        {std::numeric_limits<float>::max(), std::numeric_limits<double>::max()},
+        {std::numeric_limits<float>::lowest(), std::numeric_limits<double>::lowest()},
+        {std::numeric_limits<float>::denorm_min(), std::numeric_limits<double>::denorm_min()},
+        {std::numeric_limits<float>::min(), std::numeric_limits<double>::min()},
+    };
+    for (const auto& c : cases) {
+        Wide w;
+        w.f = c.f;
+        w.d = c.d;
+        const std::string text = eng::json::ToText(w);
+        Wide back;
+        const auto status = eng::json::FromText(text, back);
+        ASSERT_TRUE(status) << status.error << "\n" << text;
+        EXPECT_EQ(back.f, c.f);
+        EXPECT_EQ(back.d, c.d);
+    }
+}
+
+TEST(JsonRead, FloatsBeyondTheFloatRangeAreRefused) {
+    Wide back;
+    EXPECT_FALSE(eng::json::FromText(R"({"f": 3.5e38})", back));
+    EXPECT_FALSE(eng::json::FromText(R"({"f": -1e39})", back));
+}
+
 TEST(JsonWrite, NonFiniteNumbersReadBackAsWritten) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
