@@ -154,6 +154,17 @@ std::optional<std::string> FormatArg(const CsArg& arg, std::string_view format) 
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Reads the digits at i into value; false as soon as the number passes max.
+bool ReadBoundedNumber(std::string_view body, std::size_t& i, int max, int& value) {
+    value = 0;
+    while (i < body.size() && IsDigit(body[i])) {
+        value = value * 10 + (body[i] - '0');
+        if (value > max) return false;
+        ++i;
+    }
+    return true;
+}
+
 // Parses the inside of one "{...}" and formats it; the reason goes to error on a fault.
 std::optional<std::string> FormatItem(std::string_view body, std::span<const CsArg> args, std::string& error) {
     std::size_t i = 0;
@@ -162,13 +173,9 @@ std::optional<std::string> FormatItem(std::string_view body, std::span<const CsA
         error = "placeholder without an index";
         return std::nullopt;
     }
-    while (i < body.size() && IsDigit(body[i])) {
-        index = index * 10 + (body[i] - '0');
-        if (index > kMaxIndex) {
-            error = "index too large";
-            return std::nullopt;
-        }
-        ++i;
+    if (!ReadBoundedNumber(body, i, kMaxIndex, index)) {
+        error = "index too large";
+        return std::nullopt;
     }
     while (i < body.size() && body[i] == ' ') ++i;
     int alignment = 0;
@@ -181,13 +188,9 @@ std::optional<std::string> FormatItem(std::string_view body, std::span<const CsA
             error = "bad alignment";
             return std::nullopt;
         }
-        while (i < body.size() && IsDigit(body[i])) {
-            alignment = alignment * 10 + (body[i] - '0');
-            if (alignment > kMaxAlignment) {
-                error = "alignment too large";
-                return std::nullopt;
-            }
-            ++i;
+        if (!ReadBoundedNumber(body, i, kMaxAlignment, alignment)) {
+            error = "alignment too large";
+            return std::nullopt;
         }
         if (left) alignment = -alignment;
         while (i < body.size() && body[i] == ' ') ++i;
