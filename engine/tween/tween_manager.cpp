@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
@@ -57,21 +58,19 @@ struct Ctx {
     bool Alive() const { return root->alive && root->generation == generation; }
 };
 
-std::string What(const std::exception& e) { return e.what(); }
+// Stands in the slot of a callback while it runs: still there afterwards means the callback
+// left its slot alone; anything else (a new callback, or none) was set meanwhile and stays.
+struct Running {
+    void operator()() const {}
+};
 
 void Call(std::function<void()>& slot) {
-    if (!slot) return;
+    if (!slot || slot.target<Running>() != nullptr) return;
     Guard guard;
-    // moved out while it runs, so a callback that replaces itself is safe
-    auto fn = std::move(slot);
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log::Error("tween callback failed: " + What(e));
-    } catch (...) {
-        log::Error("tween callback failed");
-    }
-    if (!slot) slot = std::move(fn);
+    // moved out while it runs, so a callback that replaces or clears itself is safe
+    std::function<void()> fn = std::exchange(slot, Running{});
+    Guarded("tween callback", fn);
+    if (slot.target<Running>() != nullptr) slot = std::move(fn);
 }
 
 bool TargetDead(const Node& n) {
@@ -171,12 +170,10 @@ glm::vec3 PunchOffset(const Node& n, float p) {
 bool Capture(Node& n) {
     if (n.interp == Interp::None) return true;
     Guard guard;
-    try {
-        n.startValue = n.getter();
-    } catch (const std::exception& e) {
-        log::Error("tween failed to read its start: " + What(e));
-        return false;
-    } catch (...) {
+    if (!Guarded("tween start getter", [&n] {
+            n.startValue = n.getter();
+            return true;
+        })) {
         return false;
     }
     switch (n.interp) {
@@ -225,12 +222,10 @@ bool Apply(Node& n, float pos) {
         case Interp::None: return true;
     }
     Guard guard;
-    try {
-        n.setter(v);
-    } catch (const std::exception& e) {
-        log::Error("tween failed to write: " + What(e));
-        return false;
-    } catch (...) {
+    if (!Guarded("tween setter", [&n, &v] {
+            n.setter(v);
+            return true;
+        })) {
         return false;
     }
     return true;
@@ -579,12 +574,13 @@ void AddCallback(Node* seq, float at, std::function<void()> fn) {
         return;
     }
     SequenceItem item;
-    item.start = std::max(0.0f, at);
+    const float start = std::max(0.0f, at);
+    item.start = start;
     item.callback = std::move(fn);
-    auto pos = std::upper_bound(seq->items.begin(), seq->items.end(), item.start,
+    auto pos = std::upper_bound(seq->items.begin(), seq->items.end(), start,
                                 [](float t, const SequenceItem& i) { return t < i.start; });
     seq->items.insert(pos, std::move(item));
-    seq->duration = std::max(seq->duration, item.start);
+    seq->duration = std::max(seq->duration, start);
 }
 
 }  // namespace

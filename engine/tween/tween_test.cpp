@@ -148,6 +148,29 @@ TEST_F(TweenTest, TweensEndOnTheFrameTheirTimeIsUp) {
     }
 }
 
+// A callback that sets its own slot while it runs keeps what it set: another callback, or none.
+TEST_F(TweenTest, ACompletionCallbackThatReplacesOrClearsItselfKeepsWhatItSet) {
+    for (bool clear : {true, false}) {
+        float v = 0.0f;
+        std::vector<std::string> calls;
+        Tween tw = To<float>([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 0.2f).SetAutoKill(false);
+        tw.OnComplete([&] {
+            calls.push_back("first");
+            if (clear) {
+                tw.OnComplete(nullptr);
+            } else {
+                tw.OnComplete([&] { calls.push_back("second"); });
+            }
+            tw.Restart();
+        });
+        Steps(6);
+        const std::vector<std::string> expected =
+            clear ? std::vector<std::string>{"first"} : std::vector<std::string>{"first", "second"};
+        EXPECT_EQ(calls, expected) << clear;
+        tw.Kill();
+    }
+}
+
 TEST_F(TweenTest, ARestartFromTheCompletionCallbackPlaysItAgain) {
     for (bool sequence : {false, true}) {
         Transform* t = Make();
