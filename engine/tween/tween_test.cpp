@@ -11,6 +11,7 @@
 #include "engine/loop/time.h"
 #include "engine/scene/world.h"
 #include "engine/testing/app_fixture.h"
+#include "engine/testing/worlds/worlds.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
 
@@ -46,8 +47,7 @@ TEST_F(TweenTest, ALoopResetTheTweensMissedDoesNotFreezeThemNorCostOthersTheirHo
         int between;
     };
     for (Case c : {Case{0, 0}, Case{0, 4}, Case{3, 5}}) {
-        eng::teardown::RunAll();
-        loop::Reset();
+        eng::testing::FreshWorld();
         float a = 0.0f;
         float b = 0.0f;
         To<float>([&a] { return a; }, [&a](float v) { a = v; }, 100.0f, 100.0f).SetEase(Ease::Linear);
