@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/test_hooks.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
@@ -292,13 +293,7 @@ template <typename Handle, typename Fn>
 void RunCallbacks(std::vector<Fn> callbacks, const Handle& handle) {
     for (auto& cb : callbacks) {
         if (!cb) continue;
-        try {
-            cb(handle);
-        } catch (const std::exception& e) {
-            log::Error(std::string("asset callback failed: ") + e.what());
-        } catch (...) {
-            log::Error("asset callback failed");
-        }
+        Guarded("asset callback", [&] { cb(handle); });
     }
 }
 
