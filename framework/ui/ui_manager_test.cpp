@@ -54,8 +54,8 @@ public:
     }
 };
 
-constexpr int kLobby = 1, kGame = 2, kGM = 1000, kTips = 1003, kTipsCollection = 1005, kLoading = 1009,
-              kReward = 3000, kShop = 4004, kStarter = 4005, kNoAd = 4006, kDeposit = 4007, kNoAdPack = 4009;
+constexpr int kLobby = 1, kGame = 2, kGM = 1000, kTips = 1003, kLoading = 1009,
+              kReward = 3000, kShop = 4004, kStarter = 4005, kNoAd = 4006, kDeposit = 4007;
 
 class PagesTest : public eng::testing::AppFixture {
 protected:
