@@ -6,6 +6,7 @@
 #include "framework/widgets/a_item_list.h"
 #include "framework/widgets/a_text.h"
 #include "framework/widgets/a_toggle.h"
+#include "framework/widgets/a_virtual_scroll_view.h"
 #include "framework/widgets/red_dot_manager.h"
 #include "framework/widgets/red_point.h"
 
@@ -28,6 +29,8 @@ void RegisterWidgetComponents() {
     ENG_TEMPLATE_FIELD(AText, Suffix);
     ComponentRegistry::Register<AItemList>("AItemList");
     ENG_TEMPLATE_FIELD(AItemList, itemGo);
+    ComponentRegistry::Register<AVirtualScrollView>("AVirtualScrollView");
+    ENG_TEMPLATE_FIELD(AVirtualScrollView, ItemRenderer);
     ComponentRegistry::Register<RedPoint::RedPointItem>("RedPointItem");
     eng::tmpl::Fields<RedPoint::RedPointItem>::Add("myKey", &RedPoint::RedPointItem::myKey);
     eng::tmpl::Fields<RedPoint::RedPointItem>::Add("myID", &RedPoint::RedPointItem::myID);
