@@ -9,6 +9,7 @@
 #include "framework/widgets/a_virtual_scroll_view.h"
 #include "framework/widgets/red_dot_manager.h"
 #include "framework/widgets/red_point.h"
+#include "framework/widgets/ui_popup_page.h"
 
 namespace Orvane {
 
@@ -35,6 +36,8 @@ void RegisterWidgetComponents() {
     eng::tmpl::Fields<RedPoint::RedPointItem>::Add("myKey", &RedPoint::RedPointItem::myKey);
     eng::tmpl::Fields<RedPoint::RedPointItem>::Add("myID", &RedPoint::RedPointItem::myID);
     ComponentRegistry::Register<ARedDot>("ARedDot");
+    ComponentRegistry::Register<UIPopupPage>("UIPopupPage");
+    ComponentRegistry::Register<PopupTips>("PopupTips");
     ENG_TEMPLATE_FIELD(ARedDot, DotId);
 }
 
