@@ -46,6 +46,21 @@ TEST(Weak, TestsAbsentOnceObjectIsGone) {
     EXPECT_EQ(handle.Get(), nullptr);
 }
 
+TEST(Weak, DereferencingAStaleHandleThrowsInsteadOfCrashing) {
+    Weak<Counter> handle;
+    {
+        Counter a;
+        handle = &a;
+        (*handle).Hit();
+        handle->Hit();
+        EXPECT_EQ(a.hits, 2);
+    }
+    EXPECT_THROW((*handle).Hit(), StaleHandle);
+    EXPECT_THROW(handle->Hit(), StaleHandle);
+    Weak<Counter> empty;
+    EXPECT_THROW(*empty, StaleHandle);
+}
+
 TEST(Delegate, EqualWhenSameMethodOnSameObject) {
     Counter a;
     Counter b;
