@@ -6,6 +6,7 @@
 #include "engine/physics/world_internal.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 
 namespace eng::physics {
 
@@ -42,6 +43,10 @@ void HingeJoint::OnEnable() {
 }
 
 void HingeJoint::OnDisable() { detail::JointDisabled(*this); }
+
+void HingeJoint::OnCloned(const ObjectRemap& remap) {
+    if (Rigidbody* body = connectedBody_.Get()) connectedBody_ = Weak<Rigidbody>(remap.Map(body));
+}
 
 void HingeJoint::Changed() { detail::JointChanged(*this); }
 

@@ -51,6 +51,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnCloned(const ObjectRemap& remap) override;
 
 private:
     friend struct detail::Access;

@@ -45,6 +45,7 @@ struct Registration {
         Fields<MeshCollider>::Add("convex", &MeshCollider::convex_);
 
         ComponentRegistry::Register<HingeJoint>("HingeJoint");
+        Fields<HingeJoint>::Add("connectedBody", &HingeJoint::connectedBody_);
         Fields<HingeJoint>::Add("anchor", &HingeJoint::anchor_);
         Fields<HingeJoint>::Add("axis", &HingeJoint::axis_);
         Fields<HingeJoint>::Add("connectedAnchor", &HingeJoint::connectedAnchor_);
