@@ -402,7 +402,7 @@ TEST_F(PhysicsTest, AColumnOfPlatesReleasedOneNailAtATimeGivesTheSamePosesEveryR
     SetUp();
     std::uint64_t second = RunColumn(300);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(first, 15630428601024909192ull) << "golden hash";
+    EXPECT_EQ(first, 15025218579517715095ull) << "golden hash";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
@@ -107,6 +108,64 @@ World& EnsureWorld() {
 }
 
 PoseScale ReadPoseOf(const Actor& a) { return ReadPose(*a.Owner()); }
+
+// Most bodies of a level are children of one model: its frame is worked out once per
+// pass, with the same arithmetic Transform uses, so the poses agree to the bit.
+struct ParentFrame {
+    const Transform* parent = nullptr;
+    glm::mat4 matrix{1.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool hasInverse = false;
+    glm::mat4 inverse{1.0f};
+    glm::quat inverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    void Use(const Transform* p) {
+        if (p == parent) return;
+        parent = p;
+        hasInverse = false;
+        if (p != nullptr) {
+            matrix = p->LocalToWorldMatrix();
+            rotation = p->Rotation();
+        }
+    }
+    void Invert() {
+        if (hasInverse) return;
+        inverse = glm::inverse(matrix);
+        inverseRotation = glm::inverse(rotation);
+        hasInverse = true;
+    }
+    PoseScale Read(const Transform& t) {
+        const Transform* p = t.GetParent();
+        if (p == nullptr) return {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+        Use(p);
+        // position and rotation as Transform works them out; the lossy scale by its
+        // diagonal alone, which is all that is read of it
+        glm::vec3 position(matrix * glm::vec4(t.LocalPosition(), 1.0f));
+        glm::quat r = rotation * t.LocalRotation();
+        glm::mat3 parent3(matrix);
+        glm::mat3 local = glm::mat3_cast(t.LocalRotation());
+        glm::mat3 world = glm::mat3_cast(r);
+        glm::vec3 s = t.LocalScale();
+        glm::vec3 scale;
+        for (int i = 0; i < 3; ++i) scale[i] = glm::dot(world[i], parent3 * (local[i] * s[i]));
+        return {position, r, scale};
+    }
+    // SetPosition and SetRotation, sharing the parent's inverse.
+    void Write(Transform& t, const glm::vec3& position, const glm::quat& q) {
+        const Transform* p = t.GetParent();
+        if (p == nullptr) {
+            t.SetPosition(position);
+            t.SetRotation(q);
+        } else {
+            Use(p);
+            Invert();
+            t.SetLocalPosition(glm::vec3(inverse * glm::vec4(position, 1.0f)));
+            t.SetLocalRotation(inverseRotation * q);  // normalised there, as SetRotation does
+        }
+        // the frame is stale when the moved transform is the parent or above it
+        if (parent != nullptr && parent->IsChildOf(&t)) parent = nullptr;
+    }
+};
 
 btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(detail::ToBt(q), detail::ToBt(p)); }
 
@@ -281,6 +340,14 @@ void ComputeFilter(Actor& a) {
     a.mask = static_cast<int>(mask);
 }
 
+// Lossy scale read through a turned parent wobbles in the last bits; only a real zoom counts.
+bool ScaleChanged(const glm::vec3& now, const glm::vec3& built) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(now[i] - built[i]) > 1e-4f * std::max(1.0f, std::abs(built[i]))) return true;
+    }
+    return false;
+}
+
 void RebuildShapes(Actor& a) {
     Unplug(a);
     PoseScale pose = ReadPoseOf(a);
@@ -306,7 +373,7 @@ void RebuildShapes(Actor& a) {
             local = ToBt(inv * (point - pose.position), inv * cp.rotation);
         }
         bool concave = trianglesAllowed;
-        if (st->stale || st->builtScale != scale || st->builtLayer != LayerOf(*c) ||
+        if (st->stale || ScaleChanged(scale, st->builtScale) || st->builtLayer != LayerOf(*c) ||
             (dynamic_cast<MeshCollider*>(c) != nullptr && st->trianglesBuilt != concave)) {
             BuildShape(*c, scale, concave, *st);
             st->builtLayer = LayerOf(*c);
@@ -436,10 +503,11 @@ void Flush() {
 // whose transform was moved from outside (or under a moved parent) is teleported.
 void PushPoses() {
     auto& w = *S().world;
+    ParentFrame frame;
     for (auto& ap : w.actors) {
         Actor& a = *ap;
-        PoseScale pose = ReadPoseOf(a);
-        if (pose.scale != a.lastScale || LayersChanged(a)) RebuildShapes(a);
+        PoseScale pose = frame.Read(*a.Owner());
+        if (ScaleChanged(pose.scale, a.lastScale) || LayersChanged(a)) RebuildShapes(a);
         btTransform t = ToBt(pose.position, pose.rotation);
         if (a.body == nullptr) {
             a.object->setWorldTransform(t * a.offset);
@@ -457,15 +525,15 @@ void PushPoses() {
 
 void WriteBack() {
     auto& w = *S().world;
+    ParentFrame frame;
     for (auto& ap : w.actors) {
         Actor& a = *ap;
         if (a.body == nullptr || a.body->IsKinematic() || !a.rigid->isActive()) continue;
         const btTransform& t = a.rigid->getWorldTransform();
         Transform* tr = a.Owner();
-        tr->SetPosition(ToGlm(t.getOrigin()));
-        tr->SetRotation(ToGlm(t.getRotation()));
+        frame.Write(*tr, ToGlm(t.getOrigin()), ToGlm(t.getRotation()));
         // kept as the transform reads it back, so only a change from outside counts as a move
-        PoseScale after = ReadPose(*tr);
+        PoseScale after = frame.Read(*tr);
         a.lastPosition = after.position;
         a.lastRotation = after.rotation;
     }
@@ -533,10 +601,8 @@ Transform* Actor::Owner() const {
 }
 
 PoseScale ReadPose(const Transform& t) {
-    glm::mat4 m = t.LocalToWorldMatrix();
-    glm::quat r = t.Rotation();
-    glm::mat3 unrotated = glm::mat3_cast(glm::inverse(r)) * glm::mat3(m);
-    return {glm::vec3(m[3]), r, {unrotated[0][0], unrotated[1][1], unrotated[2][2]}};
+    ParentFrame frame;
+    return frame.Read(t);
 }
 
 float DampingFromDrag(float drag, float dt) {
