@@ -94,6 +94,17 @@ TEST_F(PhysicsTest, AForceActsOnTheNextStepOnlyAndAnImpulseAtOnce) {
     EXPECT_NEAR(rb->Velocity().y, 2.0f, 1e-5f);
 }
 
+TEST_F(PhysicsTest, TheWorldStepsAgainAfterABareLoopResetOnceItIsUsed) {
+    Rigidbody* rb = Body(Box("B", {0, 0, 0}, glm::vec3(1.0f)));
+    Steps(5);
+    loop::Reset();
+    Steps(5);
+    float stopped = rb->GetTransform()->Position().y;
+    rb->WakeUp();
+    Steps(5);
+    EXPECT_LT(rb->GetTransform()->Position().y, stopped - 0.01f);
+}
+
 TEST_F(PhysicsTest, KinematicBodiesIgnoreForcesAndGravity) {
     Rigidbody* rb = Body(Box("B", {0, 1, 0}, glm::vec3(1.0f)), true);
     rb->AddForce({100, 0, 0}, ForceMode::Impulse);

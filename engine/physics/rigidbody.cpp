@@ -77,6 +77,7 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (!actor_ || isKinematic_) return;
     if (!std::isfinite(force.x) || !std::isfinite(force.y) || !std::isfinite(force.z)) return;
+    detail::Touch();
     btRigidBody& r = *actor_->rigid;
     if (mode == ForceMode::Impulse) {
         r.applyCentralImpulse(ToBt(force));
@@ -88,7 +89,9 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::WakeUp() {
-    if (actor_ && !isKinematic_) actor_->rigid->activate(true);
+    if (!actor_ || isKinematic_) return;
+    detail::Touch();
+    actor_->rigid->activate(true);
 }
 
 void Rigidbody::Sleep() {

@@ -46,9 +46,7 @@ struct State {
     std::unique_ptr<World> world;
     bool flushing = false;
     bool inQuery = false;
-    bool hooked = false;
-    int hook = 0;
-    std::int64_t lastFrameSeen = 0;
+    loop::ModuleHooks hooks;
     bool teardownRegistered = false;
 };
 
@@ -63,12 +61,7 @@ void Teardown();
 // The one place the world joins the loop: the Physics phase of each fixed step.
 void Hook() {
     auto& s = S();
-    if (s.hooked && Time::FrameCount() < s.lastFrameSeen) s.hooked = false;  // the loop was reset under us
-    if (!s.hooked) {
-        s.hook = loop::AddHook(Phase::Physics, [] { StepWorld(); });
-        s.hooked = true;
-    }
-    s.lastFrameSeen = Time::FrameCount();
+    s.hooks.Ensure([](loop::ModuleHooks& h) { h.Add(Phase::Physics, [] { StepWorld(); }); });
     if (!s.teardownRegistered) {
         s.teardownRegistered = true;
         teardown::Register([] { Teardown(); });
@@ -202,7 +195,7 @@ void DestroyWorld() {
 void Teardown() {
     auto& s = S();
     DestroyWorld();
-    if (s.hooked && Time::FrameCount() >= s.lastFrameSeen) loop::RemoveHook(s.hook);
+    s.hooks.Remove();
     gCompoundChildShapePairCallback = nullptr;
     s = State{};
 }
@@ -541,7 +534,6 @@ void WriteBack() {
 
 void StepWorld() {
     auto& s = S();
-    s.lastFrameSeen = Time::FrameCount();
     if (!s.world) return;
     Flush();
     if (!s.world) return;
@@ -661,6 +653,7 @@ void BodyDisabled(Rigidbody& body) {
 void BodySettingsChanged(Rigidbody& body, bool kinematicChanged) {
     Actor* a = Access::ActorOf(body);
     if (a == nullptr || !S().world) return;
+    Hook();
     ApplySettings(*a, kinematicChanged);
 }
 
@@ -703,9 +696,14 @@ void JointChanged(HingeJoint& joint) {
     if (JointState* js = Access::StateOf(joint)) js->dirty = true;
 }
 
+void Touch() {
+    if (S().world) Hook();
+}
+
 btDiscreteDynamicsWorld* SyncForQuery() {
     auto& s = S();
     if (!s.world) return nullptr;
+    Hook();
     Flush();
     if (!s.world) return nullptr;
     if (s.world->syncedFrame != Time::FrameCount()) {

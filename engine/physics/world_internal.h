@@ -94,6 +94,8 @@ void JointEnabled(HingeJoint& joint);
 void JointDisabled(HingeJoint& joint);
 void JointChanged(HingeJoint& joint);
 
+// Puts the world's step back into the loop after a loop reset; every use of the world does.
+void Touch();
 // The world for a query, with every change and pose pushed in; null without a world.
 btDiscreteDynamicsWorld* SyncForQuery();
 void SyncNow();
