@@ -203,6 +203,41 @@ TEST_F(PhysicsTest, AChildColliderCompoundsIntoItsParentsBody) {
     EXPECT_EQ(OverlapSphere(part->GetTransform()->Position(), 0.1f).size(), 1u);
 }
 
+TEST_F(PhysicsTest, ABodyAddedLaterTakesTheCollidersBelowIt) {
+    GameObject* nail = GameObject::Create("Nail");
+    GameObject* mesh = Box("Mesh", {0, 0, 0.5f}, {0.1f, 0.1f, 1.0f}, nail);
+    auto* collider = mesh->GetComponent<BoxCollider>();
+    EXPECT_EQ(OverlapSphere({0, 0, 0.5f}, 0.01f).size(), 1u);
+    Rigidbody* rb = Body(nail, true);
+    EXPECT_EQ(OverlapSphere({0, 0, 0.5f}, 0.01f).size(), 1u) << "one collider, now in the body";
+    EXPECT_EQ(collider->AttachedRigidbody(), rb);
+    // the child's own scale is followed too
+    mesh->GetTransform()->SetLocalScale({1, 1, 3});
+    EXPECT_EQ(OverlapSphere({0, 0, 0.5f}, 0.01f).size(), 1u);
+    Steps(1);
+    EXPECT_EQ(OverlapSphere({0, 0, 1.8f}, 0.01f).size(), 1u);
+}
+
+TEST_F(PhysicsTest, AHangingPlateRefittedAfterAZoomHangsAtTheNewDistance) {
+    GameObject* model = GameObject::Create("Model");
+    Hung h = HangPlate({0, 2, 0}, 0.5f, model);
+    Steps(300);
+    model->GetTransform()->SetLocalScale(glm::vec3(1.5f));
+    // the puzzle refits the hinge at the nail after a zoom
+    h.joint->SetAutoConfigureConnectedAnchor(true);
+    h.joint->SetAnchor(h.plate->GetTransform()->InverseTransformPoint(h.nail->GetTransform()->Position()));
+    h.joint->SetAutoConfigureConnectedAnchor(false);
+    Steps(300);
+    glm::vec3 nail = h.nail->GetTransform()->Position();
+    glm::vec3 plate = h.plate->GetTransform()->Position();
+    EXPECT_NEAR(glm::distance(nail, plate), 0.75f, 0.02f);
+    EXPECT_NEAR(plate.x, nail.x, 0.03f);
+    EXPECT_LT(plate.y, nail.y);
+    glm::vec3 along = h.plate->GetTransform()->Right();
+    EXPECT_EQ(OverlapSphere(plate + along * 0.7f, 0.01f).size(), 1u) << "the plate grew with the zoom";
+    EXPECT_TRUE(OverlapSphere(plate + along * 0.8f, 0.01f).empty());
+}
+
 TEST_F(PhysicsTest, OverlapFindsOnlyTheMaskedLayers) {
     GameObject* a = Box("A", {0, 0, 0}, glm::vec3(1.0f));
     GameObject* b = Box("B", {0.6f, 0, 0}, glm::vec3(1.0f));

@@ -347,6 +347,7 @@ void RebuildShapes(Actor& a) {
     a.lastScale = pose.scale;
     const bool trianglesAllowed = a.body == nullptr || a.body->IsKinematic();
     const GameObject* ownerObject = a.Owner()->GetGameObject();
+    a.hasChildColliders = false;
     std::vector<Collider*> built;  // colliders with a usable shape
     built.reserve(a.colliders.size());
     bool allTriggers = true;
@@ -359,6 +360,7 @@ void RebuildShapes(Actor& a) {
         if (c->GetGameObject() == ownerObject) {
             local.setOrigin(detail::ToBt(center * scale));
         } else {
+            a.hasChildColliders = true;
             PoseScale cp = ReadPose(*c->GetTransform());
             scale = cp.scale;
             glm::quat inv = glm::inverse(pose.rotation);
@@ -419,6 +421,17 @@ bool LayersChanged(const Actor& a) {
     for (Collider* c : a.colliders) {
         const auto& st = Access::ShapeOf(*c);
         if (st && st->shape && st->builtLayer != LayerOf(*c)) return true;
+    }
+    return false;
+}
+
+bool ChildScalesChanged(const Actor& a) {
+    if (!a.hasChildColliders) return false;
+    const GameObject* owner = a.Owner()->GetGameObject();
+    for (Collider* c : a.colliders) {
+        const auto& st = Access::ShapeOf(*c);
+        if (c->GetGameObject() == owner || !st) continue;
+        if (ScaleChanged(ReadPose(*c->GetTransform()).scale, st->builtScale)) return true;
     }
     return false;
 }
@@ -500,7 +513,7 @@ void PushPoses() {
     for (auto& ap : w.actors) {
         Actor& a = *ap;
         PoseScale pose = frame.Read(*a.Owner());
-        if (ScaleChanged(pose.scale, a.lastScale) || LayersChanged(a)) RebuildShapes(a);
+        if (ScaleChanged(pose.scale, a.lastScale) || LayersChanged(a) || ChildScalesChanged(a)) RebuildShapes(a);
         btTransform t = ToBt(pose.position, pose.rotation);
         if (a.body == nullptr) {
             a.object->setWorldTransform(t * a.offset);

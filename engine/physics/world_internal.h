@@ -47,6 +47,7 @@ struct Actor {
     glm::vec3 lastScale{0.0f};
     bool shapesDirty = true;
     bool massDirty = true;
+    bool hasChildColliders = false;  // colliders on objects below the body's own
     int group = 0;
     int mask = 0;
 
