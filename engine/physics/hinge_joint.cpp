@@ -21,6 +21,7 @@ HingeJoint::HingeJoint() = default;
 HingeJoint::HingeJoint(const HingeJoint& other)
     : Component(other),
       connectedBody_(other.connectedBody_),
+      connected_(other.connected_),
       anchor_(other.anchor_),
       axis_(other.axis_),
       connectedAnchor_(other.connectedAnchor_),
@@ -34,6 +35,7 @@ HingeJoint::~HingeJoint() { detail::JointDisabled(*this); }
 void HingeJoint::Awake() {
     // a hinge always holds a body of its own
     if (GetComponent<Rigidbody>() == nullptr) GetGameObject()->AddComponent<Rigidbody>();
+    connected_ = connected_ || connectedBody_.Get() != nullptr;  // a template may have set it
     RefreshConnectedAnchor();
 }
 
@@ -61,6 +63,7 @@ void HingeJoint::RefreshConnectedAnchor() {
 
 void HingeJoint::SetConnectedBody(Rigidbody* body) {
     connectedBody_ = body;
+    connected_ = body != nullptr;
     RefreshConnectedAnchor();
     Changed();
 }

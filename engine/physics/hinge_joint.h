@@ -20,7 +20,8 @@ struct JointState;
 // Anchor and axis are in the body's local space (the anchor scaled with the object);
 // the connected anchor is in the connected body's local space, or in world space
 // without one. While AutoConfigureConnectedAnchor holds, the connected anchor is
-// kept where the anchor is now; switched off, it stays where it was last put.
+// kept where the anchor is now; switched off, it stays where it was last put. Once the
+// connected body is destroyed the joint holds nothing until it is given another.
 class HingeJoint : public Component {
 public:
     HingeJoint();
@@ -61,6 +62,7 @@ private:
     void RefreshConnectedAnchor();
 
     Weak<Rigidbody> connectedBody_;
+    bool connected_ = false;  // a body was given: once it is gone the hinge holds nothing
     glm::vec3 anchor_{0.0f};
     glm::vec3 axis_{1.0f, 0.0f, 0.0f};
     glm::vec3 connectedAnchor_{0.0f};

@@ -348,6 +348,21 @@ TEST_F(PhysicsTest, AJointWithCollisionOffNeverPushesItsBodiesApart) {
     }
 }
 
+TEST_F(PhysicsTest, AHingeBringsItsOwnBodyAndLetsGoWhenTheConnectedBodyIsDestroyed) {
+    GameObject* nail = Box("Nail", {0, 0, 0}, glm::vec3(0.1f));
+    Rigidbody* nailBody = Body(nail, true);
+    GameObject* plate = Box("Plate", {0.5f, 0, 0}, {1, 0.2f, 0.2f});
+    auto* joint = plate->AddComponent<HingeJoint>();
+    ASSERT_NE(plate->GetComponent<Rigidbody>(), nullptr);
+    joint->SetAxis({0, 0, 1});
+    joint->SetConnectedBody(nailBody);
+    Steps(25);
+    EXPECT_NEAR(glm::distance(plate->GetTransform()->Position(), glm::vec3(0, 0, 0)), 0.5f, 0.02f);
+    Destroy(nail);
+    Steps(50);
+    EXPECT_LT(plate->GetTransform()->Position().y, -1.0f) << "falls instead of hanging on the world";
+}
+
 TEST_F(PhysicsTest, AConnectedAnchorSetWhileAutoConfiguringStaysOnceSwitchedOff) {
     Hung h = HangPlate({0, 2, 0}, 0.5f);
     EXPECT_NEAR(glm::length(h.joint->ConnectedAnchor()), 0.0f, 1e-5f) << "at the nail's own origin";
@@ -448,7 +463,7 @@ TEST_F(PhysicsTest, AColumnOfPlatesReleasedOneNailAtATimeGivesTheSamePosesEveryR
     SetUp();
     std::uint64_t second = RunColumn(300);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(first, 15025218579517715095ull) << "golden hash";
+    EXPECT_EQ(first, 14642776876625220286ull) << "golden hash";
 }
 
 }  // namespace

@@ -448,6 +448,7 @@ void RebuildJoint(JointState& js) {
     Actor* a = own != nullptr && own->IsActiveAndEnabled() ? Access::ActorOf(*own) : nullptr;
     Rigidbody* other = j.ConnectedBody();
     Actor* b = other != nullptr && other->IsActiveAndEnabled() ? Access::ActorOf(*other) : nullptr;
+    if (other == nullptr && Access::WasConnected(j)) return;  // its body is gone: never the world instead
     if (a == nullptr || (other != nullptr && b == nullptr) || a == b) return;  // waits for its bodies
     Access::Refresh(j);
     PoseScale pa = ReadPoseOf(*a);

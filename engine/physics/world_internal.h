@@ -69,6 +69,7 @@ struct Access {
     static std::unique_ptr<ShapeState>& ShapeOf(Collider& c) { return c.shape_; }
     static JointState*& StateOf(HingeJoint& j) { return j.state_; }
     static void Refresh(HingeJoint& j) { j.RefreshConnectedAnchor(); }
+    static bool WasConnected(const HingeJoint& j) { return j.connected_; }
 };
 
 struct PoseScale {
