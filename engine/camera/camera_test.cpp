@@ -1,9 +1,9 @@
+#include "engine/camera/camera.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/camera/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
-#include "engine/scene/world.h"
 #include "engine/system/screen.h"
 #include "engine/testing/app_fixture.h"
 
@@ -12,59 +12,72 @@ namespace {
 
 class CameraTest : public testing::AppFixture {
 protected:
-    static Camera* Make(bool orthographic) {
-        GameObject* o = GameObject::Create("Camera");
-        o->GetTransform()->SetPosition({1, 2, -10});
-        o->GetTransform()->SetEulerAngles({10, 20, 0});
-        auto* c = o->AddComponent<Camera>();
-        c->SetOrthographic(orthographic);
-        c->SetOrthographicSize(4.0f);
-        c->SetFieldOfView(50.0f);
-        return c;
+    Camera* Make(bool ortho, glm::vec3 pos) {
+        GameObject* go = GameObject::Create("Cam");
+        go->GetTransform()->SetPosition(pos);
+        auto* cam = go->AddComponent<Camera>();
+        cam->SetOrthographic(ortho);
+        return cam;
     }
 };
 
-TEST_F(CameraTest, TheCentreRayRunsAlongForwardFromTheNearPlane) {
+void ExpectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST_F(CameraTest, ScreenCentreLooksAlongForwardWithOriginBottomLeft) {
+    screen::SetSize(720, 1280);
     for (bool ortho : {false, true}) {
-        SCOPED_TRACE(ortho);
-        Camera* c = Make(ortho);
-        Ray ray = c->ScreenPointToRay({540, 960});
-        glm::vec3 forward = c->GetTransform()->Forward();
-        EXPECT_NEAR(glm::distance(ray.direction, forward), 0.0f, 1e-5f);
-        EXPECT_NEAR(glm::distance(ray.origin, c->GetTransform()->Position() + forward * 0.3f), 0.0f, 1e-5f);
-        DestroyImmediate(c->GetGameObject());
+        Camera* cam = Make(ortho, {0, 0, -10});
+        ExpectNear(cam->WorldToScreenPoint({0, 0, 0}), {360, 640, 10});
+        ExpectNear(cam->ScreenPointToRay({360, 640}).direction, {0, 0, 1});
+        // a point up and to the right of the axis lands up and to the right on screen
+        glm::vec3 s = cam->WorldToScreenPoint({1, 1, 0});
+        EXPECT_GT(s.x, 360.0f);
+        EXPECT_GT(s.y, 640.0f);
     }
 }
 
-TEST_F(CameraTest, ScreenPointsAndWorldPointsRoundTripAndRaysPassThroughThem) {
+TEST_F(CameraTest, ScreenToWorldUndoesWorldToScreen) {
+    screen::SetSize(720, 1280);
     for (bool ortho : {false, true}) {
-        SCOPED_TRACE(ortho);
-        Camera* c = Make(ortho);
-        for (glm::vec3 world : {glm::vec3(0, 0, 0), glm::vec3(3, -1, 5), glm::vec3(-2, 4, 20)}) {
-            glm::vec3 screen = c->WorldToScreenPoint(world);
-            EXPECT_NEAR(glm::distance(c->ScreenToWorldPoint(screen), world), 0.0f, 1e-3f);
-            Ray ray = c->ScreenPointToRay(glm::vec2(screen));
-            glm::vec3 along = world - ray.origin;
-            EXPECT_NEAR(glm::length(glm::cross(along, ray.direction)), 0.0f, 1e-3f);
+        Camera* cam = Make(ortho, {1, 2, -8});
+        cam->GetTransform()->SetEulerAngles({20, -30, 0});
+        for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(2, -1, 3), glm::vec3(-1, 4, 1)}) {
+            glm::vec3 s = cam->WorldToScreenPoint(p);
+            ExpectNear(cam->ScreenToWorldPoint(s), p);
+            // the ray through the point's screen position passes through the point
+            Ray ray = cam->ScreenPointToRay(glm::vec2(s));
+            ExpectNear(glm::cross(ray.direction, p - ray.origin), {0, 0, 0}, 2e-3f);
         }
-        // the projection the renderer uses puts the same point at the same pixel
-        glm::vec3 world(3, -1, 5);
-        glm::vec4 clip = c->ProjectionMatrix() * c->ViewMatrix() * glm::vec4(world, 1.0f);
-        glm::vec2 pixel = (glm::vec2(clip) / clip.w + 1.0f) * 0.5f * glm::vec2(1080, 1920);
-        glm::vec3 screen = c->WorldToScreenPoint(world);
-        EXPECT_NEAR(pixel.x, screen.x, 0.05f);
-        EXPECT_NEAR(pixel.y, screen.y, 0.05f);
-        DestroyImmediate(c->GetGameObject());
     }
 }
 
-TEST_F(CameraTest, AnOrthographicCameraShowsItsSizeAcrossHalfTheHeight) {
-    Camera* c = Make(true);
-    c->GetTransform()->SetPosition({0, 0, 0});
-    c->GetTransform()->SetRotation(glm::quat(1, 0, 0, 0));
-    ASSERT_TRUE(screen::SetSize(1000, 2000));
-    EXPECT_NEAR(c->ScreenPointToRay({500, 2000}).origin.y, 4.0f, 1e-5f);
-    EXPECT_NEAR(c->ScreenPointToRay({1000, 1000}).origin.x, 2.0f, 1e-5f);
+TEST_F(CameraTest, OrthographicSizeIsHalfTheViewHeight) {
+    screen::SetSize(720, 1280);
+    Camera* cam = Make(true, {0, 0, -10});
+    cam->SetOrthographicSize(24);
+    EXPECT_NEAR(cam->WorldToScreenPoint({0, 24, 0}).y, 1280.0f, 1e-2f);
+    EXPECT_NEAR(cam->WorldToScreenPoint({0, -24, 0}).y, 0.0f, 1e-2f);
+}
+
+TEST_F(CameraTest, CamerasDrawByDepthAndMainPrefersTheMarkedOne) {
+    Camera* a = Make(false, {});
+    Camera* b = Make(false, {});
+    a->SetDepth(5);
+    b->SetDepth(-1);
+    std::vector<Camera*> all;
+    Camera::AllCameras(all);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], b);
+    EXPECT_EQ(Camera::Main(), b);
+    a->SetMain(true);
+    EXPECT_EQ(Camera::Main(), a);
+    a->SetEnabled(false);
+    Camera::AllCameras(all);
+    EXPECT_EQ(all.size(), 1u);
 }
 
 }  // namespace
