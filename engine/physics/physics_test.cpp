@@ -302,18 +302,24 @@ TEST_F(PhysicsTest, DeactivatedAndDestroyedObjectsLeaveTheWorld) {
     EXPECT_TRUE(OverlapSphere({0, 0, 0}, 0.1f).empty());
 }
 
-TEST_F(PhysicsTest, TheLayerMatrixLetsAPlatePassThroughItsOwnLayer) {
-    for (bool ignore : {false, true}) {
-        SCOPED_TRACE(ignore);
-        IgnoreLayerCollision(8, 8, ignore);
+TEST_F(PhysicsTest, APlatePassesThroughItsOwnLayerWhenTheMatrixSaysSoAndThroughTriggers) {
+    struct Case {
+        bool ignoreOwnLayer;
+        bool floorIsTrigger;
+        bool fallsThrough;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.ignoreOwnLayer << c.floorIsTrigger);
+        IgnoreLayerCollision(8, 8, c.ignoreOwnLayer);
         GameObject* floor = Box("Floor", {0, 0, 0}, {4, 0.2f, 4});
         floor->SetLayer(8);
+        floor->GetComponent<BoxCollider>()->SetIsTrigger(c.floorIsTrigger);
         GameObject* plate = Box("Plate", {0, 1, 0}, {1, 0.2f, 1});
         plate->SetLayer(8);
         Body(plate);
         Steps(75);
         float y = plate->GetTransform()->Position().y;
-        if (ignore) {
+        if (c.fallsThrough) {
             EXPECT_LT(y, -1.0f);
         } else {
             EXPECT_NEAR(y, 0.2f, 0.05f);
@@ -321,6 +327,25 @@ TEST_F(PhysicsTest, TheLayerMatrixLetsAPlatePassThroughItsOwnLayer) {
         DestroyImmediate(floor);
         DestroyImmediate(plate);
     }
+}
+
+TEST_F(PhysicsTest, AFloatingBodyWithoutGravityAndWithFrozenRotationDriftsStraight) {
+    GameObject* o = Box("Float", {0, 1, 0}, glm::vec3(0.5f));
+    o->GetTransform()->SetEulerAngles({0, 30, 0});
+    Rigidbody* rb = Body(o);
+    rb->SetUseGravity(false);
+    rb->SetFreezeRotation(true);
+    rb->SetAngularVelocity({3, 2, 1});
+    glm::quat start = o->GetTransform()->Rotation();
+    for (int i = 0; i < 50; ++i) {
+        rb->AddForce({0, 0, 1});
+        Steps(1);
+    }
+    glm::vec3 p = o->GetTransform()->Position();
+    EXPECT_NEAR(p.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(p.x, 0.0f, 1e-5f);
+    EXPECT_GT(p.z, 0.4f);
+    EXPECT_GT(std::abs(glm::dot(o->GetTransform()->Rotation(), start)), 1.0f - 1e-6f);
 }
 
 TEST_F(PhysicsTest, AJointWithCollisionOffNeverPushesItsBodiesApart) {
