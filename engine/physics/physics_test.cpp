@@ -15,6 +15,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/world_internal.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/testing/app_fixture.h"
@@ -480,6 +481,49 @@ std::uint64_t RunColumn(int steps) {
     for (const Plate& p : plates) EXPECT_LT(p.plate->GetTransform()->Position().y, -1.0f) << "every plate fell";
     DestroyImmediate(model);
     return hash;
+}
+
+// A pile of boxes dropped on a floor, hashed after 60 steps.
+void BuildPile() {
+    GameObject* floor = GameObject::Create("Floor");
+    floor->AddComponent<BoxCollider>()->SetSize({6, 0.2f, 6});
+    for (int i = 0; i < 5; ++i) {
+        GameObject* b = GameObject::Create("Box");
+        b->GetTransform()->SetPosition({0.15f * static_cast<float>(i), 0.5f + 0.6f * static_cast<float>(i), 0.1f});
+        b->GetTransform()->SetEulerAngles({10.0f * static_cast<float>(i), 0, 5});
+        // bodies before and after their colliders, as templates and wake-up code add them
+        if (i % 2 == 0) b->AddComponent<Rigidbody>();
+        b->AddComponent<BoxCollider>()->SetSize(glm::vec3(0.5f));
+        if (i % 2 == 1) b->AddComponent<Rigidbody>();
+    }
+}
+
+std::uint64_t HashPile() {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (GameObject* root : GameObject::Roots()) {
+        glm::vec3 p = root->GetTransform()->Position();
+        for (float f : {p.x, p.y, p.z}) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            hash = (hash ^ bits) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+TEST_F(PhysicsTest, ASceneLoadedAgainStartsFromAFreshWorld) {
+    scene::RegisterScene("Pile", BuildPile);
+    std::uint64_t hashes[2] = {};
+    int worlds[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(scene::LoadScene("Pile"));
+        StepFrames(1, kStep);  // the load is applied at the end of this frame
+        worlds[i] = detail::WorldsMade();
+        StepFrames(60, kStep);
+        hashes[i] = HashPile();
+    }
+    EXPECT_EQ(worlds[1], worlds[0] + 1) << "the old scene's world went with it";
+    EXPECT_EQ(hashes[0], hashes[1]);
 }
 
 TEST_F(PhysicsTest, AColumnOfPlatesReleasedOneNailAtATimeGivesTheSamePosesEveryRun) {

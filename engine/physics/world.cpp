@@ -48,6 +48,7 @@ struct State {
     bool inQuery = false;
     loop::ModuleHooks hooks;
     bool teardownRegistered = false;
+    int worldsMade = 0;
 };
 
 State& S() {
@@ -94,6 +95,7 @@ World& EnsureWorld() {
     Hook();
     if (!s.world) {
         s.world = std::make_unique<World>();
+        ++s.worldsMade;
         s.world->dynamics.setGravity(ToBt(s.settings.gravity));
         gCompoundChildShapePairCallback = &ChildPair;
     }
@@ -209,6 +211,13 @@ void AddToWorld(Actor& a) {
     }
 }
 
+bool PendingLive(const World& w) {
+    for (const auto& weak : w.pending) {
+        if (const Collider* c = weak.Get(); c != nullptr && c->IsActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
 void RemoveActor(Actor& a) {
     auto& s = S();
     if (!s.world) return;
@@ -222,7 +231,7 @@ void RemoveActor(Actor& a) {
     auto it = std::find_if(w.actors.begin(), w.actors.end(), [&](const auto& p) { return p.get() == &a; });
     if (it != w.actors.end()) w.actors.erase(it);
     // a scene without bodies leaves no world behind, so the next one starts the same every run
-    if (w.actors.empty() && w.pending.empty() && !s.flushing) DestroyWorld();
+    if (w.actors.empty() && !PendingLive(w) && !s.flushing) DestroyWorld();
 }
 
 Actor* NearestBodyActor(const Collider& c) {
@@ -654,7 +663,8 @@ void BodyDisabled(Rigidbody& body) {
     Unplug(*a);
     for (Collider* c : a->colliders) {
         Access::ActorOf(*c) = nullptr;
-        w.pending.emplace_back(c);
+        // those going with the body (a destroyed or hidden tree) need no new home
+        if (c->IsActiveAndEnabled()) w.pending.emplace_back(c);
     }
     a->colliders.clear();
     Access::ActorOf(body) = nullptr;
@@ -734,6 +744,8 @@ void SyncNow() {
 }
 
 void SetInQuery(bool on) { S().inQuery = on; }
+
+int WorldsMade() { return S().worldsMade; }
 
 glm::vec3 WorldGravity() { return S().settings.gravity; }
 

@@ -103,6 +103,8 @@ btDiscreteDynamicsWorld* SyncForQuery();
 void SyncNow();
 // While set, compound children are not filtered by the layer matrix or trigger flags.
 void SetInQuery(bool on);
+// How many worlds were made since start-up (or the last teardown).
+int WorldsMade();
 glm::vec3 WorldGravity();
 void SetWorldGravity(const glm::vec3& g);
 void SetLayersCollide(int a, int b, bool collide);
