@@ -133,6 +133,31 @@ TEST_F(PhysicsTest, APlateOnOneHingeSwingsAndComesToRestUnderIt) {
     EXPECT_NEAR(up.y, -1.0f, 0.02f);
 }
 
+TEST_F(PhysicsTest, APlateWhosePivotIsAtItsEdgeSwingsAboutItsOwnCentreOfMass) {
+    GameObject* nail = GameObject::Create("Nail");
+    nail->GetTransform()->SetPosition({0, 2, 0});
+    Rigidbody* nailBody = Body(nail, true);
+    GameObject* plate = GameObject::Create("Plate");
+    plate->GetTransform()->SetPosition({0, 2, 0});  // the pivot sits on the nail, the plate beside it
+    auto* box = plate->AddComponent<BoxCollider>();
+    box->SetCenter({0.5f, 0, 0});
+    box->SetSize({1.0f, 0.3f, 0.05f});
+    Rigidbody* rb = Body(plate);
+    rb->SetDrag(2.5f);
+    auto* joint = plate->AddComponent<HingeJoint>();
+    joint->SetConnectedBody(nailBody);
+    joint->SetAxis({0, 0, 1});
+    Steps(500);
+    EXPECT_NEAR(glm::distance(plate->GetTransform()->Position(), glm::vec3(0, 2, 0)), 0.0f, 0.02f);
+    glm::vec3 centre = plate->GetTransform()->TransformPoint(box->Center());
+    EXPECT_NEAR(centre.x, 0.0f, 0.02f);
+    EXPECT_NEAR(centre.y, 1.5f, 0.02f);
+    EXPECT_NEAR(glm::distance(rb->Position(), plate->GetTransform()->Position()), 0.0f, 1e-4f);
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast({{0, 1.5f, -5}, {0, 0, 1}}, hit));
+    EXPECT_EQ(hit.collider, box);
+}
+
 TEST_F(PhysicsTest, AReleasedPlateFallsAndStaysAChildOfItsParent) {
     GameObject* model = GameObject::Create("Model");
     Hung h = HangPlate({0, 2, 0}, 0.5f, model);

@@ -107,7 +107,7 @@ bool Rigidbody::IsSleeping() const {
 }
 
 glm::vec3 Rigidbody::Position() const {
-    if (actor_) return ToGlm(actor_->rigid->getWorldTransform().getOrigin());
+    if (actor_) return ToGlm((actor_->rigid->getWorldTransform() * actor_->offset.inverse()).getOrigin());
     return GetTransform() != nullptr ? GetTransform()->Position() : glm::vec3(0.0f);
 }
 

@@ -24,7 +24,7 @@ enum class ForceMode {
 // Kinematic bodies follow their transforms, pushed in before each step.
 //
 // Drag has the meaning v <- v / (1 + dt * drag) per step, for linear and angular drag.
-// The centre of mass is the object's own origin.
+// The centre of mass is the centre of the solid colliders' boxes, weighted by their volumes.
 class Rigidbody : public Component {
 public:
     Rigidbody() = default;
@@ -57,7 +57,8 @@ public:
     void Sleep();
     bool IsSleeping() const;
 
-    // The body's pose in the world as of the last step (the transform's when not in it).
+    // The object's pose in the world as the body had it at the last step (the
+    // transform's when not in the world).
     glm::vec3 Position() const;
     glm::quat Rotation() const;
 

@@ -397,7 +397,24 @@ void RebuildShapes(Actor& a) {
         }
         obj->setWorldTransform(ToBt(pose.position, pose.rotation) * a.offset);
     } else {
-        const bool alone = built.size() == 1 && Access::ShapeOf(*built[0])->local.getOrigin().fuzzyZero() &&
+        // the centre of mass: the solid shapes' box centres, weighted by their box volumes
+        btVector3 sum(0, 0, 0);
+        btScalar weight = 0;
+        for (Collider* c : built) {
+            auto& st = *Access::ShapeOf(*c);
+            if (c->IsTrigger() || !st.shape->isConvex()) continue;
+            btVector3 lo, hi;
+            st.shape->getAabb(st.local, lo, hi);
+            btVector3 e = hi - lo;
+            btScalar v = std::max(e.x() * e.y() * e.z(), btScalar(1e-9));
+            sum += (lo + hi) * btScalar(0.5) * v;
+            weight += v;
+        }
+        btVector3 com = weight > 0 ? sum / weight : btVector3(0, 0, 0);
+        btTransform oldOffset = a.offset;
+        a.offset = btTransform(btQuaternion::getIdentity(), com);
+        const btTransform toCom = a.offset.inverse();
+        const bool alone = built.size() == 1 && (toCom * Access::ShapeOf(*built[0])->local).getOrigin().fuzzyZero() &&
                            Access::ShapeOf(*built[0])->local.getRotation() == btQuaternion::getIdentity();
         if (alone) {
             obj->setCollisionShape(Access::ShapeOf(*built[0])->shape.get());
@@ -405,9 +422,15 @@ void RebuildShapes(Actor& a) {
             if (!a.compound) a.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(built.size()));
             for (Collider* c : built) {
                 auto& st = *Access::ShapeOf(*c);
-                a.compound->addChildShape(st.local, st.shape.get());
+                a.compound->addChildShape(toCom * st.local, st.shape.get());
             }
             obj->setCollisionShape(a.compound.get());
+        }
+        if (!(oldOffset.getOrigin() == a.offset.getOrigin())) {
+            // the body's frame sits on the new centre; the object stays where it is
+            btTransform t = a.rigid->getWorldTransform() * oldOffset.inverse() * a.offset;
+            a.rigid->setWorldTransform(t);
+            a.rigid->setInterpolationWorldTransform(t);
         }
         a.massDirty = true;
     }
@@ -464,7 +487,7 @@ void RebuildJoint(JointState& js) {
     glm::vec3 axis = j.Axis();
     axis = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(1, 0, 0);
     btQuaternion arc = ArcFromZ(axis);
-    btTransform frameA(arc, detail::ToBt(j.Anchor() * pa.scale));
+    btTransform frameA(arc, detail::ToBt(j.Anchor() * pa.scale) - a->offset.getOrigin());
     btRigidBody* bodyB = &btTypedConstraint::getFixedBody();
     btTransform frameB;
     glm::quat relative = pa.rotation;  // the hinge's frame, turned into B's space
@@ -472,7 +495,7 @@ void RebuildJoint(JointState& js) {
     if (b != nullptr) {
         PoseScale pb = ReadPoseOf(*b);
         relative = glm::inverse(pb.rotation) * pa.rotation;
-        pivotB = pivotB * pb.scale;
+        pivotB = pivotB * pb.scale - ToGlm(b->offset.getOrigin());
         bodyB = b->rigid.get();
     }
     frameB = btTransform(detail::ToBt(relative) * arc, detail::ToBt(pivotB));
@@ -528,10 +551,10 @@ void PushPoses() {
         if (a.body == nullptr) {
             a.object->setWorldTransform(t * a.offset);
         } else if (a.body->IsKinematic()) {
-            a.rigid->setWorldTransform(t);
+            a.rigid->setWorldTransform(t * a.offset);
         } else if (pose.position != a.lastPosition || pose.rotation != a.lastRotation) {
-            a.rigid->setWorldTransform(t);
-            a.rigid->setInterpolationWorldTransform(t);
+            a.rigid->setWorldTransform(t * a.offset);
+            a.rigid->setInterpolationWorldTransform(t * a.offset);
             a.rigid->activate(true);
         }
         a.lastPosition = pose.position;
@@ -545,7 +568,7 @@ void WriteBack() {
     for (auto& ap : w.actors) {
         Actor& a = *ap;
         if (a.body == nullptr || a.body->IsKinematic() || !a.rigid->isActive()) continue;
-        const btTransform& t = a.rigid->getWorldTransform();
+        const btTransform t = a.rigid->getWorldTransform() * a.offset.inverse();
         Transform* tr = a.Owner();
         frame.Write(*tr, ToGlm(t.getOrigin()), ToGlm(t.getRotation()));
         // kept as the transform reads it back, so only a change from outside counts as a move
