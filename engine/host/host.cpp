@@ -1,0 +1,150 @@
+#include "engine/host/host.h"
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+#include "engine/core/log.h"
+#include "engine/core/teardown.h"
+#include "engine/loop/loop.h"
+#include "engine/loop/time.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/game_object.h"
+
+namespace eng::host {
+namespace {
+
+class UnavailableHost final : public Host {
+public:
+    bool IsAvailable() const override { return false; }
+    std::string CallStatic(std::string_view, const Args&) override { return {}; }
+    std::string Call(std::string_view, const Args&) override { return {}; }
+};
+
+struct Message {
+    std::string object;
+    std::string method;
+    std::string arg;
+};
+
+// Messages may come from the activity's threads; everything else is the main thread's.
+struct Mailbox {
+    std::mutex mutex;
+    std::deque<Message> messages;
+};
+
+struct State {
+    std::unique_ptr<Host> host = MakeUnavailable();
+    int hook = 0;
+    std::int64_t hookFrame = 0;
+    std::int64_t lastPumpFrame = 0;
+};
+
+Mailbox& Box() {
+    static Mailbox box;
+    return box;
+}
+
+std::unique_ptr<State> g_state;
+// Set while the state exists, so senders on other threads never touch it.
+std::atomic<bool> g_ready{false};
+
+void Pump();
+
+// The one place this module joins the loop; a loop reset drops every hook and winds the
+// frame count back, so hook in again when that is seen.
+void HookIntoLoop(State& s) {
+    const bool loopWasReset = Time::FrameCount() < s.lastPumpFrame || Time::FrameCount() < s.hookFrame;
+    if (s.hook != 0 && !loopWasReset) return;
+    s.hook = loop::AddHook(Phase::Pump, Pump);
+    s.hookFrame = Time::FrameCount();
+    s.lastPumpFrame = 0;
+}
+
+State& S() {
+    if (!g_state) {
+        g_state = std::make_unique<State>();
+        g_ready = true;
+        teardown::Register([] {
+            if (g_state && g_state->hook != 0 && Time::FrameCount() >= g_state->lastPumpFrame &&
+                Time::FrameCount() >= g_state->hookFrame) {
+                loop::RemoveHook(g_state->hook);
+            }
+            g_state.reset();
+            g_ready = false;
+            std::lock_guard lock(Box().mutex);
+            Box().messages.clear();
+        });
+    }
+    HookIntoLoop(*g_state);
+    return *g_state;
+}
+
+void Deliver(const Message& m) {
+    GameObject* target = GameObject::Find(m.object);
+    if (target == nullptr) {
+        log::Warning("host message " + m.method + " for missing object " + m.object + " dropped");
+        return;
+    }
+    ComponentRegistry::SendMessage(*target, m.method, &m.arg);
+}
+
+void Pump() {
+    auto& s = S();
+    s.lastPumpFrame = Time::FrameCount();
+    try {
+        s.host->Tick();
+    } catch (const std::exception& e) {
+        log::Error(std::string("host tick failed: ") + e.what());
+    }
+    Message next;
+    {
+        std::lock_guard lock(Box().mutex);
+        if (Box().messages.empty()) return;
+        next = std::move(Box().messages.front());
+        Box().messages.pop_front();
+    }
+    Deliver(next);
+}
+
+}  // namespace
+
+Host& Current() { return *S().host; }
+
+void Install(std::unique_ptr<Host> host) { S().host = host ? std::move(host) : MakeUnavailable(); }
+
+std::unique_ptr<Host> MakeUnavailable() { return std::make_unique<UnavailableHost>(); }
+
+void SendToObject(std::string object, std::string method, std::string arg) {
+    // the first use of the module is the main thread's (start-up installs the host)
+    if (!g_ready) S();
+    {
+        std::lock_guard lock(Box().mutex);
+        Box().messages.push_back(Message{std::move(object), std::move(method), std::move(arg)});
+    }
+}
+
+int MessagesWaiting() {
+    S();
+    std::lock_guard lock(Box().mutex);
+    return static_cast<int>(Box().messages.size());
+}
+
+std::string Describe(std::string_view method, const Args& args) {
+    std::string out(method);
+    out += '(';
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i > 0) out += ", ";
+        if (const int* n = std::get_if<int>(&args[i])) {
+            out += std::to_string(*n);
+        } else if (const bool* b = std::get_if<bool>(&args[i])) {
+            out += *b ? "true" : "false";
+        } else {
+            out += '"' + std::get<std::string>(args[i]) + '"';
+        }
+    }
+    out += ')';
+    return out;
+}
+
+}  // namespace eng::host
