@@ -4,10 +4,9 @@
 #include <deque>
 #include <mutex>
 
+#include "engine/core/lazy.h"
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
-#include "engine/loop/time.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
 
@@ -33,11 +32,22 @@ struct Mailbox {
     std::deque<Message> messages;
 };
 
+// Set while the state exists, so senders on other threads never touch it.
+std::atomic<bool> g_ready{false};
+
+Mailbox& Box();
+
 struct State {
     std::unique_ptr<Host> host = MakeUnavailable();
-    int hook = 0;
-    std::int64_t hookFrame = 0;
-    std::int64_t lastPumpFrame = 0;
+    loop::ModuleHooks hooks;
+
+    State() { g_ready = true; }
+    ~State() {
+        hooks.Remove();
+        g_ready = false;
+        std::lock_guard lock(Box().mutex);
+        Box().messages.clear();
+    }
 };
 
 Mailbox& Box() {
@@ -45,39 +55,19 @@ Mailbox& Box() {
     return box;
 }
 
-std::unique_ptr<State> g_state;
-// Set while the state exists, so senders on other threads never touch it.
-std::atomic<bool> g_ready{false};
+Lazy<State> g_state;
 
 void Pump();
 
-// The one place this module joins the loop; a loop reset drops every hook and winds the
-// frame count back, so hook in again when that is seen.
+// The one place this module joins the loop; after a loop reset it joins again.
 void HookIntoLoop(State& s) {
-    const bool loopWasReset = Time::FrameCount() < s.lastPumpFrame || Time::FrameCount() < s.hookFrame;
-    if (s.hook != 0 && !loopWasReset) return;
-    s.hook = loop::AddHook(Phase::Pump, Pump);
-    s.hookFrame = Time::FrameCount();
-    s.lastPumpFrame = 0;
+    s.hooks.Ensure([](loop::ModuleHooks& h) { h.Add(Phase::Pump, Pump); });
 }
 
 State& S() {
-    if (!g_state) {
-        g_state = std::make_unique<State>();
-        g_ready = true;
-        teardown::Register([] {
-            if (g_state && g_state->hook != 0 && Time::FrameCount() >= g_state->lastPumpFrame &&
-                Time::FrameCount() >= g_state->hookFrame) {
-                loop::RemoveHook(g_state->hook);
-            }
-            g_state.reset();
-            g_ready = false;
-            std::lock_guard lock(Box().mutex);
-            Box().messages.clear();
-        });
-    }
-    HookIntoLoop(*g_state);
-    return *g_state;
+    auto& s = g_state.Get();
+    HookIntoLoop(s);
+    return s;
 }
 
 void Deliver(const Message& m) {
@@ -91,7 +81,6 @@ void Deliver(const Message& m) {
 
 void Pump() {
     auto& s = S();
-    s.lastPumpFrame = Time::FrameCount();
     try {
         s.host->Tick();
     } catch (const std::exception& e) {

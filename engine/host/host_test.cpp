@@ -5,6 +5,7 @@
 
 #include "engine/host/fake_host.h"
 #include "engine/host/host.h"
+#include "engine/loop/loop.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/game_object.h"
@@ -59,6 +60,14 @@ TEST_F(HostTest, MessagesArriveInOrderOnePerFrameAndNeverInsideTheSend) {
     StepFrames(1);
     EXPECT_EQ(heard_, (std::vector<std::string>{"text:first", "plain", "text:third"}));
     EXPECT_EQ(MessagesWaiting(), 0);
+}
+
+TEST_F(HostTest, MessagesStillArriveAfterTheLoopIsReset) {
+    StepFrames(1);
+    loop::Reset();
+    SendToObject("SdkAnswers", "onText", "after");
+    StepFrames(1);
+    EXPECT_EQ(heard_, std::vector<std::string>{"text:after"});
 }
 
 TEST_F(HostTest, AMessageForAMissingObjectIsLoggedAndTheNextStillArrives) {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/lazy.h"
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
 #include "engine/net/net_detail.h"
@@ -34,6 +34,7 @@ struct Pending {
     Callback callback;
     CancellationToken owner;
     std::int64_t sentFrame = 0;
+    std::uint64_t sentGeneration = 0;  // a loop reset winds frame numbers back
 };
 
 struct State {
@@ -41,41 +42,28 @@ struct State {
     std::unique_ptr<Transport> transport;
     std::map<RequestId, Pending> pending;
     RequestId nextId = 1;
-    int hook = 0;
-    std::int64_t hookFrame = 0;
-    std::int64_t lastPumpFrame = 0;
+    loop::ModuleHooks hooks;
+
+    ~State() {
+        hooks.Remove();
+        pending.clear();
+        transport.reset();  // joins its workers
+    }
 };
 
-std::unique_ptr<State> g_state;
+Lazy<State> g_state;
 
 void Pump();
 
-// The one place this module joins the loop. A loop reset drops every hook and winds the
-// frame count back, so hook in again when that is seen.
+// The one place this module joins the loop; after a loop reset it joins again.
 void HookIntoLoop(State& s) {
-    const bool loopWasReset = Time::FrameCount() < s.lastPumpFrame || Time::FrameCount() < s.hookFrame;
-    if (s.hook != 0 && !loopWasReset) return;
-    s.hook = loop::AddHook(Phase::Async, Pump);
-    s.hookFrame = Time::FrameCount();
-    s.lastPumpFrame = 0;
+    s.hooks.Ensure([](loop::ModuleHooks& h) { h.Add(Phase::Async, Pump); });
 }
 
 State& S() {
-    if (!g_state) {
-        g_state = std::make_unique<State>();
-        teardown::Register([] {
-            if (!g_state) return;
-            if (g_state->hook != 0 && Time::FrameCount() >= g_state->lastPumpFrame &&
-                Time::FrameCount() >= g_state->hookFrame) {
-                loop::RemoveHook(g_state->hook);
-            }
-            g_state->pending.clear();
-            g_state->transport.reset();  // joins its workers
-            g_state.reset();
-        });
-    }
-    HookIntoLoop(*g_state);
-    return *g_state;
+    auto& s = g_state.Get();
+    HookIntoLoop(s);
+    return s;
 }
 
 Transport& CurrentTransport(State& s) {
@@ -96,7 +84,6 @@ void Deliver(Pending& p, const Response& response) {
 
 void Pump() {
     auto& s = S();
-    s.lastPumpFrame = Time::FrameCount();
     if (s.transport) s.transport->Tick();
 
     std::deque<Completion> ready;
@@ -106,21 +93,22 @@ void Pump() {
     }
     std::deque<Completion> later;
     for (auto& c : ready) {
-        if (!g_state) return;  // a handler tore the world down
-        auto it = g_state->pending.find(c.id);
-        if (it == g_state->pending.end()) continue;
-        if (it->second.sentFrame >= Time::FrameCount()) {
+        State* now = g_state.Peek();
+        if (now != &s) return;  // a handler tore the world down
+        auto it = now->pending.find(c.id);
+        if (it == now->pending.end()) continue;
+        if (it->second.sentGeneration == loop::Generation() && it->second.sentFrame >= Time::FrameCount()) {
             // answered within the frame it was sent in: hand it out next frame
             later.push_back(std::move(c));
             continue;
         }
         Pending p = std::move(it->second);
-        g_state->pending.erase(it);
+        now->pending.erase(it);
         Deliver(p, c.response);
     }
-    if (!later.empty() && g_state) {
-        std::lock_guard lock(g_state->inbox->mutex);
-        for (auto it = later.rbegin(); it != later.rend(); ++it) g_state->inbox->items.push_front(std::move(*it));
+    if (!later.empty() && g_state.Peek() == &s) {
+        std::lock_guard lock(s.inbox->mutex);
+        for (auto it = later.rbegin(); it != later.rend(); ++it) s.inbox->items.push_front(std::move(*it));
     }
     detail::PumpTcp();
 }
@@ -191,7 +179,7 @@ std::string FormEncode(const Fields& fields) {
 RequestId Send(Request request, Callback callback, CancellationToken owner) {
     auto& s = S();
     const RequestId id = s.nextId++;
-    s.pending[id] = Pending{std::move(callback), std::move(owner), Time::FrameCount()};
+    s.pending[id] = Pending{std::move(callback), std::move(owner), Time::FrameCount(), loop::Generation()};
     std::weak_ptr<Inbox> inbox = s.inbox;
     CurrentTransport(s).Begin(id, request, [inbox, id](Response response) {
         auto box = inbox.lock();
@@ -206,11 +194,11 @@ RequestId Send(Request request, Callback callback, CancellationToken owner) {
 }
 
 void Cancel(RequestId id) {
-    if (!g_state) return;
-    if (g_state->pending.erase(id) > 0 && g_state->transport) g_state->transport->Abort(id);
+    State* s = g_state.Peek();
+    if (s != nullptr && s->pending.erase(id) > 0 && s->transport) s->transport->Abort(id);
 }
 
-int InFlight() { return g_state ? static_cast<int>(g_state->pending.size()) : 0; }
+int InFlight() { return g_state.Peek() != nullptr ? static_cast<int>(g_state.Peek()->pending.size()) : 0; }
 
 void SetTransport(std::unique_ptr<Transport> transport) {
     auto& s = S();

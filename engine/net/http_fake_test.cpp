@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loop/loop.h"
 #include "engine/net/fake_transport.h"
 #include "engine/net/http.h"
 #include "engine/scene/game_object.h"
@@ -125,6 +126,17 @@ TEST_F(HttpFakeTest, AThrowingHandlerIsLoggedAndTheNextReplyStillArrives) {
     StepFrames(1);
     EXPECT_TRUE(second);
     EXPECT_TRUE(Log().Contains("boom"));
+}
+
+TEST_F(HttpFakeTest, RepliesStillArriveAfterTheLoopIsReset) {
+    fake_->Route("GET", "/a", FakeTransport::Ok("a"));
+    StepFrames(5);
+    int calls = 0;
+    Send(Get("http://backend.test/a"), [&](const Response&) { ++calls; });
+    loop::Reset();  // frame numbers start again below the first request's
+    Send(Get("http://backend.test/a"), [&](const Response&) { ++calls; });
+    StepFrames(1);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(HttpBackendUrl, ComesFromTheEnvironmentWithoutATrailingSlash) {
