@@ -150,44 +150,54 @@ void Call(const Fn& fn, Args&&... args) {
 
 }  // namespace
 
-void DeliverTcpEvents(TcpClient& client) {
+// Hands out one waiting event; false when there was none. A handler may close or destroy
+// the client, so nothing of it is touched after the handler runs.
+bool DeliverTcpEvent(TcpClient& client) {
     using Kind = TcpClient::Shared::Kind;
-    if (!client.shared_) return;
-    auto shared = client.shared_;  // a handler may close the client
-    std::deque<TcpClient::Shared::Event> events;
+    if (!client.shared_) return false;
+    TcpClient::Shared::Event e;
     {
-        std::lock_guard lock(shared->mutex);
-        events.swap(shared->events);
+        std::lock_guard lock(client.shared_->mutex);
+        if (client.shared_->events.empty()) return false;
+        e = std::move(client.shared_->events.front());
+        client.shared_->events.pop_front();
     }
-    for (auto& e : events) {
-        if (client.shared_ != shared) return;
-        switch (e.kind) {
-            case Kind::Open:
-                client.state_ = TcpClient::State::Connected;
-                Call(client.events_.onOpen);
-                break;
-            case Kind::Error:
-                client.state_ = TcpClient::State::Failed;
-                client.Join();
-                Call(client.events_.onError, e.text);
-                return;
-            case Kind::Data:
-                Call(client.events_.onData, std::move(e.bytes));
-                break;
-            case Kind::Close:
-                client.state_ = TcpClient::State::Closed;
-                client.Join();
-                Call(client.events_.onClose, e.text);
-                return;
+    switch (e.kind) {
+        case Kind::Open: {
+            client.state_ = TcpClient::State::Connected;
+            auto handler = client.events_.onOpen;  // a copy outlives a client the handler destroys
+            Call(handler);
+            break;
+        }
+        case Kind::Error: {
+            client.state_ = TcpClient::State::Failed;
+            client.Join();
+            auto handler = client.events_.onError;
+            Call(handler, e.text);
+            break;
+        }
+        case Kind::Data: {
+            auto handler = client.events_.onData;
+            Call(handler, std::move(e.bytes));
+            break;
+        }
+        case Kind::Close: {
+            client.state_ = TcpClient::State::Closed;
+            client.Join();
+            auto handler = client.events_.onClose;
+            Call(handler, e.text);
+            break;
         }
     }
+    return true;
 }
 
 void detail::PumpTcp() {
-    // a handler may destroy clients, so walk a copy and check each is still live
-    const auto live = Live();
-    for (TcpClient* c : live) {
-        if (std::find(Live().begin(), Live().end(), c) != Live().end()) DeliverTcpEvents(*c);
+    auto live = [](TcpClient* c) { return std::find(Live().begin(), Live().end(), c) != Live().end(); };
+    const auto clients = Live();
+    for (TcpClient* c : clients) {
+        while (live(c) && DeliverTcpEvent(*c)) {
+        }
     }
 }
 

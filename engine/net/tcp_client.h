@@ -43,7 +43,7 @@ public:
     struct Shared;
 
 private:
-    friend void DeliverTcpEvents(TcpClient& client);
+    friend bool DeliverTcpEvent(TcpClient& client);
     void Join();
 
     Events events_;

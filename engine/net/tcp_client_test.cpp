@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +123,23 @@ TEST_F(TcpClientTest, SendingWhileNotConnectedAndBadAddressesAreRefused) {
     ASSERT_TRUE(client.Connect("not an address", 80));
     ASSERT_TRUE(StepUntilReal([&] { return !error.empty(); }));
     EXPECT_NE(error.find("invalid address"), std::string::npos);
+}
+
+TEST_F(TcpClientTest, AHandlerMayDestroyItsClient) {
+    EchoServer server("hi", 100);
+    auto client = std::make_unique<TcpClient>();
+    int opened = 0;
+    TcpClient::Events on;
+    on.onOpen = [&] {
+        ++opened;
+        client.reset();
+    };
+    client->SetEvents(on);
+    ASSERT_TRUE(client->Connect("127.0.0.1", server.Port(), 2));
+    ASSERT_TRUE(StepUntilReal([&] { return opened > 0; }));
+    StepFrames(2);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(client, nullptr);
 }
 
 TEST_F(TcpClientTest, EventsOfAClosedClientAreDropped) {
