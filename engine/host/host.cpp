@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 
+#include "engine/core/guard.h"
 #include "engine/core/lazy.h"
 #include "engine/core/log.h"
 #include "engine/loop/loop.h"
@@ -81,11 +82,7 @@ void Deliver(const Message& m) {
 
 void Pump() {
     auto& s = S();
-    try {
-        s.host->Tick();
-    } catch (const std::exception& e) {
-        log::Error(std::string("host tick failed: ") + e.what());
-    }
+    Guarded("host tick", [&] { s.host->Tick(); });
     Message next;
     {
         std::lock_guard lock(Box().mutex);

@@ -3,13 +3,12 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
-#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
 
+#include "engine/core/guard.h"
 #include "engine/core/lazy.h"
-#include "engine/core/log.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
 #include "engine/net/net_detail.h"
@@ -73,13 +72,7 @@ Transport& CurrentTransport(State& s) {
 
 void Deliver(Pending& p, const Response& response) {
     if (!p.callback || p.owner.IsCancellationRequested()) return;
-    try {
-        p.callback(response);
-    } catch (const std::exception& e) {
-        log::Error(std::string("web reply handler failed: ") + e.what());
-    } catch (...) {
-        log::Error("web reply handler failed");
-    }
+    Guarded("web reply handler", [&] { p.callback(response); });
 }
 
 void Pump() {

@@ -12,12 +12,11 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
-#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/core/guard.h"
 #include "engine/net/net_detail.h"
 
 namespace eng::net {
@@ -138,14 +137,7 @@ void Run(TcpClient::Shared& s, std::string ip, int port, float timeoutSeconds) {
 
 template <typename Fn, typename... Args>
 void Call(const Fn& fn, Args&&... args) {
-    if (!fn) return;
-    try {
-        fn(std::forward<Args>(args)...);
-    } catch (const std::exception& e) {
-        log::Error(std::string("socket event handler failed: ") + e.what());
-    } catch (...) {
-        log::Error("socket event handler failed");
-    }
+    if (fn) Guarded("socket event handler", [&] { fn(std::forward<Args>(args)...); });
 }
 
 }  // namespace
