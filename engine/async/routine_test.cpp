@@ -57,6 +57,36 @@ TEST_F(RoutineTest, FirstPhaseRunsInsideTheStartCall) {
     EXPECT_EQ(frames, 3);
 }
 
+// A reset the scheduler never saw a frame of: before any frame, or with frames stepped after
+// it before the next routine starts.
+TEST_F(RoutineTest, ALoopResetTheSchedulerMissedDoesNotStallRoutinesNorCostOthersTheirHooks) {
+    struct Case {
+        int before;
+        int between;
+    };
+    for (Case c : {Case{0, 0}, Case{0, 4}, Case{3, 5}}) {
+        teardown::RunAll();
+        loop::Reset();
+        Host host;
+        std::vector<std::string> seen;
+        int first = 0;
+        int second = 0;
+        StartRoutine(host, Counter(seen, &first));
+        Steps(c.before);
+        loop::Reset();
+        Steps(c.between);
+        int other = 0;
+        loop::AddHook(Phase::Update, [&other] { ++other; });  // may be given an id the scheduler had
+        StartRoutine(host, Counter(seen, &second));
+        Steps(2);
+        EXPECT_EQ(first, c.before + 2) << c.before << "/" << c.between;
+        EXPECT_EQ(second, 2) << c.before << "/" << c.between;
+        teardown::RunAll();
+        Steps(1);
+        EXPECT_EQ(other, 3) << c.before << "/" << c.between;
+    }
+}
+
 TEST_F(RoutineTest, RoutinesStopWhenTheHostGoesInactiveAndStayStopped) {
     Host host;
     std::vector<std::string> seen;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/delegate.h"
+#include "engine/core/lazy.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/teardown.h"
@@ -104,6 +105,41 @@ TEST(Teardown, AThrowingHookIsLoggedAndTheRestStillRun) {
     EXPECT_EQ(order, (std::vector<int>{3, 1}));
     EXPECT_EQ(teardown::Count(), 0);
     EXPECT_TRUE(capture.Contains("reset failed"));
+}
+
+// Counts what it made and freed, so the holder's teardown can be seen.
+struct Tally {
+    static int made;
+    static int freed;
+    int value = 7;
+    Tally() { ++made; }
+    ~Tally() { ++freed; }
+    Tally(const Tally&) = delete;
+    Tally& operator=(const Tally&) = delete;
+};
+int Tally::made = 0;
+int Tally::freed = 0;
+
+TEST(Lazy, IsMadeOnFirstUseAndDroppedByTheTeardownOnce) {
+    teardown::RunAll();
+    static Lazy<Tally> held;
+    Tally::made = Tally::freed = 0;
+    EXPECT_EQ(held.Peek(), nullptr);
+    held.Get().value = 9;
+    EXPECT_EQ(held.Get().value, 9);
+    EXPECT_EQ(Tally::made, 1);
+    EXPECT_EQ(teardown::Count(), 1);
+    held.Reset();  // dropped by hand: made again, its teardown hook not doubled
+    EXPECT_EQ(held.Get().value, 7);
+    EXPECT_EQ(teardown::Count(), 1);
+    teardown::RunAll();
+    EXPECT_EQ(held.Peek(), nullptr);
+    EXPECT_EQ(Tally::made, 2);
+    EXPECT_EQ(Tally::freed, 2);
+    held.Get();  // used again after a teardown: registers again
+    EXPECT_EQ(teardown::Count(), 1);
+    teardown::RunAll();
+    EXPECT_EQ(Tally::freed, 3);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/input/inject.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
@@ -36,24 +36,21 @@ struct State {
     std::array<bool, kButtons> up{};
     glm::vec3 acceleration{0.0f, -1.0f, 0.0f};
     std::function<bool()> overUi;
-    int hook = 0;
-};
+    loop::ModuleHooks hooks;
 
-State* g_state = nullptr;
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() { hooks.Remove(); }
+};
 
 void Pump();
 
 State& S() {
-    if (g_state == nullptr) {
-        g_state = new State();
-        g_state->hook = loop::AddHook(Phase::Pump, Pump, -100);
-        teardown::Register([] {
-            loop::RemoveHook(g_state->hook);
-            delete g_state;
-            g_state = nullptr;
-        });
-    }
-    return *g_state;
+    static Lazy<State> state;
+    State& s = state.Get();
+    s.hooks.Ensure([](loop::ModuleHooks& h) { h.Add(Phase::Pump, Pump, -100); });
+    return s;
 }
 
 Touch* FindTouch(State& s, int finger) {

@@ -47,6 +47,9 @@ LoopState& S() {
     return state;
 }
 
+// outside LoopState: a Reset must not wind it back
+std::uint64_t g_generation = 1;
+
 void RunPhase(Phase phase) {
     auto& s = S();
     s.current = phase;
@@ -128,7 +131,31 @@ void RemoveHook(int id) {
 
 Phase CurrentPhase() { return S().current; }
 
-void Reset() { S() = LoopState{}; }
+void Reset() {
+    S() = LoopState{};
+    ++g_generation;
+}
+
+std::uint64_t Generation() { return g_generation; }
+
+void ModuleHooks::Add(Phase phase, std::function<void()> hook, int order) {
+    if (!Current()) Forget();
+    ids_.push_back(AddHook(phase, std::move(hook), order));
+    generation_ = g_generation;
+    hooked_ = true;
+}
+
+void ModuleHooks::Remove() {
+    if (Current()) {
+        for (int id : ids_) RemoveHook(id);
+    }
+    Forget();
+}
+
+void ModuleHooks::Forget() {
+    ids_.clear();
+    hooked_ = false;
+}
 
 }  // namespace loop
 

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/core/weak.h"
 #include "engine/scene/world_detail.h"
 
@@ -34,21 +34,9 @@ struct Registry {
     std::unordered_map<std::string, std::vector<MethodEntry>> methods;
 };
 
-Registry*& Slot() {
-    static Registry* registry = nullptr;
-    return registry;
-}
-
 Registry& R() {
-    auto& slot = Slot();
-    if (slot == nullptr) {
-        slot = new Registry();
-        teardown::Register([] {
-            delete Slot();
-            Slot() = nullptr;
-        });
-    }
-    return *slot;
+    static Lazy<Registry> registry;
+    return registry.Get();
 }
 
 const ClassEntry* ClassOf(const Component& c) {

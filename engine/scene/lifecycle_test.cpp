@@ -492,6 +492,34 @@ TEST_F(LifecycleTest, ALoopResetWithoutTeardownDoesNotSilenceTheWorld) {
     EXPECT_EQ(Take(), (Strings{"b.Start", "a.Update", "b.Update"}));
 }
 
+// A reset the world never saw a frame of: before any frame, or with frames stepped after it
+// before the next call into the scene.
+TEST_F(LifecycleTest, ALoopResetTheWorldMissedDoesNotSilenceItNorCostOthersTheirHooks) {
+    struct Case {
+        int before;
+        int between;
+    };
+    for (Case c : {Case{0, 0}, Case{0, 4}, Case{3, 5}}) {
+        teardown::RunAll();
+        loop::Reset();
+        GameObject::Create("A")->AddComponent<Probe>("a");
+        StepFrames(c.before, 0.01f);
+        loop::Reset();
+        StepFrames(c.between, 0.01f);
+        int other = 0;
+        loop::AddHook(Phase::Update, [&other] { ++other; });  // may be given an id the world had
+        GameObject::Create("B")->AddComponent<Probe>("b");
+        Take();
+        Frame();
+        Strings started = c.before == 0 ? Strings{"a.Start", "b.Start", "a.Update", "b.Update"}
+                                        : Strings{"b.Start", "a.Update", "b.Update"};
+        EXPECT_EQ(Take(), started) << c.before << "/" << c.between;
+        teardown::RunAll();
+        Frame();
+        EXPECT_EQ(other, 2) << c.before << "/" << c.between;
+    }
+}
+
 TEST_F(LifecycleTest, TeardownDestroysEveryObjectAndUnhooksTheWorld) {
     GameObject::Create("A")->AddComponent<Probe>("a");
     Frame();

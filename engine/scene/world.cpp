@@ -35,24 +35,16 @@ WorldState& State() {
 
 WorldState& World() {
     auto& w = Raw();
-    // a loop reset without the teardown drops our hooks; the clock going back tells
-    if (w.hooked && Time::FrameCount() < w.lastFrameSeen) {
-        w.hookIds.clear();  // their ids are free for reuse now: never remove them
-        w.hooked = false;
-        w.lastFrameSeen = 0;
+    w.hooks.Ensure([](loop::ModuleHooks& h) {
+        h.Add(Phase::Start, [] { Access::RunStarts(); });
+        h.Add(Phase::FixedUpdate, [] { Access::RunFixedUpdates(); });
+        h.Add(Phase::Update, [] { Access::RunUpdates(); });
+        h.Add(Phase::Destroy, [] { Access::RunDestroys(); });
+        h.Add(Phase::SceneLoad, [] { Access::RunSceneLoad(); });
+    });
+    if (!w.registeredTeardown) {
         w.registeredTeardown = true;
-    }
-    if (!w.hooked) {
-        w.hooked = true;
-        w.hookIds = {
-            loop::AddHook(Phase::Start, [] { Access::RunStarts(); }),
-            loop::AddHook(Phase::FixedUpdate, [] { Access::RunFixedUpdates(); }),
-            loop::AddHook(Phase::Update, [] { Access::RunUpdates(); }),
-            loop::AddHook(Phase::Destroy, [] { Access::RunDestroys(); }),
-            loop::AddHook(Phase::SceneLoad, [] { Access::RunSceneLoad(); }),
-        };
-        if (!w.registeredTeardown) teardown::Register([] { Access::TearDown(); });
-        w.registeredTeardown = true;
+        teardown::Register([] { Access::TearDown(); });
     }
     return w;
 }
@@ -358,7 +350,6 @@ GameObject* Access::Instantiate(const GameObject& original, GameObject* parent, 
 
 void Access::RunStarts() {
     auto& w = Raw();
-    w.lastFrameSeen = Time::FrameCount();
     // grows while it runs: a Start that creates objects gets theirs started this frame too
     for (size_t i = 0; i < w.pendingStart.size(); ++i) {  // NOLINT(modernize-loop-convert)
         Component* c = w.pendingStart[i];
@@ -517,7 +508,7 @@ void Access::TearDown() {
     w.running.clear();
     w.pendingStart.clear();
     leftover.clear();
-    for (int id : w.hookIds) loop::RemoveHook(id);
+    w.hooks.Remove();
     w = WorldState();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/loop/loop.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 
@@ -27,10 +28,8 @@ struct DelayedDestroy {
 };
 
 struct WorldState {
-    bool hooked = false;
+    loop::ModuleHooks hooks;
     bool registeredTeardown = false;
-    std::vector<int> hookIds;
-    std::int64_t lastFrameSeen = 0;  // a loop clock behind this means the loop was reset
 
     std::vector<std::unique_ptr<GameObject>> roots;
     // Woken, enabled components of active objects; a removed one leaves a null slot

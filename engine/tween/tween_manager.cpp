@@ -31,10 +31,8 @@ struct State {
     std::vector<ActiveEntry> active;  // top-level tweens, oldest first
     int callbackDepth = 0;
     bool updating = false;
-    bool installed = false;
     bool teardownRegistered = false;
-    int hook = 0;
-    std::int64_t lastFrameSeen = 0;
+    loop::ModuleHooks hooks;
 };
 
 State& S() {
@@ -432,7 +430,6 @@ void Advance(Node& n, float dt) {
 
 void UpdateAll() {
     auto& s = S();
-    s.lastFrameSeen = Time::FrameCount();
     s.updating = true;
     const std::size_t count = s.active.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -451,17 +448,13 @@ void UpdateAll() {
 
 void Teardown() {
     auto& s = S();
-    if (s.hook != 0) loop::RemoveHook(s.hook);
+    s.hooks.Remove();
     s = State{};
 }
 
 void EnsureInstalled() {
     auto& s = S();
-    if (s.installed && Time::FrameCount() < s.lastFrameSeen) s.installed = false;  // the loop was reset
-    if (!s.installed) {
-        s.hook = loop::AddHook(Phase::Tweens, [] { UpdateAll(); });
-        s.installed = true;
-    }
+    s.hooks.Ensure([](loop::ModuleHooks& h) { h.Add(Phase::Tweens, [] { UpdateAll(); }); });
     if (!s.teardownRegistered) {
         s.teardownRegistered = true;
         teardown::Register([] { Teardown(); });

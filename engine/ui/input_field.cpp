@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/core/utf.h"
 #include "engine/ui/text.h"
 
@@ -14,17 +14,9 @@ struct FocusState {
     Weak<InputField> focused;
     std::function<void(bool)> textInput;
 };
-FocusState* g_focus = nullptr;
-
 FocusState& F() {
-    if (g_focus == nullptr) {
-        g_focus = new FocusState();
-        teardown::Register([] {
-            delete g_focus;
-            g_focus = nullptr;
-        });
-    }
-    return *g_focus;
+    static Lazy<FocusState> focus;
+    return focus.Get();
 }
 
 void SwitchTextInput(bool on) {
