@@ -9,6 +9,7 @@
 #include "engine/anim/registration.h"
 #include "engine/anim/skeleton.h"
 #include "engine/anim/trail_renderer.h"
+#include "engine/loop/loop.h"
 #include "engine/loop/time.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/world.h"
@@ -175,6 +176,17 @@ TEST_F(AnimTest, AClipOnUnscaledTimeRunsWhileTheGameIsPaused) {
     anim->SetUnscaledTime(true);
     StepFrames(4, kStep);
     EXPECT_NEAR(anim->State("Open")->Time(), 0.2f, 1e-4f);
+}
+
+TEST_F(AnimTest, PlayingAfterALoopResetStepsAgain) {
+    GameObject* page = Build(kPage);
+    ASSERT_NE(page, nullptr);
+    auto* anim = page->GetComponent<Animation>();
+    StepFrames(2, kStep);
+    loop::Reset();  // drops every hook
+    ASSERT_TRUE(anim->Play("Spin"));
+    StepFrames(4, kStep);
+    EXPECT_NEAR(anim->State("Spin")->Time(), 0.2f, 1e-4f);
 }
 
 // ---- skeletons

@@ -28,6 +28,7 @@ bool Animation::Play() {
 bool Animation::Play(std::string_view name) {
     GameObject* root = GetGameObject();
     if (root == nullptr) return false;
+    if (IsActiveAndEnabled()) Join(detail::Stage::Update);
     if (!Playback().Play(name, *root)) {
         log::Warning("Animation on " + root->Name() + " has no clip " + std::string(name));
         return false;

@@ -37,6 +37,7 @@ bool Animator::Play(std::string_view stateName, float normalizedTime) {
         log::Warning("Animator has no state " + std::string(stateName));
         return false;
     }
+    if (IsActiveAndEnabled()) Join(detail::Stage::Update);
     const std::string& clip = def->clip.empty() ? def->name : def->clip;
     if (!Playback().Play(clip, *root, normalizedTime)) {
         log::Warning("Animator state " + def->name + " names a missing clip " + clip);

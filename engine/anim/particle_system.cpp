@@ -89,6 +89,7 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::PlaySelf() {
+    if (IsActiveAndEnabled()) Join(detail::Stage::Update);
     if (playing_) return;
     Reserve();
     playing_ = true;

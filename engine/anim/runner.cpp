@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
 
@@ -22,15 +22,22 @@ struct List {
 
 struct State {
     std::array<List, 2> lists;
-    bool hooked = false;
-    std::array<int, 2> hookIds{};
-    bool teardownRegistered = false;
-    std::int64_t lastFrameSeen = 0;
+    loop::ModuleHooks hooks;
+    ~State();
 };
 
+void RunStage(Stage stage);
+
+// The only place this module meets the loop: on every entry, so the hooks come back
+// after any loop reset.
 State& S() {
-    static State state;
-    return state;
+    static Lazy<State> state;
+    State& s = state.Get();
+    s.hooks.Ensure([](loop::ModuleHooks& h) {
+        h.Add(Phase::Update, [] { RunStage(Stage::Update); }, 100);
+        h.Add(Phase::Tweens, [] { RunStage(Stage::Late); }, 100);
+    });
+    return s;
 }
 
 List& ListOf(Stage stage) { return S().lists[static_cast<size_t>(stage)]; }
@@ -39,8 +46,6 @@ List& ListOf(Stage stage) { return S().lists[static_cast<size_t>(stage)]; }
 
 struct Pass {
     static void Run(Stage stage) {
-        auto& s = S();
-        s.lastFrameSeen = Time::FrameCount();
         List& list = ListOf(stage);
         list.running = true;
         const float dt = Time::DeltaTime();
@@ -62,8 +67,8 @@ struct Pass {
         if (list.holes) Compact(list);
     }
 
-    static void Forget() {
-        for (auto& list : S().lists) {
+    static void Forget(std::array<List, 2>& lists) {
+        for (auto& list : lists) {
             for (Ticker* t : list.items) {
                 if (t != nullptr) t->slot_ = -1;
             }
@@ -84,29 +89,11 @@ struct Pass {
 
 namespace {
 
-// The only place this module meets the loop: a loop reset drops the hooks, and the
-// clock going back tells us to add them again.
-void EnsureHooked() {
-    auto& s = S();
-    if (s.hooked && Time::FrameCount() < s.lastFrameSeen) s.hooked = false;
-    if (!s.hooked) {
-        s.hooked = true;
-        s.lastFrameSeen = Time::FrameCount();
-        s.hookIds = {loop::AddHook(Phase::Update, [] { Pass::Run(Stage::Update); }, 100),
-                     loop::AddHook(Phase::Tweens, [] { Pass::Run(Stage::Late); }, 100)};
-    }
-    if (!s.teardownRegistered) {
-        s.teardownRegistered = true;
-        teardown::Register([] {
-            auto& st = S();
-            // after a loop reset the ids are no longer ours to remove
-            if (st.hooked && Time::FrameCount() >= st.lastFrameSeen) {
-                for (int id : st.hookIds) loop::RemoveHook(id);
-            }
-            Pass::Forget();
-            st = State{};
-        });
-    }
+void RunStage(Stage stage) { Pass::Run(stage); }
+
+State::~State() {
+    hooks.Remove();
+    Pass::Forget(lists);
 }
 
 }  // namespace
@@ -114,10 +101,9 @@ void EnsureHooked() {
 Ticker::~Ticker() { Leave(); }
 
 void Ticker::Join(Stage stage) {
-    EnsureHooked();
+    List& list = ListOf(stage);  // also puts the hooks back after a loop reset
     if (slot_ >= 0) return;
     stage_ = stage;
-    List& list = ListOf(stage);
     slot_ = static_cast<int>(list.items.size());
     list.items.push_back(this);
 }

@@ -21,6 +21,8 @@ protected:
     Ticker& operator=(const Ticker&) { return *this; }
     ~Ticker();
 
+    // Also the entry that puts the pass back into the loop after a loop reset: players
+    // call it whenever they start something.
     void Join(Stage stage);
     void Leave();
     bool Joined() const { return slot_ >= 0; }

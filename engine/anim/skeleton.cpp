@@ -10,7 +10,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/template/fields.h"
 
 namespace eng::anim {
@@ -39,18 +39,11 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(const std::string& text,
 }
 
 namespace {
-struct DataCache {
-    std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>> byAddress;
-    bool registered = false;
-};
+using DataCache = std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>>;
 
-std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>>& Cache() {
-    static DataCache cache;
-    if (!cache.registered) {
-        cache.registered = true;
-        teardown::Register([] { cache = DataCache{}; });
-    }
-    return cache.byAddress;
+DataCache& Cache() {
+    static Lazy<DataCache> cache;  // by address
+    return cache.Get();
 }
 }  // namespace
 

@@ -11,7 +11,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/loop/time.h"
 
 namespace eng::audio {
@@ -38,32 +38,27 @@ struct Device {
     std::map<int, Pending> waiting;  // delayed plays not begun yet
 };
 
-struct State {
-    std::vector<MixerCall> calls;
-    bool registered = false;
-};
-
 Device& D() {
     static Device device;
     return device;
 }
 
-State& S() {
-    static State state;
-    if (!state.registered) {
-        state.registered = true;
-        teardown::Register([] {
-            auto& d = D();
-            if (d.open) {
-                Mix_HaltChannel(-1);
-                d.waiting.clear();
-                d.channels.clear();
-                d.chunks.clear();
-            }
-            S() = State{};
-        });
+struct State {
+    std::vector<MixerCall> calls;
+    // the device stays open for the run; the teardown only silences it
+    ~State() {
+        auto& d = D();
+        if (!d.open) return;
+        Mix_HaltChannel(-1);
+        d.waiting.clear();
+        d.channels.clear();
+        d.chunks.clear();
     }
-    return state;
+};
+
+State& S() {
+    static Lazy<State> state;
+    return state.Get();
 }
 
 void Record(MixerCall call) {
