@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/anim/animation.h"
+#include "engine/assets/assets.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
 #include "engine/anim/registration.h"
@@ -149,6 +153,23 @@ TEST_F(AnimTest, AnEventThatDestroysItsObjectEndsThePass) {
     EXPECT_EQ(Find("Page"), nullptr);
 }
 
+TEST_F(AnimTest, AnEventMayPlayTheNextClip) {
+    GameObject* page = Build(kPage);
+    ASSERT_NE(page, nullptr);
+    struct Chain : Component {
+        void PageFin() { GetComponent<Animation>()->Play("Spin"); }
+    };
+    ComponentRegistry::Register<Chain>("Chain");
+    ComponentRegistry::RegisterMethod<Chain>("PageFin", &Chain::PageFin);
+    page->AddComponent<Chain>();
+    auto* anim = page->GetComponent<Animation>();
+    StepFrames(10, kStep);  // Open ends at 0.5 s and its last event starts Spin
+    EXPECT_TRUE(anim->IsPlaying("Spin"));
+    EXPECT_FALSE(anim->IsPlaying("Open"));
+    StepFrames(2, kStep);
+    EXPECT_NEAR(anim->State("Spin")->Time(), 0.1f, 1e-4f);
+}
+
 TEST_F(AnimTest, AnAnimatorPlaysAStateByName) {
     GameObject* o = Build(R"({"name": "Slot", "components": [{"Animator": {
         "defaultState": "Idle",
@@ -254,7 +275,7 @@ TEST_F(AnimTest, ACompletionHandlerMayStartTheNextAnimation) {
     sk->AnimationState().AddComplete([&](TrackEntry& e) {
         if (e.AnimationName() == "anim_Unlock") {
             sk->AnimationState().SetAnimation(0, "idle", true);
-            started.push_back("idle");
+            started.emplace_back("idle");
         }
     });
     sk->AnimationState().SetAnimation(0, "anim_Unlock", false);
@@ -276,6 +297,24 @@ TEST_F(AnimTest, ASkeletonGraphicShowsItsFramesAsItsSpriteAndLoadsItsDataByAddre
     EXPECT_EQ(g->GetSprite()->name, "gift_a");
     StepFrames(3, kStep);
     EXPECT_EQ(g->GetSprite()->name, "gift_b");
+}
+
+TEST_F(AnimTest, SkeletonDataIsReadFromItsFileOncePerAddress) {
+    const auto root = std::filesystem::temp_directory_path() / ("anim_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Spine");
+    std::ofstream(root / "Spine" / "lock.json") << kSkeletonData;
+    assets::SetRoot(root);
+    auto data = SkeletonData::Load("Assets/Spine/lock.json");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data, SkeletonData::Load("Assets/Spine/lock.json"));
+    ASSERT_NE(data->FindAnimation("anim_Unlock"), nullptr);
+    EXPECT_FLOAT_EQ(data->FindAnimation("anim_Unlock")->duration, 1.0f);
+
+    std::ofstream(root / "Spine" / "bad.json") << R"({"animations": [{"duration": "long"}]})";
+    std::string error;
+    EXPECT_EQ(SkeletonData::Load("Assets/Spine/bad.json", &error), nullptr);
+    EXPECT_NE(error.find("duration"), std::string::npos) << error;
+    std::filesystem::remove_all(root);
 }
 
 // ---- particles and trails

@@ -54,12 +54,12 @@ void Animation::AddClip(AnimationClip clip) {
     for (auto& c : clips_) {
         if (c.name == clip.name) {
             c = std::move(clip);
-            statesBuilt_ = false;
+            Playback().SetClips(&clips_);
             return;
         }
     }
     clips_.push_back(std::move(clip));
-    statesBuilt_ = false;  // states point into the list, which may have moved
+    Playback().SetClips(&clips_);  // states point into the list, which may have moved
 }
 
 void Animation::Awake() { Playback(); }

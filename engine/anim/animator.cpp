@@ -59,7 +59,7 @@ bool Animator::IsPlaying() const { return const_cast<Animator*>(this)->Playback(
 
 void Animator::AddClip(AnimationClip clip) {
     clips_.push_back(std::move(clip));
-    statesBuilt_ = false;
+    Playback().SetClips(&clips_);  // states point into the list, which may have moved
     current_.clear();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/anim/clip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/scene/transform.h"
@@ -136,7 +137,7 @@ void ClipBinding::Apply(Target& t, glm::vec3& pos, glm::vec3& euler, glm::vec3& 
             break;
         case Prop::Sprite:
             if (auto* img = t.image.Get(); img != nullptr && !b.sprites.empty()) {
-                const auto i = static_cast<size_t>(std::clamp(static_cast<int>(v + 0.5f), 0,
+                const auto i = static_cast<size_t>(std::clamp(static_cast<int>(std::lround(v)), 0,
                                                               static_cast<int>(b.sprites.size()) - 1));
                 if (img->GetSprite() != b.sprites[i]) img->SetSprite(b.sprites[i]);
             }

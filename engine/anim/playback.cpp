@@ -21,6 +21,7 @@ float AnimationState::NormalizedTime() const {
 }
 
 void ClipPlayback::SetClips(const std::vector<AnimationClip>* clips) {
+    ++serial_;  // an event that changed the clips ends the pass that was running it
     clips_ = clips;
     states_.clear();
     if (clips == nullptr) return;
@@ -117,8 +118,7 @@ void ClipPlayback::Advance(float dt, GameObject& root, const Component& owner) {
     if (clips_ == nullptr) return;
     const Weak<Component> self(const_cast<Component*>(&owner));
     const std::uint64_t serial = serial_;
-    for (size_t i = 0; i < states_.size(); ++i) {
-        AnimationState& s = states_[i];
+    for (AnimationState& s : states_) {
         if (!s.enabled_) continue;
         Bind(s, root);
         const float len = s.Length();

@@ -164,7 +164,8 @@ void SkeletonState::Apply() {
 bool SkeletonState::Advance(float dt, const Component& owner) {
     const Weak<Component> self(const_cast<Component*>(&owner));
     const float step = dt * timeScale_;
-    for (size_t i = 0; i < tracks_.size(); ++i) {
+    // by index, as callbacks may set animations on new tracks
+    for (size_t i = 0; i < tracks_.size(); ++i) {  // NOLINT(modernize-loop-convert)
         std::shared_ptr<TrackEntry> t = tracks_[i];
         if (t == nullptr) continue;
         t->trackTime_ += step;
@@ -182,7 +183,7 @@ bool SkeletonState::Advance(float dt, const Component& owner) {
                 }
                 if (self.Get() == nullptr) return false;
             }
-            for (size_t k = 0; k < listeners_.size(); ++k) {
+            for (size_t k = 0; k < listeners_.size(); ++k) {  // NOLINT(modernize-loop-convert): may grow
                 auto fn = listeners_[k].fn;
                 try {
                     fn(*t);

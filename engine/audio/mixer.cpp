@@ -1,6 +1,7 @@
 #include "engine/audio/mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <map>
@@ -95,7 +96,7 @@ void StartOnDevice(int source, Mix_Chunk* chunk, bool loop) {
     Mix_PlayChannel(ChannelOf(source), chunk, loop ? -1 : 0);
 }
 
-int Volume128(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int Volume128(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
