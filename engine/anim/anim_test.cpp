@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/anim/animation.h"
-#include "engine/assets/assets.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
 #include "engine/anim/registration.h"
 #include "engine/anim/skeleton.h"
 #include "engine/anim/trail_renderer.h"
+#include "engine/assets/assets.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
 #include "engine/scene/component_registry.h"

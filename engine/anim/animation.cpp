@@ -36,15 +36,27 @@ bool Animation::Play(std::string_view name) {
     return true;
 }
 
-void Animation::Stop() { Playback().Stop(); }
-void Animation::Stop(std::string_view name) { Playback().Stop(name); }
-bool Animation::IsPlaying() const { return const_cast<Animation*>(this)->Playback().IsPlaying(); }
+void Animation::Stop() {
+    Playback().Stop();
+}
+void Animation::Stop(std::string_view name) {
+    Playback().Stop(name);
+}
+bool Animation::IsPlaying() const {
+    return const_cast<Animation*>(this)->Playback().IsPlaying();
+}
 bool Animation::IsPlaying(std::string_view name) const {
     return const_cast<Animation*>(this)->Playback().IsPlaying(name);
 }
-AnimationState* Animation::State(std::string_view name) { return Playback().Find(name); }
-void Animation::Rewind(std::string_view name) { Playback().Rewind(name); }
-void Animation::Rewind() { Playback().Rewind(); }
+AnimationState* Animation::State(std::string_view name) {
+    return Playback().Find(name);
+}
+void Animation::Rewind(std::string_view name) {
+    Playback().Rewind(name);
+}
+void Animation::Rewind() {
+    Playback().Rewind();
+}
 
 void Animation::Sample() {
     if (GameObject* root = GetGameObject()) Playback().Sample(*root);
@@ -62,15 +74,21 @@ void Animation::AddClip(AnimationClip clip) {
     Playback().SetClips(&clips_);  // states point into the list, which may have moved
 }
 
-void Animation::Awake() { Playback(); }
+void Animation::Awake() {
+    Playback();
+}
 
 void Animation::OnEnable() {
     Join(detail::Stage::Update);
     if (playAutomatically_ && !clip_.empty()) Play(clip_);
 }
 
-void Animation::OnDisable() { Leave(); }
-void Animation::OnDestroy() { Leave(); }
+void Animation::OnDisable() {
+    Leave();
+}
+void Animation::OnDestroy() {
+    Leave();
+}
 
 void Animation::Tick(float dt, float unscaledDt) {
     GameObject* root = GetGameObject();

@@ -28,7 +28,9 @@ const AnimatorStateDef* Animator::FindState(std::string_view name) const {
     return nullptr;
 }
 
-bool Animator::HasState(std::string_view stateName) const { return FindState(stateName) != nullptr; }
+bool Animator::HasState(std::string_view stateName) const {
+    return FindState(stateName) != nullptr;
+}
 
 bool Animator::Play(std::string_view stateName, float normalizedTime) {
     GameObject* root = GetGameObject();
@@ -51,11 +53,14 @@ bool Animator::Play(std::string_view stateName, float normalizedTime) {
 float Animator::NormalizedTime() const {
     const AnimatorStateDef* def = FindState(current_);
     if (def == nullptr) return 0.0f;
-    const AnimationState* s = const_cast<Animator*>(this)->Playback().Find(def->clip.empty() ? def->name : def->clip);
+    const AnimationState* s =
+        const_cast<Animator*>(this)->Playback().Find(def->clip.empty() ? def->name : def->clip);
     return s != nullptr ? s->NormalizedTime() : 0.0f;
 }
 
-bool Animator::IsPlaying() const { return const_cast<Animator*>(this)->Playback().IsPlaying(); }
+bool Animator::IsPlaying() const {
+    return const_cast<Animator*>(this)->Playback().IsPlaying();
+}
 
 void Animator::AddClip(AnimationClip clip) {
     clips_.push_back(std::move(clip));
@@ -63,16 +68,23 @@ void Animator::AddClip(AnimationClip clip) {
     current_.clear();
 }
 
-void Animator::AddState(AnimatorStateDef state) { states_.push_back(std::move(state)); }
+void Animator::AddState(AnimatorStateDef state) {
+    states_.push_back(std::move(state));
+}
 
 void Animator::OnEnable() {
     Join(detail::Stage::Update);
-    const std::string first = !defaultState_.empty() ? defaultState_ : (states_.empty() ? "" : states_.front().name);
+    const std::string first =
+        !defaultState_.empty() ? defaultState_ : (states_.empty() ? "" : states_.front().name);
     if (!first.empty()) Play(first);
 }
 
-void Animator::OnDisable() { Leave(); }
-void Animator::OnDestroy() { Leave(); }
+void Animator::OnDisable() {
+    Leave();
+}
+void Animator::OnDestroy() {
+    Leave();
+}
 
 void Animator::Tick(float dt, float unscaledDt) {
     GameObject* root = GetGameObject();

@@ -25,7 +25,8 @@ float Evaluate(const Curve& curve, float time, bool step) {
     if (k.empty()) return 0.0f;
     if (time <= k.front().x) return k.front().y;
     if (time >= k.back().x) return k.back().y;
-    auto it = std::upper_bound(k.begin(), k.end(), time, [](float t, const glm::vec2& key) { return t < key.x; });
+    auto it =
+        std::upper_bound(k.begin(), k.end(), time, [](float t, const glm::vec2& key) { return t < key.x; });
     const glm::vec2& b = *it;
     const glm::vec2& a = *(it - 1);
     if (step) return a.y;
@@ -35,11 +36,21 @@ float Evaluate(const Curve& curve, float time, bool step) {
 
 ClipBinding::Prop ClipBinding::ParseProp(const std::string& n) {
     static const std::pair<const char*, Prop> kNames[] = {
-        {"localPosition.x", Prop::PosX},    {"localPosition.y", Prop::PosY},    {"localPosition.z", Prop::PosZ},
-        {"localEulerAngles.x", Prop::RotX}, {"localEulerAngles.y", Prop::RotY}, {"localEulerAngles.z", Prop::RotZ},
-        {"localScale.x", Prop::ScaleX},     {"localScale.y", Prop::ScaleY},     {"localScale.z", Prop::ScaleZ},
-        {"active", Prop::Active},           {"color.r", Prop::ColorR},          {"color.g", Prop::ColorG},
-        {"color.b", Prop::ColorB},          {"color.a", Prop::ColorA},          {"canvasGroup.alpha", Prop::GroupAlpha},
+        {"localPosition.x", Prop::PosX},
+        {"localPosition.y", Prop::PosY},
+        {"localPosition.z", Prop::PosZ},
+        {"localEulerAngles.x", Prop::RotX},
+        {"localEulerAngles.y", Prop::RotY},
+        {"localEulerAngles.z", Prop::RotZ},
+        {"localScale.x", Prop::ScaleX},
+        {"localScale.y", Prop::ScaleY},
+        {"localScale.z", Prop::ScaleZ},
+        {"active", Prop::Active},
+        {"color.r", Prop::ColorR},
+        {"color.g", Prop::ColorG},
+        {"color.b", Prop::ColorB},
+        {"color.a", Prop::ColorA},
+        {"canvasGroup.alpha", Prop::GroupAlpha},
         {"sprite", Prop::Sprite},
     };
     for (const auto& [name, prop] : kNames) {
@@ -100,32 +111,43 @@ void ClipBinding::Bind(GameObject& root, const std::vector<Curve>& curves) {
         }
         curves_.push_back(std::move(b));
     }
-    std::stable_sort(curves_.begin(), curves_.end(), [](const Bound& a, const Bound& b) { return a.target < b.target; });
+    std::stable_sort(curves_.begin(), curves_.end(),
+                     [](const Bound& a, const Bound& b) { return a.target < b.target; });
 }
 
 namespace {
 enum Touched : unsigned { kPos = 1u, kRot = 2u, kScale = 4u };
 }
 
-void ClipBinding::Apply(Target& t, glm::vec3& pos, glm::vec3& euler, glm::vec3& scale, const Bound& b, float v,
-                        unsigned& touched) {
+void ClipBinding::Apply(Target& t, glm::vec3& pos, glm::vec3& euler, glm::vec3& scale, const Bound& b,
+                        float v, unsigned& touched) {
     switch (b.prop) {
-        case Prop::PosX: case Prop::PosY: case Prop::PosZ:
+        case Prop::PosX:
+        case Prop::PosY:
+        case Prop::PosZ:
             pos[static_cast<int>(b.prop) - static_cast<int>(Prop::PosX)] = v;
             touched |= kPos;
             break;
-        case Prop::RotX: case Prop::RotY: case Prop::RotZ:
+        case Prop::RotX:
+        case Prop::RotY:
+        case Prop::RotZ:
             euler[static_cast<int>(b.prop) - static_cast<int>(Prop::RotX)] = v;
             touched |= kRot;
             break;
-        case Prop::ScaleX: case Prop::ScaleY: case Prop::ScaleZ:
+        case Prop::ScaleX:
+        case Prop::ScaleY:
+        case Prop::ScaleZ:
             scale[static_cast<int>(b.prop) - static_cast<int>(Prop::ScaleX)] = v;
             touched |= kScale;
             break;
         case Prop::Active:
-            if (GameObject* o = t.object.Get(); o != nullptr && o->ActiveSelf() != (v > 0.5f)) o->SetActive(v > 0.5f);
+            if (GameObject* o = t.object.Get(); o != nullptr && o->ActiveSelf() != (v > 0.5f))
+                o->SetActive(v > 0.5f);
             break;
-        case Prop::ColorR: case Prop::ColorG: case Prop::ColorB: case Prop::ColorA:
+        case Prop::ColorR:
+        case Prop::ColorG:
+        case Prop::ColorB:
+        case Prop::ColorA:
             if (auto* g = t.graphic.Get()) {
                 glm::vec4 c = g->Color();
                 c[static_cast<int>(b.prop) - static_cast<int>(Prop::ColorR)] = v;
@@ -137,8 +159,8 @@ void ClipBinding::Apply(Target& t, glm::vec3& pos, glm::vec3& euler, glm::vec3& 
             break;
         case Prop::Sprite:
             if (auto* img = t.image.Get(); img != nullptr && !b.sprites.empty()) {
-                const auto i = static_cast<size_t>(std::clamp(static_cast<int>(std::lround(v)), 0,
-                                                              static_cast<int>(b.sprites.size()) - 1));
+                const auto i = static_cast<size_t>(
+                    std::clamp(static_cast<int>(std::lround(v)), 0, static_cast<int>(b.sprites.size()) - 1));
                 if (img->GetSprite() != b.sprites[i]) img->SetSprite(b.sprites[i]);
             }
             break;
@@ -155,15 +177,16 @@ void ClipBinding::Sample(float time) {
         Transform* tr = object != nullptr ? object->GetTransform() : nullptr;
         glm::vec3 pos = tr != nullptr ? tr->LocalPosition() : glm::vec3(0.0f);
         glm::vec3 scale = tr != nullptr ? tr->LocalScale() : glm::vec3(1.0f);
-        // euler angles read back are normalised; start from the bound ones so axes not animated keep their sign
+        // euler angles read back are normalised; start from the bound ones so axes not animated keep their
+        // sign
         glm::vec3 euler = t.baseEuler;
         unsigned touched = 0;
         const size_t target = curves_[i].target;
         for (; i < curves_.size() && curves_[i].target == target; ++i) {
             if (object == nullptr) continue;
             const Bound& b = curves_[i];
-            Apply(t, pos, euler, scale, b, Evaluate(*b.curve, time, b.prop == Prop::Sprite || b.prop == Prop::Active),
-                  touched);
+            Apply(t, pos, euler, scale, b,
+                  Evaluate(*b.curve, time, b.prop == Prop::Sprite || b.prop == Prop::Active), touched);
             object = t.object.Get();  // an active curve may have woken code that destroyed it
         }
         tr = object != nullptr ? object->GetTransform() : nullptr;
@@ -188,7 +211,8 @@ void ClipBinding::RestoreBase() {
         if (has(t, Prop::PosX, Prop::PosZ)) tr->SetLocalPosition(t.basePos);
         if (has(t, Prop::RotX, Prop::RotZ)) tr->SetLocalEulerAngles(t.baseEuler);
         if (has(t, Prop::ScaleX, Prop::ScaleZ)) tr->SetLocalScale(t.baseScale);
-        if (auto* g = t.graphic.Get(); g != nullptr && has(t, Prop::ColorR, Prop::ColorA)) g->SetColor(t.baseColor);
+        if (auto* g = t.graphic.Get(); g != nullptr && has(t, Prop::ColorR, Prop::ColorA))
+            g->SetColor(t.baseColor);
         if (auto* g = t.group.Get(); g != nullptr && has(t, Prop::GroupAlpha, Prop::GroupAlpha)) {
             g->SetAlpha(t.baseGroupAlpha);
         }

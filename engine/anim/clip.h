@@ -72,8 +72,25 @@ public:
     void RestoreBase();
 
 private:
-    enum class Prop { PosX, PosY, PosZ, RotX, RotY, RotZ, ScaleX, ScaleY, ScaleZ, Active,
-                      ColorR, ColorG, ColorB, ColorA, GroupAlpha, Sprite, Unknown };
+    enum class Prop {
+        PosX,
+        PosY,
+        PosZ,
+        RotX,
+        RotY,
+        RotZ,
+        ScaleX,
+        ScaleY,
+        ScaleZ,
+        Active,
+        ColorR,
+        ColorG,
+        ColorB,
+        ColorA,
+        GroupAlpha,
+        Sprite,
+        Unknown
+    };
     struct Target {
         Weak<GameObject> object;
         Weak<ui::Graphic> graphic;

@@ -70,7 +70,9 @@ void ParticleSystem::OnDisable() {
     particles_.clear();
 }
 
-void ParticleSystem::OnDestroy() { Leave(); }
+void ParticleSystem::OnDestroy() {
+    Leave();
+}
 
 template <typename Fn>
 static void ForSystems(ParticleSystem& self, bool withChildren, Fn fn) {
@@ -158,7 +160,8 @@ void ParticleSystem::Age(float dt) {
         p.position += p.velocity * dt;
         const float t = p.age / p.lifetime;
         p.size = p.startSize * (sizeOverLifetime.x + (sizeOverLifetime.y - sizeOverLifetime.x) * t);
-        p.color = p.startColor * (colorOverLifetimeStart + (colorOverLifetimeEnd - colorOverLifetimeStart) * t);
+        p.color =
+            p.startColor * (colorOverLifetimeStart + (colorOverLifetimeEnd - colorOverLifetimeStart) * t);
         p.frame = static_cast<int>(t * static_cast<float>(frames * std::max(1, sheetCycles))) % frames;
         ++i;
     }

@@ -27,9 +27,9 @@ struct Particle {
     glm::vec3 velocity{0.0f};
     float age = 0.0f;
     float lifetime = 1.0f;
-    float size = 1.0f;        // start size times size over life
-    glm::vec4 color{1.0f};    // start colour times colour over life
-    int frame = 0;            // texture-sheet frame, row-major from the top-left tile
+    float size = 1.0f;      // start size times size over life
+    glm::vec4 color{1.0f};  // start colour times colour over life
+    int frame = 0;          // texture-sheet frame, row-major from the top-left tile
     float startSize = 1.0f;
     glm::vec4 startColor{1.0f};
 };
@@ -79,14 +79,14 @@ public:
     int maxParticles = 1000;
     float rateOverTime = 10.0f;
     std::vector<Burst> bursts;
-    glm::vec3 direction{0.0f, 1.0f, 0.0f};  // local axis of the emission cone
-    float coneAngle = 25.0f;                // degrees from the axis; 0 emits straight along it
+    glm::vec3 direction{0.0f, 1.0f, 0.0f};   // local axis of the emission cone
+    float coneAngle = 25.0f;                 // degrees from the axis; 0 emits straight along it
     glm::vec2 sizeOverLifetime{1.0f, 1.0f};  // multiplier at birth and at death, linear between
     glm::vec4 colorOverLifetimeStart{1.0f};
     glm::vec4 colorOverLifetimeEnd{1.0f};
     int sheetColumns = 1;  // texture-sheet tiles across
     int sheetRows = 1;     // and down
-    int sheetCycles = 1;          // times the sheet runs through over one life
+    int sheetCycles = 1;   // times the sheet runs through over one life
     int sortingOrder = 0;
     bool unscaledTime = false;
     std::string material;

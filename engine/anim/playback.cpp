@@ -8,9 +8,15 @@
 
 namespace eng::anim {
 
-const std::string& AnimationState::Name() const { return (*clips_)[clip_].name; }
-float AnimationState::Length() const { return (*clips_)[clip_].Length(); }
-bool AnimationState::Loop() const { return (*clips_)[clip_].loop; }
+const std::string& AnimationState::Name() const {
+    return (*clips_)[clip_].name;
+}
+float AnimationState::Length() const {
+    return (*clips_)[clip_].Length();
+}
+bool AnimationState::Loop() const {
+    return (*clips_)[clip_].loop;
+}
 void AnimationState::SetTime(float seconds) {
     time_ = seconds < 0.0f ? 0.0f : seconds;
     dirty_ = true;

@@ -69,8 +69,8 @@ public:
 private:
     void Bind(AnimationState& s, GameObject& root);
     // false when the owner died or the play changed during an event
-    bool Fire(const AnimationState& s, float from, float to, bool includeEnd, GameObject& root, const Weak<Component>& owner,
-              std::uint64_t serial);
+    bool Fire(const AnimationState& s, float from, float to, bool includeEnd, GameObject& root,
+              const Weak<Component>& owner, std::uint64_t serial);
 
     const std::vector<AnimationClip>* clips_ = nullptr;
     std::vector<AnimationState> states_;

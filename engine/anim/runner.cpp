@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "engine/core/lazy.h"
+#include "engine/core/log.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
 
@@ -34,13 +34,17 @@ State& S() {
     static Lazy<State> state;
     State& s = state.Get();
     s.hooks.Ensure([](loop::ModuleHooks& h) {
-        h.Add(Phase::Update, [] { RunStage(Stage::Update); }, 100);
-        h.Add(Phase::Tweens, [] { RunStage(Stage::Late); }, 100);
+        h.Add(
+            Phase::Update, [] { RunStage(Stage::Update); }, 100);
+        h.Add(
+            Phase::Tweens, [] { RunStage(Stage::Late); }, 100);
     });
     return s;
 }
 
-List& ListOf(Stage stage) { return S().lists[static_cast<size_t>(stage)]; }
+List& ListOf(Stage stage) {
+    return S().lists[static_cast<size_t>(stage)];
+}
 
 }  // namespace
 
@@ -89,7 +93,9 @@ struct Pass {
 
 namespace {
 
-void RunStage(Stage stage) { Pass::Run(stage); }
+void RunStage(Stage stage) {
+    Pass::Run(stage);
+}
 
 State::~State() {
     hooks.Remove();
@@ -98,7 +104,9 @@ State::~State() {
 
 }  // namespace
 
-Ticker::~Ticker() { Leave(); }
+Ticker::~Ticker() {
+    Leave();
+}
 
 void Ticker::Join(Stage stage) {
     List& list = ListOf(stage);  // also puts the hooks back after a loop reset

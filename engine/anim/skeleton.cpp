@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/assets.h"
-#include "engine/core/log.h"
 #include "engine/core/lazy.h"
+#include "engine/core/log.h"
 #include "engine/template/fields.h"
 
 namespace eng::anim {

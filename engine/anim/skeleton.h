@@ -21,7 +21,7 @@ namespace eng::anim {
 struct SkeletonAnimationData {
     std::string name;
     float duration = 0.0f;
-    bool loop = false;  // the default when the data is played by a starting animation
+    bool loop = false;                // the default when the data is played by a starting animation
     std::vector<std::string> frames;  // sprite names, spread evenly over the duration
     std::vector<Curve> parts;
 };

@@ -41,13 +41,18 @@ void TrailRenderer::OnEnable() {
     Join(detail::Stage::Late);
 }
 
-void TrailRenderer::OnDisable() { Leave(); }
-void TrailRenderer::OnDestroy() { Leave(); }
+void TrailRenderer::OnDisable() {
+    Leave();
+}
+void TrailRenderer::OnDestroy() {
+    Leave();
+}
 
 void TrailRenderer::Tick(float dt, float unscaledDt) {
     const float step = unscaledTime ? unscaledDt : dt;
     for (auto& p : points_) p.age += step;
-    const auto expired = std::find_if(points_.begin(), points_.end(), [&](const TrailPoint& p) { return p.age < time; });
+    const auto expired =
+        std::find_if(points_.begin(), points_.end(), [&](const TrailPoint& p) { return p.age < time; });
     points_.erase(points_.begin(), expired);
     if (!emitting || GetTransform() == nullptr) return;
     const glm::vec3 here = GetTransform()->Position();

@@ -42,8 +42,12 @@ void AudioSource::StartPlay(float delay) {
     audio::Play(GetInstanceId(), *clip_, loop_, volume_, delayLeft_);
 }
 
-void AudioSource::Play() { StartPlay(0.0f); }
-void AudioSource::PlayDelayed(float seconds) { StartPlay(seconds); }
+void AudioSource::Play() {
+    StartPlay(0.0f);
+}
+void AudioSource::PlayDelayed(float seconds) {
+    StartPlay(seconds);
+}
 
 void AudioSource::Pause() {
     if (state_ == Stopped || paused_) return;
@@ -66,7 +70,9 @@ void AudioSource::Stop() {
     audio::Stop(GetInstanceId());
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Update() {
     if (state_ == Stopped || paused_) return;

@@ -38,7 +38,9 @@ int Seek(void* source, ogg_int64_t offset, int whence) {
     return 0;
 }
 
-long Tell(void* source) { return static_cast<long>(static_cast<Reader*>(source)->pos); }
+long Tell(void* source) {
+    return static_cast<long>(static_cast<Reader*>(source)->pos);
+}
 
 double Fail(std::string* error, const char* why) {
     if (error != nullptr) *error = why;
@@ -58,7 +60,8 @@ double OggLength(const std::string& bytes, std::string* error) {
     Reader reader{&bytes};
     ov_callbacks callbacks{Read, Seek, nullptr, Tell};
     OggVorbis_File file;
-    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0) return Fail(error, "not an Ogg Vorbis file");
+    if (ov_open_callbacks(&reader, &file, nullptr, 0, callbacks) != 0)
+        return Fail(error, "not an Ogg Vorbis file");
     const double length = ov_time_total(&file, -1);
     ov_clear(&file);
     if (length < 0.0) return Fail(error, "Ogg Vorbis file without a readable length");

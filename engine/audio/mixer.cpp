@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <map>
 #include <memory>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "engine/assets/asset.h"
-#include "engine/core/log.h"
 #include "engine/core/lazy.h"
+#include "engine/core/log.h"
 #include "engine/loop/time.h"
 
 namespace eng::audio {
@@ -35,8 +35,8 @@ struct Device {
     bool tried = false;
     bool open = false;
     std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkFree>> chunks;  // by address
-    std::map<int, int> channels;    // source id -> mixer channel
-    std::map<int, Pending> waiting;  // delayed plays not begun yet
+    std::map<int, int> channels;                                          // source id -> mixer channel
+    std::map<int, Pending> waiting;                                       // delayed plays not begun yet
 };
 
 Device& D() {
@@ -81,8 +81,9 @@ int ChannelOf(int source) {
 Mix_Chunk* ChunkOf(const assets::AudioClip& clip) {
     auto& d = D();
     // a clip made by hand has no address; its bytes' place stands in while it lives
-    const std::string key = !clip.Address().empty() ? clip.Address()
-                                                    : std::to_string(reinterpret_cast<std::uintptr_t>(clip.Bytes().data()));
+    const std::string key = !clip.Address().empty()
+                                ? clip.Address()
+                                : std::to_string(reinterpret_cast<std::uintptr_t>(clip.Bytes().data()));
     if (auto it = d.chunks.find(key); it != d.chunks.end()) return it->second.get();
     SDL_RWops* rw = SDL_RWFromConstMem(clip.Bytes().data(), static_cast<int>(clip.Bytes().size()));
     Mix_Chunk* chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
@@ -96,7 +97,9 @@ void StartOnDevice(int source, Mix_Chunk* chunk, bool loop) {
     Mix_PlayChannel(ChannelOf(source), chunk, loop ? -1 : 0);
 }
 
-int Volume128(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int Volume128(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -118,7 +121,9 @@ bool OpenDevice() {
     return true;
 }
 
-bool DeviceOpen() { return D().open; }
+bool DeviceOpen() {
+    return D().open;
+}
 
 void Play(int source, const assets::AudioClip& clip, bool loop, float volume, float delay) {
     Record({0.0, delay > 0.0f ? "playDelayed" : "play", source, clip.Name(), loop, volume, delay});
@@ -169,8 +174,12 @@ void SetVolume(int source, float volume) {
     if (D().open) Mix_Volume(ChannelOf(source), Volume128(volume));
 }
 
-const std::vector<MixerCall>& Calls() { return S().calls; }
-void ClearCalls() { S().calls.clear(); }
+const std::vector<MixerCall>& Calls() {
+    return S().calls;
+}
+void ClearCalls() {
+    S().calls.clear();
+}
 
 int CountCalls(std::string_view op, std::string_view clip) {
     return static_cast<int>(std::count_if(S().calls.begin(), S().calls.end(), [&](const MixerCall& c) {

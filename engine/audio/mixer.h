@@ -18,8 +18,8 @@ struct MixerCall {
     double time = 0.0;  // unscaled seconds since start-up
     // "play", "playDelayed", "start" (a delayed play begins), "pause", "resume", "stop", "volume"
     std::string op;
-    int source = 0;     // the source's instance id
-    std::string clip;   // the clip's name, "" when none
+    int source = 0;    // the source's instance id
+    std::string clip;  // the clip's name, "" when none
     bool loop = false;
     float volume = 1.0f;
     float delay = 0.0f;
