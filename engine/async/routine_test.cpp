@@ -11,6 +11,7 @@
 #include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
+#include "engine/testing/worlds/worlds.h"
 
 namespace eng {
 namespace {
@@ -24,15 +25,8 @@ public:
 
 class RoutineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        teardown::RunAll();
-        loop::Reset();
-        log::SetStderr(false);
-    }
-    void TearDown() override {
-        teardown::RunAll();
-        loop::Reset();
-    }
+    void SetUp() override { testing::FreshWorld(); }
+    void TearDown() override { testing::FreshWorld(); }
     static void Steps(int n, float dt = 0.1f) {
         for (int i = 0; i < n; ++i) loop::Step(dt);
     }
@@ -65,8 +59,7 @@ TEST_F(RoutineTest, ALoopResetTheSchedulerMissedDoesNotStallRoutinesNorCostOther
         int between;
     };
     for (Case c : {Case{0, 0}, Case{0, 4}, Case{3, 5}}) {
-        teardown::RunAll();
-        loop::Reset();
+        testing::FreshWorld();
         Host host;
         std::vector<std::string> seen;
         int first = 0;
@@ -157,8 +150,7 @@ TEST_F(RoutineTest, WaitsResumeInTheirPhases) {
          1},
     };
     for (const auto& c : cases) {
-        teardown::RunAll();
-        loop::Reset();
+        testing::FreshWorld();
         Host host;
         Phase phase = Phase::Count;
         std::int64_t frame = -1;

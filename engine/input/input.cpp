@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/lazy.h"
 #include "engine/input/inject.h"
@@ -208,12 +209,7 @@ Pointer PrimaryPointer() {
 bool IsPointerOverUi() {
     auto& s = S();
     if (!s.overUi) return false;
-    try {
-        return s.overUi();
-    } catch (...) {
-        log::Error("pointer-over-UI query failed");
-        return false;
-    }
+    return Guarded("pointer-over-UI query", s.overUi, false);
 }
 
 void SetPointerOverUiQuery(std::function<bool()> query) { S().overUi = std::move(query); }

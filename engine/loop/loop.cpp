@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/loop/time.h"
 
@@ -64,13 +65,7 @@ void RunPhase(Phase phase) {
         auto it = std::find_if(now.begin(), now.end(), [id](const Hook& h) { return h.id == id; });
         if (it == now.end()) continue;
         const auto fn = it->fn;  // the hook may remove itself
-        try {
-            (*fn)();
-        } catch (const std::exception& e) {
-            log::Error(std::string("loop hook failed: ") + e.what());
-        } catch (...) {
-            log::Error("loop hook failed");
-        }
+        Guarded("loop hook", *fn);
     }
     s.running[static_cast<size_t>(phase)] = std::move(ids);
 }

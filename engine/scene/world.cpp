@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
@@ -58,11 +59,11 @@ void Access::MarkDead(Object& o) {
     }
 }
 
-void Access::ReportFailure(Component& c, const char* what, const char* message) {
+std::string Access::CallbackName(const Component& c, const char* what) {
     std::string owner = c.gameObject_ != nullptr ? c.gameObject_->name_ : std::string("(detached)");
     std::string cls = ComponentRegistry::ClassNameOf(c);
     if (cls.empty()) cls = "component";
-    log::Error(std::string(what) + " of " + cls + " on " + owner + " failed: " + message);
+    return std::string(what) + " of " + cls + " on " + owner;
 }
 
 void Access::Wake(Component& c) {
@@ -472,22 +473,10 @@ void Access::ApplyLoad(const std::string& name) {
     DrainGraves();
     w.activeScene = name;
     auto builder = it->second;  // the builder may register scenes
-    try {
-        builder();
-    } catch (const std::exception& e) {
-        log::Error("building scene " + name + " failed: " + e.what());
-    } catch (...) {
-        log::Error("building scene " + name + " failed");
-    }
+    Guarded([&name] { return "building scene " + name; }, builder);
     auto listeners = w.loadedListeners;
-    for (auto& [id, fn] : listeners) {
-        try {
-            fn(name);
-        } catch (const std::exception& e) {
-            log::Error("scene loaded listener failed: " + std::string(e.what()));
-        } catch (...) {
-            log::Error("scene loaded listener failed");
-        }
+    for (auto& entry : listeners) {
+        Guarded("scene loaded listener", [&] { entry.second(name); });
     }
 }
 

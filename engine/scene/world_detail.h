@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/guard.h"
 #include "engine/core/object.h"
 #include "engine/loop/loop.h"
 #include "engine/scene/game_object.h"
@@ -64,7 +65,8 @@ struct Access {
     // Runs a callback with the exception boundary and the callback depth counted.
     template <typename F>
     static void Call(Component& c, const char* what, F&& f);
-    static void ReportFailure(Component& c, const char* what, const char* message);
+    // "<what> of <Class> on <object>", the name a failed callback is logged under.
+    static std::string CallbackName(const Component& c, const char* what);
 
     static void Wake(Component& c);
     static void EnableIfNeeded(Component& c);
@@ -106,13 +108,7 @@ template <typename F>
 void Access::Call(Component& c, const char* what, F&& f) {
     auto& w = State();
     ++w.callbackDepth;
-    try {
-        f();
-    } catch (const std::exception& e) {
-        ReportFailure(c, what, e.what());
-    } catch (...) {
-        ReportFailure(c, what, "unknown exception");
-    }
+    Guarded([&c, what] { return CallbackName(c, what); }, f);
     --w.callbackDepth;
 }
 

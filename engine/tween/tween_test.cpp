@@ -11,6 +11,7 @@
 #include "engine/loop/time.h"
 #include "engine/scene/world.h"
 #include "engine/testing/app_fixture.h"
+#include "engine/testing/worlds/worlds.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
 
@@ -46,8 +47,7 @@ TEST_F(TweenTest, ALoopResetTheTweensMissedDoesNotFreezeThemNorCostOthersTheirHo
         int between;
     };
     for (Case c : {Case{0, 0}, Case{0, 4}, Case{3, 5}}) {
-        eng::teardown::RunAll();
-        loop::Reset();
+        eng::testing::FreshWorld();
         float a = 0.0f;
         float b = 0.0f;
         To<float>([&a] { return a; }, [&a](float v) { a = v; }, 100.0f, 100.0f).SetEase(Ease::Linear);
@@ -145,6 +145,29 @@ TEST_F(TweenTest, TweensEndOnTheFrameTheirTimeIsUp) {
         StepFrames(1, c.dt);
         EXPECT_TRUE(done) << c.name;
         DestroyImmediate(t->GetGameObject());
+    }
+}
+
+// A callback that sets its own slot while it runs keeps what it set: another callback, or none.
+TEST_F(TweenTest, ACompletionCallbackThatReplacesOrClearsItselfKeepsWhatItSet) {
+    for (bool clear : {true, false}) {
+        float v = 0.0f;
+        std::vector<std::string> calls;
+        Tween tw = To<float>([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 0.2f).SetAutoKill(false);
+        tw.OnComplete([&] {
+            calls.push_back("first");
+            if (clear) {
+                tw.OnComplete(nullptr);
+            } else {
+                tw.OnComplete([&] { calls.push_back("second"); });
+            }
+            tw.Restart();
+        });
+        Steps(6);
+        const std::vector<std::string> expected =
+            clear ? std::vector<std::string>{"first"} : std::vector<std::string>{"first", "second"};
+        EXPECT_EQ(calls, expected) << clear;
+        tw.Kill();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/lazy.h"
 #include "engine/scene/game_object.h"
@@ -19,11 +20,8 @@ void SetSpriteResolver(Resolver resolver) { g_resolver.Get() = std::move(resolve
 std::shared_ptr<const Sprite> ResolveSprite(const std::string& name) {
     if (name.empty()) return nullptr;
     if (const Resolver* resolver = g_resolver.Peek(); resolver != nullptr && *resolver) {
-        try {
-            if (auto s = (*resolver)(name)) return s;
-        } catch (const std::exception& e) {
-            log::Error(std::string("sprite lookup failed for ") + name + ": " + e.what());
-        }
+        if (auto s = Guarded([&name] { return "sprite lookup for " + name; }, [&] { return (*resolver)(name); }))
+            return s;
     }
     auto s = std::make_shared<Sprite>();
     auto slash = name.rfind('/');

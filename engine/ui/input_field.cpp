@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/lazy.h"
 #include "engine/core/utf.h"
@@ -22,11 +23,7 @@ FocusState& F() {
 void SwitchTextInput(bool on) {
     auto& f = F();
     if (!f.textInput) return;
-    try {
-        f.textInput(on);
-    } catch (const std::exception& e) {
-        log::Error(std::string("text input switch failed: ") + e.what());
-    }
+    Guarded("text input switch", [&] { f.textInput(on); });
 }
 
 bool Accepts(InputField::ContentType type, char32_t c, const std::string& current) {

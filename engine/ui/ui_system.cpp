@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/lazy.h"
 #include "engine/input/input.h"
@@ -59,13 +60,7 @@ void UpdateCanvases() {
     }
     RebuildChangedLayouts();
     auto late = S().late;
-    for (auto& [id, fn] : late) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            log::Error(std::string("late layout callback failed: ") + e.what());
-        }
-    }
+    for (auto& entry : late) Guarded("late layout callback", entry.second);
 }
 
 int AddLateLayoutCallback(std::function<void()> fn) {
