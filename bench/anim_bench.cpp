@@ -11,10 +11,9 @@
 #include "engine/anim/animation.h"
 #include "engine/anim/particle_system.h"
 #include "engine/anim/registration.h"
-#include "engine/core/log.h"
-#include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
 #include "engine/scene/game_object.h"
+#include "engine/testing/worlds/worlds.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/registration.h"
@@ -24,9 +23,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 void FreshWorld() {
-    eng::teardown::RunAll();
-    eng::loop::Reset();
-    eng::log::SetStderr(false);
+    eng::testing::FreshWorld();
     eng::ui::RegisterComponents();
     eng::anim::RegisterComponents();
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,17 @@ TEST_F(AnimTest, ALoopingSkeletonCompletesEveryLoopAndTheSetupPoseResetsItsParts
     StepFrames(20, kStep);
     EXPECT_EQ(completions, 2);
     EXPECT_EQ(sk->AnimationState().SetAnimation(0, "missing", false), nullptr);
+}
+
+TEST_F(AnimTest, AThrowingCompletionHandlerIsLoggedAndTheOthersStillRun) {
+    auto* sk = MakeSkeleton()->GetComponent<SkeletonAnimation>();
+    int after = 0;
+    sk->AnimationState().AddComplete([](TrackEntry&) { throw std::runtime_error("boom"); });
+    sk->AnimationState().AddComplete([&](TrackEntry&) { ++after; });
+    sk->AnimationState().SetAnimation(0, "anim_Unlock", false);
+    StepFrames(21, kStep);
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(Log().Contains("skeleton completion failed: boom"));
 }
 
 TEST_F(AnimTest, ACompletionHandlerMayStartTheNextAnimation) {

@@ -1,12 +1,10 @@
 #include "engine/anim/runner.h"
 
 #include <array>
-#include <exception>
-#include <string>
 #include <vector>
 
+#include "engine/core/guard.h"
 #include "engine/core/lazy.h"
-#include "engine/core/log.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
 
@@ -59,13 +57,7 @@ struct Pass {
         for (size_t i = 0; i < count; ++i) {
             Ticker* t = list.items[i];
             if (t == nullptr) continue;
-            try {
-                t->Tick(dt, unscaled);
-            } catch (const std::exception& e) {
-                log::Error(std::string("animation step failed: ") + e.what());
-            } catch (...) {
-                log::Error("animation step failed");
-            }
+            Guarded("animation step", [&] { t->Tick(dt, unscaled); });
         }
         list.running = false;
         if (list.holes) Compact(list);

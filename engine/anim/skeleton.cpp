@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <map>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/assets.h"
+#include "engine/core/guard.h"
 #include "engine/core/lazy.h"
 #include "engine/core/log.h"
 #include "engine/template/fields.h"
@@ -176,20 +176,12 @@ bool SkeletonState::Advance(float dt, const Component& owner) {
             ++t->completions_;
             for (size_t k = 0; k < t->complete_.size() && !t->cleared_; ++k) {
                 auto fn = t->complete_[k];
-                try {
-                    fn(*t);
-                } catch (const std::exception& e) {
-                    log::Error(std::string("skeleton completion failed: ") + e.what());
-                }
+                Guarded("skeleton completion", [&] { fn(*t); });
                 if (self.Get() == nullptr) return false;
             }
             for (size_t k = 0; k < listeners_.size(); ++k) {  // NOLINT(modernize-loop-convert): may grow
                 auto fn = listeners_[k].fn;
-                try {
-                    fn(*t);
-                } catch (const std::exception& e) {
-                    log::Error(std::string("skeleton completion failed: ") + e.what());
-                }
+                Guarded("skeleton completion", [&] { fn(*t); });
                 if (self.Get() == nullptr) return false;
             }
             if (!t->loop_) break;
