@@ -19,8 +19,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "alloc_counter.h"
-#include "engine/core/log.h"
-#include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/hinge_joint.h"
@@ -29,8 +27,11 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/testing/worlds/worlds.h"
 
 namespace {
+
+using eng::testing::FreshWorld;
 
 constexpr float kStep = 0.02f;
 constexpr int kPlates = 40;
@@ -69,12 +70,6 @@ Layout MakeLayout() {
         l.nails.emplace_back(1.5f * std::cos(a), 0.3f * static_cast<float>(i % 10), 1.5f * std::sin(a));
     }
     return l;
-}
-
-void FreshWorld() {
-    eng::teardown::RunAll();
-    eng::loop::Reset();
-    eng::log::SetStderr(false);
 }
 
 // ---- our layer ----
