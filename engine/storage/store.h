@@ -94,7 +94,7 @@ public:
 
     // Commits everything written since the last save.
     Status Save();
-    bool HasUnsavedWrites() const { return inTransaction_; }
+    bool HasUnsavedWrites() const { return inTransaction_ || mustRewrite_; }
 
     // Saves, then closes; later calls fail (writes) or give fallbacks (reads).
     Status Close();
