@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <fmt/core.h>
+
 #include "engine/core/teardown.h"
 #include "engine/storage/store.h"
 #include "framework/core/quenra_logger.h"
@@ -155,14 +157,14 @@ bool PrefsDataService::KeepAside(const std::string& key) {
         eng::storage::Status status = store.Copy(key, backup);
         if (status) status = store.Save();
         if (status) {
-            QuenraLogger::LogWarning("unreadable " + key + " kept under " + backup);
+            QuenraLogger::LogWarning(fmt::format("unreadable {0} kept under {1}", key, backup));
             return true;
         }
-        QuenraLogger::LogError("unreadable " + key + " could not be kept under " + backup + ": " + status.error);
+        QuenraLogger::LogError(fmt::format("unreadable {0} could not be kept under {1}: {2}", key, backup, status.error));
         return false;
     }
-    QuenraLogger::LogError("unreadable " + key + " not kept: " + std::to_string(kMaxCorruptCopies) +
-                           " earlier copies fill every slot");
+    QuenraLogger::LogError(
+        fmt::format("unreadable {0} not kept: {1} earlier copies fill every slot", key, kMaxCorruptCopies));
     return false;
 }
 

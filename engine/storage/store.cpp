@@ -457,7 +457,11 @@ Status SetAside(const std::string& path, std::string& aside) {
         aside = DamagedName(path, n);
         if (fs::exists(aside, ec)) continue;
         fs::rename(path, aside, ec);
-        if (ec) return Status::Fail("cannot move " + path + " to " + aside + ": " + ec.message());
+        if (ec) {
+            std::string error = "cannot move " + path;
+            error += " to " + aside + ": " + ec.message();
+            return Status::Fail(std::move(error));
+        }
         for (const char* journal : {"-wal", "-shm", "-journal"}) {
             if (!fs::exists(path + journal, ec)) continue;
             fs::rename(path + journal, aside + journal, ec);

@@ -395,7 +395,7 @@ TEST(Store, AnAcknowledgedWriteOutlivesAFailedSave) {
     ASSERT_TRUE(store->Delete("kept"));
     {
         FullDisk full(FilesSize(path) + 4096);
-        const Status big = store->SetString("huge", std::string(256 * 1024, 'x'));
+        const Status big = store->SetString("huge", std::string(std::size_t{256} * 1024, 'x'));
         const Status save = big ? store->Save() : big;
         EXPECT_FALSE(save);
         EXPECT_EQ(store->GetInt("Music"), 1);

@@ -12,7 +12,7 @@ using namespace Quenra::UI::Util::time_testing;
 using DateExtensionTest = ZoneTest;
 
 TEST_F(DateExtensionTest, DateTextsReadTheLocalClock) {
-    const std::int64_t ms = (kSundayMidnight + 15 * kHour + 4 * 60 + 5) * 1000 + 678;
+    const std::int64_t ms = (kSundayMidnight + 15 * kHour + 4 * kMinute + 5) * 1000 + 678;
     EXPECT_EQ(DateExtension::StampToYMDcn(ms), "2024年03月10日");
     EXPECT_EQ(DateExtension::StampToYMD(ms), "2024/03/10");
     EXPECT_EQ(DateExtension::StampToYMDHMScn(ms), "2024年03月10日 15时04分05秒");

@@ -12,7 +12,7 @@ using namespace Quenra::UI::Util::time_testing;
 using DateUtilsTest = ZoneTest;
 
 TEST_F(DateUtilsTest, DateTextsReadTheLocalClock) {
-    eng::clock::SetFake(((kSundayMidnight + 15 * kHour + 4 * 60 + 5) * 1000 + 678) * 1000);
+    eng::clock::SetFake(((kSundayMidnight + 15 * kHour + 4 * kMinute + 5) * 1000 + 678) * 1000);
     EXPECT_EQ(GetSystemTime(), "2024-03-10 15:04:05");
     EXPECT_EQ(GetSystemDay(), "2024-03-10");
     EXPECT_EQ(GetFloorHour(), "2024-03-10 15:00:00");
@@ -32,7 +32,7 @@ TEST_F(DateUtilsTest, DurationTexts) {
 }
 
 TEST_F(DateUtilsTest, DateTextArithmeticOnTheDeviceClock) {
-    At(kSundayMidnight + 15 * kHour + 30 * 60);
+    At(kSundayMidnight + 15 * kHour + 30 * kMinute);
     EXPECT_EQ(GetTimeSpan("2024-03-10 16:30:00"), 3600);
     EXPECT_EQ(GetTimeSpan(""), 0);
     EXPECT_EQ(GetTimeSpan("2024-03-10 15:00:00", "2024-03-10 15:01:30"), 90);

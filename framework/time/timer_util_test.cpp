@@ -307,7 +307,7 @@ TEST_F(TimeTest, PassTimeShowsAsManyUnitsAsTheDetailLevelAsks) {
 }
 
 TEST_F(TimeTest, StampsAndReadingsConvert) {
-    const std::int64_t ms = (kSundayMidnight + 15 * kHour + 4 * 60 + 5) * 1000 + 678;
+    const std::int64_t ms = (kSundayMidnight + 15 * kHour + 4 * kMinute + 5) * 1000 + 678;
     EXPECT_EQ(TimerUtil::GetDateTimeFormatJson(TimerUtil::GetFromTimeStamp(ms, false)), "2024-03-10 15:04:05");
     // a reading converts with no zone applied
     eng::CivilTime reading{1970, 1, 2, 0, 0, 1, 500};

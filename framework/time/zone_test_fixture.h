@@ -15,6 +15,7 @@ namespace Quenra::UI::Util::time_testing {
 inline constexpr std::int64_t kSundayMidnight = 1710000000;
 inline constexpr std::int64_t kDay = 86400;
 inline constexpr std::int64_t kHour = 3600;
+inline constexpr std::int64_t kMinute = 60;
 
 // A fresh world whose device sits in one zone (UTC+8 unless a test moves it, where the
 // UTC date, and so the server's day, turns at 08:00) on a fake clock.
