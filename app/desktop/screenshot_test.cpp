@@ -1,0 +1,93 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <vector>
+#include <filesystem>
+#include <string>
+
+// Runs the desktop window in its screenshot mode and looks at the picture. Needs a
+// display (CI runs Xvfb with Mesa); without one the cases are skipped.
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<SDL_Color> px;
+    SDL_Color At(float fx, float fy) const {  // fractions from the top left
+        int x = std::clamp(static_cast<int>(fx * static_cast<float>(w)), 0, w - 1);
+        int y = std::clamp(static_cast<int>(fy * static_cast<float>(h)), 0, h - 1);
+        return px[static_cast<size_t>(y) * w + x];
+    }
+};
+
+bool Load(const std::string& path, Picture& out) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (s == nullptr) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    if (rgba == nullptr) return false;
+    out.w = rgba->w;
+    out.h = rgba->h;
+    out.px.resize(static_cast<size_t>(out.w) * out.h);
+    for (int y = 0; y < out.h; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < out.w; ++x) out.px[static_cast<size_t>(y) * out.w + x] = {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]};
+    }
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display";
+        path_ = (std::filesystem::temp_directory_path() / ("shot_" + std::to_string(::getpid()) + ".png")).string();
+        // the GL driver keeps its allocations to the end; that is not ours to report
+        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_DESKTOP_BINARY) + " --size 360x640 --frames 3 --screenshot " + path_;
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        ASSERT_TRUE(Load(path_, pic_)) << path_;
+    }
+    void TearDown() override {
+        if (!path_.empty()) std::filesystem::remove(path_);
+    }
+    std::string path_;
+    Picture pic_;
+};
+
+int Brightness(SDL_Color c) { return (c.r + c.g + c.b) / 3; }
+
+TEST_F(ScreenshotTest, TheSceneAndThePageDrawAtTheWindowSize) {
+    EXPECT_EQ(pic_.w, 360);
+    EXPECT_EQ(pic_.h, 640);
+    // not blank: many distinct colours across the picture
+    std::set<int> colours;
+    for (size_t i = 0; i < pic_.px.size(); i += 97) colours.insert(pic_.px[i].r / 8 * 1024 + pic_.px[i].g / 8 * 32 + pic_.px[i].b / 8);
+    EXPECT_GT(colours.size(), 40u);
+}
+
+TEST_F(ScreenshotTest, TheSkyIsBlueAboveAndThePanelIsLightBelow) {
+    SDL_Color sky = pic_.At(0.5f, 0.01f);
+    EXPECT_GT(sky.b, sky.r) << "sky";
+    SDL_Color panel = pic_.At(0.12f, 0.93f);
+    EXPECT_GT(Brightness(panel), 180) << "panel";
+}
+
+TEST_F(ScreenshotTest, LabelsLeaveTextPixelsInTheirRows) {
+    // the four language rows: dark glyph pixels on the light rows
+    int dark = 0;
+    for (int y = static_cast<int>(pic_.h * 0.78f); y < static_cast<int>(pic_.h * 0.86f); ++y) {
+        for (int x = static_cast<int>(pic_.w * 0.1f); x < static_cast<int>(pic_.w * 0.6f); ++x) {
+            if (Brightness(pic_.px[static_cast<size_t>(y) * pic_.w + x]) < 120) ++dark;
+        }
+    }
+    EXPECT_GT(dark, 30);
+}
+
+}  // namespace
