@@ -34,7 +34,7 @@ const glm::vec3 kNailColors[10] = {
     {0.93f, 0.30f, 0.33f}, {0.99f, 0.60f, 0.20f}, {0.98f, 0.82f, 0.22f}, {0.45f, 0.80f, 0.32f}, {0.20f, 0.70f, 0.62f},
     {0.28f, 0.62f, 0.95f}, {0.42f, 0.40f, 0.90f}, {0.72f, 0.40f, 0.88f}, {0.96f, 0.50f, 0.72f}, {0.55f, 0.42f, 0.33f},
 };
-const glm::vec3 kPlateColors[4] = {{0.62f, 0.85f, 0.95f}, {0.98f, 0.86f, 0.62f}, {0.80f, 0.92f, 0.70f}, {0.92f, 0.78f, 0.92f}};
+const glm::vec3 kPlateColors[4] = {{0.45f, 0.75f, 0.93f}, {0.98f, 0.78f, 0.45f}, {0.64f, 0.86f, 0.52f}, {0.86f, 0.64f, 0.88f}};
 
 // a tiny repeatable generator: the benchmark and the screenshots must see one scene
 struct Lcg {
@@ -74,7 +74,7 @@ void RegisterAll() {
 GameObject* BuildLevelScene(const LevelSpec& spec) {
     GameObject* root = GameObject::Create("Level");
     GameObject* camGo = GameObject::Create("Main Camera", root);
-    camGo->GetTransform()->SetPosition({0.0f, 0.6f, -16.0f});
+    camGo->GetTransform()->SetPosition({0.0f, 0.4f, -20.0f});
     camGo->GetTransform()->SetEulerAngles({4.0f, 0.0f, 0.0f});
     auto* cam = camGo->AddComponent<eng::Camera>();
     cam->SetFieldOfView(40.0f);
@@ -92,12 +92,14 @@ GameObject* BuildLevelScene(const LevelSpec& spec) {
     int nailsLeft = std::max(0, spec.nails);
     int cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(plates * 0.6f))));
     int rows = (plates + cols - 1) / cols;
-    float cellW = 7.6f / static_cast<float>(cols), cellH = 9.0f / static_cast<float>(std::max(rows, 1));
+    float cellW = 7.6f / static_cast<float>(cols), cellH = 8.0f / static_cast<float>(std::max(rows, 1));
     GameObject* model = GameObject::Create("Model", root);
-    model->GetTransform()->SetPosition({0.0f, -0.6f, 0.0f});
+    // the model stands turned a little, as a player leaves it, so the shanks show
+    model->GetTransform()->SetPosition({0.0f, -1.0f, 0.0f});
+    model->GetTransform()->SetEulerAngles({8.0f, -10.0f, 0.0f});
     for (int p = 0; p < plates; ++p) {
         int col = p % cols, row = p / cols;
-        glm::vec2 centre(-3.8f + cellW * (static_cast<float>(col) + 0.5f), 4.5f - cellH * (static_cast<float>(row) + 0.5f));
+        glm::vec2 centre(-3.8f + cellW * (static_cast<float>(col) + 0.5f), 4.0f - cellH * (static_cast<float>(row) + 0.5f));
         glm::vec2 half(cellW * (0.42f + 0.12f * rng.Next()), cellH * (0.36f + 0.1f * rng.Next()));
         std::vector<glm::vec2> outline;
         int kind = p % 3;
@@ -133,22 +135,22 @@ GameObject* BuildLevelScene(const LevelSpec& spec) {
 
     // the box row over the model: open boxes in three nail colours
     GameObject* boxes = GameObject::Create("Boxes", root);
-    boxes->GetTransform()->SetPosition({0.0f, 5.6f, -1.5f});
-    auto boxMesh = std::make_shared<const eng::render::Mesh>(eng::render::meshes::Box({1.9f, 0.8f, 0.6f}));
+    boxes->GetTransform()->SetPosition({-0.6f, 3.2f, -3.0f});
+    auto boxMesh = std::make_shared<const eng::render::Mesh>(eng::render::meshes::Box({1.1f, 0.5f, 0.45f}));
     for (int b = 0; b < 3; ++b) {
         GameObject* box = MeshObject("Box" + std::to_string(b), boxes, boxMesh, {Lit(kNailColors[b * 3])});
-        box->GetTransform()->SetLocalPosition({-2.3f + 2.3f * static_cast<float>(b), 0.0f, 0.0f});
+        box->GetTransform()->SetLocalPosition({-1.35f + 1.35f * static_cast<float>(b), 0.0f, 0.0f});
     }
 
     // a home part being built: the dissolve shader shows it up to its fill
     auto dissolve = eng::render::materials::Get("Dissolve");
     GameObject* part = MeshObject("HomePart", root,
-                                  std::make_shared<const eng::render::Mesh>(eng::render::meshes::Box({1.2f, 1.6f, 1.2f})),
+                                  std::make_shared<const eng::render::Mesh>(eng::render::meshes::Box({0.6f, 0.8f, 0.6f})),
                                   {dissolve});
-    part->GetTransform()->SetPosition({3.6f, -5.4f, -1.0f});
+    part->GetTransform()->SetPosition({2.7f, 3.3f, -3.0f});
     part->GetTransform()->SetEulerAngles({15.0f, 35.0f, 0.0f});
     eng::render::MaterialPropertyBlock block;
-    block.SetFloat("_Fill", 0.2f);
+    block.SetFloat("_Fill", 0.15f);
     block.SetFloat("_Borderwidth", 0.08f);
     block.SetColor("_Bordercolor", glm::vec4(1.0f, 0.9f, 0.45f, 1.0f));
     block.SetColor("_Color", glm::vec4(0.95f, 0.72f, 0.52f, 1.0f));

@@ -51,8 +51,8 @@ void main() {
   float diff = max(dot(n, l), 0.0);
   float wrap = max(dot(n, l) * 0.5 + 0.5, 0.0);
   vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.35;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.15;
+  float spec = pow(clamp(dot(n, h), 0.0, 1.0), 40.0) * 0.25;
+  float rim = pow(clamp(1.0 - dot(n, v), 0.0, 1.0), 3.0) * 0.08;  // pow of a rounding-negative base is NaN
   vec3 col = base.rgb * (uAmbient + uLightColor * (diff * 0.75 + wrap * 0.25)) + uLightColor * spec + rim;
   if (uMode == 1 && p > uFill - uBorder) col = uBorderColor.rgb;
   frag = vec4(col, base.a);

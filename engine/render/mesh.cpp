@@ -153,8 +153,9 @@ Mesh Nail(const NailShape& s) {
     // head: a domed cap in front, a short rim, a flat underside
     m.BeginSubmesh();
     Lathe(m,
-          {{0.0f, 0, -hh}, {hr * 0.7f, 0, -hh * 0.9f}, {hr, 0, -hh * 0.45f}, {hr, 0, 0.0f}, {s.shankRadius, 0, 0.0f}},
-          {{0.0f, -1.0f}, {0.35f, -1.0f}, {1.0f, -0.3f}, {1.0f, 0.0f}, {0.0f, 1.0f}}, seg);
+          {{0.0f, 0, -hh}, {hr * 0.78f, 0, -hh}, {hr * 0.95f, 0, -hh * 0.8f}, {hr, 0, -hh * 0.45f}, {hr, 0, 0.0f},
+           {s.shankRadius, 0, 0.0f}},
+          {{0.0f, -1.0f}, {0.15f, -1.0f}, {0.8f, -0.8f}, {1.0f, -0.2f}, {1.0f, 0.0f}, {0.0f, 1.0f}}, seg);
     m.BeginSubmesh();
     float tip = s.shankLength;
     Lathe(m, {{s.shankRadius, 0, 0.0f}, {s.shankRadius, 0, tip * 0.8f}, {0.0f, 0, tip}},
