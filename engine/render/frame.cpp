@@ -98,13 +98,37 @@ Shared& Sh() {
     return *g_shared;
 }
 
+// The value a draw reads for name: the block's over the material's.
+const PropertySet::Value* ValueOf(const Item& it, const std::string& name) {
+    auto find = [&](const PropertySet& set) -> const PropertySet::Value* {
+        for (const auto& [n, v] : set.Values()) {
+            if (n == name) return &v;
+        }
+        return nullptr;
+    };
+    if (it.block != nullptr) {
+        if (const auto* v = find(*it.block)) return v;
+    }
+    return find(*it.material);
+}
+
+// Every value of a (colour aside) is b's too; compared in place, so a frame allocates nothing here.
+bool Covers(const Item& a, const Item& b) {
+    for (const PropertySet* set : {static_cast<const PropertySet*>(a.material), static_cast<const PropertySet*>(a.block)}) {
+        if (set == nullptr) continue;
+        for (const auto& [name, value] : set->Values()) {
+            if (IsColor(name)) continue;
+            const PropertySet::Value* other = ValueOf(b, name);
+            if (other == nullptr || !(*ValueOf(a, name) == *other)) return false;
+        }
+    }
+    return true;
+}
+
 bool SameBatch(const Item& a, const Item& b) {
     if (a.shader != b.shader || a.texture != b.texture || a.hash != b.hash || a.sprite != b.sprite) return false;
     if (a.material == b.material && a.block == b.block) return true;
-    PropertySet va, vb;
-    MergedValues(*a.material, a.block, va);
-    MergedValues(*b.material, b.block, vb);
-    return va == vb;
+    return Covers(a, b) && Covers(b, a);
 }
 
 void EmitItem(Frame& f, const Item& it) {
