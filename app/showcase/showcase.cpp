@@ -65,7 +65,7 @@ void RegisterAll() {
     eng::ui::RegisterComponents();
     eng::ui::RegisterListComponents();
     eng::ui::RegisterEffectComponents();
-    eng::RegisterCameraComponents();
+    eng::camera::RegisterComponents();
     eng::render::RegisterRenderComponents();
     eng::tmpl::RegisterTemplateKind();
     eng::render::sprites::InstallResolver();

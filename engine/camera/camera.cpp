@@ -30,12 +30,6 @@ std::vector<Camera*>& EnabledCameras() {
 
 }  // namespace
 
-void Camera::SetClipPlanes(float nearPlane, float farPlane) {
-    if (!(nearPlane > 0.0f) || !(farPlane > nearPlane)) return;
-    near_ = nearPlane;
-    far_ = farPlane;
-}
-
 glm::vec4 Camera::PixelRect() const {
     auto w = static_cast<float>(screen::Width());
     auto h = static_cast<float>(screen::Height());
@@ -52,26 +46,27 @@ glm::mat4 Camera::ViewMatrix() const {
     const Transform* t = GetTransform();
     if (t == nullptr) return glm::mat4(1.0f);
     // scale never reaches the view: a scaled camera object sees the same picture
-    glm::mat4 world = glm::translate(glm::mat4(1.0f), t->Position()) * glm::mat4_cast(t->Rotation());
-    return glm::inverse(world);
+    glm::mat4 flipZ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+    return flipZ * glm::mat4_cast(glm::inverse(t->Rotation())) * glm::translate(glm::mat4(1.0f), -t->Position());
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
     float aspect = Aspect();
     if (orthographic_) {
         float h = orthographicSize_;
-        return glm::orthoLH_NO(-h * aspect, h * aspect, -h, h, near_, far_);
+        return glm::ortho(-h * aspect, h * aspect, -h, h, near_, far_);
     }
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView_), aspect, near_, far_);
+    return glm::perspective(glm::radians(fieldOfView_), aspect, near_, far_);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
     glm::vec4 clip = ProjectionMatrix() * view;
     glm::vec4 px = PixelRect();
-    if (std::abs(clip.w) < 1e-9f) return {px.x + px.z * 0.5f, px.y + px.w * 0.5f, view.z};
+    float distance = -view.z;  // along forward
+    if (std::abs(clip.w) < 1e-9f) return {px.x + px.z * 0.5f, px.y + px.w * 0.5f, distance};
     glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    return {px.x + (ndc.x * 0.5f + 0.5f) * px.z, px.y + (ndc.y * 0.5f + 0.5f) * px.w, view.z};
+    return {px.x + (ndc.x * 0.5f + 0.5f) * px.z, px.y + (ndc.y * 0.5f + 0.5f) * px.w, distance};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
@@ -89,12 +84,13 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
     return t != nullptr ? t->Position() + t->Rotation() * local : local;
 }
 
-void Camera::ScreenPointToRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const {
-    origin = ScreenToWorldPoint({screen, near_});
-    glm::vec3 far = ScreenToWorldPoint({screen, far_});
-    glm::vec3 d = far - origin;
+Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
+    Ray ray;
+    ray.origin = ScreenToWorldPoint({screen, near_});
+    glm::vec3 d = ScreenToWorldPoint({screen, far_}) - ray.origin;
     float len = glm::length(d);
-    direction = len > 0.0f ? d / len : glm::vec3(0, 0, 1);
+    ray.direction = len > 0.0f ? d / len : glm::vec3(0, 0, 1);
+    return ray;
 }
 
 void Camera::OnEnable() { EnabledCameras().push_back(this); }
@@ -136,6 +132,8 @@ struct CameraRegistration {
     }
 };
 
-void RegisterCameraComponents() { CameraRegistration::Run(); }
+namespace camera {
+void RegisterComponents() { CameraRegistration::Run(); }
+}  // namespace camera
 
 }  // namespace eng

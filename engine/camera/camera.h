@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/camera/ray.h"
 #include "engine/scene/component.h"
 #include "engine/scene/layers.h"
 
@@ -31,8 +32,9 @@ public:
     float FieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
     float NearClipPlane() const { return near_; }
+    void SetNearClipPlane(float d) { near_ = d; }
     float FarClipPlane() const { return far_; }
-    void SetClipPlanes(float nearPlane, float farPlane);
+    void SetFarClipPlane(float d) { far_ = d; }
     // Cameras with a lower depth draw first.
     float Depth() const { return depth_; }
     void SetDepth(float d) { depth_ = d; }
@@ -50,8 +52,9 @@ public:
     glm::vec4 PixelRect() const;
     float Aspect() const;
 
+    // World to camera space, right-handed with the camera looking down -z (GL form).
     glm::mat4 ViewMatrix() const;
-    // Clip space as GL takes it (depth -1..1).
+    // Camera space to clip space, depth -1..1 (GL form).
     glm::mat4 ProjectionMatrix() const;
     glm::mat4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
 
@@ -59,8 +62,9 @@ public:
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     // The point at screen (x, y) that lies z units in front of the camera.
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
-    // From the near plane through the screen point; direction is unit length.
-    void ScreenPointToRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const;
+    // From the near plane through the screen point; for a perspective camera the rays
+    // fan out from the camera's position.
+    Ray ScreenPointToRay(glm::vec2 screen) const;
 
     // The enabled cameras in drawing order (depth, then creation).
     static void AllCameras(std::vector<Camera*>& out);
@@ -87,7 +91,11 @@ private:
     bool main_ = false;
 };
 
-// Registers Camera and its template fields.
-void RegisterCameraComponents();
+namespace camera {
+// Registers Camera by name with its template fields ("orthographic", "orthographicSize",
+// "fieldOfView", "nearClipPlane", "farClipPlane", "depth", "cullingMask", "clearFlags",
+// "backgroundColor", "rect", "main"); start-up and tests call it.
+void RegisterComponents();
+}  // namespace camera
 
 }  // namespace eng

@@ -32,9 +32,7 @@ TEST_F(CameraTest, ScreenCentreLooksAlongForwardWithOriginBottomLeft) {
     for (bool ortho : {false, true}) {
         Camera* cam = Make(ortho, {0, 0, -10});
         ExpectNear(cam->WorldToScreenPoint({0, 0, 0}), {360, 640, 10});
-        glm::vec3 o, d;
-        cam->ScreenPointToRay({360, 640}, o, d);
-        ExpectNear(d, {0, 0, 1});
+        ExpectNear(cam->ScreenPointToRay({360, 640}).direction, {0, 0, 1});
         // a point up and to the right of the axis lands up and to the right on screen
         glm::vec3 s = cam->WorldToScreenPoint({1, 1, 0});
         EXPECT_GT(s.x, 360.0f);
@@ -51,10 +49,8 @@ TEST_F(CameraTest, ScreenToWorldUndoesWorldToScreen) {
             glm::vec3 s = cam->WorldToScreenPoint(p);
             ExpectNear(cam->ScreenToWorldPoint(s), p);
             // the ray through the point's screen position passes through the point
-            glm::vec3 o, d;
-            cam->ScreenPointToRay(glm::vec2(s), o, d);
-            glm::vec3 toP = p - o;
-            ExpectNear(glm::cross(d, toP), {0, 0, 0}, 2e-3f);
+            Ray ray = cam->ScreenPointToRay(glm::vec2(s));
+            ExpectNear(glm::cross(ray.direction, p - ray.origin), {0, 0, 0}, 2e-3f);
         }
     }
 }

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         RegisterRenderComponents();
-        RegisterCameraComponents();
+        camera::RegisterComponents();
     }
     Camera* MakeCamera() {
         GameObject* go = GameObject::Create("Cam");
