@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <deque>
 #include <exception>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -14,10 +13,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/test_hooks.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
+#include "engine/system/files.h"
 
 namespace eng::assets {
 
@@ -85,15 +86,15 @@ std::shared_ptr<Asset> LoadPicture(const LoadRequest& r, std::string&) {
     return std::make_shared<Texture>(format, r.bytes);
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& bytes) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return false;
-    bytes = std::move(out).str();
+// The address checks looked at the name; the file opened is checked again, so a
+// link changed since cannot lead out of the root. error says what failed.
+bool ReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error) {
+    files::ReadResult read = files::ReadUnder(Root(), path);
+    if (!read.bytes) {
+        error = std::move(read.error);
+        return false;
+    }
+    bytes = std::move(*read.bytes);
     return true;
 }
 
@@ -152,8 +153,9 @@ std::shared_ptr<Asset> LoadAtlas(const LoadRequest& r, std::string& error) {
     std::string bytes;
     auto picturePath = ResolveAddress(pictureAddress, &error);
     if (picturePath.empty()) return nullptr;
-    if (!ReadFile(picturePath, bytes)) {
-        error = "atlas picture missing: " + pictureAddress;
+    std::string why;
+    if (!ReadFile(picturePath, bytes, why)) {
+        error = "atlas picture " + pictureAddress + " cannot be read: " + why;
         return nullptr;
     }
     std::string format = picturePath.extension().string();
@@ -241,9 +243,7 @@ struct State {
     std::vector<std::pair<std::shared_ptr<detail::Operation>, std::int64_t>> opNotify;
     std::vector<std::shared_ptr<detail::Operation>> operations;
 
-    int hookId = 0;
-    std::int64_t hookFrame = 0;
-    std::int64_t lastPumpFrame = 0;
+    loop::ModuleHooks hooks;
 
     std::filesystem::path rootOverride;
     std::filesystem::path defaultRoot;
@@ -274,21 +274,12 @@ State& S() {
         g_state->world = ++g_worlds;
         g_state->defaultRoot = DefaultRoot();
         teardown::Register([] {
-            if (g_state && g_state->hookId != 0 && Time::FrameCount() >= g_state->lastPumpFrame &&
-                Time::FrameCount() >= g_state->hookFrame) {
-                loop::RemoveHook(g_state->hookId);
-            }
+            if (g_state) g_state->hooks.Remove();
             g_state.reset();
         });
     }
     auto& s = *g_state;
-    // a loop reset drops every hook and winds the frame count back: hook in again
-    bool loopWasReset = Time::FrameCount() < s.lastPumpFrame || Time::FrameCount() < s.hookFrame;
-    if (s.hookId == 0 || loopWasReset) {
-        s.hookId = loop::AddHook(Phase::Async, Pump);
-        s.hookFrame = Time::FrameCount();
-        s.lastPumpFrame = 0;
-    }
+    s.hooks.Ensure([](loop::ModuleHooks& h) { h.Add(Phase::Async, Pump); });
     return s;
 }
 
@@ -302,13 +293,7 @@ template <typename Handle, typename Fn>
 void RunCallbacks(std::vector<Fn> callbacks, const Handle& handle) {
     for (auto& cb : callbacks) {
         if (!cb) continue;
-        try {
-            cb(handle);
-        } catch (const std::exception& e) {
-            log::Error(std::string("asset callback failed: ") + e.what());
-        } catch (...) {
-            log::Error("asset callback failed");
-        }
+        Guarded("asset callback", [&] { cb(handle); });
     }
 }
 
@@ -329,8 +314,9 @@ std::shared_ptr<Asset> ReadAsset(const std::string& address, std::string& error)
         return nullptr;
     }
     LoadRequest request{address, path, {}};
-    if (!ReadFile(path, request.bytes)) {
-        error = "no file for " + address;
+    std::string why;
+    if (!ReadFile(path, request.bytes, why)) {
+        error = "cannot read " + address + ": " + why;
         return nullptr;
     }
     std::shared_ptr<Asset> asset;
@@ -388,7 +374,6 @@ void Pump() {
     auto& s = S();
     std::uint64_t world = s.world;
     std::int64_t frame = Time::FrameCount();
-    s.lastPumpFrame = frame;
 
     std::vector<std::shared_ptr<detail::LoadOp>> ready;
     auto keep = std::stable_partition(s.pending.begin(), s.pending.end(),
@@ -671,7 +656,7 @@ Operation DownloadDependencies(const std::vector<std::string>& keys) {
                 std::string why;
                 auto path = ResolveAddress(address, &why);
                 LoadRequest request{address, path, {}};
-                if (g_state->failing.count(address) != 0 || path.empty() || !ReadFile(path, request.bytes)) {
+                if (g_state->failing.count(address) != 0 || path.empty() || !ReadFile(path, request.bytes, why)) {
                     walk->missing.push_back(address);
                 } else if (const LoaderEntry* loader = FindLoader(address); loader && loader->dependencies) {
                     for (auto& dep : loader->dependencies(request)) {

@@ -15,6 +15,10 @@
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
+#include "engine/system/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -378,6 +382,64 @@ TEST_F(AssetsTest, PreDownloadWalksDependenciesOneFilePerFrame) {
     Step(5);
     EXPECT_EQ(missing.GetStatus(), Status::Failed);
     EXPECT_NE(missing.Error().find("Assets/Adr/leaf.txt"), std::string::npos);
+}
+
+TEST_F(AssetsTest, AnAssetThatCannotBeReadSaysWhatFailed) {
+    fs::create_directories(root_ / "Adr" / "Folder.json");
+    fs::create_directories(root_ / "Adr");
+    ASSERT_EQ(mkfifo((root_ / "Adr" / "Pipe.json").c_str(), 0600), 0);
+    Write("Adr/Locked.json", "{}");
+    fs::permissions(root_ / "Adr" / "Locked.json", fs::perms::none);
+    struct Case {
+        const char* address;
+        const char* said;
+    };
+    std::vector<Case> cases = {
+        {"Assets/Adr/Missing.json", "no such file"},
+        {"Assets/Adr/Folder.json", "a folder"},
+        {"Assets/Adr/Pipe.json", "not a regular file"},
+    };
+    if (geteuid() != 0) cases.push_back({"Assets/Adr/Locked.json", "Permission denied"});  // root reads it anyway
+    for (const auto& c : cases) {
+        auto handle = LoadAsync(c.address);
+        Step();
+        EXPECT_EQ(handle.GetStatus(), Status::Failed) << c.address;
+        EXPECT_NE(handle.Error().find(c.said), std::string::npos) << c.address << ": " << handle.Error();
+        EXPECT_NE(handle.Error().find(c.address), std::string::npos) << handle.Error();
+        std::string error;
+        EXPECT_EQ(LoadNow(c.address, &error), nullptr);
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    }
+}
+
+TEST_F(AssetsTest, ALinkSwappedOrMadeJustBeforeTheOpenCannotLeadOutOfTheRoot) {
+    Write("Adr/Inside.json", R"({"inside": 1})");
+    std::ofstream(base_ / "Secret.json") << R"({"secret": 1})";
+    fs::create_symlink(root_ / "Adr" / "Inside.json", root_ / "Adr" / "Swapped.json");
+    struct Case {
+        const char* address;
+        fs::path link;
+    };
+    const Case cases[] = {
+        {"Assets/Adr/Swapped.json", root_ / "Adr" / "Swapped.json"},  // looked at while it led inside
+        {"Assets/Adr/Later.json", root_ / "Adr" / "Later.json"},      // not there when looked for
+    };
+    for (const auto& c : cases) {
+        // the link changes between every look at the name and the open
+        files::test_hooks::SetBeforeOpen([&](const fs::path&) {
+            std::error_code ec;
+            fs::remove(c.link, ec);
+            fs::create_symlink(base_ / "Secret.json", c.link);
+        });
+        std::string error;
+        EXPECT_EQ(LoadNow(c.address, &error), nullptr) << c.address;
+        EXPECT_NE(error.find("out of the root"), std::string::npos) << error;
+        auto handle = LoadAsync(c.address);
+        Step();
+        EXPECT_EQ(handle.GetStatus(), Status::Failed) << c.address;
+        EXPECT_EQ(handle.Result(), nullptr);
+        files::test_hooks::SetBeforeOpen(nullptr);
+    }
 }
 
 TEST_F(AssetsTest, PreDownloadOfAnAtlasNeedsItsPicture) {

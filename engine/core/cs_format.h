@@ -74,7 +74,7 @@ struct CsFormatResult {
 // places by default), N/n[n] (fixed with "," groups), G/g/R/r (plain). Of
 // float and double: F, N, G, R; plain text is the shortest round trip ("0.1",
 // "1", "1E+15"). Fixed places round the exact binary value, halves away from
-// zero (see number::FormatFixed). bool writes "True"/"False", text is written
+// zero, and a zero result has no sign (see number::FormatFixed). bool writes "True"/"False", text is written
 // as is (a format on either is ignored, as C# does), a CivilTime takes a date
 // pattern ("{0:MM/dd}"). Everything is invariant culture.
 //

@@ -48,6 +48,9 @@ TEST(CsFormat, FormatsTheGamesPlaceholders) {
             {"{0:F1}", {-2}, "-2.0"},
             {"{0:N0}", {1234567}, "1,234,567"},
             {"{0:N}", {-1234.5}, "-1,234.50"},
+            {"{0:F1}%", {-0.04}, "0.0%"},  // a zero shown to the player has no sign
+            {"{0:N2}", {-0.0f}, "0.00"},
+            {"{0:F0}", {-0.0}, "0"},
             {"{0:x}|{0:X4}", {255}, "ff|00FF"},
             {"{0:X}", {-1}, "FFFFFFFF"},
             {"{0:X}", {std::int64_t{-1}}, "FFFFFFFFFFFFFFFF"},

@@ -223,7 +223,8 @@ std::string FormatFixed(double value, int decimals, bool grouping) {
     const std::string zeros(static_cast<std::size_t>(decimals), '0');
     // below a tenth of the last place nothing can round up, and the exact
     // expansion of a tiny value would run to a thousand digits
-    if (magnitude < std::pow(10.0, -(decimals + 1))) return JoinFixed(negative, "0", zeros, grouping);
+    // a player never sees "-0.0": a result of zero carries no sign
+    if (magnitude < std::pow(10.0, -(decimals + 1))) return JoinFixed(false, "0", zeros, grouping);
 
     int binaryExponent = 0;
     std::frexp(magnitude, &binaryExponent);
@@ -234,7 +235,7 @@ std::string FormatFixed(double value, int decimals, bool grouping) {
     std::array<char, 1024> buffer{};
     const auto result =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::fixed, places);
-    if (result.ec != std::errc()) return JoinFixed(negative, "0", zeros, grouping);
+    if (result.ec != std::errc()) return JoinFixed(false, "0", zeros, grouping);
     const std::string_view exact(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
 
     const std::size_t point = exact.find('.');
@@ -259,7 +260,10 @@ std::string FormatFixed(double value, int decimals, bool grouping) {
             }
         }
     }
-    return JoinFixed(negative, std::move(integerPart), fraction, grouping);
+    const auto isZero = [](char c) { return c == '0'; };
+    const bool zero = std::all_of(integerPart.begin(), integerPart.end(), isZero) &&
+                      std::all_of(fraction.begin(), fraction.end(), isZero);
+    return JoinFixed(negative && !zero, std::move(integerPart), fraction, grouping);
 }
 
 std::string FormatFixed(std::int64_t value, int decimals, bool grouping) {
@@ -310,6 +314,10 @@ double RoundHalfToEven(double value, int digits) {
 }
 
 float RoundHalfToEven(float value, int digits) {
+    return static_cast<float>(RoundHalfToEven(static_cast<double>(value), digits));
+}
+
+float RoundHalfToEvenScaledInFloat(float value, int digits) {
     static constexpr std::array<float, 7> kPowers = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f};
     digits = std::clamp(digits, 0, 6);
     if (!(std::fabs(value) < 1e8f)) return value;

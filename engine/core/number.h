@@ -34,7 +34,8 @@ std::string FormatShortest(float value);
 // Fixed point with `decimals` places. The exact binary value is rounded, and an
 // exact half goes away from zero: 0.125 gives "0.13", but 1.005 (stored as
 // 1.00499999...) gives "1.00". With grouping, thousands are split by ",".
-// A negative value that rounds to zero keeps its sign ("-0.00").
+// These texts are shown to players, so a result of zero has no sign: -0.001
+// and -0.0 give "0.00", never "-0.00".
 std::string FormatFixed(double value, int decimals, bool grouping = false);
 std::string FormatFixed(std::int64_t value, int decimals, bool grouping = false);
 
@@ -47,9 +48,14 @@ float RoundHalfToEven(float value);
 // To `digits` places (0 to 15; 0 to 6 for float) by scaling, rounding and
 // scaling back in binary, as C# does: the scaled product decides, so 2.135
 // gives 2.13 (213.49999...) while 2.675 gives 2.68 (the product is 267.5).
-// Values of 1e16 (float 1e8) and beyond come back unchanged.
+// Values of 1e16 and beyond come back unchanged.
 double RoundHalfToEven(double value, int digits);
+// A float is widened first and rounded as a double, as C#'s Math.Round takes
+// a float: 1.45f (1.4500000477) gives 1.5 and 1.55f (1.5499999523) gives 1.5.
 float RoundHalfToEven(float value, int digits);
+// Scales and rounds in float, as MathF.Round(float, digits) does (0 to 6
+// places; 1e8 and beyond unchanged): 1.45f gives 1.4 and 1.55f gives 1.6.
+float RoundHalfToEvenScaledInFloat(float value, int digits);
 // Nearest integer, halves to even; saturates at the int64 range, NaN gives 0.
 std::int64_t RoundToInt64(double value);
 

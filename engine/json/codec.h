@@ -424,12 +424,15 @@ void WriteText(const M& value, TextWriter& out) {
     } else if constexpr (IsMap<M>::value) {
         using K = typename M::key_type;
         out.OpenObject();
-        for (const auto& [key, element] : value) {
+        for (const auto& member : value) {
+            // a named pair, not a structured binding: clang 14 cannot capture a binding in a lambda
+            const K& key = member.first;
+            const auto& element = member.second;
             if constexpr (std::is_same_v<K, std::string>) {
                 out.Key(key);
             } else {
                 char digits[24];
-                const auto number = [&] {
+                const auto number = [&key] {
                     if constexpr (std::is_enum_v<K>)
                         return static_cast<std::underlying_type_t<K>>(key);
                     else

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <utility>
 #include <vector>
 
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
+#include "engine/system/files.h"
 
 namespace eng::resources {
 
@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::optional<fs::path>& RootOverride() {
-    static std::optional<fs::path> root;
-    return root;
+    static Lazy<std::optional<fs::path>> root;
+    return root.Get();
 }
 
 // Relative, forward-slash paths only: nothing that could name a file outside the root.
@@ -62,14 +62,6 @@ fs::path Root() {
 }
 
 void SetRoot(fs::path root) {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        teardown::Register([] {
-            RootOverride().reset();
-            resetRegistered = false;
-        });
-    }
     RootOverride() = std::move(root);
 }
 
@@ -98,15 +90,20 @@ std::optional<fs::path> Resolve(std::string_view path) {
 
 bool Exists(std::string_view path) { return Resolve(path).has_value(); }
 
-std::optional<std::string> Load(std::string_view path) {
+std::optional<std::string> Load(std::string_view path, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        if (error != nullptr) *error = "resource " + std::string(path) + ": " + why;
+        return std::nullopt;
+    };
+    if (!IsSafeRelative(path)) return fail("refused (absolute, with \"..\" or a bad character)");
+    const fs::path root = Root();
     const auto file = Resolve(path);
-    if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return bytes.str();
+    // the file opened is checked again, so a link changed since Resolve cannot lead out of the
+    // root; with nothing resolved, the exact name still tells what is there (a folder, a pipe)
+    files::ReadResult read = files::ReadUnder(root, file ? *file : root / fs::path(path));
+    if (!file) return fail(read.error.empty() ? "not a file under the root" : read.error);
+    if (!read.bytes) return fail(read.error);
+    return std::move(read.bytes);
 }
 
 }  // namespace eng::resources

@@ -19,7 +19,8 @@ void SetRoot(std::filesystem::path root);
 // root through a link, or one with no file.
 std::optional<std::filesystem::path> Resolve(std::string_view path);
 bool Exists(std::string_view path);
-// The file's bytes (texts are UTF-8).
-std::optional<std::string> Load(std::string_view path);
+// The file's bytes (texts are UTF-8); nothing, with error set to what failed,
+// when the path is refused or the file cannot be read.
+std::optional<std::string> Load(std::string_view path, std::string* error = nullptr);
 
 }  // namespace eng::resources

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 
 #include "engine/core/teardown.h"
 #include "engine/system/device.h"
+#include "engine/system/files.h"
 #include "engine/system/language.h"
 #include "engine/system/paths.h"
 #include "engine/system/resources.h"
@@ -239,6 +242,36 @@ TEST_F(System, ResourcesLoadByPathAndNeverLeaveTheRoot) {
                                 "/etc/hostname", "outside/secret.txt", "Config\\Text.json"}) {
         EXPECT_EQ(resources::Load(refused), std::nullopt) << refused;
     }
+}
+
+TEST_F(System, AResourceLinkSwappedJustBeforeTheOpenCannotLeadOutOfTheRoot) {
+    TempDir temp;
+    const fs::path root = temp.Path() / "Resources";
+    Write(root / "Config" / "Inside.json", "inside");
+    Write(temp.Path() / "secret.json", "secret");
+    fs::create_symlink(root / "Config" / "Inside.json", root / "Config" / "Text.json");
+    resources::SetRoot(root);
+    files::test_hooks::SetBeforeOpen([&](const fs::path&) {
+        std::error_code ec;
+        fs::remove(root / "Config" / "Text.json", ec);
+        fs::create_symlink(temp.Path() / "secret.json", root / "Config" / "Text.json");
+    });
+    std::string error;
+    EXPECT_EQ(resources::Load("Config/Text.json", &error), std::nullopt);
+    EXPECT_NE(error.find("out of the root"), std::string::npos) << error;
+}
+
+TEST_F(System, AResourceThatCannotBeReadSaysWhatFailed) {
+    TempDir temp;
+    const fs::path root = temp.Path() / "Resources";
+    fs::create_directories(root / "Config");
+    ASSERT_EQ(mkfifo((root / "Config" / "Pipe.json").c_str(), 0600), 0);
+    resources::SetRoot(root);
+    std::string error;
+    EXPECT_EQ(resources::Load("Config/Pipe.json", &error), std::nullopt);
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_EQ(resources::Load("Config/Missing.json", &error), std::nullopt);
+    EXPECT_NE(error.find("no such file"), std::string::npos) << error;
 }
 
 TEST_F(System, ResourceRootComesFromSettings) {

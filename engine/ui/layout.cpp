@@ -211,7 +211,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
             RectTransform* child = children_[static_cast<size_t>(i)];
             float min = sizes[static_cast<size_t>(i)].x, pref = sizes[static_cast<size_t>(i)].y,
                   flex = sizes[static_cast<size_t>(i)].z;
-            float required = std::clamp(inner, min, flex > 0.0f ? size : pref);
+            // a child's minimum wins over a group too small for it
+            float required = std::max(min, std::min(inner, flex > 0.0f ? size : pref));
             float start = StartOffset(axis, required);
             if (Control(axis)) {
                 SetChildAlongAxis(child, axis, start, required);
@@ -271,6 +272,18 @@ void VerticalLayoutGroup::CalculateLayoutInputVertical() {
 namespace {
 // A template writes the count directly, past the setter's check: below 1 means one line.
 int FixedCount(int count) { return count < 1 ? 1 : count; }
+
+// Lines of `per` needed for n cells (n >= 0, per >= 1), without the overflow of n + per - 1.
+int LinesFor(int n, int per) { return n == 0 ? 0 : (n - 1) / per + 1; }
+
+// Cells of `step` that fit in `space`, at least one; template sizes may make the
+// quotient too large (or not a number) for an int.
+int CellsThatFit(float space, float step) {
+    const float cells = std::floor((space + 0.001f) / step);
+    if (!(cells >= 1.0f)) return 1;
+    if (cells >= static_cast<float>(INT_MAX)) return INT_MAX;
+    return static_cast<int>(cells);
+}
 }  // namespace
 
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
@@ -281,7 +294,7 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     if (constraint_ == Constraint::FixedColumnCount) {
         minColumns = preferredColumns = count;
     } else if (constraint_ == Constraint::FixedRowCount) {
-        minColumns = preferredColumns = (n + count - 1) / count;
+        minColumns = preferredColumns = LinesFor(n, count);
     } else {
         minColumns = 1;
         preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
@@ -297,15 +310,15 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     int count = FixedCount(constraintCount_);
     int minRows = 0;
     if (constraint_ == Constraint::FixedColumnCount) {
-        minRows = (n + count - 1) / count;
+        minRows = LinesFor(n, count);
     } else if (constraint_ == Constraint::FixedRowCount) {
         minRows = count;
     } else {
         RectTransform* rect = Rect();
         float width = rect != nullptr ? rect->Size().x : 0.0f;
-        int perRow = std::max(1, static_cast<int>(std::floor((width - padding_.Horizontal() + spacing_.x + 0.001f) /
-                                                             (cellSize_.x + spacing_.x))));
-        minRows = (n + perRow - 1) / perRow;
+        float step = cellSize_.x + spacing_.x;
+        int perRow = step <= 0.0f ? std::max(1, n) : CellsThatFit(width - padding_.Horizontal() + spacing_.x, step);
+        minRows = LinesFor(n, perRow);
     }
     float size = padding_.Vertical() + (cellSize_.y + spacing_.y) * minRows - spacing_.y;
     SetLayoutInputForAxis(size, size, -1.0f, 1);
@@ -326,20 +339,18 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     int countX = 1, countY = 1;
     if (constraint_ == Constraint::FixedColumnCount) {
         countX = FixedCount(constraintCount_);
-        if (n > countX) countY = (n + countX - 1) / countX;
+        if (n > countX) countY = LinesFor(n, countX);
     } else if (constraint_ == Constraint::FixedRowCount) {
         countY = FixedCount(constraintCount_);
-        if (n > countY) countX = (n + countY - 1) / countY;
+        if (n > countY) countX = LinesFor(n, countY);
     } else {
         // cells that take no room all fit on one line: as many as there are children
         countX = cellSize_.x + spacing_.x <= 0.0f
                      ? std::max(1, n)
-                     : std::max(1, static_cast<int>(std::floor((size.x - padding_.Horizontal() + spacing_.x + 0.001f) /
-                                                               (cellSize_.x + spacing_.x))));
+                     : CellsThatFit(size.x - padding_.Horizontal() + spacing_.x, cellSize_.x + spacing_.x);
         countY = cellSize_.y + spacing_.y <= 0.0f
                      ? std::max(1, n)
-                     : std::max(1, static_cast<int>(std::floor((size.y - padding_.Vertical() + spacing_.y + 0.001f) /
-                                                               (cellSize_.y + spacing_.y))));
+                     : CellsThatFit(size.y - padding_.Vertical() + spacing_.y, cellSize_.y + spacing_.y);
     }
     int cornerX = static_cast<int>(startCorner_) % 2;
     int cornerY = static_cast<int>(startCorner_) / 2;
@@ -348,11 +359,11 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     if (startAxis_ == StartAxis::Horizontal) {
         perMain = countX;
         actualX = std::clamp(countX, 1, n);
-        actualY = std::clamp(countY, 1, (n + perMain - 1) / perMain);
+        actualY = std::clamp(countY, 1, LinesFor(n, perMain));
     } else {
         perMain = countY;
         actualY = std::clamp(countY, 1, n);
-        actualX = std::clamp(countX, 1, (n + perMain - 1) / perMain);
+        actualX = std::clamp(countX, 1, LinesFor(n, perMain));
     }
     glm::vec2 required(actualX * cellSize_.x + (actualX - 1) * spacing_.x,
                        actualY * cellSize_.y + (actualY - 1) * spacing_.y);

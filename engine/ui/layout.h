@@ -24,8 +24,9 @@ struct Padding {
     int right = 0;
     int top = 0;
     int bottom = 0;
-    int Horizontal() const { return left + right; }
-    int Vertical() const { return top + bottom; }
+    // summed as floats: a template may give any int, and an int sum could overflow
+    float Horizontal() const { return static_cast<float>(left) + static_cast<float>(right); }
+    float Vertical() const { return static_cast<float>(top) + static_cast<float>(bottom); }
 };
 
 // Overrides the sizes a child reports to its group; -1 leaves a value to the

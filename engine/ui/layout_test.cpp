@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/scene/world.h"
 #include "engine/template/template.h"
 #include "engine/ui/font.h"
@@ -132,6 +136,96 @@ TEST_F(LayoutTest, SwitchingAGroupOffAndOnLaysItOutAnew) {
     row->SetEnabled(true);
     UpdateCanvases();
     EXPECT_EQ(Corners(h), (std::vector<glm::vec2>{{0, 0}, {100, 0}}));
+}
+
+TEST_F(LayoutTest, AChildsMinimumWinsOverTheGroupsCrossSize) {
+    struct Case {
+        bool vertical;
+        bool expand;
+        float min;
+        float size;  // the child's size across the line
+    };
+    const Case cases[] = {
+        {false, true, 150, 150},   // the minimum is taller than the row
+        {false, false, 150, 150},
+        {false, true, 60, 100},    // a smaller minimum expands to the row
+        {true, true, 300, 300},    // wider than the column
+        {true, true, 0, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.vertical ? "column" : "row") << " min " << c.min);
+        auto* g = MakeRect(canvasObject, "Group", {0, 0}, {200, 100});
+        HorizontalOrVerticalLayoutGroup* group = nullptr;
+        if (c.vertical) {
+            group = g->GetGameObject()->AddComponent<VerticalLayoutGroup>();
+        } else {
+            group = g->GetGameObject()->AddComponent<HorizontalLayoutGroup>();
+        }
+        group->SetChildControlSize(true, true);
+        group->SetChildForceExpand(c.expand, c.expand);
+        auto* element = MakeRect(g->GetGameObject(), "c")->GetGameObject()->AddComponent<LayoutElement>();
+        if (c.vertical) {
+            element->SetMinWidth(c.min);
+        } else {
+            element->SetMinHeight(c.min);
+        }
+        ForceRebuildLayoutImmediate(g);
+        EXPECT_FLOAT_EQ(AsRect(g->GetChild(0))->Size()[c.vertical ? 0 : 1], c.size);
+        Destroy(g->GetGameObject());
+        Frame();
+    }
+}
+
+TEST_F(LayoutTest, HugeTemplateValuesLayOutWithoutOverflow) {
+    struct Case {
+        const char* component;
+        glm::vec2 min;  // the group's minimum width and height
+        std::vector<glm::vec2> corners;
+    };
+    constexpr float kMax = 2147483647.0f;
+    const Case cases[] = {
+        {R"({"HorizontalLayoutGroup": {"padding": {"left": 2147483647, "right": 1}, "childForceExpandWidth": false}})",
+         {kMax + 1 + 300, 100}, {{kMax, 0}, {kMax, 0}, {kMax, 0}}},
+        {R"({"VerticalLayoutGroup": {"padding": {"top": 2147483647, "bottom": 2147483647}, "childForceExpandHeight": false}})",
+         {100, 2 * kMax + 300}, {{0, -kMax}, {0, -kMax}, {0, -kMax}}},
+        {R"({"HorizontalLayoutGroup": {"padding": {"left": -2147483648, "right": -1}, "childForceExpandWidth": false}})",
+         {-kMax - 2 + 300, 100}, {{-kMax, 0}, {-kMax, 0}, {-kMax, 0}}},
+        {R"({"GridLayoutGroup": {"padding": {"left": 2147483647, "right": 2147483647}}})",
+         {2 * kMax + 100, 300}, {{kMax, 0}, {kMax, -100}, {kMax, -200}}},
+        // a count or a cell so large or small that the line count would overflow: every cell on one line
+        {R"({"GridLayoutGroup": {"constraint": 1, "constraintCount": 2147483647}})",
+         {100 * kMax, 100}, {{0, 0}, {100, 0}, {200, 0}}},
+        {R"({"GridLayoutGroup": {"constraint": 2, "constraintCount": 2147483647, "startAxis": 1}})",
+         {100, 100 * kMax}, {{0, 0}, {0, -100}, {0, -200}}},
+        {R"({"GridLayoutGroup": {"cellSize": [1e-7, 100]}})", {1e-7f, 100}, {{0, 0}, {0, 0}, {0, 0}}},
+    };
+    // float sums of these sizes keep about seven digits
+    const auto near = [](float expected) { return std::abs(expected) * 1e-6f + 1.0f; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.component);
+        std::string text = std::string(R"({"name": "Group", "rect": {"size": [500, 500]}, "components": [)") +
+                           c.component + R"(], "children": [)" +
+                           R"({"name": "a", "rect": {"size": [100, 100]}}, {"name": "b", "rect": {"size": [100, 100]}},)" +
+                           R"({"name": "c", "rect": {"size": [100, 100]}}]})";
+        std::string error;
+        auto page = tmpl::Template::Parse(text, &error);
+        ASSERT_TRUE(page) << error;
+        GameObject* go = page->Instantiate(canvasObject, &error);
+        ASSERT_NE(go, nullptr) << error;
+        ForceRebuildLayoutImmediate(AsRect(go->GetTransform()));
+        auto* group = go->GetComponent<LayoutGroup>();
+        ASSERT_NE(group, nullptr);
+        EXPECT_NEAR(group->MinWidth(), c.min.x, near(c.min.x));
+        EXPECT_NEAR(group->MinHeight(), c.min.y, near(c.min.y));
+        std::vector<glm::vec2> corners = Corners(AsRect(go->GetTransform()));
+        ASSERT_EQ(corners.size(), c.corners.size());
+        for (size_t i = 0; i < corners.size(); ++i) {
+            EXPECT_NEAR(corners[i].x, c.corners[i].x, near(c.corners[i].x)) << i;
+            EXPECT_NEAR(corners[i].y, c.corners[i].y, near(c.corners[i].y)) << i;
+        }
+        Destroy(go);
+        Frame();
+    }
 }
 
 TEST_F(LayoutTest, AGridTemplateWithAZeroCountOrZeroSizeCellsLaysOutAsOneLine) {

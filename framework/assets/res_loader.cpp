@@ -147,8 +147,10 @@ void ResLoader::LoadLevel(const std::string& template_path, TemplateCallback cal
             State& now = S();
             if (now.cacheLevelObjPath != address) {
                 // another level was asked for while this one loaded: give it back unseen, so the
-                // held model always matches the held path
+                // held model always matches the held path, and answer null so a caller waiting on
+                // this request is not left waiting for ever
                 AdrResManager::Release(address);
+                if (callBack) callBack(nullptr);
                 return;
             }
             now.cacheLevelObj = std::dynamic_pointer_cast<eng::tmpl::Template>(asset);

@@ -40,7 +40,8 @@ public:
     // Large or Short; another type is logged and answers null at once.
     static void LoadGiftBottom(GiftBottomType bottomType, TemplateCallback callBack);
     // One level model is held at a time: the same path answers at once from it (isLoading
-    // false); another path gives the held one back before loading the new one.
+    // false); another path gives the held one back before loading the new one. A request
+    // whose model was still loading when another path was asked for is answered with null.
     static void LoadLevel(const std::string& template_path, TemplateCallback callBack, bool& isLoading);
     static void Load3DRole(const std::string& template_path, TemplateCallback callBack);
     static void Release3DRole(const std::string& template_path);

@@ -92,7 +92,8 @@ TEST_F(ResLoaderTest, LevelSwitchedWhileLoadingDropsTheStaleModelSoTheHeldOneMat
     ResLoader::LoadLevel("Levels/Level_1", Keep(got), isLoading);
     ResLoader::LoadLevel("Levels/Level_2", Keep(got), isLoading);
     StepFrames(4);
-    EXPECT_EQ(got, (std::vector<std::string>{"Level_2"}));
+    // the superseded request still hears back, with nothing
+    EXPECT_EQ(got, (std::vector<std::string>{"null", "Level_2"}));
     ASSERT_NE(ResLoader::CachedLevel(), nullptr);
     EXPECT_EQ(ResLoader::CachedLevel()->Name(), "Level_2");
     EXPECT_EQ(AdrResManager::ResCount(kLevel1), 0);

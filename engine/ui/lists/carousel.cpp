@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/loop/time.h"
 #include "engine/scene/world.h"
@@ -242,22 +243,25 @@ void CarouselBase::LayoutCells() {
             float offset = (static_cast<float>(c) - position_) * page;
             rect->SetAnchoredPosition(horizontal_ ? glm::vec2(offset, 0) : glm::vec2(0, -offset));
         }
-        if (!go->ActiveSelf()) go->SetActive(true);
+        if (!go->ActiveSelf()) {
+            go->SetActive(true);
+            // the card's OnEnable may lay this carousel out again, which can add slots and move them all
+            auto held = std::find_if(slots_.begin(), slots_.end(), [go](const Slot& x) { return x.object.Get() == go; });
+            if (held == slots_.end()) continue;
+            s = &*held;
+        }
         int data = Wrap(c, n);
         if (s->bound != data) {
             s->bound = data;
             if (s->component != nullptr) s->component->dataIndex_ = data;
-            try {
-                BindCell(go, s->component, data);
-            } catch (const std::exception& ex) {
-                log::Error(std::string("carousel card failed to show its data: ") + ex.what());
-            }
+            Guarded("carousel card showing its data", [&] { BindCell(go, s->component, data); });
         }
     }
-    for (auto& s : slots_) {
-        if (s.used) continue;
-        s.bound = -1;
-        if (GameObject* go = s.object.Get(); go != nullptr && go->ActiveSelf()) go->SetActive(false);
+    // by position, read afresh each time: hiding a card runs its OnDisable, which may lay this out again
+    for (size_t k = 0; k < slots_.size(); ++k) {
+        if (slots_[k].used) continue;
+        slots_[k].bound = -1;
+        if (GameObject* go = slots_[k].object.Get(); go != nullptr && go->ActiveSelf()) go->SetActive(false);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "engine/scene/component_registry.h"
@@ -33,6 +34,24 @@ public:
     Cards(const Cards&) = default;
 };
 
+// Lays its carousel out again whenever it is shown, so the carousel makes further
+// cards while it is still placing this one.
+class RelayingCard : public CarouselCell<std::string> {
+public:
+    RelayingCard() = default;
+    RelayingCard(const RelayingCard&) = default;
+    void Refresh(const std::string& d) override { shown = d; }
+    std::string shown;
+
+protected:
+    void OnEnable() override {
+        GameObject* strip = GetGameObject()->Parent();
+        if (auto* carousel = strip != nullptr ? strip->GetComponent<Cards>() : nullptr) {
+            carousel->ScrollToIndex(carousel->CurrentIndex(), false);
+        }
+    }
+};
+
 class ListsTest : public UiTest {
 protected:
     void SetUp() override {
@@ -40,6 +59,7 @@ protected:
         RegisterListComponents();
         ComponentRegistry::Register<Card>("Card");
         ComponentRegistry::Register<Cards>("Cards");
+        ComponentRegistry::Register<RelayingCard>("RelayingCard");
     }
     void DragBy(glm::vec2 from, glm::vec2 by, int steps = 10) {
         input::InjectTouchBegin(0, Screen(from));
@@ -116,6 +136,25 @@ protected:
     Cards* cards = nullptr;
     std::vector<int> changes;
 };
+
+TEST_F(CarouselTest, ACardThatLaysItsCarouselOutWhenShownLeavesEveryCardInPlace) {
+    auto* strip = MakeImage(canvasObject, "Relaying", {0, 0}, {600, 300})->GetGameObject();
+    auto* templ = MakeRect(strip, "CardTemplate", {0, 0}, {600, 300})->GetGameObject();
+    templ->AddComponent<RelayingCard>();
+    templ->SetActive(false);
+    auto* relaying = strip->AddComponent<Cards>();
+    relaying->SetCellTemplate(templ);
+    relaying->SetData({"a", "b", "c"}, true);
+    Frame();
+    std::map<int, std::string> shown;  // by the card's offset from the centre
+    for (int i = 0; i < strip->ChildCount(); ++i) {
+        GameObject* go = strip->GetChild(i);
+        if (go == templ || !go->ActiveSelf()) continue;
+        shown[static_cast<int>(std::lround(AsRect(go->GetTransform())->AnchoredPosition().x))] =
+            go->GetComponent<RelayingCard>()->shown;
+    }
+    EXPECT_EQ(shown, (std::map<int, std::string>{{-600, "c"}, {0, "a"}, {600, "b"}}));
+}
 
 TEST_F(CarouselTest, DragsSnapToTheNextCardAndLoopWithTwoOrMore) {
     cards->SetData({"a", "b", "c"}, true);

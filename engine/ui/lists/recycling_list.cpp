@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/loop/time.h"
 #include "engine/scene/world.h"
@@ -249,18 +250,21 @@ void ScrollListBase::UpdateCells(bool rebindAll) {
         if (slot.index < first || slot.index > last) slot.index = -1;
     }
     for (int i = first; i <= last; ++i) {
-        Slot* slot = nullptr;
+        Slot* found = nullptr;
         bool fresh = false;
         for (auto& c : cells_) {
-            if (c.index == i) slot = &c;
+            if (c.index == i) found = &c;
         }
-        if (slot == nullptr) {
-            slot = Acquire();
-            if (slot == nullptr) break;
-            slot->index = i;
+        if (found == nullptr) {
+            found = Acquire();
+            if (found == nullptr) break;
+            found->index = i;
             fresh = true;
         }
-        GameObject* go = slot->object.Get();
+        // a copy: the cell's own callbacks below (enable, initialise, show) may refresh this
+        // list, which can add cells and move every slot in cells_
+        const Slot slot = *found;
+        GameObject* go = slot.object.Get();
         auto* rect = AsRect(go->GetTransform());
         if (rect != nullptr) {
             float size = ItemSize(i);
@@ -278,27 +282,20 @@ void ScrollListBase::UpdateCells(bool rebindAll) {
             }
         }
         if (!go->ActiveSelf()) go->SetActive(true);
-        if (slot->component != nullptr) slot->component->index_ = i;
-        if (slot->component != nullptr && !slot->component->initialised_) {
-            slot->component->initialised_ = true;
-            try {
-                slot->component->Initialize();
-            } catch (const std::exception& e) {
-                log::Error(std::string("list cell failed to initialise: ") + e.what());
-            }
+        if (slot.component != nullptr) slot.component->index_ = i;
+        if (slot.component != nullptr && !slot.component->initialised_) {
+            slot.component->initialised_ = true;
+            Guarded("list cell Initialize", [&] { slot.component->Initialize(); });
         }
         if (fresh || rebindAll) {
-            try {
-                Bind(go, slot->component, i);
-            } catch (const std::exception& e) {
-                log::Error(std::string("list cell failed to show its row: ") + e.what());
-            }
+            Guarded("list cell showing its row", [&] { Bind(go, slot.component, i); });
         }
     }
-    for (auto& slot : cells_) {
-        if (slot.index >= 0) continue;
-        if (slot.component != nullptr) slot.component->index_ = -1;
-        if (GameObject* go = slot.object.Get(); go != nullptr && go->ActiveSelf()) go->SetActive(false);
+    // by position, read afresh each time: hiding a cell runs its OnDisable, which may refresh the list
+    for (size_t k = 0; k < cells_.size(); ++k) {
+        if (cells_[k].index >= 0) continue;
+        if (cells_[k].component != nullptr) cells_[k].component->index_ = -1;
+        if (GameObject* go = cells_[k].object.Get(); go != nullptr && go->ActiveSelf()) go->SetActive(false);
     }
 }
 

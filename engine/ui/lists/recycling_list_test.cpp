@@ -38,12 +38,30 @@ public:
     RowList(const RowList&) = default;
 };
 
+// Refreshes its own list whenever it is shown, so the list makes further cells
+// while it is still placing this one.
+class RefreshingCell : public ListCell<Row> {
+public:
+    RefreshingCell() = default;
+    RefreshingCell(const RefreshingCell&) = default;
+    void UpdateContent(const Row& row) override { shown = row.id; }
+    int shown = -1;
+
+protected:
+    void OnEnable() override {
+        GameObject* content = GetGameObject()->Parent();
+        if (content == nullptr || content->Parent() == nullptr) return;
+        if (auto* list = content->Parent()->GetComponent<RowList>()) list->Refresh();
+    }
+};
+
 class ListTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
         ComponentRegistry::Register<RowCell>("RowCell");
         ComponentRegistry::Register<RowList>("RowList");
+        ComponentRegistry::Register<RefreshingCell>("RefreshingCell");
         auto* view = MakeRect(canvasObject, "Scroll View", {0, 0}, {300, 550});
         scroll = view->GetGameObject()->AddComponent<ScrollRect>();
         scroll->SetHorizontal(false);
@@ -157,6 +175,31 @@ TEST_F(ListTest, FewerRowsHideSpareCellsAndPaddingMovesTheRows) {
     list->UpdateData({});
     Frame();
     EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ListTest, ACellThatRefreshesItsListWhenShownLeavesEveryRowInItsCell) {
+    auto* view = MakeRect(canvasObject, "Other View", {0, 0}, {300, 550});
+    auto* other = view->GetGameObject()->AddComponent<ScrollRect>();
+    other->SetHorizontal(false);
+    other->SetContent(MakeRect(view->GetGameObject(), "Content", {0, 0}, {300, 0}));
+    auto* templ = MakeImage(view->GetGameObject(), "Cell", {0, 0}, {280, 100})->GetGameObject();
+    templ->AddComponent<RefreshingCell>();
+    templ->SetActive(false);
+    auto* refreshing = view->GetGameObject()->AddComponent<RowList>();
+    refreshing->SetCellTemplate(templ);
+    std::vector<Row> rows;
+    for (int i = 0; i < 40; ++i) rows.push_back({1000 + i});
+    refreshing->UpdateData(rows);
+    Frame();
+    EXPECT_EQ(refreshing->CellCount(), 6);
+    for (int row = 0; row < 6; ++row) {
+        GameObject* cell = refreshing->CellFor(row);
+        ASSERT_NE(cell, nullptr) << row;
+        auto* component = cell->GetComponent<RefreshingCell>();
+        EXPECT_EQ(component->Index(), row);
+        EXPECT_EQ(component->shown, 1000 + row);
+        EXPECT_TRUE(cell->ActiveSelf());
+    }
 }
 
 TEST_F(ListTest, ACopiedListsCellsReportToTheCopyAfterTheOriginalIsGone) {
