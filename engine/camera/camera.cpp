@@ -5,7 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/transform.h"
 #include "engine/system/screen.h"
@@ -15,18 +15,9 @@ namespace eng {
 
 namespace {
 
-std::vector<Camera*>* g_enabled = nullptr;
+Lazy<std::vector<Camera*>> g_enabled;
 
-std::vector<Camera*>& EnabledCameras() {
-    if (g_enabled == nullptr) {
-        g_enabled = new std::vector<Camera*>();
-        teardown::Register([] {
-            delete g_enabled;
-            g_enabled = nullptr;
-        });
-    }
-    return *g_enabled;
-}
+std::vector<Camera*>& EnabledCameras() { return g_enabled.Get(); }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "engine/render/environment.h"
 
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 
 namespace eng::render::environment {
 
@@ -14,18 +14,9 @@ struct State {
     glm::vec3 lightDir = glm::normalize(glm::vec3(-0.35f, -0.6f, 0.75f));
     glm::vec3 lightColor{0.85f, 0.82f, 0.78f};
 };
-State* g_state = nullptr;
+Lazy<State> g_state;
 
-State& S() {
-    if (g_state == nullptr) {
-        g_state = new State();
-        teardown::Register([] {
-            delete g_state;
-            g_state = nullptr;
-        });
-    }
-    return *g_state;
-}
+State& S() { return g_state.Get(); }
 }  // namespace
 
 std::shared_ptr<Material> SkyMaterial() {

@@ -6,7 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/core/utf.h"
 #include "engine/render/environment.h"
 #include "engine/render/glyphs.h"
@@ -85,18 +85,9 @@ struct Shared {
     std::vector<Item> items;
 };
 
-Shared* g_shared = nullptr;
+Lazy<Shared> g_shared;
 
-Shared& Sh() {
-    if (g_shared == nullptr) {
-        g_shared = new Shared();
-        teardown::Register([] {
-            delete g_shared;
-            g_shared = nullptr;
-        });
-    }
-    return *g_shared;
-}
+Shared& Sh() { return g_shared.Get(); }
 
 // The value a draw reads for name: the block's over the material's.
 const PropertySet::Value* ValueOf(const Item& it, const std::string& name) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/ui/font.h"
 
 namespace eng::render::glyphs {
@@ -39,18 +39,9 @@ struct Cache {
     }
 };
 
-Cache* g_cache = nullptr;
+Lazy<Cache> g_cache;
 
-Cache& C() {
-    if (g_cache == nullptr) {
-        g_cache = new Cache();
-        teardown::Register([] {
-            delete g_cache;
-            g_cache = nullptr;
-        });
-    }
-    return *g_cache;
-}
+Cache& C() { return g_cache.Get(); }
 
 const std::vector<TTF_Font*>& Fonts(int size, bool bold, bool italic, int outline) {
     auto& c = C();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 
 namespace eng::render {
 
@@ -100,18 +100,9 @@ void Material::SetShader(Shader s) {
 
 namespace materials {
 namespace {
-std::unordered_map<std::string, std::shared_ptr<Material>>* g_named = nullptr;
+Lazy<std::unordered_map<std::string, std::shared_ptr<Material>>> g_named;
 
-std::unordered_map<std::string, std::shared_ptr<Material>>& Named() {
-    if (g_named == nullptr) {
-        g_named = new std::unordered_map<std::string, std::shared_ptr<Material>>();
-        teardown::Register([] {
-            delete g_named;
-            g_named = nullptr;
-        });
-    }
-    return *g_named;
-}
+std::unordered_map<std::string, std::shared_ptr<Material>>& Named() { return g_named.Get(); }
 
 std::shared_ptr<Material> BuiltIn(const std::string& name) {
     if (name == "Lit") return std::make_shared<Material>(Shader::Lit, name);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/guard.h"
+#include "engine/core/lazy.h"
 #include "engine/loop/loop.h"
 #include "engine/system/screen.h"
 
@@ -14,25 +14,20 @@ namespace {
 struct State {
     std::unique_ptr<Backend> backend;
     Frame frame;
-    int hook = -1;
+    loop::ModuleHooks hooks;
     bool capturePending = false;
     BlurSettings capture;
     std::function<void(std::shared_ptr<RenderTexture>)> captureCallback;
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() { hooks.Remove(); }
 };
 
-State* g_state = nullptr;
+Lazy<State> g_state;
 
-State& S() {
-    if (g_state == nullptr) {
-        g_state = new State();
-        teardown::Register([] {
-            if (g_state->hook >= 0) loop::RemoveHook(g_state->hook);
-            delete g_state;
-            g_state = nullptr;
-        });
-    }
-    return *g_state;
-}
+State& S() { return g_state.Get(); }
 
 void ServeCapture(State& s) {
     if (!s.capturePending) return;
@@ -42,12 +37,7 @@ void ServeCapture(State& s) {
     int ds = std::max(1, s.capture.downSample);
     auto target = std::make_shared<RenderTexture>(std::max(1, screen::Width() / ds), std::max(1, screen::Height() / ds));
     if (s.backend) s.backend->BlurScreen(s.capture, *target);
-    if (!callback) return;
-    try {
-        callback(target);
-    } catch (const std::exception& e) {
-        log::Error(std::string("blurred capture callback failed: ") + e.what());
-    }
+    if (callback) Guarded("blurred capture callback", [&] { callback(target); });
 }
 
 void RenderPhase() {
@@ -94,9 +84,7 @@ void CancelBlurredCapture() {
 bool CapturePending() { return S().capturePending; }
 
 void EnsureHooked() {
-    State& s = S();
-    if (s.hook >= 0) return;
-    s.hook = loop::AddHook(Phase::Render, RenderPhase);
+    S().hooks.Ensure([](loop::ModuleHooks& h) { h.Add(Phase::Render, RenderPhase); });
 }
 
 }  // namespace eng::render

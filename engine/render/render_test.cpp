@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/camera/camera.h"
+#include "engine/loop/loop.h"
 #include "engine/render/frame.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -226,6 +227,16 @@ TEST_F(RenderTest, CancelledCaptureNeverCalls) {
     CancelBlurredCapture();
     StepFrames(2);
     EXPECT_FALSE(called);
+}
+
+TEST_F(RenderTest, ACaptureAfterALoopResetStillComes) {
+    RequestBlurredCapture({}, [](std::shared_ptr<RenderTexture>) {});
+    StepFrames(1);
+    loop::Reset();
+    bool called = false;
+    RequestBlurredCapture({}, [&](std::shared_ptr<RenderTexture>) { called = true; });
+    StepFrames(1);
+    EXPECT_TRUE(called);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "engine/render/renderers.h"
 
+#include "engine/render/render.h"
+
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/scene/component_registry.h"
 #include "engine/template/fields.h"
 
@@ -12,15 +14,8 @@ namespace eng::render {
 namespace {
 template <typename T>
 std::vector<T*>& EnabledList() {
-    static std::vector<T*>* list = nullptr;
-    if (list == nullptr) {
-        list = new std::vector<T*>();
-        teardown::Register([] {
-            delete list;
-            list = nullptr;
-        });
-    }
-    return *list;
+    static Lazy<std::vector<T*>> list;
+    return list.Get();
 }
 
 template <typename T>
@@ -31,10 +26,17 @@ void Forget(T* self) {
 }  // namespace
 
 const std::vector<MeshRenderer*>& MeshRenderer::Enabled() { return EnabledList<MeshRenderer>(); }
-void MeshRenderer::OnEnable() { EnabledList<MeshRenderer>().push_back(this); }
+// a loop reset drops the render hook; the next renderer to show puts it back
+void MeshRenderer::OnEnable() {
+    EnabledList<MeshRenderer>().push_back(this);
+    EnsureHooked();
+}
 void MeshRenderer::OnDisable() { Forget(this); }
 const std::vector<SpriteRenderer*>& SpriteRenderer::Enabled() { return EnabledList<SpriteRenderer>(); }
-void SpriteRenderer::OnEnable() { EnabledList<SpriteRenderer>().push_back(this); }
+void SpriteRenderer::OnEnable() {
+    EnabledList<SpriteRenderer>().push_back(this);
+    EnsureHooked();
+}
 void SpriteRenderer::OnDisable() { Forget(this); }
 
 const std::shared_ptr<const Mesh>& MeshFilter::GetMesh() const {

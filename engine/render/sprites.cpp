@@ -6,7 +6,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/assets/assets.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/ui/graphic.h"
 
 namespace eng::render::sprites {
@@ -20,18 +20,9 @@ struct Cache {
     bool listed = false;
 };
 
-Cache* g_cache = nullptr;
+Lazy<Cache> g_cache;
 
-Cache& C() {
-    if (g_cache == nullptr) {
-        g_cache = new Cache();
-        teardown::Register([] {
-            delete g_cache;
-            g_cache = nullptr;
-        });
-    }
-    return *g_cache;
-}
+Cache& C() { return g_cache.Get(); }
 
 std::shared_ptr<const assets::SpriteAtlas> Atlas(const std::string& name) {
     auto& c = C();

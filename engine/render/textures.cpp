@@ -4,7 +4,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/assets/assets.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 
 namespace eng::render {
 
@@ -19,18 +19,9 @@ struct Registry {
     TextureId next = 1;
 };
 
-Registry* g_reg = nullptr;
+Lazy<Registry> g_reg;
 
-Registry& R() {
-    if (g_reg == nullptr) {
-        g_reg = new Registry();
-        teardown::Register([] {
-            delete g_reg;
-            g_reg = nullptr;
-        });
-    }
-    return *g_reg;
-}
+Registry& R() { return g_reg.Get(); }
 
 TextureId Add(const void* key, Entry e) {
     auto& r = R();
@@ -99,7 +90,7 @@ TextureId AddTarget(const RenderTexture* t) {
 }
 
 void RemoveTarget(const RenderTexture* t, TextureId id) {
-    if (g_reg == nullptr) return;
+    if (g_reg.Peek() == nullptr) return;  // a texture outliving the registry's teardown
     auto& r = R();
     r.entries.erase(id);
     r.byObject.erase(t);
