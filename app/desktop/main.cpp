@@ -31,6 +31,7 @@ struct Options {
     int frames = -1;  // run until closed
     std::string screenshot;
     bool log = false;
+    bool blur = false;
 };
 
 bool ParseSize(std::string_view text, int& w, int& h) {
@@ -54,6 +55,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         bool hasValue = i + 1 < argc;
         if (arg == "--log") {
             o.log = true;
+        } else if (arg == "--blur") {
+            o.blur = true;
         } else if (arg == "--size" && hasValue) {
             if (!ParseSize(argv[++i], o.width, o.height)) {
                 std::fprintf(stderr, "game_desktop: --size wants WxH (64..8192)\n");
@@ -69,7 +72,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--screenshot" && hasValue) {
             o.screenshot = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: game_desktop [--size WxH] [--frames N] [--screenshot FILE.png] [--log]\n");
+            std::fprintf(stderr, "usage: game_desktop [--size WxH] [--frames N] [--screenshot FILE.png] [--blur] [--log]\n");
             return false;
         }
     }
@@ -144,9 +147,9 @@ int main(int argc, char** argv) {
     eng::render::SetBackend(eng::render::MakeGlBackend());
     showcase::BuildLevelScene();
     std::string error;
-    if (showcase::BuildPage(showcase::kShowcasePage, &error) == nullptr) {
-        std::fprintf(stderr, "game_desktop: %s\n", error.c_str());
-    }
+    eng::GameObject* page = showcase::BuildPage(showcase::kShowcasePage, &error);
+    if (page == nullptr) std::fprintf(stderr, "game_desktop: %s\n", error.c_str());
+    if (o.blur) showcase::AddBlurredBackdrop(page);
 
     bool running = true;
     int frame = 0;

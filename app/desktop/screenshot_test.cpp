@@ -43,21 +43,30 @@ bool Load(const std::string& path, Picture& out) {
     return true;
 }
 
+bool HaveDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
+// Runs the window with extra flags and loads what it wrote.
+bool Shoot(const std::string& flags, Picture& out) {
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("shot_" + std::to_string(::getpid()) + "_" + std::to_string(flags.size()) + ".png"))
+                           .string();
+    // the GL driver keeps its allocations to the end; that is not ours to report
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_DESKTOP_BINARY) +
+                      " --size 360x640 --frames 4 --screenshot " + path + " " + flags;
+    bool ok = std::system(cmd.c_str()) == 0 && Load(path, out);
+    std::filesystem::remove(path);
+    return ok;
+}
+
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display";
-        path_ = (std::filesystem::temp_directory_path() / ("shot_" + std::to_string(::getpid()) + ".png")).string();
-        // the GL driver keeps its allocations to the end; that is not ours to report
-        std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_DESKTOP_BINARY) + " --size 360x640 --frames 3 --screenshot " + path_;
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        ASSERT_TRUE(Load(path_, pic_)) << path_;
+        if (!HaveDisplay()) GTEST_SKIP() << "no display";
+        ASSERT_TRUE(Shoot("", pic_));
     }
-    void TearDown() override {
-        if (!path_.empty()) std::filesystem::remove(path_);
-    }
-    std::string path_;
     Picture pic_;
 };
 
@@ -88,6 +97,26 @@ TEST_F(ScreenshotTest, LabelsLeaveTextPixelsInTheirRows) {
         }
     }
     EXPECT_GT(dark, 30);
+}
+
+// How much neighbouring pixels differ across the middle of the picture.
+long Roughness(const Picture& p) {
+    long sum = 0;
+    for (int y = p.h / 4; y < p.h / 2; ++y) {
+        for (int x = 1; x < p.w; ++x) {
+            SDL_Color a = p.px[static_cast<size_t>(y) * p.w + x], b = p.px[static_cast<size_t>(y) * p.w + x - 1];
+            sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        }
+    }
+    return sum;
+}
+
+TEST_F(ScreenshotTest, ABlurredCaptureBehindThePageSmoothsTheSceneAway) {
+    Picture blurred;
+    ASSERT_TRUE(Shoot("--blur", blurred));
+    EXPECT_LT(Roughness(blurred) * 3, Roughness(pic_));
+    // the page itself stays sharp on top of it
+    EXPECT_GT(Brightness(blurred.At(0.12f, 0.93f)), 180);
 }
 
 }  // namespace

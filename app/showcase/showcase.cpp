@@ -8,6 +8,9 @@
 
 #include "engine/assets/assets.h"
 #include "engine/camera/camera.h"
+#include "engine/core/lazy.h"
+#include "engine/core/weak.h"
+#include "engine/render/render.h"
 #include "engine/render/environment.h"
 #include "engine/render/material.h"
 #include "engine/render/renderers.h"
@@ -17,6 +20,8 @@
 #include "engine/template/template.h"
 #include "engine/ui/effects/effects.h"
 #include "engine/ui/lists/list_registration.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/registration.h"
 
 namespace showcase {
@@ -58,6 +63,8 @@ GameObject* MeshObject(const std::string& name, GameObject* parent, std::shared_
     go->AddComponent<MeshRenderer>()->SetSharedMaterials(std::move(mats));
     return go;
 }
+
+eng::Lazy<std::vector<std::shared_ptr<eng::render::RenderTexture>>> g_backdrops;
 
 }  // namespace
 
@@ -157,6 +164,27 @@ GameObject* BuildLevelScene(const LevelSpec& spec) {
     block.SetInt("_DissolveDirection", 1);
     part->GetComponent<MeshRenderer>()->SetPropertyBlock(block, 0);
     return root;
+}
+
+void AddBlurredBackdrop(GameObject* page) {
+    if (page == nullptr) return;
+    eng::Weak<GameObject> weak(page);
+    eng::render::RequestBlurredCapture({}, [weak](std::shared_ptr<eng::render::RenderTexture> picture) {
+        GameObject* target = weak.Get();
+        if (target == nullptr) return;
+        auto* go = GameObject::CreateWith<eng::ui::RectTransform>("Backdrop", target);
+        go->GetTransform()->SetSiblingIndex(0);
+        auto* rt = eng::ui::AsRect(go->GetTransform());
+        rt->SetAnchorMin({0, 0});
+        rt->SetAnchorMax({1, 1});
+        rt->SetSizeDelta({0, 0});
+        auto* raw = go->AddComponent<eng::ui::RawImage>();
+        raw->SetTexture(picture->Name());
+        raw->SetColor(glm::vec4(0.8f, 0.8f, 0.85f, 1.0f));
+        raw->SetRaycastTarget(false);
+        // the page keeps its picture as long as the backdrop shows it
+        g_backdrops.Get().push_back(std::move(picture));
+    });
 }
 
 GameObject* BuildPage(const std::string& address, std::string* error) {

@@ -26,6 +26,10 @@ eng::GameObject* BuildLevelScene(const LevelSpec& spec = {});
 // The page template at address, on its own canvas; null (error set) when it fails.
 eng::GameObject* BuildPage(const std::string& address, std::string* error = nullptr);
 
+// Puts a blurred capture of the next frame behind the page, dimmed, as pop-up pages sit
+// on the screen behind them.
+void AddBlurredBackdrop(eng::GameObject* page);
+
 inline constexpr const char* kShowcasePage = "Assets/Adr/Template/UI/Showcase.template";
 
 }  // namespace showcase
