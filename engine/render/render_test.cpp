@@ -12,6 +12,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/system/screen.h"
+#include "engine/template/template.h"
 #include "engine/testing/app_fixture.h"
 
 namespace eng::render {
@@ -227,6 +228,28 @@ TEST_F(RenderTest, CancelledCaptureNeverCalls) {
     CancelBlurredCapture();
     StepFrames(2);
     EXPECT_FALSE(called);
+}
+
+TEST_F(RenderTest, ALevelTemplateDescribesPlatesAndNailsWithoutAModelFile) {
+    auto t = tmpl::Template::Parse(R"({"name": "Item", "children": [
+        {"name": "Plate", "components": [
+            {"MeshFilter": {"shape": "plate", "outline": [[-1, -1], [1, -1], [1, 1], [-1, 1]], "holes": [[0.5, 0.5]]}},
+            {"MeshRenderer": {"materials": ["Transparent"], "color": [0.2, 0.6, 1, 0.8]}}]},
+        {"name": "Nail", "pos": [0.5, 0.5, -0.1], "components": [
+            {"MeshFilter": {"shape": "nail"}}, {"MeshRenderer": {"materials": ["Lit", "Lit"]}}]}]})");
+    ASSERT_TRUE(t);
+    std::string error;
+    GameObject* item = t->Instantiate(nullptr, &error);
+    ASSERT_NE(item, nullptr) << error;
+    auto* plate = item->FindChild("Plate")->GetComponent<MeshRenderer>();
+    EXPECT_EQ(plate->SharedMaterial(), materials::Get("Transparent"));
+    // the template's tint is the renderer's own, through a block
+    EXPECT_EQ(plate->PropertyBlock(0)->GetColor("_Color"), glm::vec4(0.2f, 0.6f, 1, 0.8f));
+    EXPECT_EQ(materials::Get("Transparent")->Color().a, 0.5f);
+    const auto& mesh = item->FindChild("Plate")->GetComponent<MeshFilter>()->GetMesh();
+    ASSERT_TRUE(mesh);
+    EXPECT_GT(mesh->indices.size(), 0u);
+    EXPECT_EQ(item->FindChild("Nail")->GetComponent<MeshFilter>()->GetMesh()->SubmeshCount(), 2);
 }
 
 TEST_F(RenderTest, ACaptureAfterALoopResetStillComes) {
