@@ -178,6 +178,27 @@ public:
         sky_ = Program(kSkyVs, kSkyFs);
         ui_ = Program(kUiVs, kUiFs);
         blur_ = Program(kBlurVs, kBlurFs);
+        // looked up once: a frame sets them for every batch
+        loc_bluruBlurSize_ = glGetUniformLocation(blur_, "uBlurSize");
+        loc_bluruStep_ = glGetUniformLocation(blur_, "uStep");
+        loc_bluruTex_ = glGetUniformLocation(blur_, "uTex");
+        loc_sceneuAmbient_ = glGetUniformLocation(scene_, "uAmbient");
+        loc_sceneuAxis_ = glGetUniformLocation(scene_, "uAxis");
+        loc_sceneuBorder_ = glGetUniformLocation(scene_, "uBorder");
+        loc_sceneuBorderColor_ = glGetUniformLocation(scene_, "uBorderColor");
+        loc_sceneuCamPos_ = glGetUniformLocation(scene_, "uCamPos");
+        loc_sceneuFill_ = glGetUniformLocation(scene_, "uFill");
+        loc_sceneuLightColor_ = glGetUniformLocation(scene_, "uLightColor");
+        loc_sceneuLightDir_ = glGetUniformLocation(scene_, "uLightDir");
+        loc_sceneuMode_ = glGetUniformLocation(scene_, "uMode");
+        loc_sceneuTex_ = glGetUniformLocation(scene_, "uTex");
+        loc_sceneuTexST_ = glGetUniformLocation(scene_, "uTexST");
+        loc_sceneuViewProj_ = glGetUniformLocation(scene_, "uViewProj");
+        loc_skyuBottom_ = glGetUniformLocation(sky_, "uBottom");
+        loc_skyuTop_ = glGetUniformLocation(sky_, "uTop");
+        loc_uiuGlyph_ = glGetUniformLocation(ui_, "uGlyph");
+        loc_uiuTex_ = glGetUniformLocation(ui_, "uTex");
+        loc_uiuViewProj_ = glGetUniformLocation(ui_, "uViewProj");
         glGenVertexArrays(1, &sceneVao_);
         glGenVertexArrays(1, &uiVao_);
         glGenVertexArrays(1, &emptyVao_);
@@ -288,18 +309,18 @@ public:
         glDisable(GL_BLEND);
         glUseProgram(blur_);
         glBindVertexArray(emptyVao_);
-        glUniform1i(glGetUniformLocation(blur_, "uTex"), 0);
+        glUniform1i(loc_bluruTex_, 0);
         glActiveTexture(GL_TEXTURE0);
         glViewport(0, 0, w, h);
         for (int c = 1; c <= s.iterations; ++c) {
-            glUniform1f(glGetUniformLocation(blur_, "uBlurSize"), s.size * (1.0f + s.spread * static_cast<float>(c)));
+            glUniform1f(loc_bluruBlurSize_, s.size * (1.0f + s.spread * static_cast<float>(c)));
             glBindFramebuffer(GL_FRAMEBUFFER, tempFbo_);
             glBindTexture(GL_TEXTURE_2D, t.id);
-            glUniform2f(glGetUniformLocation(blur_, "uStep"), 1.0f / static_cast<float>(w), 0.0f);
+            glUniform2f(loc_bluruStep_, 1.0f / static_cast<float>(w), 0.0f);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
             glBindTexture(GL_TEXTURE_2D, tempTex_);
-            glUniform2f(glGetUniformLocation(blur_, "uStep"), 0.0f, 1.0f / static_cast<float>(h));
+            glUniform2f(loc_bluruStep_, 0.0f, 1.0f / static_cast<float>(h));
             glDrawArrays(GL_TRIANGLES, 0, 3);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -447,8 +468,8 @@ private:
                 glDepthMask(GL_FALSE);
                 glm::vec4 top = v != nullptr ? v->GetColor("_TopColor") : glm::vec4(0.5f);
                 glm::vec4 bottom = v != nullptr ? v->GetColor("_BottomColor") : glm::vec4(0.8f);
-                glUniform4fv(glGetUniformLocation(sky_, "uTop"), 1, glm::value_ptr(top));
-                glUniform4fv(glGetUniformLocation(sky_, "uBottom"), 1, glm::value_ptr(bottom));
+                glUniform4fv(loc_skyuTop_, 1, glm::value_ptr(top));
+                glUniform4fv(loc_skyuBottom_, 1, glm::value_ptr(bottom));
                 glDrawArrays(GL_TRIANGLES, 0, 3);
                 continue;
             }
@@ -464,23 +485,23 @@ private:
                 glDepthMask(GL_TRUE);
             }
             int mode = b.shader == Shader::Dissolve ? 1 : (b.shader == Shader::Sprite ? 2 : 0);
-            glUniformMatrix4fv(glGetUniformLocation(scene_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(p.viewProjection));
-            glUniform1i(glGetUniformLocation(scene_, "uMode"), mode);
-            glUniform3fv(glGetUniformLocation(scene_, "uLightDir"), 1, glm::value_ptr(light));
-            glUniform3fv(glGetUniformLocation(scene_, "uLightColor"), 1, glm::value_ptr(lightColor));
-            glUniform3fv(glGetUniformLocation(scene_, "uAmbient"), 1, glm::value_ptr(ambient));
-            glUniform3fv(glGetUniformLocation(scene_, "uCamPos"), 1, glm::value_ptr(p.cameraPosition));
+            glUniformMatrix4fv(loc_sceneuViewProj_, 1, GL_FALSE, glm::value_ptr(p.viewProjection));
+            glUniform1i(loc_sceneuMode_, mode);
+            glUniform3fv(loc_sceneuLightDir_, 1, glm::value_ptr(light));
+            glUniform3fv(loc_sceneuLightColor_, 1, glm::value_ptr(lightColor));
+            glUniform3fv(loc_sceneuAmbient_, 1, glm::value_ptr(ambient));
+            glUniform3fv(loc_sceneuCamPos_, 1, glm::value_ptr(p.cameraPosition));
             glm::vec2 scale = v != nullptr ? v->GetTextureScale("_MainTex") : glm::vec2(1.0f);
             glm::vec2 offset = v != nullptr ? v->GetTextureOffset("_MainTex") : glm::vec2(0.0f);
-            glUniform4f(glGetUniformLocation(scene_, "uTexST"), scale.x, scale.y, offset.x, offset.y);
-            glUniform1f(glGetUniformLocation(scene_, "uFill"), v != nullptr ? v->GetFloat("_Fill", 1.0f) : 1.0f);
-            glUniform1i(glGetUniformLocation(scene_, "uAxis"), v != nullptr ? v->GetInt("_DissolveDirection", 1) : 1);
-            glUniform1f(glGetUniformLocation(scene_, "uBorder"), v != nullptr ? v->GetFloat("_Borderwidth", 0.0f) : 0.0f);
+            glUniform4f(loc_sceneuTexST_, scale.x, scale.y, offset.x, offset.y);
+            glUniform1f(loc_sceneuFill_, v != nullptr ? v->GetFloat("_Fill", 1.0f) : 1.0f);
+            glUniform1i(loc_sceneuAxis_, v != nullptr ? v->GetInt("_DissolveDirection", 1) : 1);
+            glUniform1f(loc_sceneuBorder_, v != nullptr ? v->GetFloat("_Borderwidth", 0.0f) : 0.0f);
             glm::vec4 border = v != nullptr ? v->GetColor("_Bordercolor", glm::vec4(1)) : glm::vec4(1);
-            glUniform4fv(glGetUniformLocation(scene_, "uBorderColor"), 1, glm::value_ptr(border));
+            glUniform4fv(loc_sceneuBorderColor_, 1, glm::value_ptr(border));
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, Texture(b.texture));
-            glUniform1i(glGetUniformLocation(scene_, "uTex"), 0);
+            glUniform1i(loc_sceneuTex_, 0);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<size_t>(b.first) * 4));
         }
@@ -498,9 +519,9 @@ private:
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(ui_);
         glBindVertexArray(uiVao_);
-        glUniformMatrix4fv(glGetUniformLocation(ui_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(p.viewProjection));
-        glUniform1i(glGetUniformLocation(ui_, "uTex"), 0);
-        glUniform1i(glGetUniformLocation(ui_, "uGlyph"), 1);
+        glUniformMatrix4fv(loc_uiuViewProj_, 1, GL_FALSE, glm::value_ptr(p.viewProjection));
+        glUniform1i(loc_uiuTex_, 0);
+        glUniform1i(loc_uiuGlyph_, 1);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, Texture(glyphs::PageId()));
         for (const Batch& b : p.batches) {
@@ -521,6 +542,26 @@ private:
     }
 
     GLuint scene_ = 0, sky_ = 0, ui_ = 0, blur_ = 0;
+    GLint loc_bluruBlurSize_ = -1;
+    GLint loc_bluruStep_ = -1;
+    GLint loc_bluruTex_ = -1;
+    GLint loc_sceneuAmbient_ = -1;
+    GLint loc_sceneuAxis_ = -1;
+    GLint loc_sceneuBorder_ = -1;
+    GLint loc_sceneuBorderColor_ = -1;
+    GLint loc_sceneuCamPos_ = -1;
+    GLint loc_sceneuFill_ = -1;
+    GLint loc_sceneuLightColor_ = -1;
+    GLint loc_sceneuLightDir_ = -1;
+    GLint loc_sceneuMode_ = -1;
+    GLint loc_sceneuTex_ = -1;
+    GLint loc_sceneuTexST_ = -1;
+    GLint loc_sceneuViewProj_ = -1;
+    GLint loc_skyuBottom_ = -1;
+    GLint loc_skyuTop_ = -1;
+    GLint loc_uiuGlyph_ = -1;
+    GLint loc_uiuTex_ = -1;
+    GLint loc_uiuViewProj_ = -1;
     GLuint sceneVao_ = 0, uiVao_ = 0, emptyVao_ = 0;
     GLuint sceneVbo_ = 0, sceneIbo_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     GLuint white_ = 0;

@@ -11,8 +11,8 @@
 namespace eng::render {
 
 // The shaders the renderer has. Lit and see-through take one directional light and
-// ambient from the sky; Dissolve shows a mesh up to "_Fill" along an axis.
-enum class Shader { Lit, LitTransparent, Dissolve, Sprite, Sky, Ui, Text, Blur };
+// ambient from the sky; Dissolve shows a mesh up to "_Fill" along an axis; Ui draws images and text.
+enum class Shader { Lit, LitTransparent, Dissolve, Sprite, Sky, Ui, Blur };
 
 inline constexpr int kQueueOpaque = 2000;
 inline constexpr int kQueueTransparent = 3000;
