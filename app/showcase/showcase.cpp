@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/anim/registration.h"
 #include "engine/assets/assets.h"
 #include "engine/camera/camera.h"
 #include "engine/core/lazy.h"
@@ -73,6 +74,7 @@ void RegisterAll() {
     eng::ui::RegisterListComponents();
     eng::ui::RegisterEffectComponents();
     eng::camera::RegisterComponents();
+    eng::anim::RegisterComponents();
     eng::render::RegisterRenderComponents();
     eng::tmpl::RegisterTemplateKind();
     eng::render::sprites::InstallResolver();

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/particle_system.h"
 #include "engine/assets/assets.h"
 #include "engine/render/frame.h"
 #include "engine/render/sprites.h"
@@ -90,6 +91,28 @@ TEST_F(ShowcaseTest, SlicedImagesKeepTheirCornersAndRadialFillsCoverTheirShare) 
         area += std::abs(glm::cross(q - p, r - p).z) * 0.5f;
     }
     EXPECT_NEAR(area, 600.0f * 400.0f * 0.25f, 600.0f * 400.0f * 0.01f);
+}
+
+TEST_F(ShowcaseTest, ParticlesOnAPageDrawAmongItsGraphics) {
+    eng::screen::SetSize(720, 1280);
+    std::string error;
+    eng::GameObject* page = showcase::BuildPage(showcase::kShowcasePage, &error);
+    ASSERT_NE(page, nullptr) << error;
+    StepFrames(30);
+    auto* ps = page->FindChild("Panel/Play/Sparkles")->GetComponent<eng::anim::ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    ASSERT_GT(ps->ParticleCount(), 3);
+    eng::render::Frame f;
+    eng::render::BuildFrame(f);
+    eng::render::sprites::Frame dot;
+    ASSERT_TRUE(eng::render::sprites::Find("Common/particle", dot));
+    // each live particle is one quad showing the soft dot
+    size_t dotQuads = 0;
+    for (size_t i = 0; i < f.uiVertices.size(); i += 4) {
+        float u = f.uiVertices[i].uv.x * dot.textureSize.x;
+        if (u >= dot.rect.x - 0.5f && u <= dot.rect.x + 0.5f && f.uiVertices[i].fx.x < 0.5f) ++dotQuads;
+    }
+    EXPECT_EQ(dotQuads, static_cast<size_t>(ps->ParticleCount()));
 }
 
 // Every sprite a template or a config table names must resolve to an atlas frame.

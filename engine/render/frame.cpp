@@ -8,6 +8,7 @@
 
 #include "engine/core/lazy.h"
 #include "engine/core/utf.h"
+#include "engine/render/anim_draw.h"
 #include "engine/render/environment.h"
 #include "engine/render/glyphs.h"
 #include "engine/render/renderers.h"
@@ -526,6 +527,7 @@ void BuildUi(Frame& f) {
         emit.SetState(d.camera, vp, d.clipped, glm::vec4(d.clip.x, d.clip.y, d.clip.width, d.clip.height));
         if (d.kind == ui::DrawKind::Renderer) {
             if (sh.sortingDrawer) sh.sortingDrawer(d, emit);
+            else DrawAnimRenderer(d, emit);
             continue;
         }
         glm::vec2 size(1.0f);

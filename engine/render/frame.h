@@ -88,7 +88,8 @@ private:
     glm::vec4 clip_{0.0f};
 };
 
-// Draws the sorting renderers (particles, trails) the UI meets; set by the module that owns them.
+// Draws sorting renderers the UI meets that are not engine/anim's particle systems and
+// trails (which are drawn without it).
 void SetSortingRendererDrawer(std::function<void(const ui::DrawItem&, UiEmitter&)> drawer);
 
 // Builds the frame: every enabled scene camera in depth order (sky, opaque front to

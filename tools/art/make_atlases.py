@@ -232,6 +232,16 @@ def text_logo(text, cjk, w=512, h=200):
     return finish(img, w, h)
 
 
+def soft_dot(size=64):
+    """A white dot fading to its edge, for particles."""
+    W = size * SS
+    img = Image.new("RGBA", (W, W), (255, 255, 255, 0))
+    mask = Image.new("L", (W, W), 0)
+    ImageDraw.Draw(mask).ellipse((W * 0.2, W * 0.2, W * 0.8, W * 0.8), fill=255)
+    img.putalpha(mask.filter(ImageFilter.GaussianBlur(W / 10)))
+    return finish(img, size, size)
+
+
 def solid(w, h, color=WHITE):
     return Image.new("RGBA", (w, h), color + (255,))
 
@@ -281,6 +291,7 @@ def common_sprites():
         "bar_fill": (bar(128, 44, GREEN), (22, 20, 22, 20)),
         "ring": (ring(), None),
         "white": (solid(16, 16), None),
+        "particle": (soft_dot(), None),
         "dot": (icon_shape("circle", RED, 48), None),
         "badge_red": (icon_shape("circle", RED, 64, "!"), None),
         "toggle_on": (rounded(128, 72, 34, GREEN), (36, 30, 36, 30)),
