@@ -8,6 +8,8 @@
 
 #include "engine/core/lazy.h"
 #include "engine/core/utf.h"
+#include "engine/anim/particle_system.h"
+#include "engine/anim/skeleton.h"
 #include "engine/render/anim_draw.h"
 #include "engine/render/environment.h"
 #include "engine/render/glyphs.h"
@@ -16,6 +18,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/system/screen.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_camera.h"
@@ -75,7 +78,16 @@ struct Item {
     bool sprite = false;
     sprites::Frame frame;
     float ppu = 100.0f;
+    // a particle system standing in the scene, its quads turned to the camera
+    const anim::ParticleSystem* particles = nullptr;
+    glm::vec3 right{1, 0, 0}, up{0, 1, 0};
 };
+
+// What sprites in the scene draw with; nothing reads its values.
+const Material& SpriteMaterial() {
+    static const Material m(Shader::Sprite);
+    return m;
+}
 
 // Reused from frame to frame, so a settled scene builds without allocating.
 struct Shared {
@@ -84,6 +96,8 @@ struct Shared {
     std::vector<ui::UiElement> scratch;
     std::vector<Camera*> cameras;
     std::vector<Item> items;
+    std::vector<anim::ParticleSystem*> particles;
+    std::vector<anim::SkeletonAnimation*> skeletons;
 };
 
 Lazy<Shared> g_shared;
@@ -123,8 +137,37 @@ bool SameBatch(const Item& a, const Item& b) {
     return Covers(a, b) && Covers(b, a);
 }
 
+void EmitParticles(Frame& f, const Item& it) {
+    const anim::ParticleSystem& ps = *it.particles;
+    float scale = glm::length(glm::vec3(it.world[0]));
+    int cols = std::max(1, ps.sheetColumns), rows = std::max(1, ps.sheetRows);
+    glm::vec2 tex = glm::max(it.frame.textureSize, glm::vec2(1.0f));
+    glm::vec2 tile(it.frame.rect.z / static_cast<float>(cols), it.frame.rect.w / static_cast<float>(rows));
+    glm::vec3 n = -glm::cross(it.right, it.up);
+    for (const anim::Particle& p : ps.Particles()) {
+        glm::vec3 c = ps.simulationSpace == anim::SimulationSpace::Local ? glm::vec3(it.world * glm::vec4(p.position, 1.0f))
+                                                                          : p.position;
+        float h = p.size * scale * 0.5f;
+        int fr = std::max(0, p.frame) % (cols * rows);
+        glm::vec2 o(it.frame.rect.x + static_cast<float>(fr % cols) * tile.x,
+                    it.frame.rect.y + static_cast<float>(rows - 1 - fr / cols) * tile.y);
+        auto base = static_cast<std::uint32_t>(f.sceneVertices.size());
+        const glm::vec2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+        for (glm::vec2 k : corners) {
+            glm::vec2 px = o + (k * 0.5f + 0.5f) * tile;
+            f.sceneVertices.push_back({c + (it.right * k.x + it.up * k.y) * h, n, {px.x / tex.x, 1.0f - px.y / tex.y},
+                                       p.color * it.color, glm::vec3(k, 0.0f)});
+        }
+        f.sceneIndices.insert(f.sceneIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+}
+
 void EmitItem(Frame& f, const Item& it) {
     auto base = static_cast<std::uint32_t>(f.sceneVertices.size());
+    if (it.particles != nullptr) {
+        EmitParticles(f, it);
+        return;
+    }
     if (it.sprite) {
         glm::vec2 size = glm::vec2(it.frame.rect.z, it.frame.rect.w) / it.ppu;
         glm::vec2 o = -it.frame.pivot * size;
@@ -220,15 +263,64 @@ void BuildScenePass(Frame& f, Camera& cam) {
         if (go == nullptr || !go->ActiveInHierarchy() || !layers::MaskContains(mask, go->Layer())) continue;
         Item it;
         if (!sprites::Find(s->SpriteName(), it.frame)) continue;
-        static const Material kSprite(Shader::Sprite);
         it.sprite = true;
-        it.material = &kSprite;
+        it.material = &SpriteMaterial();
         it.shader = Shader::Sprite;
         it.queue = kQueueTransparent;
         it.texture = it.frame.texture;
         it.color = s->Color();
         it.sortingOrder = s->SortingOrder();
         it.ppu = std::max(1.0f, s->PixelsPerUnit());
+        it.world = go->GetTransform()->LocalToWorldMatrix();
+        it.distance = glm::dot(glm::vec3(it.world[3]) - camPos, camFwd);
+        items.push_back(it);
+    }
+    // engine/anim's systems and skeletons outside canvases stand in the scene
+    auto& sh = Sh();
+    sh.particles.clear();
+    sh.skeletons.clear();
+    for (GameObject* root : GameObject::Roots()) {
+        root->GetComponentsInChildren(sh.particles);
+        root->GetComponentsInChildren(sh.skeletons);
+    }
+    glm::vec3 camRight = ct != nullptr ? ct->Right() : glm::vec3(1, 0, 0);
+    glm::vec3 camUp = ct != nullptr ? ct->Up() : glm::vec3(0, 1, 0);
+    for (const anim::ParticleSystem* ps : sh.particles) {
+        GameObject* go = ps->GetGameObject();
+        if (ps->ParticleCount() == 0 || !layers::MaskContains(mask, go->Layer()) ||
+            go->GetComponentInParent<ui::Canvas>() != nullptr)
+            continue;
+        Item it;
+        if (!sprites::Find(ps->material.empty() ? "Common/particle" : ps->material, it.frame) &&
+            !sprites::Find("Common/particle", it.frame)) {
+            it.frame = {};  // plain white squares rather than nothing
+            it.frame.textureSize = glm::vec2(1.0f);
+            it.frame.rect = {0, 0, 1, 1};
+        }
+        it.particles = ps;
+        it.sprite = true;
+        it.material = &SpriteMaterial();
+        it.shader = Shader::Sprite;
+        it.queue = kQueueTransparent;
+        it.texture = it.frame.texture;
+        it.sortingOrder = ps->sortingOrder;
+        it.world = go->GetTransform()->LocalToWorldMatrix();
+        it.right = camRight;
+        it.up = camUp;
+        it.distance = glm::dot(glm::vec3(it.world[3]) - camPos, camFwd);
+        items.push_back(it);
+    }
+    for (const anim::SkeletonAnimation* sk : sh.skeletons) {
+        GameObject* go = sk->GetGameObject();
+        const auto& sprite = sk->AnimationState().CurrentSprite();
+        if (!sprite || !layers::MaskContains(mask, go->Layer())) continue;
+        Item it;
+        if (!sprites::Find(sprite->atlas, sprite->name, it.frame)) continue;
+        it.sprite = true;
+        it.material = &SpriteMaterial();
+        it.shader = Shader::Sprite;
+        it.queue = kQueueTransparent;
+        it.texture = it.frame.texture;
         it.world = go->GetTransform()->LocalToWorldMatrix();
         it.distance = glm::dot(glm::vec3(it.world[3]) - camPos, camFwd);
         items.push_back(it);

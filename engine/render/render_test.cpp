@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/particle_system.h"
 #include "engine/camera/camera.h"
 #include "engine/loop/loop.h"
 #include "engine/render/frame.h"
@@ -250,6 +251,28 @@ TEST_F(RenderTest, ALevelTemplateDescribesPlatesAndNailsWithoutAModelFile) {
     ASSERT_TRUE(mesh);
     EXPECT_GT(mesh->indices.size(), 0u);
     EXPECT_EQ(item->FindChild("Nail")->GetComponent<MeshFilter>()->GetMesh()->SubmeshCount(), 2);
+}
+
+TEST_F(RenderTest, SceneParticlesAreQuadsTurnedToTheCamera) {
+    Camera* cam = MakeCamera();
+    cam->GetTransform()->SetEulerAngles({0, 30, 0});
+    GameObject* go = GameObject::Create("Confetti");
+    auto* ps = go->AddComponent<anim::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->Emit(5);
+    ASSERT_EQ(ps->ParticleCount(), 5);
+    Frame f;
+    BuildFrame(f);
+    const Pass& p = ScenePass(f);
+    ASSERT_EQ(p.batches.size(), 1u);
+    EXPECT_EQ(p.batches[0].shader, Shader::Sprite);
+    EXPECT_EQ(p.batches[0].count, 5u * 6u);
+    glm::vec3 fwd = cam->GetTransform()->Forward();
+    for (size_t q = 0; q < 5; ++q) {
+        const SceneVertex* v = &f.sceneVertices[q * 4];
+        // all four corners at one depth along the camera's view
+        for (int k = 1; k < 4; ++k) EXPECT_NEAR(glm::dot(v[k].position - v[0].position, fwd), 0.0f, 1e-4f);
+    }
 }
 
 TEST_F(RenderTest, ACaptureAfterALoopResetStillComes) {
