@@ -12,6 +12,9 @@
 #include "engine/core/lazy.h"
 #include "engine/core/weak.h"
 #include "engine/render/render.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/environment.h"
 #include "engine/render/material.h"
 #include "engine/render/renderers.h"
@@ -134,6 +137,16 @@ GameObject* BuildLevelScene(const LevelSpec& spec) {
                                        {Lit(kPlateColors[p % 4], 0.86f)});
         plate->GetTransform()->SetLocalPosition({centre, 0.35f * static_cast<float>(p % 4)});
         plate->GetTransform()->SetLocalEulerAngles({0.0f, 0.0f, (rng.Next() - 0.5f) * 24.0f});
+        if (spec.hinged && p % 3 == 2 && !holes.empty()) {
+            // this one hangs on its last nail and swings there
+            auto* body = plate->AddComponent<eng::physics::Rigidbody>();
+            body->SetAngularDrag(0.6f);
+            auto* box = plate->AddComponent<eng::physics::BoxCollider>();
+            box->SetSize({half * 2.0f, shape.thickness});
+            auto* hinge = plate->AddComponent<eng::physics::HingeJoint>();
+            hinge->SetAnchor({holes.back(), 0.0f});
+            hinge->SetAxis({0.0f, 0.0f, 1.0f});
+        }
         for (int n = 0; n < nails; ++n) {
             int color = (p * 3 + n) % 10;
             GameObject* nail = MeshObject("Nail" + std::to_string(n), plate, nailMesh, nailMats[static_cast<size_t>(color)]);

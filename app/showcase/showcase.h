@@ -18,9 +18,11 @@ struct LevelSpec {
     int plates = 8;
     int nails = 26;
     unsigned seed = 7;
+    bool hinged = true;  // some plates hang on one nail and swing (physics)
 };
-// Camera, plates with a hole under each nail, nails in the ten colours, a row of boxes
-// and a home part half built. Answers the scene's root.
+// Camera, plates with a hole under each nail (every third hanging on a hinge at its last
+// nail), nails in the ten colours, a row of boxes and a home part half built. Answers the
+// scene's root.
 eng::GameObject* BuildLevelScene(const LevelSpec& spec = {});
 
 // The page template at address, on its own canvas; null (error set) when it fails.
