@@ -60,7 +60,10 @@ TextureId Named(const std::string& name) {
     auto it = r.byName.find(name);
     if (it != r.byName.end()) return it->second;
     auto asset = std::dynamic_pointer_cast<assets::Texture>(assets::LoadNow(name));
-    if (!asset) return 0;
+    if (!asset) {
+        r.byName[name] = 0;  // asked for every frame: look the file up once
+        return 0;
+    }
     TextureId id = Of(asset);
     r.byName[name] = id;
     return id;
