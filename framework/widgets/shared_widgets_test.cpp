@@ -5,17 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/inject.h"
 #include "engine/scene/game_object.h"
 #include "engine/system/screen.h"
 #include "engine/testing/app_fixture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/registration.h"
 #include "engine/ui/text.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/ui/page_test_world.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
+#include "framework/widgets/bubble_item_reward.h"
 #include "framework/widgets/currency_bar.h"
 #include "framework/widgets/safe_area.h"
 #include "framework/widgets/shared_widget_registration.h"
@@ -428,11 +431,6 @@ TEST_F(SafeAreaTest, ANotchedScreenPullsInOnlyTheTopAndRightAnchors) {
     EXPECT_NEAR(rect->AnchorMax().y, 1.0f, 1e-5f);
 }
 
-}  // namespace
-}  // namespace Orvane
-
-namespace Orvane {
-namespace {
 
 class ScrollToItemTest : public eng::testing::AppFixture {};
 
@@ -455,6 +453,67 @@ TEST_F(ScrollToItemTest, AHorizontalRowOfFiveScrolledToTheMiddleEndsHalfWay) {
         AdvanceTime(0.5f);
         EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), expected, 1e-3f) << item;
     }
+}
+
+
+class BubbleTest : public eng::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        eng::ui::RegisterComponents();
+        RegisterSharedWidgetComponents();
+        WidgetSeams::SetItemCountDesc([](int id, int count) {
+            return id == kEndless ? std::to_string(count) + "m" : "x" + std::to_string(count);
+        });
+        GameObject* root = GameObject::CreateInactive("Bubble");
+        GameObject* content = GameObject::Create("Content", root);
+        GameObject* cell = GameObject::Create("Cell", root);
+        GameObject::Create("Icon", cell)->AddComponent<eng::ui::Image>();
+        GameObject::CreateWith<eng::ui::RectTransform>("Num", cell)->AddComponent<eng::ui::Text>();
+        bubble = root->AddComponent<BubbleItemReward>();
+        bubble->template_ = eng::Weak<GameObject>(cell);
+        bubble->content = eng::Weak<eng::Transform>(content->GetTransform());
+        root->SetActive(true);
+        StepFrames(1);
+    }
+    void Tap() {
+        eng::input::InjectPointerDown({500, 500});
+        StepFrames(1);
+        eng::input::InjectPointerUp({500, 500});
+        StepFrames(1);
+    }
+    std::vector<std::string> ShownCells() const {
+        std::vector<std::string> out;
+        for (const auto& c : bubble->Cells()) {
+            if (c.Get()->ActiveSelf()) out.push_back(c.Get()->FindChild("Num")->GetComponent<eng::ui::Text>()->GetText());
+        }
+        return out;
+    }
+    static constexpr int kEndless = 8;
+    BubbleItemReward* bubble = nullptr;
+};
+
+TEST_F(BubbleTest, ATouchWhilePoppingInIsIgnoredAndTheFirstAfterItCloses) {
+    bubble->Play({{1, 3, 0}, {kEndless, 30, 0}}, {1, 2, 0});
+    EXPECT_EQ(ShownCells(), (std::vector<std::string>{"x3", "30m"}));
+    EXPECT_EQ(bubble->GetTransform()->Position(), glm::vec3(1, 2, 0));
+    Tap();
+    EXPECT_TRUE(bubble->GetGameObject()->ActiveSelf());
+    AdvanceTime(0.3f);
+    EXPECT_TRUE(bubble->CanTouch());
+    Tap();
+    EXPECT_FALSE(bubble->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(BubbleTest, FewerRewardsReuseTheFirstCellsInOrderAndAnEmptyListChangesNothing) {
+    bubble->Play({{1, 1, 0}, {2, 2, 0}, {3, 3, 0}}, {0, 0, 0});
+    bubble->Play({{4, 4, 0}, {5, 5, 0}}, {0, 0, 0});
+    ASSERT_EQ(bubble->Cells().size(), 3u);
+    EXPECT_EQ(ShownCells(), (std::vector<std::string>{"x4", "x5"}));
+    EXPECT_FALSE(bubble->Cells()[2].Get()->ActiveSelf());
+    bubble->Play({}, {9, 9, 9});
+    EXPECT_EQ(ShownCells(), (std::vector<std::string>{"x4", "x5"}));
+    EXPECT_EQ(bubble->GetTransform()->Position(), glm::vec3(0.0f));
 }
 
 }  // namespace
