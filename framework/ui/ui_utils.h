@@ -62,6 +62,7 @@ struct AwardBoxSprites {
 void SetAwardBoxLookup(std::function<const AwardBoxSprites*(int boxId)> lookup);
 // Calls spCB with the box's open or closed sprite from the reward atlas (null when
 // the atlas or the sprite is missing).
-void LoadAwardBoxSprite(int boxId, bool isOpen, std::function<void(std::shared_ptr<eng::assets::Sprite>)> spCB);
+void LoadAwardBoxSprite(int boxId, bool isOpen,
+                        std::function<void(std::shared_ptr<eng::assets::Sprite>)> spCB);
 
 }  // namespace Orvane::Utils
