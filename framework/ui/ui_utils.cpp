@@ -114,8 +114,8 @@ eng::tween::Tween DoTextNumberRoll(float startValue, float endValue, std::string
 }
 
 void SpawnStars(const eng::ui::RectTransform* start, const eng::ui::RectTransform* target,
-                const eng::GameObject& starTemplate, float Num, float duration, std::function<void()> evercb,
-                std::function<void()> fincb) {
+                const eng::GameObject& starTemplate, float Num, float duration,
+                const std::function<void()>& evercb, const std::function<void()>& fincb) {
     (void)Num;
     (void)duration;
     if (start == nullptr || target == nullptr) return;

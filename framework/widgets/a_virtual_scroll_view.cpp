@@ -241,13 +241,13 @@ void AVirtualScrollView::RefreshView() {
                 break;
             default:
                 if (GridVerticalStart()) {
-                    float c = static_cast<float>(d / verticalCount),
-                          k = static_cast<float>(d % verticalCount);
+                    int column = d / verticalCount;  // whole columns
+                    float c = static_cast<float>(column), k = static_cast<float>(d % verticalCount);
                     Place(i, d, {startPos.x + itemW * c + size.x * 0.5f, startPos.y - itemH * k, 0}, true,
                           true);
                 } else {
-                    float c = static_cast<float>(d % horizontalCount),
-                          k = static_cast<float>(d / horizontalCount);
+                    int row = d / horizontalCount;  // whole rows
+                    float c = static_cast<float>(d % horizontalCount), k = static_cast<float>(row);
                     Place(i, d, {startPos.x + itemW * c, startPos.y - itemH * k - size.y * 0.5f, 0}, true,
                           true);
                 }
