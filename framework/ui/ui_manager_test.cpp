@@ -96,6 +96,19 @@ protected:
     testing::PageWorld world;
 };
 
+TEST_F(PagesTest, TheUIFrameTemplateBringsItsLayersOverlaysAndCamera) {
+    for (const char* path :
+         {"scene", "sole", "panel", "loading", "sole/soleBlack", "panel/panelBlack", "EventSystem"}) {
+        EXPECT_NE(world.frame->FindChild(path), nullptr) << path;
+    }
+    EXPECT_EQ(LayerObject(LayerType::Panel), world.frame->FindChild("panel"))
+        << "taken from the template, not made";
+    EXPECT_FALSE(M().uiLayer()->panelBlack()->ActiveSelf());
+    ASSERT_NE(Root(), nullptr);
+    EXPECT_NE(Root()->UICamera(), nullptr);
+    EXPECT_EQ(Root()->MainCanvas()->GetRenderMode(), eng::ui::RenderMode::ScreenSpaceCamera);
+}
+
 TEST_F(PagesTest, RegistryHoldsEveryPageAndNamesResolveByFestival) {
     EXPECT_EQ(M().Controller()->uiMap.size(), 87u);
     struct Case {
