@@ -25,9 +25,10 @@ std::string Rows() {
     std::string rows;
     for (int i = 0; i < 100; ++i) {
         if (i > 0) rows += ",";
-        rows += R"({"name": "Row", "rect": {"size": [800, 20]}, "components": ["Image", "Button"], "children": [
+        rows +=
+            R"({"name": "Row", "rect": {"size": [800, 20]}, "components": ["Image", "Button"], "children": [
             {"name": "Label", "rect": {"size": [700, 18]}, "components": [{"Text": {"text": "Row )" +
-                std::to_string(i) + R"("}}]}]})";
+            std::to_string(i) + R"("}}]}]})";
     }
     return rows;
 }
@@ -53,11 +54,12 @@ struct World {
         data->LayerType = LayerType::Panel;
         data->IsDestroy = destroyOnClose;
         UIManager::instance().Controller()->Register(data);
-        pages.WriteFile(data->TemplatePath,
-                        R"({"name": "Big", "layer": "UI", "rect": {"anchorMin": 0, "anchorMax": 1, "size": [0, 0]},
+        pages.WriteFile(
+            data->TemplatePath,
+            R"({"name": "Big", "layer": "UI", "rect": {"anchorMin": 0, "anchorMax": 1, "size": [0, 0]},
  "children": [{"name": "Panel", "rect": {"size": [900, 1800]}, "components": ["Image",
    {"VerticalLayoutGroup": {"spacing": 2, "childForceExpandHeight": false}}], "children": [)" +
-                            Rows() + "]}]}");
+                Rows() + "]}]}");
         return id;
     }
     void Open(int id) {

@@ -12,7 +12,9 @@ void ABehaviour::DestroyView() {
     eng::log::Info("DestoryView" + (GetGameObject() != nullptr ? GetGameObject()->Name() : std::string()));
 }
 
-void ABehaviour::Awake() { InitEvent(); }
+void ABehaviour::Awake() {
+    InitEvent();
+}
 
 void ABehaviour::OnDestroy() {
     DestroyView();

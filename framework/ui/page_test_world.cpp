@@ -19,9 +19,10 @@ void PageWorld::Build() {
     eng::tmpl::RegisterTemplateKind();
     RegisterUIComponents();
     std::string error;
-    auto frameTemplate = std::dynamic_pointer_cast<eng::tmpl::Template>(eng::assets::LoadNow(kUIFrameTemplate, &error));
+    auto frameTemplate =
+        std::dynamic_pointer_cast<eng::tmpl::Template>(eng::assets::LoadNow(kUIFrameTemplate, &error));
     root = std::filesystem::temp_directory_path() / ("pages_" + std::to_string(eng::NextObjectId()) + "_" +
-                                                      std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                                                     std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(root);
     eng::assets::SetRoot(root);
     frame = frameTemplate ? frameTemplate->Instantiate(nullptr, &error) : nullptr;
@@ -42,7 +43,8 @@ void PageWorld::WriteFile(const std::string& address, const std::string& text) {
 void PageWorld::WritePage(int id, const std::string& panelChildren) {
     auto data = UIManager::instance().Controller()->uiMap.at(id);
     WriteFile(data->TemplatePath,
-              R"({"name": ")" + data->ClassName + R"(", "layer": "UI", "rect": {"anchorMin": 0, "anchorMax": 1, "size": [0, 0]},
+              R"({"name": ")" + data->ClassName +
+                  R"(", "layer": "UI", "rect": {"anchorMin": 0, "anchorMax": 1, "size": [0, 0]},
  "children": [{"name": "Panel", "rect": {"size": [900, 1200]}, "components": ["Image"], "children": [)" +
                   panelChildren + "]}]}");
 }

@@ -24,7 +24,8 @@ void CollectSortingRenderers(const eng::GameObject& root, std::vector<eng::Compo
         if (dynamic_cast<eng::ui::ISortingRenderer*>(c) != nullptr && keep(*c)) out.push_back(c);
     }
     for (int i = 0; i < root.ChildCount(); ++i) {
-        if (auto* child = root.GetChild(i); child != nullptr && child->IsAlive()) CollectSortingRenderers(*child, out, keep);
+        if (auto* child = root.GetChild(i); child != nullptr && child->IsAlive())
+            CollectSortingRenderers(*child, out, keep);
     }
 }
 
@@ -38,11 +39,14 @@ void AddCache(std::vector<eng::Weak<T>>& list, std::vector<int>& bases, T* objec
     list.emplace_back(object);
 }
 
-int OrderOf(eng::Component* c) { return dynamic_cast<eng::ui::ISortingRenderer*>(c)->SortingOrder(); }
+int OrderOf(eng::Component* c) {
+    return dynamic_cast<eng::ui::ISortingRenderer*>(c)->SortingOrder();
+}
 
 void Rebase(std::vector<eng::Weak<eng::Component>>& list, const std::vector<int>& bases, int order) {
     for (std::size_t i = 0; i < bases.size() && i < list.size(); ++i) {
-        if (eng::Component* c = list[i].Get()) dynamic_cast<eng::ui::ISortingRenderer*>(c)->SetSortingOrder(bases[i] + order);
+        if (eng::Component* c = list[i].Get())
+            dynamic_cast<eng::ui::ISortingRenderer*>(c)->SetSortingOrder(bases[i] + order);
     }
 }
 
@@ -52,7 +56,9 @@ bool IsTrailRenderer(const eng::Component& component) {
     return eng::ComponentRegistry::ClassNameOf(component) == "TrailRenderer";
 }
 
-const std::any& UIBase::Data() const { return UiData ? UiData->Data : NoData(); }
+const std::any& UIBase::Data() const {
+    return UiData ? UiData->Data : NoData();
+}
 
 void UIBase::InitView() {
     if (!maskRect) {
@@ -94,7 +100,9 @@ void UIBase::PreloadComplete() {
     if (!isPreloaded) PreloadOnce();
 }
 
-void UIBase::PreloadOnce() { isPreloaded = true; }
+void UIBase::PreloadOnce() {
+    isPreloaded = true;
+}
 
 void UIBase::Close() {
     if (UiData) UIManager::instance().CloseView(UiData->ID, false, PopupType::None);
@@ -104,7 +112,9 @@ void UIBase::Close(bool animated, PopupType type) {
     if (UiData) UIManager::instance().CloseView(UiData->ID, animated, type);
 }
 
-std::any UIBase::GetBackData() { return Data(); }
+std::any UIBase::GetBackData() {
+    return Data();
+}
 
 void UIBase::PlayShowAni(std::function<void()> callback) {
     if (callback) callback();
@@ -146,7 +156,8 @@ void UIBase::AddCacheRenderer(eng::Component* renderer) {
 }
 
 void UIBase::AddCacheTrailRenderer(eng::Component* renderer) {
-    if (renderer != nullptr) AddCache(cacheTrailRendererList, cacheTrailRendererSort, renderer, OrderOf(renderer));
+    if (renderer != nullptr)
+        AddCache(cacheTrailRendererList, cacheTrailRendererSort, renderer, OrderOf(renderer));
 }
 
 void UIBase::OnDepthChanged() {
@@ -161,14 +172,16 @@ void UIBase::OnDepthChanged() {
     canvasS.clear();
     renderes.clear();
     for (std::size_t i = 0; i < cacheCanvasSort.size() && i < cacheCanvasList.size(); ++i) {
-        if (auto* canvas = cacheCanvasList[i].Get()) canvas->SetSortingOrder(cacheCanvasSort[i] + sortingOrder);
+        if (auto* canvas = cacheCanvasList[i].Get())
+            canvas->SetSortingOrder(cacheCanvasSort[i] + sortingOrder);
     }
     Rebase(cacheRendererList, cacheRendererSort, sortingOrder);
 }
 
 void UIBase::OnDepthChangedTail() {
     trailRenderers.clear();
-    CollectSortingRenderers(*GetGameObject(), trailRenderers, [](const eng::Component& c) { return IsTrailRenderer(c); });
+    CollectSortingRenderers(*GetGameObject(), trailRenderers,
+                            [](const eng::Component& c) { return IsTrailRenderer(c); });
     for (auto* r : trailRenderers) AddCacheTrailRenderer(r);
     trailRenderers.clear();
     Rebase(cacheTrailRendererList, cacheTrailRendererSort, sortingOrder);

@@ -45,8 +45,8 @@ struct ChristmasPair {
     int christmas;
 };
 constexpr ChristmasPair kChristmasPairs[] = {
-    {UIConfig::UISettingPage, 1001, 10011},      {UIConfig::UILoadingScenePage, 1010, 10101},
-    {UIConfig::UIGamePausePage, 2000, 20001},    {UIConfig::UIGameWinPage, 2001, 20011},
+    {UIConfig::UISettingPage, 1001, 10011},   {UIConfig::UILoadingScenePage, 1010, 10101},
+    {UIConfig::UIGamePausePage, 2000, 20001}, {UIConfig::UIGameWinPage, 2001, 20011},
     {UIConfig::UIGamePropPage, 2006, 20061},
 };
 
@@ -58,18 +58,23 @@ void UIConfig::SetFestivalState(std::function<bool()> isOpen, std::function<Fest
     s.type = std::move(festivalType);
 }
 
-bool UIConfig::IsFestivalOpen(FestivalType type) { return FestivalOn() && FestivalKind() == type; }
+bool UIConfig::IsFestivalOpen(FestivalType type) {
+    return FestivalOn() && FestivalKind() == type;
+}
 
 int UIConfig::GetId(std::string_view uiName) {
     if (auto it = FixedIds().find(uiName); it != FixedIds().end()) return it->second;
     for (const auto& pair : kChristmasPairs) {
-        if (pair.name == uiName) return IsFestivalOpen(FestivalType::Christmas) ? pair.christmas : pair.normal;
+        if (pair.name == uiName)
+            return IsFestivalOpen(FestivalType::Christmas) ? pair.christmas : pair.normal;
     }
     if (uiName == FestivalPage) {
         if (!FestivalOn()) return 3004;
         switch (FestivalKind()) {
-            case FestivalType::Christmas: return 30041;
-            case FestivalType::Valentine: return 30042;
+            case FestivalType::Christmas:
+                return 30041;
+            case FestivalType::Valentine:
+                return 30042;
             default:
                 Quenra::Utils::QuenraLogger::Log("未知预制体");
                 return 30041;

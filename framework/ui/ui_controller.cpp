@@ -11,8 +11,15 @@ namespace Orvane {
 
 void UIController::Init() {
     for (const auto& row : detail::kPageRows) {
-        std::vector<std::any> values{row.id,   std::string(row.className), std::string(row.templatePath),
-                                     row.popup, row.layer, false, false, false, true};
+        std::vector<std::any> values{row.id,
+                                     std::string(row.className),
+                                     std::string(row.templatePath),
+                                     row.popup,
+                                     row.layer,
+                                     false,
+                                     false,
+                                     false,
+                                     true};
         Register(std::make_shared<UIData>(values));
     }
 }

@@ -10,7 +10,15 @@
 namespace Orvane {
 
 // How a page enters and leaves (UIPopup).
-enum class PopupType { None = 0, MinToMax = 1, MaxToMin = 2, LeftToRight = 3, RightToLeft = 4, TopToBottom = 5, BottomToTop = 6 };
+enum class PopupType {
+    None = 0,
+    MinToMax = 1,
+    MaxToMin = 2,
+    LeftToRight = 3,
+    RightToLeft = 4,
+    TopToBottom = 5,
+    BottomToTop = 6
+};
 
 // The layer a page is placed on (UILayer).
 enum class LayerType { Scene = 0, Sole = 1, Panel = 2, Loading = 3 };

@@ -15,7 +15,8 @@ namespace {
 
 eng::GameObject* MakeLayer(eng::ui::RectTransform* parent, const char* name, bool overlay) {
     eng::GameObject* parentObject = parent->GetGameObject();
-    if (eng::GameObject* found = parentObject->FindChild(name); found != nullptr && found->Parent() == parentObject) {
+    if (eng::GameObject* found = parentObject->FindChild(name);
+        found != nullptr && found->Parent() == parentObject) {
         return found;
     }
     eng::GameObject* go = eng::GameObject::CreateWith<eng::ui::RectTransform>(name, parentObject);
@@ -34,7 +35,9 @@ eng::GameObject* MakeLayer(eng::ui::RectTransform* parent, const char* name, boo
     return go;
 }
 
-UIBase* PageOn(eng::GameObject* go) { return go != nullptr ? go->GetComponent<UIBase>() : nullptr; }
+UIBase* PageOn(eng::GameObject* go) {
+    return go != nullptr ? go->GetComponent<UIBase>() : nullptr;
+}
 
 bool IsLoadingPage(const UIBase* ui) {
     if (ui->UiData && ui->UiData->ClassName == "UILoadingPage") return true;
@@ -65,19 +68,26 @@ void UILayer::InitLayer(eng::ui::RectTransform* root) {
 
 eng::GameObject* UILayer::Layer(LayerType type) const {
     switch (type) {
-        case LayerType::Scene: return sceneLayer.Get();
-        case LayerType::Sole: return soleLayer.Get();
-        case LayerType::Panel: return panelLayer.Get();
-        case LayerType::Loading: return loadingLayer.Get();
+        case LayerType::Scene:
+            return sceneLayer.Get();
+        case LayerType::Sole:
+            return soleLayer.Get();
+        case LayerType::Panel:
+            return panelLayer.Get();
+        case LayerType::Loading:
+            return loadingLayer.Get();
     }
     return nullptr;
 }
 
 int UILayer::OrderFor(LayerType type, const UIBase* ui) const {
     switch (type) {
-        case LayerType::Scene: return ActiveChildCount(sceneLayer.Get()) * layerChildSort;
-        case LayerType::Sole: return layerSort + ActiveChildCount(soleLayer.Get()) * layerChildSort;
-        case LayerType::Panel: return 2 * layerSort + ActiveChildCount(panelLayer.Get()) * layerChildSort;
+        case LayerType::Scene:
+            return ActiveChildCount(sceneLayer.Get()) * layerChildSort;
+        case LayerType::Sole:
+            return layerSort + ActiveChildCount(soleLayer.Get()) * layerChildSort;
+        case LayerType::Panel:
+            return 2 * layerSort + ActiveChildCount(panelLayer.Get()) * layerChildSort;
         case LayerType::Loading:
             if (ui != nullptr && IsLoadingPage(ui)) return kLoadingPageOrder;
             return 3 * layerSort + ActiveChildCount(loadingLayer.Get()) * layerChildSort;
@@ -109,7 +119,8 @@ void UILayer::AddLayerAsync(UIBase* ui, PopupType type, std::function<void()> ac
             t->SetParent(Layer(layer)->GetTransform(), false);
             if (ac) ac();
             break;
-        default: break;
+        default:
+            break;
     }
     eng::GameObject* go = ui->GetGameObject();
     if (!go->ActiveSelf()) go->SetActive(true);
@@ -134,8 +145,12 @@ void UILayer::AddLayer(UIBase* ui) {
             t->SetParent(soleLayer->GetTransform(), false);
             break;
         case LayerType::Panel:
-        case LayerType::Loading: t->SetParent(Layer(layer)->GetTransform(), false); break;
-        default: attached = false; break;
+        case LayerType::Loading:
+            t->SetParent(Layer(layer)->GetTransform(), false);
+            break;
+        default:
+            attached = false;
+            break;
     }
     eng::GameObject* go = ui->GetGameObject();
     if (!go->ActiveSelf()) go->SetActive(true);
@@ -150,7 +165,8 @@ void UILayer::RemoveLayer(UIBase* ui) {
     if (t->GetParent() == nullptr) return;
     ui->GetGameObject()->SetActive(false);
     t->SetParent(nullptr, false);
-    if (ui->UiData && (ui->UiData->LayerType == LayerType::Sole || ui->UiData->LayerType == LayerType::Panel)) {
+    if (ui->UiData &&
+        (ui->UiData->LayerType == LayerType::Sole || ui->UiData->LayerType == LayerType::Panel)) {
         FlushDarkLayer(ui->UiData->LayerType);
     }
 }
@@ -192,8 +208,12 @@ void UILayer::CloseLayerAsync(UIBase* curUi, LayerType type, PopupType popupType
     PopupType by = old->UiData->needWaitAni ? popupType : old->UiData->PopupType;
     bool own = !old->UiData->needWaitAni;
     switch (by) {
-        case PopupType::LeftToRight: target = 1000.0f; break;
-        case PopupType::RightToLeft: target = -1000.0f; break;
+        case PopupType::LeftToRight:
+            target = 1000.0f;
+            break;
+        case PopupType::RightToLeft:
+            target = -1000.0f;
+            break;
         case PopupType::TopToBottom:
             alongX = false;
             target = own ? 1000.0f : -1000.0f;
@@ -210,8 +230,8 @@ void UILayer::CloseLayerAsync(UIBase* curUi, LayerType type, PopupType popupType
     eng::Weak<UIBase> weakOld(old);
     auto done = [weakOld, ac = std::move(ac)] {
         if (UIBase* page = weakOld.Get()) {
-            eng::log::Info("UI=>" + page->GetGameObject()->Name() + " (" + eng::ComponentRegistry::ClassNameOf(*page) +
-                           ")");
+            eng::log::Info("UI=>" + page->GetGameObject()->Name() + " (" +
+                           eng::ComponentRegistry::ClassNameOf(*page) + ")");
             page->Close();
         }
         if (ac) ac();

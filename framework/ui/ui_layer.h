@@ -41,7 +41,8 @@ public:
     int OrderFor(LayerType type, const UIBase* ui) const;
 
 private:
-    void CloseLayerAsync(UIBase* curUi, LayerType type, PopupType popupType, int ignoreId, std::function<void()> ac);
+    void CloseLayerAsync(UIBase* curUi, LayerType type, PopupType popupType, int ignoreId,
+                         std::function<void()> ac);
     void CloseLayer(LayerType type, int ignoreId);
     void FlushDarkLayer(LayerType type);
 

@@ -30,9 +30,13 @@ eng::Lazy<StandIns>& StandInState() {
     return state;
 }
 
-void Publish(const char* id) { PubSubManager::instance().Publish(id); }
+void Publish(const char* id) {
+    PubSubManager::instance().Publish(id);
+}
 
-bool OnLayer(const UIBase* page) { return page->GetTransform()->GetParent() != nullptr; }
+bool OnLayer(const UIBase* page) {
+    return page->GetTransform()->GetParent() != nullptr;
+}
 
 }  // namespace
 
@@ -52,12 +56,13 @@ void UIManager::Init(eng::ui::RectTransform* root) {
 UIBase* UIManager::MakePage(const std::shared_ptr<UIData>& data, eng::GameObject* copy) {
     copy->SetActive(false);
     std::unique_ptr<eng::Component> made;
-    if (eng::ComponentRegistry::IsRegistered(data->ClassName)) made = eng::ComponentRegistry::Create(data->ClassName);
+    if (eng::ComponentRegistry::IsRegistered(data->ClassName))
+        made = eng::ComponentRegistry::Create(data->ClassName);
     auto* page = dynamic_cast<UIBase*>(made.get());
     if (page == nullptr) {
         if (StandInState().Get().named.insert(data->ClassName).second) {
-            eng::log::Warning("page class " + data->ClassName + " is not built yet; page " + std::to_string(data->ID) +
-                              " opens as UIBase");
+            eng::log::Warning("page class " + data->ClassName + " is not built yet; page " +
+                              std::to_string(data->ID) + " opens as UIBase");
         }
         made = std::make_unique<UIBase>();
         page = static_cast<UIBase*>(made.get());
@@ -69,7 +74,9 @@ UIBase* UIManager::MakePage(const std::shared_ptr<UIData>& data, eng::GameObject
     return page;
 }
 
-void UIManager::ReleaseBlock() { Publish(Config::EventId_ScreenUnblock); }
+void UIManager::ReleaseBlock() {
+    Publish(Config::EventId_ScreenUnblock);
+}
 
 void UIManager::PushView(int id, std::any data, std::function<void()> ac) {
     if (!uiController_) {
@@ -125,7 +132,8 @@ void UIManager::OnTemplateFailed(int id, const std::string& error) {
     ReleaseBlock();
 }
 
-void UIManager::OnTemplateArrived(int id, std::function<void()> ac, const std::shared_ptr<eng::assets::Asset>& asset) {
+void UIManager::OnTemplateArrived(int id, std::function<void()> ac,
+                                  const std::shared_ptr<eng::assets::Asset>& asset) {
     auto it = std::find(loadingMap.begin(), loadingMap.end(), id);
     if (it == loadingMap.end()) return;
     std::shared_ptr<UIData> uiData = uiController_->GetUIData(id);
@@ -216,7 +224,9 @@ bool UIManager::IsShowView(int id) const {
     return page != nullptr && page->GetGameObject()->ActiveSelf();
 }
 
-bool UIManager::HasUI(int id) const { return GetUI(id) != nullptr; }
+bool UIManager::HasUI(int id) const {
+    return GetUI(id) != nullptr;
+}
 
 UIBase* UIManager::GetUI(int id) const {
     auto it = openMap.find(id);
@@ -227,9 +237,13 @@ bool UIManager::IsLoading(int id) const {
     return std::find(loadingMap.begin(), loadingMap.end(), id) != loadingMap.end();
 }
 
-void UIManager::OpenLoading() { PushView(UIConfig::GetId(UIConfig::UILoadingPage)); }
+void UIManager::OpenLoading() {
+    PushView(UIConfig::GetId(UIConfig::UILoadingPage));
+}
 
-void UIManager::OpenLoadingScene() { PushView(UIConfig::GetId(UIConfig::UILoadingScenePage)); }
+void UIManager::OpenLoadingScene() {
+    PushView(UIConfig::GetId(UIConfig::UILoadingScenePage));
+}
 
 namespace {
 
@@ -246,13 +260,18 @@ void AskToClose(UIBase* page) {
 
 }  // namespace
 
-void UIManager::CloseLoading() { AskToClose(GetUI(UIConfig::GetId(UIConfig::UILoadingPage))); }
+void UIManager::CloseLoading() {
+    AskToClose(GetUI(UIConfig::GetId(UIConfig::UILoadingPage)));
+}
 
-void UIManager::CloseLoadingScene() { AskToClose(GetUI(UIConfig::GetId(UIConfig::UILoadingScenePage))); }
+void UIManager::CloseLoadingScene() {
+    AskToClose(GetUI(UIConfig::GetId(UIConfig::UILoadingScenePage)));
+}
 
 bool UIManager::GetFullRectSizeDelta(glm::vec2& size, glm::vec3& worldPos) {
     if (!cacheUIRootRect) {
-        if (eng::GameObject* frame = eng::GameObject::Find("UIFrame")) cacheUIRootRect = eng::ui::AsRect(frame->GetTransform());
+        if (eng::GameObject* frame = eng::GameObject::Find("UIFrame"))
+            cacheUIRootRect = eng::ui::AsRect(frame->GetTransform());
     }
     if (eng::ui::RectTransform* rect = cacheUIRootRect.Get()) {
         size = rect->Size();
@@ -264,7 +283,9 @@ bool UIManager::GetFullRectSizeDelta(glm::vec2& size, glm::vec3& worldPos) {
     return false;
 }
 
-void UIManager::AddUILayerNum(LayerType layer) { ++uiLayerNumDic[layer]; }
+void UIManager::AddUILayerNum(LayerType layer) {
+    ++uiLayerNumDic[layer];
+}
 
 void UIManager::RemoveUILayerNum(LayerType layer) {
     auto it = uiLayerNumDic.find(layer);
@@ -298,7 +319,8 @@ void UIManager::ShowView(int id, std::any data) {
         }
         if (copy == nullptr) {
             std::string error;
-            auto tmpl = std::dynamic_pointer_cast<eng::tmpl::Template>(eng::assets::LoadNow(uiData->TemplatePath, &error));
+            auto tmpl = std::dynamic_pointer_cast<eng::tmpl::Template>(
+                eng::assets::LoadNow(uiData->TemplatePath, &error));
             copy = tmpl ? tmpl->Instantiate(nullptr, &error) : nullptr;
             if (copy == nullptr) {
                 eng::log::Error("page " + std::to_string(id) + " did not load: " + error);
@@ -325,7 +347,8 @@ void UIManager::PreloadView(int id, std::function<void()> cb) {
     std::shared_ptr<UIData> uiData = uiController_->GetUIData(id);
     if (!uiData) return;
     std::string error;
-    auto tmpl = std::dynamic_pointer_cast<eng::tmpl::Template>(eng::assets::LoadNow(uiData->TemplatePath, &error));
+    auto tmpl =
+        std::dynamic_pointer_cast<eng::tmpl::Template>(eng::assets::LoadNow(uiData->TemplatePath, &error));
     eng::GameObject* copy = tmpl ? tmpl->Instantiate(nullptr, &error) : nullptr;
     if (copy == nullptr) {
         eng::log::Error("page " + std::to_string(id) + " did not load: " + error);
@@ -345,6 +368,8 @@ void UIManager::PopView(std::function<void()> ac) {
     // nothing pushes onto the stack in this game
 }
 
-void UIManager::ClearViewStack() { UIStack.clear(); }
+void UIManager::ClearViewStack() {
+    UIStack.clear();
+}
 
 }  // namespace Orvane

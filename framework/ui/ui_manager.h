@@ -82,7 +82,8 @@ public:
 
 private:
     UIBase* MakePage(const std::shared_ptr<UIData>& data, eng::GameObject* copy);
-    void OnTemplateArrived(int id, std::function<void()> ac, const std::shared_ptr<eng::assets::Asset>& asset);
+    void OnTemplateArrived(int id, std::function<void()> ac,
+                           const std::shared_ptr<eng::assets::Asset>& asset);
     void OnTemplateFailed(int id, const std::string& error);
     void FinishClose(UIBase* page);
     void ReleaseBlock();

@@ -54,8 +54,8 @@ public:
     }
 };
 
-constexpr int kLobby = 1, kGame = 2, kGM = 1000, kTips = 1003, kLoading = 1009,
-              kReward = 3000, kShop = 4004, kStarter = 4005, kNoAd = 4006, kDeposit = 4007;
+constexpr int kLobby = 1, kGame = 2, kGM = 1000, kTips = 1003, kLoading = 1009, kReward = 3000, kShop = 4004,
+              kStarter = 4005, kNoAd = 4006, kDeposit = 4007;
 
 class PagesTest : public eng::testing::AppFixture {
 protected:
@@ -96,6 +96,19 @@ protected:
     testing::PageWorld world;
 };
 
+TEST_F(PagesTest, TheUIFrameTemplateBringsItsLayersOverlaysAndCamera) {
+    for (const char* path :
+         {"scene", "sole", "panel", "loading", "sole/soleBlack", "panel/panelBlack", "EventSystem"}) {
+        EXPECT_NE(world.frame->FindChild(path), nullptr) << path;
+    }
+    EXPECT_EQ(LayerObject(LayerType::Panel), world.frame->FindChild("panel"))
+        << "taken from the template, not made";
+    EXPECT_FALSE(M().uiLayer()->panelBlack()->ActiveSelf());
+    ASSERT_NE(Root(), nullptr);
+    EXPECT_NE(Root()->UICamera(), nullptr);
+    EXPECT_EQ(Root()->MainCanvas()->GetRenderMode(), eng::ui::RenderMode::ScreenSpaceCamera);
+}
+
 TEST_F(PagesTest, RegistryHoldsEveryPageAndNamesResolveByFestival) {
     EXPECT_EQ(M().Controller()->uiMap.size(), 87u);
     struct Case {
@@ -103,10 +116,14 @@ TEST_F(PagesTest, RegistryHoldsEveryPageAndNamesResolveByFestival) {
         int none, christmas, valentine;
     };
     const Case cases[] = {
-        {"UILobbyPage", 1, 1, 1},          {"uilobbypage", 0, 0, 0},
-        {"UIHeartPage", 0, 0, 0},          {"UIByteLeftBarPage", 0, 0, 0},
-        {"UISettingPage", 1001, 10011, 1001}, {"UILoadingScenePage", 1010, 10101, 1010},
-        {"UIGameWinPage", 2001, 20011, 2001}, {"FestivalPage", 3004, 30041, 30042},
+        {"UILobbyPage", 1, 1, 1},
+        {"uilobbypage", 0, 0, 0},
+        {"UIHeartPage", 0, 0, 0},
+        {"UIByteLeftBarPage", 0, 0, 0},
+        {"UISettingPage", 1001, 10011, 1001},
+        {"UILoadingScenePage", 1010, 10101, 1010},
+        {"UIGameWinPage", 2001, 20011, 2001},
+        {"FestivalPage", 3004, 30041, 30042},
         {"UIEasterChallengeView", 5807, 5807, 5807},
     };
     FestivalType type = FestivalType::None;
@@ -307,9 +324,9 @@ TEST_F(PagesTest, EveryPopupTypeAnimatesInOnThePanelAndOutOnTheRoot) {
         float enterTime;
         float exitTime;
     };
-    const Case cases[] = {{PopupType::None, 0.0f, 0.0f},          {PopupType::MinToMax, 0.25f, 0.25f},
-                          {PopupType::MaxToMin, 0.25f, 0.25f},    {PopupType::LeftToRight, 0.5f, 0.25f},
-                          {PopupType::RightToLeft, 0.5f, 0.25f},  {PopupType::TopToBottom, 0.25f, 0.25f},
+    const Case cases[] = {{PopupType::None, 0.0f, 0.0f},         {PopupType::MinToMax, 0.25f, 0.25f},
+                          {PopupType::MaxToMin, 0.25f, 0.25f},   {PopupType::LeftToRight, 0.5f, 0.25f},
+                          {PopupType::RightToLeft, 0.5f, 0.25f}, {PopupType::TopToBottom, 0.25f, 0.25f},
                           {PopupType::BottomToTop, 0.25f, 0.25f}};
     int id = 9100;
     for (const auto& c : cases) {
@@ -355,8 +372,8 @@ TEST_F(PagesTest, ACustomPreloadPlacesThePageOnlyWhenItCompletes) {
     EXPECT_EQ(calls, 0);
     page->PreloadComplete();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"UIShopPage.InitEvent", "SlowPage.Preload", "UIShopPage.InitView",
-                                                  "UIShopPage.PreloadOnce"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"UIShopPage.InitEvent", "SlowPage.Preload",
+                                                  "UIShopPage.InitView", "UIShopPage.PreloadOnce"}));
 }
 
 TEST_F(PagesTest, NestedCanvasesAndSortingRenderersFollowThePageOrderWithoutAccumulating) {
@@ -388,8 +405,9 @@ TEST_F(PagesTest, NestedCanvasesAndSortingRenderersFollowThePageOrderWithoutAccu
 
 TEST_F(PagesTest, TheMaskIsFittedOncePerPageObject) {
     auto data = M().Controller()->uiMap.at(kShop);
-    world.WriteFile(data->TemplatePath,
-                    R"({"name": "UIShopPage", "rect": {}, "children": [{"name": "Mask", "rect": {"size": [10, 10]}}]})");
+    world.WriteFile(
+        data->TemplatePath,
+        R"({"name": "UIShopPage", "rect": {}, "children": [{"name": "Mask", "rect": {"size": [10, 10]}}]})");
     M().PushView(kShop);
     ASSERT_TRUE(StepUntil([&] { return M().IsShowView(kShop); }, 10));
     UIBase* page = M().GetUI(kShop);

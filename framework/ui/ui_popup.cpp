@@ -10,7 +10,9 @@ namespace {
 
 using eng::tween::Ease;
 
-bool Known(PopupType type) { return static_cast<int>(type) >= 0 && static_cast<int>(type) <= 6; }
+bool Known(PopupType type) {
+    return static_cast<int>(type) >= 0 && static_cast<int>(type) <= 6;
+}
 
 void Finish(eng::tween::Tween tween, Ease ease, std::function<void()> complete) {
     tween.SetEase(ease);
@@ -67,7 +69,8 @@ void UIPopup::AddPopup(UIBase* ui, PopupType type, std::function<void()> complet
             setY(-1000.0f);
             Finish(eng::tween::LocalMoveY(target, end.y, 0.25f), Ease::OutSine, std::move(complete));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -99,7 +102,8 @@ void UIPopup::RemovePopup(UIBase* ui, PopupType type, std::function<void()> comp
         case PopupType::BottomToTop:
             Finish(eng::tween::LocalMoveY(root, 1000.0f, 0.25f), Ease::InBack, std::move(complete));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -117,7 +121,9 @@ void UIPopup::RemovePopup(UIBase* ui, std::function<void()> complete) {
     if (auto* rect = eng::ui::AsRect(root)) parentWidth = rect->ParentRect().width;
     switch (type) {
         case PopupType::MinToMax:
-        case PopupType::MaxToMin: RemovePopup(ui, type, std::move(complete)); break;
+        case PopupType::MaxToMin:
+            RemovePopup(ui, type, std::move(complete));
+            break;
         case PopupType::LeftToRight:
         case PopupType::RightToLeft:
             root->SetLocalPosition({type == PopupType::LeftToRight ? -parentWidth : parentWidth, p.y, p.z});
@@ -128,7 +134,8 @@ void UIPopup::RemovePopup(UIBase* ui, std::function<void()> complete) {
             root->SetLocalPosition({p.x, type == PopupType::BottomToTop ? 1000.0f : -1000.0f, p.z});
             Finish(eng::tween::LocalMoveY(root, 0.0f, 0.25f), Ease::InBack, std::move(complete));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

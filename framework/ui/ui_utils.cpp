@@ -58,8 +58,10 @@ glm::vec3 GetScreenPos(const eng::GameObject* worldObject, const eng::ui::UiCame
             }
             return {local.x, local.y, 0.0f};
         }
-        case eng::ui::RenderMode::ScreenSpaceOverlay: return screen;
-        default: return glm::vec3(0.0f);
+        case eng::ui::RenderMode::ScreenSpaceOverlay:
+            return screen;
+        default:
+            return glm::vec3(0.0f);
     }
 }
 
@@ -100,20 +102,20 @@ eng::tween::Tween DoTextNumberRoll(float startValue, float endValue, std::string
     if (label == nullptr) return {};
     auto value = std::make_shared<float>(startValue);
     eng::Weak<eng::ui::Text> weak(label);
-    auto tween = eng::tween::To<float>(
-        [value] { return *value; },
-        [value, weak, suffix](float v) {
-            *value = v;
-            if (eng::ui::Text* l = weak.Get()) l->SetText(NumberRollText(v, suffix));
-        },
-        endValue, time, label);
+    auto tween = eng::tween::To<float>([value] { return *value; },
+                                       [value, weak, suffix](float v) {
+                                           *value = v;
+                                           if (eng::ui::Text* l = weak.Get())
+                                               l->SetText(NumberRollText(v, suffix));
+                                       },
+                                       endValue, time, label);
     if (ac) tween.OnComplete(std::move(ac));
     return tween;
 }
 
 void SpawnStars(const eng::ui::RectTransform* start, const eng::ui::RectTransform* target,
-                const eng::GameObject& starTemplate, float Num, float duration, std::function<void()> evercb,
-                std::function<void()> fincb) {
+                const eng::GameObject& starTemplate, float Num, float duration,
+                const std::function<void()>& evercb, const std::function<void()>& fincb) {
     (void)Num;
     (void)duration;
     if (start == nullptr || target == nullptr) return;
@@ -173,7 +175,8 @@ void SetAwardBoxLookup(std::function<const AwardBoxSprites*(int boxId)> lookup) 
     AwardBoxes().Get().lookup = std::move(lookup);
 }
 
-void LoadAwardBoxSprite(int boxId, bool isOpen, std::function<void(std::shared_ptr<eng::assets::Sprite>)> spCB) {
+void LoadAwardBoxSprite(int boxId, bool isOpen,
+                        std::function<void(std::shared_ptr<eng::assets::Sprite>)> spCB) {
     AwardBoxState* state = AwardBoxes().Peek();
     const AwardBoxSprites* row = nullptr;
     if (state != nullptr && state->lookup) {
@@ -185,9 +188,10 @@ void LoadAwardBoxSprite(int boxId, bool isOpen, std::function<void(std::shared_p
         return;
     }
     std::string name = isOpen ? row->BoxOpen : row->BoxClose;
-    ResLoader::LoadSpriteAtlasReward([name, spCB = std::move(spCB)](std::shared_ptr<eng::assets::SpriteAtlas> atlas) {
-        if (spCB) spCB(atlas ? atlas->GetSprite(name) : nullptr);
-    });
+    ResLoader::LoadSpriteAtlasReward(
+        [name, spCB = std::move(spCB)](std::shared_ptr<eng::assets::SpriteAtlas> atlas) {
+            if (spCB) spCB(atlas ? atlas->GetSprite(name) : nullptr);
+        });
 }
 
 }  // namespace Orvane::Utils

@@ -45,8 +45,8 @@ std::string NumberRollText(float value, std::string_view suffix);
 // Ten copies of the star fly one after another (0.1 s apart, 0.1 s each) from start to
 // target; Num and duration are not used. evercb after each, fincb after the tenth.
 void SpawnStars(const eng::ui::RectTransform* start, const eng::ui::RectTransform* target,
-                const eng::GameObject& starTemplate, float Num, float duration, std::function<void()> evercb,
-                std::function<void()> fincb);
+                const eng::GameObject& starTemplate, float Num, float duration,
+                const std::function<void()>& evercb, const std::function<void()>& fincb);
 
 void SetWidthAndMaintainAspect(eng::ui::RectTransform* rectTransform, float newWidth);
 
@@ -62,6 +62,7 @@ struct AwardBoxSprites {
 void SetAwardBoxLookup(std::function<const AwardBoxSprites*(int boxId)> lookup);
 // Calls spCB with the box's open or closed sprite from the reward atlas (null when
 // the atlas or the sprite is missing).
-void LoadAwardBoxSprite(int boxId, bool isOpen, std::function<void(std::shared_ptr<eng::assets::Sprite>)> spCB);
+void LoadAwardBoxSprite(int boxId, bool isOpen,
+                        std::function<void(std::shared_ptr<eng::assets::Sprite>)> spCB);
 
 }  // namespace Orvane::Utils

@@ -98,8 +98,9 @@ TEST_F(UiUtilsTest, TheNumberRollShowsOneDecimalInItsShortestForm) {
         float value;
         const char* text;
     };
-    for (const Case& c : {Case{12.0f, "12%"}, Case{12.25f, "12.2%"}, Case{12.35f, "12.4%"}, Case{-0.04f, "0%"},
-                          Case{0.25f, "0.2%"}, Case{0.75f, "0.8%"}, Case{99.96f, "100%"}}) {
+    for (const Case& c :
+         {Case{12.0f, "12%"}, Case{12.25f, "12.2%"}, Case{12.35f, "12.4%"}, Case{-0.04f, "0%"},
+          Case{0.25f, "0.2%"}, Case{0.75f, "0.8%"}, Case{99.96f, "100%"}}) {
         EXPECT_EQ(Utils::NumberRollText(c.value, "%"), c.text) << c.value;
     }
     auto* label = Rect("Label", world.frame, {0, 0})->GetGameObject()->AddComponent<eng::ui::Text>();
@@ -118,7 +119,8 @@ TEST_F(UiUtilsTest, TenStarsFlyAndTheLastOneFinishes) {
     auto* to = Rect("To", panel, {300, 500});
     auto* star = eng::GameObject::CreateWith<eng::ui::RectTransform>("Star");
     int arrived = 0, finished = 0;
-    Utils::SpawnStars(from, to, *star, 3, 9, [&] { ++arrived; }, [&] { ++finished; });
+    Utils::SpawnStars(
+        from, to, *star, 3, 9, [&] { ++arrived; }, [&] { ++finished; });
     EXPECT_EQ(panel->ChildCount(), 1 + 2 + 10);
     AdvanceTime(0.55f);
     EXPECT_GT(arrived, 3);

@@ -54,11 +54,14 @@ void AButton::OnClickFunction() {
     if (!_canClick || !IsInteractable() || isHolding) return;
     _canClick = false;
     // re-armed before the callback runs, so a callback that throws cannot leave the button dead
-    debounce_ = eng::tween::DelayedCall(clickOffset, [this] { _canClick = true; }, false, this);
+    debounce_ = eng::tween::DelayedCall(
+        clickOffset, [this] { _canClick = true; }, false, this);
     ExecuteCallback();
 }
 
-void AButton::ExecuteCallback() { callback_.Run(); }
+void AButton::ExecuteCallback() {
+    callback_.Run();
+}
 
 void AButton::OnPointerDown(eng::ui::PointerEventData& e) {
     eng::ui::Button::OnPointerDown(e);
@@ -82,7 +85,8 @@ void AButton::RepeatStep() {
         return;
     }
     ExecuteCallback();
-    repeat_ = eng::tween::DelayedCall(kRepeatInterval, [this] { RepeatStep(); }, false, this);
+    repeat_ = eng::tween::DelayedCall(
+        kRepeatInterval, [this] { RepeatStep(); }, false, this);
 }
 
 void AButton::OnPointerUp(eng::ui::PointerEventData& e) {
@@ -104,14 +108,18 @@ void AButton::ContinueCheckTouch() {
             case eng::input::TouchPhase::Moved:
             case eng::input::TouchPhase::Stationary: {
                 auto* rect = eng::ui::AsRect(GetTransform());
-                if (rect != nullptr && !eng::ui::RectangleContainsScreenPoint(*rect, touch.position, pressCamera_)) {
+                if (rect != nullptr &&
+                    !eng::ui::RectangleContainsScreenPoint(*rect, touch.position, pressCamera_)) {
                     isHolding = false;
                 }
                 break;
             }
             case eng::input::TouchPhase::Ended:
-            case eng::input::TouchPhase::Canceled: isHolding = false; break;
-            case eng::input::TouchPhase::Began: break;
+            case eng::input::TouchPhase::Canceled:
+                isHolding = false;
+                break;
+            case eng::input::TouchPhase::Began:
+                break;
         }
     } else if (++framesWithoutTouch_ > 1) {
         isHolding = false;

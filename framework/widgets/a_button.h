@@ -3,9 +3,9 @@
 #include <any>
 #include <functional>
 
-#include "framework/widgets/click_callback.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/selectable.h"
+#include "framework/widgets/click_callback.h"
 
 namespace Orvane {
 

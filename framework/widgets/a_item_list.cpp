@@ -12,7 +12,9 @@ eng::GameObject* AItemList::ObjectOf(const CellRef& cell) {
     return c != nullptr ? c->GetGameObject() : nullptr;
 }
 
-void AItemList::OnCloned(const eng::ObjectRemap& remap) { itemGo = remap.Map(itemGo.Get()); }
+void AItemList::OnCloned(const eng::ObjectRemap& remap) {
+    itemGo = remap.Map(itemGo.Get());
+}
 
 void AItemList::InitEvent() {
     ABehaviour::InitEvent();

@@ -33,19 +33,19 @@ public:
     AItemRenderer() = default;
     AItemRenderer(const AItemRenderer&) = default;
 
-    std::any SubData() const override { return _Data; }
+    std::any SubData() const override { return data_; }
     // A value of another type throws std::bad_any_cast.
     void SetSubData(const std::any& value) override { SetData(std::any_cast<T>(value)); }
     void DataChange() override {}
 
-    const T& Data() const { return _Data; }
+    const T& Data() const { return data_; }
     void SetData(T value) {
-        _Data = std::move(value);
+        data_ = std::move(value);
         DataChange();
     }
 
 protected:
-    T _Data{};
+    T data_{};
 };
 
 // A plain list: one cell per entry under its own object, made from the cell

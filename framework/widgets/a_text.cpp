@@ -11,6 +11,8 @@ void AText::SetText(std::string value) {
     eng::ui::Text::SetText(std::move(value));
 }
 
-bool AText::IsMaxWidth() const { return MaxWigth != 0 && static_cast<float>(MaxWigth) < TextWidth(oldStr); }
+bool AText::IsMaxWidth() const {
+    return MaxWigth != 0 && static_cast<float>(MaxWigth) < TextWidth(oldStr);
+}
 
 }  // namespace Orvane

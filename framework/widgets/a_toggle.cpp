@@ -6,7 +6,10 @@
 namespace Orvane {
 
 AToggle::AToggle(const AToggle& other)
-    : eng::ui::Toggle(other), Sound(other.Sound), HideGraphic(other.HideGraphic), RepeatClick(other.RepeatClick) {}
+    : eng::ui::Toggle(other),
+      Sound(other.Sound),
+      HideGraphic(other.HideGraphic),
+      RepeatClick(other.RepeatClick) {}
 
 void AToggle::Awake() {
     eng::ui::Toggle::Awake();

@@ -83,7 +83,8 @@ void AVirtualScrollView::InitData() {
             itemH = r.y + spacing;
         }
     }
-    glm::vec2 own = eng::ui::AsRect(GetTransform()) != nullptr ? eng::ui::AsRect(GetTransform())->SizeDelta() : glm::vec2(0);
+    glm::vec2 own = eng::ui::AsRect(GetTransform()) != nullptr ? eng::ui::AsRect(GetTransform())->SizeDelta()
+                                                               : glm::vec2(0);
     horizontalCount = itemW > 0.0f ? static_cast<int>(std::ceil(own.x / itemW)) + 1 : 1;
     verticalCount = itemH > 0.0f ? static_cast<int>(std::ceil(own.y / itemH)) + 1 : 1;
     if (LayoutGroupType == 2) {
@@ -97,9 +98,12 @@ void AVirtualScrollView::InitData() {
 
 int AVirtualScrollView::Slots() const {
     switch (LayoutGroupType) {
-        case 2: return horizontalCount * verticalCount;
-        case 1: return verticalCount;
-        default: return horizontalCount;
+        case 2:
+            return horizontalCount * verticalCount;
+        case 1:
+            return verticalCount;
+        default:
+            return horizontalCount;
     }
 }
 
@@ -207,14 +211,19 @@ void AVirtualScrollView::RefreshView() {
     int slots = Slots();
     int first = 0;
     switch (LayoutGroupType) {
-        case 0: first = FirstAlong(std::abs(p.x - offsetContentPos.x), itemW, p.x > offsetContentPos.x); break;
-        case 1: first = FirstAlong(p.y - offsetContentPos.y, itemH, p.y < offsetContentPos.y); break;
+        case 0:
+            first = FirstAlong(std::abs(p.x - offsetContentPos.x), itemW, p.x > offsetContentPos.x);
+            break;
+        case 1:
+            first = FirstAlong(p.y - offsetContentPos.y, itemH, p.y < offsetContentPos.y);
+            break;
         default:
             if (GridVerticalStart()) {
                 first = verticalCount *
                         FirstAlong(std::abs(p.x - offsetContentPos.x), itemW, p.x > offsetContentPos.x);
             } else {
-                first = horizontalCount * FirstAlong(p.y - offsetContentPos.y, itemH, p.y < offsetContentPos.y);
+                first =
+                    horizontalCount * FirstAlong(p.y - offsetContentPos.y, itemH, p.y < offsetContentPos.y);
             }
             break;
     }
@@ -224,15 +233,23 @@ void AVirtualScrollView::RefreshView() {
         if (d >= n) break;
         auto fd = static_cast<float>(d);
         switch (LayoutGroupType) {
-            case 0: Place(i, d, {startPos.x + itemW * fd + size.x * 0.5f, 0, 0}, true, false); break;
-            case 1: Place(i, d, {0, startPos.y - itemH * fd - size.y * 0.5f, 0}, false, true); break;
+            case 0:
+                Place(i, d, {startPos.x + itemW * fd + size.x * 0.5f, 0, 0}, true, false);
+                break;
+            case 1:
+                Place(i, d, {0, startPos.y - itemH * fd - size.y * 0.5f, 0}, false, true);
+                break;
             default:
                 if (GridVerticalStart()) {
-                    float c = static_cast<float>(d / verticalCount), k = static_cast<float>(d % verticalCount);
-                    Place(i, d, {startPos.x + itemW * c + size.x * 0.5f, startPos.y - itemH * k, 0}, true, true);
+                    int column = d / verticalCount;  // whole columns
+                    float c = static_cast<float>(column), k = static_cast<float>(d % verticalCount);
+                    Place(i, d, {startPos.x + itemW * c + size.x * 0.5f, startPos.y - itemH * k, 0}, true,
+                          true);
                 } else {
-                    float c = static_cast<float>(d % horizontalCount), k = static_cast<float>(d / horizontalCount);
-                    Place(i, d, {startPos.x + itemW * c, startPos.y - itemH * k - size.y * 0.5f, 0}, true, true);
+                    int row = d / horizontalCount;  // whole rows
+                    float c = static_cast<float>(d % horizontalCount), k = static_cast<float>(row);
+                    Place(i, d, {startPos.x + itemW * c, startPos.y - itemH * k - size.y * 0.5f, 0}, true,
+                          true);
                 }
                 break;
         }

@@ -21,7 +21,8 @@ namespace Orvane {
 class AVirtualScrollView : public eng::ui::ScrollRect, public IAList {
 public:
     AVirtualScrollView() = default;
-    AVirtualScrollView(const AVirtualScrollView& other) : eng::ui::ScrollRect(other), ItemRenderer(other.ItemRenderer) {}
+    AVirtualScrollView(const AVirtualScrollView& other)
+        : eng::ui::ScrollRect(other), ItemRenderer(other.ItemRenderer) {}
 
     eng::Weak<eng::GameObject> ItemRenderer;
 

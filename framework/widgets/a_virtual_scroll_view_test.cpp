@@ -37,8 +37,10 @@ protected:
     }
     // A view of the given size; its content carries the layout group made by `layout`.
     template <typename Layout>
-    AVirtualScrollView* View(glm::vec2 viewSize, glm::vec2 cellSize, bool horizontal, Layout** layoutOut = nullptr) {
-        auto* viewObject = eng::GameObject::CreateInactive("View", canvas, std::make_unique<eng::ui::RectTransform>());
+    AVirtualScrollView* View(glm::vec2 viewSize, glm::vec2 cellSize, bool horizontal,
+                             Layout** layoutOut = nullptr) {
+        auto* viewObject =
+            eng::GameObject::CreateInactive("View", canvas, std::make_unique<eng::ui::RectTransform>());
         eng::ui::AsRect(viewObject->GetTransform())->SetSizeDelta(viewSize);
         auto* content = Rect("Content", viewObject, {viewSize.x, viewSize.y});
         content->SetAnchors({0, 1}, {0, 1});
@@ -62,7 +64,8 @@ protected:
     }
     static std::vector<int> Shown(const AVirtualScrollView* view) {
         std::vector<int> out;
-        for (int i = 0; i < view->CellCount(); ++i) out.push_back(std::any_cast<int>(view->CellAt(i)->SubData()));
+        for (int i = 0; i < view->CellCount(); ++i)
+            out.push_back(std::any_cast<int>(view->CellAt(i)->SubData()));
         std::sort(out.begin(), out.end());
         return out;
     }

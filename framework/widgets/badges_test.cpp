@@ -49,11 +49,15 @@ protected:
         return item;
     }
     void Set(Key key, bool has, int id = 0) {
-        PubSubManager::instance().Publish(GameGlobalEventConfig::RedPoint_Set, RedPoint::Event{key, has, id, {}});
+        PubSubManager::instance().Publish(GameGlobalEventConfig::RedPoint_Set,
+                                          RedPoint::Event{key, has, id, {}});
     }
     static bool Shown(const RedPointItem* w) { return w->GetGameObject()->ActiveSelf(); }
     static std::string Count(const RedPointItem* w) {
-        return w->GetGameObject()->FindChild("CntType")->GetComponentInChildren<eng::ui::Text>(true)->GetText();
+        return w->GetGameObject()
+            ->FindChild("CntType")
+            ->GetComponentInChildren<eng::ui::Text>(true)
+            ->GetText();
     }
 
     UpdateCounter updates;

@@ -61,7 +61,8 @@ bool RedDotManager::IsActive(int dotId) const {
     if (auto it = boolDic.find(dotId); it != boolDic.end() && it->second) return true;
     auto children = childDic.find(dotId);
     if (children == childDic.end()) return false;
-    return std::any_of(children->second.begin(), children->second.end(), [this](int c) { return IsActive(c); });
+    return std::any_of(children->second.begin(), children->second.end(),
+                       [this](int c) { return IsActive(c); });
 }
 
 int RedDotManager::WidgetCount(int dotId) const {
@@ -98,7 +99,8 @@ void ARedDot::RefreshActive() {
 }
 
 void ARedDot::OnDestroy() {
-    if (RedDotManager::HasInstance() && registeredId_ != 0) RedDotManager::instance().UnRegisterRedDot(registeredId_, this);
+    if (RedDotManager::HasInstance() && registeredId_ != 0)
+        RedDotManager::instance().UnRegisterRedDot(registeredId_, this);
 }
 
 }  // namespace Orvane

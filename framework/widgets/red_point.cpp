@@ -36,7 +36,8 @@ void Data::SetParent(const std::shared_ptr<Data>& node, Data* parent) {
 void Data::unuse() {
     if (_parent == nullptr) return;
     auto& list = _parent->children;
-    auto it = std::find_if(list.begin(), list.end(), [this](const std::shared_ptr<Data>& d) { return d.get() == this; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [this](const std::shared_ptr<Data>& d) { return d.get() == this; });
     if (it != list.end()) list.erase(it);  // may free this node: nothing after it
 }
 
@@ -50,8 +51,8 @@ RedPointController::RedPointController() : ownerId_(eng::NextObjectId()) {
         {Key::Activity, {Key::Activity_Challenge}},
         {Key::Activity_Challenge, {Key::Activity_Challenge_Num, Key::Activity_Challenge_Reward}},
         {Key::HomeBtnTab,
-         {Key::UnlimitSupplyBtn, Key::WinningstreakBtn, Key::RechargeRebate, Key::SweetKitchen, Key::CristmasBtn,
-          Key::DailySignBtn, Key::StreakActivityBtn}},
+         {Key::UnlimitSupplyBtn, Key::WinningstreakBtn, Key::RechargeRebate, Key::SweetKitchen,
+          Key::CristmasBtn, Key::DailySignBtn, Key::StreakActivityBtn}},
     };
 }
 
@@ -74,7 +75,9 @@ void RedPointController::onRedPoint_Set(const std::any& data) {
     SetPoint(e->key, e->has, e->id);
 }
 
-void RedPointController::onRedPoint_Add(const std::any& data) { (void)data; }
+void RedPointController::onRedPoint_Add(const std::any& data) {
+    (void)data;
+}
 
 bool RedPointController::HasRow(Key key) const {
     return std::any_of(Tree.begin(), Tree.end(), [key](const auto& row) { return row.first == key; });
@@ -90,7 +93,8 @@ Key RedPointController::GetParent(Key key) const {
 std::vector<Key> RedPointController::GetPath(Key key) const {
     std::vector<Key> path{key};
     // the table has no cycle, but a bad edit must not hang the game
-    for (Key p = GetParent(key); p != Key::Not && path.size() <= Tree.size() + 1; p = GetParent(p)) path.push_back(p);
+    for (Key p = GetParent(key); p != Key::Not && path.size() <= Tree.size() + 1; p = GetParent(p))
+        path.push_back(p);
     std::reverse(path.begin(), path.end());
     return path;
 }

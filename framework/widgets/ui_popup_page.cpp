@@ -30,18 +30,24 @@ eng::Lazy<BlurState>& Blur() {
     return state;
 }
 
-void Publish(const char* id, std::any payload = {}) { PubSubManager::instance().Publish(id, std::move(payload)); }
+void Publish(const char* id, std::any payload = {}) {
+    PubSubManager::instance().Publish(id, std::move(payload));
+}
 
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-const PopupData* PayloadOf(const std::any& data) { return std::any_cast<PopupData>(&data); }
+const PopupData* PayloadOf(const std::any& data) {
+    return std::any_cast<PopupData>(&data);
+}
 
 }  // namespace
 
-void PopupItem::OnClose() { Publish(Config::EventId_ColsePopup); }
+void PopupItem::OnClose() {
+    Publish(Config::EventId_ColsePopup);
+}
 
 void PopupItem::Close() {
     auto run = std::move(cb);
@@ -51,8 +57,10 @@ void PopupItem::Close() {
 
 void PopupTips::InitView(const PopupData& data) {
     PopupItem::InitView(data);
-    if (eng::GameObject* des = GetGameObject()->FindChild("Des")) desText = des->GetComponentInChildren<eng::ui::Text>(true);
-    if (eng::GameObject* close = GetGameObject()->FindChild("BtnClosed")) btnClose = close->GetComponent<AButton>();
+    if (eng::GameObject* des = GetGameObject()->FindChild("Des"))
+        desText = des->GetComponentInChildren<eng::ui::Text>(true);
+    if (eng::GameObject* close = GetGameObject()->FindChild("BtnClosed"))
+        btnClose = close->GetComponent<AButton>();
     if (desText) desText->SetText(data.des);
     if (btnClose) {
         btnClose->OnClick().AddListener({static_cast<PopupItem*>(this), &PopupItem::Close});
@@ -62,7 +70,9 @@ void PopupTips::InitView(const PopupData& data) {
     }
 }
 
-void UIPopupPage::SetBlurCapture(BlurCapture capture) { Blur().Get().capture = std::move(capture); }
+void UIPopupPage::SetBlurCapture(BlurCapture capture) {
+    Blur().Get().capture = std::move(capture);
+}
 
 const std::string& UIPopupPage::Title() const {
     static const std::string none;
@@ -85,7 +95,8 @@ void UIPopupPage::InitEvent() {
             [](const std::string&, const std::string&) {});
     }
     eng::GameObject* go = GetGameObject();
-    if (eng::GameObject* title = go->FindChild("Title")) titleText = title->GetComponentInChildren<eng::ui::Text>(true);
+    if (eng::GameObject* title = go->FindChild("Title"))
+        titleText = title->GetComponentInChildren<eng::ui::Text>(true);
     containerObj = go->FindChild("Container");
     if (eng::GameObject* bg = go->FindChild("bg")) btnBg = bg->GetComponent<AButton>();
     bgObj = go->FindChild("Image");
@@ -104,7 +115,8 @@ void UIPopupPage::InitEvent() {
 }
 
 void UIPopupPage::OnChangeTitle(const std::any& obj) {
-    if (const auto* text = std::any_cast<std::string>(&obj); text != nullptr && titleText) titleText->SetText(*text);
+    if (const auto* text = std::any_cast<std::string>(&obj); text != nullptr && titleText)
+        titleText->SetText(*text);
 }
 
 void UIPopupPage::Preload(std::function<void()> callback) {
@@ -172,11 +184,14 @@ void UIPopupPage::LoadContent(const PopupData& data) {
             if (p == nullptr || p->loadSerial_ != serial) return;
             auto tmpl = std::dynamic_pointer_cast<eng::tmpl::Template>(asset);
             std::string error = "not a template";
-            eng::GameObject* copy = tmpl && p->containerObj ? tmpl->Instantiate(p->containerObj.Get(), &error) : nullptr;
-            std::unique_ptr<eng::Component> made = copy ? eng::ComponentRegistry::Create(data.className) : nullptr;
+            eng::GameObject* copy =
+                tmpl && p->containerObj ? tmpl->Instantiate(p->containerObj.Get(), &error) : nullptr;
+            std::unique_ptr<eng::Component> made =
+                copy ? eng::ComponentRegistry::Create(data.className) : nullptr;
             auto* item = dynamic_cast<PopupItem*>(made.get());
             if (item == nullptr) {
-                eng::log::Error("popup content " + data.viewPath + " / " + data.className + " did not load: " + error);
+                eng::log::Error("popup content " + data.viewPath + " / " + data.className +
+                                " did not load: " + error);
                 if (copy != nullptr) eng::Destroy(copy);
                 Publish(Config::EventId_ScreenUnblock);
                 return;

@@ -20,7 +20,10 @@ class UIPopupPage;
 struct PopupData {
     PopupData() = default;
     PopupData(std::string title, std::string viewPath, std::string des, std::string className)
-        : title(std::move(title)), viewPath(std::move(viewPath)), des(std::move(des)), className(std::move(className)) {}
+        : title(std::move(title)),
+          viewPath(std::move(viewPath)),
+          des(std::move(des)),
+          className(std::move(className)) {}
     std::string title;
     std::string viewPath;
     std::string des;

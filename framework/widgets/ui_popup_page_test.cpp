@@ -43,7 +43,9 @@ protected:
         data->LayerType = LayerType::Panel;
         data->PopupType = PopupType::MinToMax;
         UIManager::instance().Controller()->Register(data);
-        world.WriteFile(data->TemplatePath, R"({"name": "UIPopupPage", "layer": "UI", "rect": {"anchorMin": 0, "anchorMax": 1, "size": [0, 0]},
+        world.WriteFile(
+            data->TemplatePath,
+            R"({"name": "UIPopupPage", "layer": "UI", "rect": {"anchorMin": 0, "anchorMax": 1, "size": [0, 0]},
   "children": [
     {"name": "bg", "rect": {"anchorMin": 0, "anchorMax": 1, "size": [0, 0]}, "components": ["Image", "AButton"]},
     {"name": "Image", "rect": {"size": [900, 900]}, "components": ["Image"]},
@@ -60,10 +62,12 @@ protected:
     }
     UIPopupPage* Open(PopupData data) {
         UIManager::instance().PushView(kPopup, std::move(data));
-        StepUntil([] {
-            auto* p = static_cast<UIPopupPage*>(UIManager::instance().GetUI(kPopup));
-            return p != nullptr && p->CurrentItem() != nullptr;
-        }, 10);
+        StepUntil(
+            [] {
+                auto* p = static_cast<UIPopupPage*>(UIManager::instance().GetUI(kPopup));
+                return p != nullptr && p->CurrentItem() != nullptr;
+            },
+            10);
         StepFrames(1);
         return static_cast<UIPopupPage*>(UIManager::instance().GetUI(kPopup));
     }

@@ -31,7 +31,8 @@ struct SoundEar {
     int id = eng::NextObjectId();
     void On(const std::any& p) { heard.push_back(std::any_cast<std::string>(p)); }
     void Listen() {
-        PubSubManager::instance().Register(GameGlobalEventConfig::EventId_PlayAudio, id, PayloadHandler(this, &SoundEar::On));
+        PubSubManager::instance().Register(GameGlobalEventConfig::EventId_PlayAudio, id,
+                                           PayloadHandler(this, &SoundEar::On));
     }
 };
 
@@ -211,7 +212,8 @@ TEST_F(WidgetsTest, TogglesOfAGroupReportOffFirstAndSelectionFromCodeIsSilent) {
 TEST_F(WidgetsTest, AToggleWithHideGraphicShowsItsCheckOnlyWhileOn) {
     auto* go = eng::GameObject::CreateInactive("T", canvasObject, std::make_unique<eng::ui::RectTransform>());
     go->AddComponent<eng::ui::Image>();
-    auto* check = eng::GameObject::CreateWith<eng::ui::RectTransform>("Check", go)->AddComponent<eng::ui::Image>();
+    auto* check =
+        eng::GameObject::CreateWith<eng::ui::RectTransform>("Check", go)->AddComponent<eng::ui::Image>();
     auto* t = go->AddComponent<AToggle>();
     t->SetCheckGraphic(check);
     t->HideGraphic = true;
@@ -238,7 +240,7 @@ TEST_F(WidgetsTest, WidthLimitedTextCutsToTheWidestFittingPrefix) {
         {100, "...", "abcdefghij", "abcdefghij", false},  // exactly as wide
         {100, "...", "abcdefghijk", "abcdefg...", true},
         {100, ".", "abcdefghijkl", "abcdefghi.", true},
-        {20, "....", "abcdef", "....", true},              // the suffix alone
+        {20, "....", "abcdef", "....", true},  // the suffix alone
     };
     for (const auto& c : cases) {
         text->MaxWigth = c.max;
@@ -265,7 +267,8 @@ TEST_F(WidgetsTest, AListPoolsCellsItNoLongerNeedsAndReusesThemInOrder) {
     cellTemplate->AddComponent<eng::ui::Image>();
     cellTemplate->AddComponent<AButton>();
     cellTemplate->SetActive(false);
-    auto* list = eng::GameObject::CreateWith<eng::ui::RectTransform>("List", canvasObject)->AddComponent<AItemList>();
+    auto* list =
+        eng::GameObject::CreateWith<eng::ui::RectTransform>("List", canvasObject)->AddComponent<AItemList>();
     list->itemGo = cellTemplate;
     list->RefreshData(std::vector<int>{1, 2, 3, 4, 5});
     ASSERT_EQ(list->ShownCount(), 5);
