@@ -129,6 +129,26 @@ TEST_F(HttpLoopbackTest, ARefusedConnectionIsAConnectionError) {
     EXPECT_EQ(r->status, 0);
 }
 
+TEST_F(HttpLoopbackTest, CancellingARequestStillConnectingNeitherWaitsForItNorAnswersIt) {
+    loopback::FullListener hung;
+    constexpr float kTimeout = 1.5f;
+    bool called = false;
+    const auto id = Send(Get("http://127.0.0.1:" + std::to_string(hung.Port()) + "/x", kTimeout),
+                         [&](const Response&) { called = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // its worker is connecting by now
+    const auto start = std::chrono::steady_clock::now();
+    Cancel(id);
+    // the main thread must not sit out the connection attempt
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::duration<float>(kTimeout / 4));
+    EXPECT_EQ(InFlight(), 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(kTimeout + 0.5f);
+    while (std::chrono::steady_clock::now() < end) {
+        WaitForReply(50);
+        StepFrames(1);
+    }
+    EXPECT_FALSE(called);
+}
+
 TEST_F(HttpLoopbackTest, AnAnswerThatIsNoHttpIsADataProcessingError) {
     loopback::RawServer garbage("\x01\x02 this is not http\r\n\r\n");
     auto r = Exchange(Get("http://127.0.0.1:" + std::to_string(garbage.Port()) + "/", 2.0f));

@@ -96,7 +96,9 @@ public:
                 return;
             }
         }
-        if (auto it = active_.find(id); it != active_.end()) it->second->stop();
+        // Stopping a client blocks until its connection attempt ends, so a running request is
+        // only marked: a GET gives up at its next bytes, and its reply is dropped anyway.
+        if (active_.count(id) != 0) aborted_.insert(id);
     }
 
 private:
@@ -148,11 +150,16 @@ private:
                 return client.Post(url.path, headers, req.body, req.contentType.empty() ? "text/plain" : req.contentType);
             }
             // a server that trickles bytes would outlast the per-read limits
-            return client.Get(url.path, headers, [&](uint64_t, uint64_t) { return !timed || Clock::now() < deadline; });
+            return client.Get(url.path, headers, [&](uint64_t, uint64_t) {
+                if (timed && Clock::now() >= deadline) return false;
+                std::lock_guard lock(mutex_);
+                return aborted_.count(job.id) == 0;
+            });
         }();
         {
             std::lock_guard lock(mutex_);
             active_.erase(job.id);
+            aborted_.erase(job.id);
         }
         const bool outOfTime = timed && Clock::now() - start >= limit;
 
@@ -190,6 +197,7 @@ private:
     std::deque<Job> jobs_;
     std::vector<std::thread> workers_;
     std::map<RequestId, httplib::Client*> active_;
+    std::set<RequestId> aborted_;
     int idle_ = 0;
     bool stopping_ = false;
 };
