@@ -37,6 +37,19 @@ protected:
             released_.wait_for(lock, std::chrono::seconds(3), [this] { return release_; });
             res.set_content("too late", "text/plain");
         });
+        // a byte at a time, until released: each read is quick, the whole answer never ends
+        auto trickle = [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                std::unique_lock lock(mutex_);
+                if (released_.wait_for(lock, std::chrono::milliseconds(50), [this] { return release_; })) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write("x", 1);
+            });
+        };
+        server_.Get("/trickle", trickle);
+        server_.Post("/trickle", trickle);
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -120,6 +133,15 @@ TEST_F(HttpLoopbackTest, ASlowServerTimesOutAsAConnectionErrorWithoutStallingFra
     ASSERT_TRUE(got);
     EXPECT_EQ(got->result, Result::ConnectionError);
     EXPECT_EQ(got->error, "Request timeout");
+}
+
+TEST_F(HttpLoopbackTest, ATimeOutBoundsARequestWhoseAnswerTricklesIn) {
+    for (const Request& request : {Get(Url("/trickle"), 0.3f), Post(Url("/trickle"), "{}", "application/json", 0.3f)}) {
+        auto r = Exchange(request);
+        ASSERT_TRUE(r) << request.method << " outlasted its time-out";
+        EXPECT_EQ(r->result, Result::ConnectionError);
+        EXPECT_EQ(r->error, "Request timeout");
+    }
 }
 
 TEST_F(HttpLoopbackTest, ARefusedConnectionIsAConnectionError) {

@@ -145,17 +145,24 @@ private:
         }
         const auto start = Clock::now();
         const auto deadline = start + limit;
-        httplib::Result res = [&] {
-            if (req.method == "POST") {
-                return client.Post(url.path, headers, req.body, req.contentType.empty() ? "text/plain" : req.contentType);
-            }
-            // a server that trickles bytes would outlast the per-read limits
-            return client.Get(url.path, headers, [&](uint64_t, uint64_t) {
-                if (timed && Clock::now() >= deadline) return false;
-                std::lock_guard lock(mutex_);
-                return aborted_.count(job.id) == 0;
-            });
-        }();
+        // The body is taken piece by piece, so that a server that trickles bytes cannot outlast
+        // the per-read limits and a cancelled request ends at its next piece.
+        std::string body;
+        httplib::Request call;
+        call.method = req.method == "POST" ? "POST" : "GET";
+        call.path = url.path;
+        call.headers = std::move(headers);
+        if (call.method == "POST") {
+            call.set_header("Content-Type", req.contentType.empty() ? "text/plain" : req.contentType);
+            call.body = req.body;
+        }
+        call.content_receiver = [&](const char* data, size_t size, uint64_t, uint64_t) {
+            if (timed && Clock::now() >= deadline) return false;
+            body.append(data, size);
+            std::lock_guard lock(mutex_);
+            return aborted_.count(job.id) == 0;
+        };
+        httplib::Result res = client.send(call);
         {
             std::lock_guard lock(mutex_);
             active_.erase(job.id);
@@ -166,7 +173,7 @@ private:
         if (res) {
             Response r;
             r.status = res->status;
-            r.body = res->body;
+            r.body = std::move(body);
             if (res->status >= 400) {
                 r.result = Result::ProtocolError;
                 r.error = StatusLine(res->status);
