@@ -191,6 +191,16 @@ TEST_F(HttpLoopbackTest, ManyRequestsAtOnceAllArriveThroughAFewConnections) {
     EXPECT_EQ(done, 10);
 }
 
+TEST_F(HttpLoopbackTest, ARequestSentBesideASlowOneDoesNotWaitBehindIt) {
+    ASSERT_TRUE(Exchange(Get(Url("/ok"))));  // leaves a worker idle
+    std::optional<Response> slow;
+    Send(Get(Url("/slow")), [&](const Response& r) { slow = r; });
+    auto fast = Exchange(Get(Url("/ok")));
+    ASSERT_TRUE(fast);
+    EXPECT_EQ(fast->result, Result::Success);
+    EXPECT_FALSE(slow) << "the second request waited for the slow one's worker";
+}
+
 TEST_F(HttpLoopbackTest, AMalformedAddressFailsWithoutReachingAnything) {
     auto r = Exchange(Get("ftp://127.0.0.1/x"));
     ASSERT_TRUE(r);

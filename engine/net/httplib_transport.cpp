@@ -81,11 +81,11 @@ public:
     void Begin(RequestId id, const Request& request, Done done) override {
         std::lock_guard lock(mutex_);
         jobs_.push_back(Job{id, request, std::move(done)});
-        if (idle_ == 0 && static_cast<int>(workers_.size()) < kMaxConnections) {
+        // each idle worker takes one waiting job, woken or not yet awake; the rest need new ones
+        if (static_cast<int>(jobs_.size()) > idle_ && static_cast<int>(workers_.size()) < kMaxConnections) {
             workers_.emplace_back([this] { Work(); });
-        } else {
-            wake_.notify_one();
         }
+        wake_.notify_one();
     }
 
     void Abort(RequestId id) override {
