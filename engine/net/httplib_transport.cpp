@@ -46,24 +46,6 @@ Response Failure(Result result, std::string error) {
     return r;
 }
 
-const char* Reason(int status) {
-    switch (status) {
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        case 504: return "Gateway Timeout";
-        default: return status < 500 ? "Client Error" : "Server Error";
-    }
-}
-
-std::string StatusLine(int status) { return "HTTP/1.1 " + std::to_string(status) + " " + Reason(status); }
 
 class HttplibTransport final : public Transport {
 public:
@@ -210,6 +192,29 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+const char* Reason(int status) {
+    switch (status) {
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 408: return "Request Timeout";
+        case 429: return "Too Many Requests";
+        case 500: return "Internal Server Error";
+        case 502: return "Bad Gateway";
+        case 503: return "Service Unavailable";
+        case 504: return "Gateway Timeout";
+        default: return status < 500 ? "Client Error" : "Server Error";
+    }
+}
+
+}  // namespace
+
+std::string StatusLine(int status) { return "HTTP/1.1 " + std::to_string(status) + " " + Reason(status); }
 
 std::unique_ptr<Transport> MakeHttplibTransport() { return std::make_unique<HttplibTransport>(); }
 
