@@ -1,13 +1,7 @@
 #include "framework/net/socket_client.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -21,6 +15,7 @@ namespace Orvane {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using eng::net::loopback::EchoServer;
 
 void PutInt(Bytes& out, std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);
@@ -116,50 +111,11 @@ TEST_F(SocketClientTest, ANegativeBodyLengthClosesTheConnection) {
     EXPECT_EQ(client.BufferedBytes(), 0);
 }
 
-// Accepts one connection on 127.0.0.1 and echoes what it reads, up to echoLimit bytes;
-// after that it reads on without answering, or closes when closeAtLimit. Gives up by
-// itself after a few seconds.
-class EchoServer {
-public:
-    EchoServer(std::size_t echoLimit, bool closeAtLimit) {
-        fd_ = eng::net::loopback::ListenLoopback(port_, 1);
-        thread_ = std::thread([this, echoLimit, closeAtLimit] {
-            timeval tv{5, 0};
-            ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-            const int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) return;
-            ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-            std::size_t echoed = 0;
-            char buf[256];
-            while (true) {
-                if (closeAtLimit && echoed >= echoLimit) break;
-                const auto n = ::recv(c, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                const std::size_t send = std::min(static_cast<std::size_t>(n), echoLimit - std::min(echoed, echoLimit));
-                if (send > 0) ::send(c, buf, send, MSG_NOSIGNAL);
-                echoed += send;
-            }
-            ::close(c);
-        });
-    }
-    ~EchoServer() {
-        ::shutdown(fd_, SHUT_RDWR);
-        thread_.join();
-        ::close(fd_);
-    }
-    int Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-};
-
 TEST_F(SocketClientTest, OverLoopbackFramesSplitAndJoinedArriveWholeAndThePeerClosing) {
     const Bytes a = Frame(1, "split over three sends");
     const Bytes b = Frame(2, "joined");
     const Bytes c = Frame(3, "");
-    EchoServer server(a.size() + b.size() + c.size(), true);
+    EchoServer server("", a.size() + b.size() + c.size());
     SocketClient client("loopback");
     Listen(client);
     client.connect("127.0.0.1", server.Port());
@@ -197,7 +153,7 @@ TEST_F(SocketClientTest, ARefusedConnectionFailsAndMayBeTriedAgain) {
     ASSERT_TRUE(StepUntilReal([&] { return client.Status() == SocketStatus::FAILED; }));
     EXPECT_EQ(events_, (std::vector<std::string>{"error"}));
 
-    EchoServer server(0, false);
+    EchoServer server("", 0, false);
     client.connect("127.0.0.1", server.Port());
     ASSERT_TRUE(StepUntilReal([&] { return client.isConnected(); }));
     client.disConnect();
@@ -242,7 +198,7 @@ TEST_F(SocketClientTest, AHeartbeatUnansweredTimesOutAfterItsToleranceAndAnAnswe
 TEST_F(SocketClientTest, AHeartbeatOverLoopbackStaysAliveWhileEchoedAndTimesOutWhenTheServerFallsSilent) {
     constexpr int kHeartbeatId = 100;
     const Bytes ping = Frame(kHeartbeatId, "");
-    EchoServer server(ping.size() * 3, false);  // answers three heartbeats, then falls silent
+    EchoServer server("", ping.size() * 3, false);  // answers three heartbeats, then falls silent
     SocketClient client("heartbeat");
     bool timedOut = false;
     int answered = 0;
