@@ -325,5 +325,27 @@ TEST_F(LooksTest, ATintGoesOnThroughBlocksAndAnObjectWithoutRendererReadsZero) {
     EXPECT_EQ(shared->Color(), glm::vec4(1.0f)) << "the shared material keeps its colour";
 }
 
+
+TEST_F(LooksTest, TheParticleLoopBurstsAtOnceOnEveryEnable) {
+    GameObject* go = GameObject::CreateInactive("Sparkle");
+    auto* ps = GameObject::Create("Burst", go)->AddComponent<eng::anim::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->looping = false;
+    ps->duration = 0.2f;
+    auto* loop = go->AddComponent<EffectPlayeLoop>();
+    loop->loopDelay = 1.0f;
+    go->SetActive(true);
+    EXPECT_TRUE(ps->IsPlaying());
+    ps->Stop();
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_TRUE(ps->IsPlaying()) << "a new burst at once";
+    ps->Stop();
+    AdvanceTime(0.5f);
+    EXPECT_FALSE(ps->IsPlaying());
+    AdvanceTime(0.6f);
+    EXPECT_TRUE(ps->IsPlaying()) << "and again after the delay";
+}
+
 }  // namespace
 }  // namespace Orvane

@@ -410,6 +410,42 @@ TEST_F(AnimPageTest, ShownAgainAfterASkipItPopsInFromZero) {
     EXPECT_EQ(Scale(page, "Panel/Item1"), 0.0f) << "the second part waits its 0.1 s";
 }
 
+// The fly page, on a page id of its own.
+constexpr int kFlyPage = 9802;
+
+class FlyPageTest : public AnimPageTest {
+protected:
+    void SetUp() override {
+        AnimPageTest::SetUp();
+        auto data = std::make_shared<UIData>();
+        data->ID = kFlyPage;
+        data->ClassName = "UIFlyGoldPage";
+        data->TemplatePath = "Assets/Adr/Template/UI/Test/UIFlyGoldPage.template";
+        data->LayerType = LayerType::Panel;
+        data->PopupType = PopupType::None;
+        UIManager::instance().Controller()->Register(data);
+        world.WriteFile(data->TemplatePath, R"({"name": "UIFlyGoldPage", "layer": "UI", "rect": {"anchorMin": 0, "anchorMax": 1, "size": [0, 0]},
+  "children": [{"name": "UIFly", "components": [{"UIFly": {"itemTemplate": "UIFly/Item", "maxCount": 3}}],
+                "children": [{"name": "Item", "components": ["Image"]}]}]})");
+        StepFrames(1);
+    }
+};
+
+TEST_F(FlyPageTest, ThePagePlaysItsPayloadsFlightAndClosesWhenItEnds) {
+    auto vo = std::make_shared<UIFlyVo>();
+    vo->endPos = {3, 0, 0};
+    std::vector<std::string> heard;
+    vo->onOneStepComplete = [&] { heard.emplace_back("first"); };
+    vo->onStepComplete = [&] { heard.emplace_back("arrive"); };
+    vo->OnClosed = [&] { heard.emplace_back("closed"); };
+    UIManager::instance().PushView(kFlyPage, vo);
+    StepUntil([] { return UIManager::instance().IsShowView(kFlyPage); }, 10);
+    ASSERT_TRUE(UIManager::instance().IsShowView(kFlyPage));
+    AdvanceTime(1.5f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "arrive", "arrive", "closed"}));
+    EXPECT_FALSE(UIManager::instance().IsShowView(kFlyPage));
+}
+
 // ---- safe area ----
 
 class SafeAreaTest : public eng::testing::AppFixture {};
