@@ -144,6 +144,27 @@ TEST_F(FlyTest, TheStartMarkerGoesTwoUnitsShortOfTheTarget) {
     EXPECT_NEAR(marker->GetTransform()->Position().x, 3.0f, 1e-4f);
 }
 
+TEST_F(FlyTest, TheCoinBurstFliesEveryImageToTheTargetThenHidesAndResetsThem) {
+    eng::ui::RegisterComponents();
+    GameObject* root = GameObject::Create("Coins");
+    std::vector<GameObject*> coins;
+    for (int i = 0; i < 3; ++i) {
+        coins.push_back(GameObject::CreateWith<eng::ui::RectTransform>("Coin", root));
+        coins.back()->AddComponent<eng::ui::Image>();
+    }
+    auto* burst = root->AddComponent<CoinAniItem>();
+    burst->StartAni({4, 0, 0});
+    AdvanceTime(0.32f);
+    EXPECT_NEAR(coins[0]->GetTransform()->Position().x, 4.0f, 1e-3f) << "the first lands after 0.3 s";
+    EXPECT_TRUE(coins[2]->ActiveSelf());
+    AdvanceTime(0.15f);
+    EXPECT_EQ(burst->Running(), 0);
+    for (GameObject* coin : coins) {
+        EXPECT_FALSE(coin->ActiveSelf());
+        EXPECT_EQ(coin->GetTransform()->LocalPosition(), glm::vec3(0.0f));
+    }
+}
+
 // ---- currency bar ----
 
 class CurrencyBarTest : public eng::testing::AppFixture {
