@@ -13,7 +13,8 @@ namespace Orvane {
 
 void SpriteFrameItem::Start() {
     imageList.clear();
-    for (auto* image : GetGameObject()->GetComponentsInChildren<eng::ui::Image>(false)) imageList.emplace_back(image);
+    for (auto* image : GetGameObject()->GetComponentsInChildren<eng::ui::Image>(false))
+        imageList.emplace_back(image);
 }
 
 void SpriteFrameItem::Update() {
@@ -38,7 +39,8 @@ void ImageRoll::Start() {
 }
 
 void ImageRoll::Update() {
-    offset_ += eng::Time::UnscaledDeltaTime() * glm::vec2(static_cast<float>(axisX), static_cast<float>(axisY)) * speed;
+    offset_ += eng::Time::UnscaledDeltaTime() *
+               glm::vec2(static_cast<float>(axisX), static_cast<float>(axisY)) * speed;
     if (auto* raw = GetComponent<eng::ui::RawImage>()) {
         glm::vec4 uv = raw->UvRect();
         raw->SetUvRect({offset_.x, offset_.y, uv.z, uv.w});
@@ -66,7 +68,9 @@ void UIWaveAnimation::ModifyMesh(std::vector<glm::vec2>& positions, double gameT
     }
 }
 
-void SkeletonAutoPlay::OnCloned(const eng::ObjectRemap& remap) { eng::tmpl::RemapFields(*this, remap); }
+void SkeletonAutoPlay::OnCloned(const eng::ObjectRemap& remap) {
+    eng::tmpl::RemapFields(*this, remap);
+}
 
 void SkeletonAutoPlay::Awake() {
     auto* sk = skeleton.Get();
@@ -78,7 +82,8 @@ void SkeletonAutoPlay::Awake() {
 }
 
 void SkeletonAutoPlay::OnDestroy() {
-    if (auto* sk = skeleton.Get(); sk != nullptr && completeId_ != 0) sk->AnimationState().RemoveComplete(completeId_);
+    if (auto* sk = skeleton.Get(); sk != nullptr && completeId_ != 0)
+        sk->AnimationState().RemoveComplete(completeId_);
 }
 
 void SkeletonAutoPlay::OnEnable() {
@@ -99,7 +104,8 @@ void SkeletonAutoPlay::PlayAnim() {
 
 void EffectPlayeLoop::Awake() {
     particleSystems.clear();
-    for (auto* ps : GetGameObject()->GetComponentsInChildren<eng::anim::ParticleSystem>(true)) particleSystems.emplace_back(ps);
+    for (auto* ps : GetGameObject()->GetComponentsInChildren<eng::anim::ParticleSystem>(true))
+        particleSystems.emplace_back(ps);
 }
 
 namespace {
@@ -115,8 +121,12 @@ eng::Routine PlayLoop(std::vector<eng::Weak<eng::anim::ParticleSystem>> systems,
 
 }  // namespace
 
-void EffectPlayeLoop::OnEnable() { eng::StartRoutine(*this, PlayLoop(particleSystems, loopDelay)); }
+void EffectPlayeLoop::OnEnable() {
+    eng::StartRoutine(*this, PlayLoop(particleSystems, loopDelay));
+}
 
-void EffectPlayeLoop::OnDisable() { eng::StopAllRoutines(*this); }
+void EffectPlayeLoop::OnDisable() {
+    eng::StopAllRoutines(*this);
+}
 
 }  // namespace Orvane

@@ -12,7 +12,9 @@ namespace Orvane {
 
 namespace tw = eng::tween;
 
-void BubbleItemReward::OnCloned(const eng::ObjectRemap& remap) { eng::tmpl::RemapFields(*this, remap); }
+void BubbleItemReward::OnCloned(const eng::ObjectRemap& remap) {
+    eng::tmpl::RemapFields(*this, remap);
+}
 
 void BubbleItemReward::Awake() {
     ABehaviour::Awake();
@@ -44,12 +46,15 @@ void BubbleItemReward::Play(const std::vector<RewardInfo>& rewardInfo, const glm
         if (cell == nullptr) break;
         cell->SetActive(true);
         eng::Weak<eng::GameObject> weakCell(cell);
-        WidgetSeams::LoadItemIcon(reward.id, [weakCell](const std::string& sprite) {
-            auto* go = weakCell.Get();
-            auto* icon = go != nullptr ? go->FindChild("Icon") : nullptr;
-            auto* image = icon != nullptr ? icon->GetComponent<eng::ui::Image>() : nullptr;
-            if (image != nullptr) image->SetSpriteName(sprite);
-        }, false);
+        WidgetSeams::LoadItemIcon(
+            reward.id,
+            [weakCell](const std::string& sprite) {
+                auto* go = weakCell.Get();
+                auto* icon = go != nullptr ? go->FindChild("Icon") : nullptr;
+                auto* image = icon != nullptr ? icon->GetComponent<eng::ui::Image>() : nullptr;
+                if (image != nullptr) image->SetSpriteName(sprite);
+            },
+            false);
         if (auto* num = cell->FindChild("Num")) {
             if (auto* label = num->GetComponent<eng::ui::Text>()) {
                 label->SetText(WidgetSeams::ItemCountDesc(reward.id, reward.count));
@@ -61,9 +66,10 @@ void BubbleItemReward::Play(const std::vector<RewardInfo>& rewardInfo, const glm
     tw::Kill(GetTransform());
     GetTransform()->SetLocalScale(glm::vec3(0.0f));
     eng::Weak<BubbleItemReward> self(this);
-    popTween = tw::Scale(GetTransform(), glm::vec3(1.0f), 0.25f).SetEase(eng::Ease::OutBack).OnComplete([self] {
-        if (auto* b = self.Get()) b->canTouch = true;
-    });
+    popTween =
+        tw::Scale(GetTransform(), glm::vec3(1.0f), 0.25f).SetEase(eng::Ease::OutBack).OnComplete([self] {
+            if (auto* b = self.Get()) b->canTouch = true;
+        });
     canTouch = false;
 }
 
@@ -71,8 +77,12 @@ void BubbleItemReward::Update() {
     if (canTouch && eng::input::PrimaryPointer().pressedThisFrame) Close();
 }
 
-void BubbleItemReward::OnDisable() { popTween.Complete(); }
+void BubbleItemReward::OnDisable() {
+    popTween.Complete();
+}
 
-void BubbleItemReward::Close() { GetGameObject()->SetActive(false); }
+void BubbleItemReward::Close() {
+    GetGameObject()->SetActive(false);
+}
 
 }  // namespace Orvane

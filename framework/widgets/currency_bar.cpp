@@ -11,7 +11,9 @@
 
 namespace Orvane {
 
-void CurrencyBar::OnCloned(const eng::ObjectRemap& remap) { eng::tmpl::RemapFields(*this, remap); }
+void CurrencyBar::OnCloned(const eng::ObjectRemap& remap) {
+    eng::tmpl::RemapFields(*this, remap);
+}
 
 void CurrencyBar::OnEnable() {
     PubSubManager::instance().Register(GameGlobalEventConfig::EventID_Item_UpdateNum, GetInstanceId(),
@@ -39,14 +41,15 @@ void CurrencyBar::UpdateNum(bool anim) {
     }
     _tweener.Kill(false);
     eng::Weak<CurrencyBar> self(this);
-    _tweener = eng::tween::To<int>([self] {
-        auto* bar = self.Get();
-        return bar != nullptr ? bar->_curNum : 0;
-    },
-                                   [self](int v) {
-                                       if (auto* bar = self.Get()) bar->_curNum = v;
-                                   },
-                                   count, 1.0f, this)
+    _tweener = eng::tween::To<int>(
+                   [self] {
+                       auto* bar = self.Get();
+                       return bar != nullptr ? bar->_curNum : 0;
+                   },
+                   [self](int v) {
+                       if (auto* bar = self.Get()) bar->_curNum = v;
+                   },
+                   count, 1.0f, this)
                    .OnUpdate([self] {
                        if (auto* bar = self.Get()) bar->ShowNum();
                    });

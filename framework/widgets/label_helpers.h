@@ -22,7 +22,8 @@ public:
           outlineSoftness(other.outlineSoftness) {}
 
     // A colour that is not "#" and hex digits is refused with a warning; nothing changes.
-    void SetOutlineProperties(bool use, const std::string& colorHex, float thickness, float dilate, float softness);
+    void SetOutlineProperties(bool use, const std::string& colorHex, float thickness, float dilate,
+                              float softness);
     // Looks the label up again and applies the fields.
     void Setting();
 

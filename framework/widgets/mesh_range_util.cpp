@@ -15,7 +15,9 @@ eng::render::MeshRenderer* GetRenderer(eng::GameObject* g) {
     return g != nullptr ? g->GetComponent<eng::render::MeshRenderer>() : nullptr;
 }
 
-void ChangeMaterialColor(eng::GameObject* g, const glm::vec4& color) { ChangeMaterialColor(GetRenderer(g), color, 0); }
+void ChangeMaterialColor(eng::GameObject* g, const glm::vec4& color) {
+    ChangeMaterialColor(GetRenderer(g), color, 0);
+}
 
 void ChangeMaterialColor(eng::render::MeshRenderer* rd, const glm::vec4& color, int index) {
     if (rd == nullptr) return;
@@ -65,7 +67,8 @@ eng::GameObject* AreaObject(eng::Transform* t, eng::render::Mesh mesh) {
     // The vertices are world positions: bring them into the object's own space.
     for (auto& v : mesh.vertices) v.position = go->GetTransform()->InverseTransformPoint(v.position);
     mesh.RecalculateBounds();
-    go->AddComponent<eng::render::MeshFilter>()->SetMesh(std::make_shared<eng::render::Mesh>(std::move(mesh)));
+    go->AddComponent<eng::render::MeshFilter>()->SetMesh(
+        std::make_shared<eng::render::Mesh>(std::move(mesh)));
     auto material = std::make_shared<eng::render::Material>(eng::render::Shader::Sprite, "Unlit/Color");
     material->SetColor(glm::vec4(1, 0, 0, 1));
     material->SetRenderQueue(eng::render::kQueueOpaque);
@@ -109,7 +112,8 @@ bool Rectangle(const eng::Transform* t1, const eng::Transform* t2, float distanc
 
 eng::GameObject* DrawCircleArea(eng::Transform* t, float radius) {
     std::vector<glm::vec3> points;
-    for (int k = 0; k < 100; ++k) points.push_back(t->Position() + radius * TurnAboutUp(t->Forward(), 3.6f * static_cast<float>(k)));
+    for (int k = 0; k < 100; ++k)
+        points.push_back(t->Position() + radius * TurnAboutUp(t->Forward(), 3.6f * static_cast<float>(k)));
     return AreaObject(t, Fan(points, 1, 98));
 }
 

@@ -57,7 +57,8 @@ TEST_F(LooksTest, AShakeWithoutAutoPlayWaitsAndStaysPausedAcrossAnEnable) {
     go->SetActive(false);
     go->SetActive(true);
     AdvanceTime(0.3f);
-    EXPECT_EQ(go->GetTransform()->LocalScale(), swelling) << "paused by the disable, not resumed by the enable";
+    EXPECT_EQ(go->GetTransform()->LocalScale(), swelling)
+        << "paused by the disable, not resumed by the enable";
     shake->Play();
     AdvanceTime(3.2f);  // a whole cycle ends back at the rest scale after its pause
     EXPECT_NEAR(go->GetTransform()->LocalScale().x, 1.0f, 0.25f);
@@ -91,7 +92,8 @@ TEST_F(LooksTest, TheDriftAlternatesBetweenCornerZeroAndAnother) {
     std::vector<int> seen;
     for (int i = 0; i < 2000 && seen.size() < 3; ++i) {
         StepFrames(1);
-        if (seen.empty() ? drift->Index() != first : drift->Index() != seen.back()) seen.push_back(drift->Index());
+        if (seen.empty() ? drift->Index() != first : drift->Index() != seen.back())
+            seen.push_back(drift->Index());
     }
     ASSERT_GE(seen.size(), 2u);
     for (std::size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_TRUE((seen[i] == 0) != (seen[i + 1] == 0));
@@ -104,7 +106,9 @@ TEST_F(LooksTest, TheDriftAlternatesBetweenCornerZeroAndAnother) {
 TEST_F(LooksTest, TheFlipBookShowsEachImageForItsTurnInALoop) {
     GameObject* go = GameObject::Create("Flip");
     std::vector<eng::ui::Image*> images;
-    for (int i = 0; i < 3; ++i) images.push_back(GameObject::CreateWith<eng::ui::RectTransform>("F", go)->AddComponent<eng::ui::Image>());
+    for (int i = 0; i < 3; ++i)
+        images.push_back(
+            GameObject::CreateWith<eng::ui::RectTransform>("F", go)->AddComponent<eng::ui::Image>());
     auto* flip = go->AddComponent<SpriteFrameItem>();
     auto shown = [&] {
         int on = -1;
@@ -160,7 +164,8 @@ class SkinFrameTest : public eng::testing::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        WidgetSeams::SetPassState({[this] { return theme; }, [this] { return pass; }, [this] { return higher; }});
+        WidgetSeams::SetPassState(
+            {[this] { return theme; }, [this] { return pass; }, [this] { return higher; }});
         root = GameObject::CreateInactive("Avatar");
         item = root->AddComponent<SkinFrameItem>();
         for (int f = 0; f < 3; ++f) {
@@ -172,12 +177,17 @@ protected:
     int ShownFrame() const {
         int shown = -1;
         for (int f = 0; f < 3; ++f) {
-            if (item->bgTrans[static_cast<std::size_t>(f)].Get()->GetGameObject()->ActiveSelf()) shown = shown == -1 ? f : -2;
+            if (item->bgTrans[static_cast<std::size_t>(f)].Get()->GetGameObject()->ActiveSelf())
+                shown = shown == -1 ? f : -2;
         }
         return shown;
     }
     bool ThemeShown(int k) const {
-        return item->bgTrans[static_cast<std::size_t>(ShownFrame())].Get()->GetChild(k)->GetGameObject()->ActiveSelf();
+        return item->bgTrans[static_cast<std::size_t>(ShownFrame())]
+            .Get()
+            ->GetChild(k)
+            ->GetGameObject()
+            ->ActiveSelf();
     }
 
     int theme = 1;
@@ -324,7 +334,6 @@ TEST_F(LooksTest, ATintGoesOnThroughBlocksAndAnObjectWithoutRendererReadsZero) {
     EXPECT_TRUE(rd->HasPropertyBlock(1));
     EXPECT_EQ(shared->Color(), glm::vec4(1.0f)) << "the shared material keeps its colour";
 }
-
 
 TEST_F(LooksTest, TheParticleLoopBurstsAtOnceOnEveryEnable) {
     GameObject* go = GameObject::CreateInactive("Sparkle");

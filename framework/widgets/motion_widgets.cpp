@@ -68,13 +68,17 @@ void ShakeTips::Play() {
     seq.SetLoops(-1);
 }
 
-void ShakeTips::Pause() { seq.Pause(); }
+void ShakeTips::Pause() {
+    seq.Pause();
+}
 
 void ShakeTips::OnEnable() {
     if (autoPlay) Play();
 }
 
-void ShakeTips::OnDisable() { Pause(); }
+void ShakeTips::OnDisable() {
+    Pause();
+}
 
 void ShakeTips::OnDestroy() {
     seq.Kill(false);
@@ -95,7 +99,9 @@ void UpDownYoyo::OnEnable() {
     seq.SetLoops(-1);
 }
 
-void UpDownYoyo::OnDisable() { seq.Pause(); }
+void UpDownYoyo::OnDisable() {
+    seq.Pause();
+}
 
 void UpDownYoyo::OnDestroy() {
     seq.Kill(false);
@@ -132,7 +138,8 @@ void UIRandomMovement::MoveTowardsTarget() {
     const glm::vec2 here = rect->AnchoredPosition();
     const float duration = glm::length(targetPosition - here) / moveSpeed;
     eng::Weak<UIRandomMovement> self(this);
-    tw::LocalPath(rect, {glm::vec3(here, 0.0f), glm::vec3(startPosition, 0.0f), glm::vec3(targetPosition, 0.0f)},
+    tw::LocalPath(rect,
+                  {glm::vec3(here, 0.0f), glm::vec3(startPosition, 0.0f), glm::vec3(targetPosition, 0.0f)},
                   duration, 10)
         .SetEase(eng::Ease::Linear)
         .OnComplete([self] {
@@ -165,11 +172,11 @@ void Floating::Awake() {
 
 void Floating::Update() {
     t += eng::Time::DeltaTime() * speed;
-    GetTransform()->SetLocalPosition(originPos + range * glm::vec3(aX * std::sin(wX * t), aY * std::cos(wY * t),
-                                                                   aZ * std::cos(wZ * t)));
+    GetTransform()->SetLocalPosition(
+        originPos + range * glm::vec3(aX * std::sin(wX * t), aY * std::cos(wY * t), aZ * std::cos(wZ * t)));
     if (wX2 != 0 || wY2 != 0 || wZ2 != 0) {
-        GetTransform()->SetEulerAngles({20 * aX2 * std::cos(wX2 * t), 20 * aY2 * std::cos(wY2 * t),
-                                        20 * aZ2 * std::cos(wZ2 * t)});
+        GetTransform()->SetEulerAngles(
+            {20 * aX2 * std::cos(wX2 * t), 20 * aY2 * std::cos(wY2 * t), 20 * aZ2 * std::cos(wZ2 * t)});
     }
 }
 

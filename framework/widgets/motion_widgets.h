@@ -135,8 +135,19 @@ public:
     Floating() = default;
     Floating(const Floating& other)
         : eng::Component(other),
-          wX(other.wX), wY(other.wY), wZ(other.wZ), aX(other.aX), aY(other.aY), aZ(other.aZ), range(other.range),
-          wX2(other.wX2), wY2(other.wY2), wZ2(other.wZ2), aX2(other.aX2), aY2(other.aY2), aZ2(other.aZ2),
+          wX(other.wX),
+          wY(other.wY),
+          wZ(other.wZ),
+          aX(other.aX),
+          aY(other.aY),
+          aZ(other.aZ),
+          range(other.range),
+          wX2(other.wX2),
+          wY2(other.wY2),
+          wZ2(other.wZ2),
+          aX2(other.aX2),
+          aY2(other.aY2),
+          aZ2(other.aZ2),
           speeds(other.speeds) {}
 
     float wX = 1, wY = 1, wZ = 1;

@@ -27,7 +27,9 @@ int ChildCount(eng::ui::ScrollRect* scrollRect) {
 }
 
 // E x p / E: p itself unless the view cannot scroll at all.
-float Scaled(float extent, float p) { return extent != 0.0f ? extent * p / extent : p; }
+float Scaled(float extent, float p) {
+    return extent != 0.0f ? extent * p / extent : p;
+}
 
 }  // namespace
 
@@ -58,8 +60,12 @@ float Position(eng::ui::ScrollRect* scrollRect, float p, int axis) {
 
 }  // namespace
 
-float CalculateHorizontalPosition(eng::ui::ScrollRect* scrollRect, float p) { return Position(scrollRect, p, 0); }
-float CalculateVerticalPosition(eng::ui::ScrollRect* scrollRect, float p) { return Position(scrollRect, p, 1); }
+float CalculateHorizontalPosition(eng::ui::ScrollRect* scrollRect, float p) {
+    return Position(scrollRect, p, 0);
+}
+float CalculateVerticalPosition(eng::ui::ScrollRect* scrollRect, float p) {
+    return Position(scrollRect, p, 1);
+}
 
 eng::Routine ScrollToItemRoutine(eng::ui::ScrollRect* scrollRect, int itemIndex, float duration) {
     eng::Weak<eng::ui::ScrollRect> view(scrollRect);
@@ -100,7 +106,9 @@ eng::Weak<SafeArea> instance;
 bool hooked = false;
 }  // namespace
 
-SafeArea* SafeArea::Instance() { return instance.Get(); }
+SafeArea* SafeArea::Instance() {
+    return instance.Get();
+}
 
 void SafeArea::Awake() {
     ABehaviour::Awake();
@@ -115,7 +123,9 @@ void SafeArea::Awake() {
     rectTransform = eng::Weak<eng::ui::RectTransform>(GetComponent<eng::ui::RectTransform>());
 }
 
-void SafeArea::Start() { ApplySafeArea(eng::screen::SafeArea()); }
+void SafeArea::Start() {
+    ApplySafeArea(eng::screen::SafeArea());
+}
 
 void SafeArea::ApplySafeArea(const eng::screen::Rect& safeArea) {
     auto* rect = rectTransform.Get();

@@ -3,9 +3,9 @@
 #include "engine/async/routine.h"
 #include "engine/core/weak.h"
 #include "engine/system/screen.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
-#include "engine/ui/layout.h"
 #include "framework/ui/a_behaviour.h"
 
 namespace Orvane {

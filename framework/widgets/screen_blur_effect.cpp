@@ -12,7 +12,9 @@ eng::Weak<ScreenBlurEffect> instance;
 bool hooked = false;
 }  // namespace
 
-ScreenBlurEffect* ScreenBlurEffect::Instance() { return instance.Get(); }
+ScreenBlurEffect* ScreenBlurEffect::Instance() {
+    return instance.Get();
+}
 
 void ScreenBlurEffect::Awake() {
     is_support = true;
@@ -95,7 +97,9 @@ void ScreenBlurEffect::EnbaleScreenRender(TextureCallback callback) {
     SetEnabled(true);
 }
 
-void ScreenBlurEffect::DisabelScreenRender() { SetEnabled(false); }
+void ScreenBlurEffect::DisabelScreenRender() {
+    SetEnabled(false);
+}
 
 void ScreenBlurEffect::GetScreenShot(const std::shared_ptr<eng::render::RenderTexture>& src) {
     if (!screen_callback) return;

@@ -72,10 +72,18 @@ void RegisterSharedWidgetComponents() {
     ENG_TEMPLATE_FIELD(UIRandomMovement, minY);
     ENG_TEMPLATE_FIELD(UIRandomMovement, maxY);
     ComponentRegistry::Register<Floating>("Floating");
-    for (auto [name, member] : {std::pair{"wX", &Floating::wX}, {"wY", &Floating::wY}, {"wZ", &Floating::wZ},
-                                {"aX", &Floating::aX}, {"aY", &Floating::aY}, {"aZ", &Floating::aZ},
-                                {"range", &Floating::range}, {"wX2", &Floating::wX2}, {"wY2", &Floating::wY2},
-                                {"wZ2", &Floating::wZ2}, {"aX2", &Floating::aX2}, {"aY2", &Floating::aY2},
+    for (auto [name, member] : {std::pair{"wX", &Floating::wX},
+                                {"wY", &Floating::wY},
+                                {"wZ", &Floating::wZ},
+                                {"aX", &Floating::aX},
+                                {"aY", &Floating::aY},
+                                {"aZ", &Floating::aZ},
+                                {"range", &Floating::range},
+                                {"wX2", &Floating::wX2},
+                                {"wY2", &Floating::wY2},
+                                {"wZ2", &Floating::wZ2},
+                                {"aX2", &Floating::aX2},
+                                {"aY2", &Floating::aY2},
                                 {"aZ2", &Floating::aZ2}}) {
         Fields<Floating>::Add(name, member);
     }

@@ -57,7 +57,9 @@ protected:
         Listen();
         fly->Play({0, 0, 0}, {5, 0, 0}, [this] { heard.emplace_back("end"); });
     }
-    int Count(const std::string& what) const { return static_cast<int>(std::count(heard.begin(), heard.end(), what)); }
+    int Count(const std::string& what) const {
+        return static_cast<int>(std::count(heard.begin(), heard.end(), what));
+    }
 
     UIFly* fly = nullptr;
     std::vector<std::string> heard;
@@ -194,7 +196,9 @@ protected:
     eng::ui::Text* label = nullptr;
 };
 
-TEST_F(CurrencyBarTest, EnablingShowsTheHeldCountAtOnce) { EXPECT_EQ(label->GetText(), "40"); }
+TEST_F(CurrencyBarTest, EnablingShowsTheHeldCountAtOnce) {
+    EXPECT_EQ(label->GetText(), "40");
+}
 
 TEST_F(CurrencyBarTest, AGrantCountsUpOverASecondAndAnotherItemChangesNothing) {
     Grant(50, 9);
@@ -269,7 +273,11 @@ protected:
     T* Open(const char* name, std::any payload) {
         const int id = UIConfig::GetId(name);
         UIManager::instance().PushView(id, std::move(payload));
-        StepUntil([id] { return UIManager::instance().IsShowView(id) && UIManager::instance().GetUI(id) != nullptr; }, 10);
+        StepUntil(
+            [id] {
+                return UIManager::instance().IsShowView(id) && UIManager::instance().GetUI(id) != nullptr;
+            },
+            10);
         return dynamic_cast<T*>(UIManager::instance().GetUI(id));
     }
     static bool Shown(const char* name) { return UIManager::instance().IsShowView(UIConfig::GetId(name)); }
@@ -327,7 +335,8 @@ TEST_F(TipsPagesTest, TheNoticeRunsItsCallbackOnceAfterItClosed) {
     auto* page = Open<UITipsConfirmPage>(UIConfig::UITipsConfirmPage, vo);
     ASSERT_NE(page, nullptr);
     AdvanceTime(0.5f);
-    EXPECT_EQ(page->GetGameObject()->FindChild("Panel/Name")->GetComponent<eng::ui::Text>()->GetText(), "Event over");
+    EXPECT_EQ(page->GetGameObject()->FindChild("Panel/Name")->GetComponent<eng::ui::Text>()->GetText(),
+              "Event over");
     auto* btn = page->GetGameObject()->FindChild("Panel/CloseBtn")->GetComponent<AButton>();
     btn->OnClick().Invoke();
     btn->OnClick().Invoke();
@@ -344,7 +353,8 @@ TEST_F(TipsPagesTest, TheCollectionNoticeSlidesOutAfterTwoSecondsThenCallsBackOn
     auto* page = Open<UITipsCollectionPage>(UIConfig::UITipsCollectionPage, vo);
     ASSERT_NE(page, nullptr);
     AdvanceTime(0.3f);
-    EXPECT_NEAR(page->GetGameObject()->FindChild("Mask")->GetComponent<eng::ui::CanvasGroup>()->Alpha(), 0.5f, 1e-3f);
+    EXPECT_NEAR(page->GetGameObject()->FindChild("Mask")->GetComponent<eng::ui::CanvasGroup>()->Alpha(), 0.5f,
+                1e-3f);
     AdvanceTime(1.6f);
     EXPECT_EQ(closed, 0);
     AdvanceTime(0.2f);
@@ -373,10 +383,14 @@ protected:
         UIManager::instance().Controller()->Register(data);
         std::string parts;
         for (const char* n : {"Title", "Item1", "Arraw1", "Item2", "Arraw2", "Item3"}) {
-            parts += std::string(parts.empty() ? "" : ",") + R"({"name": ")" + n + R"(", "rect": {"size": [100, 100]}})";
+            parts += std::string(parts.empty() ? "" : ",") + R"({"name": ")" + n +
+                     R"(", "rect": {"size": [100, 100]}})";
         }
-        world.WriteFile(data->TemplatePath, R"({"name": "UIRules", "layer": "UI", "rect": {"anchorMin": 0, "anchorMax": 1, "size": [0, 0]},
-  "children": [{"name": "Panel", "rect": {"size": [900, 1200]}, "children": [)" + parts + R"(]},
+        world.WriteFile(
+            data->TemplatePath,
+            R"({"name": "UIRules", "layer": "UI", "rect": {"anchorMin": 0, "anchorMax": 1, "size": [0, 0]},
+  "children": [{"name": "Panel", "rect": {"size": [900, 1200]}, "children": [)" +
+                parts + R"(]},
     {"name": "ContinueBtn", "rect": {"size": [300, 100]}, "components": ["Image", "AButton"],
      "children": [{"name": "Label", "rect": {"size": [300, 100]}, "components": ["Text"]}]}]})");
         StepFrames(1);
@@ -387,7 +401,9 @@ protected:
         StepFrames(1);
         return dynamic_cast<UIAnimPage_1*>(UIManager::instance().GetUI(kRules));
     }
-    void Tap(UIAnimPage_1* page) { page->GetGameObject()->FindChild("ContinueBtn")->GetComponent<AButton>()->OnClick().Invoke(); }
+    void Tap(UIAnimPage_1* page) {
+        page->GetGameObject()->FindChild("ContinueBtn")->GetComponent<AButton>()->OnClick().Invoke();
+    }
     float Scale(UIAnimPage_1* page, const char* path) {
         return page->GetGameObject()->FindChild(path)->GetTransform()->LocalScale().x;
     }
@@ -445,7 +461,9 @@ protected:
         data->LayerType = LayerType::Panel;
         data->PopupType = PopupType::None;
         UIManager::instance().Controller()->Register(data);
-        world.WriteFile(data->TemplatePath, R"({"name": "UIFlyGoldPage", "layer": "UI", "rect": {"anchorMin": 0, "anchorMax": 1, "size": [0, 0]},
+        world.WriteFile(
+            data->TemplatePath,
+            R"({"name": "UIFlyGoldPage", "layer": "UI", "rect": {"anchorMin": 0, "anchorMax": 1, "size": [0, 0]},
   "children": [{"name": "UIFly", "components": [{"UIFly": {"itemTemplate": "UIFly/Item", "maxCount": 3}}],
                 "children": [{"name": "Item", "components": ["Image"]}]}]})");
         StepFrames(1);
@@ -488,7 +506,6 @@ TEST_F(SafeAreaTest, ANotchedScreenPullsInOnlyTheTopAndRightAnchors) {
     EXPECT_NEAR(rect->AnchorMax().y, 1.0f, 1e-5f);
 }
 
-
 class ScrollToItemTest : public eng::testing::AppFixture {};
 
 TEST_F(ScrollToItemTest, AHorizontalRowOfFiveScrolledToTheMiddleEndsHalfWay) {
@@ -511,7 +528,6 @@ TEST_F(ScrollToItemTest, AHorizontalRowOfFiveScrolledToTheMiddleEndsHalfWay) {
         EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), expected, 1e-3f) << item;
     }
 }
-
 
 class BubbleTest : public eng::testing::AppFixture {
 protected:
@@ -542,7 +558,8 @@ protected:
     std::vector<std::string> ShownCells() const {
         std::vector<std::string> out;
         for (const auto& c : bubble->Cells()) {
-            if (c.Get()->ActiveSelf()) out.push_back(c.Get()->FindChild("Num")->GetComponent<eng::ui::Text>()->GetText());
+            if (c.Get()->ActiveSelf())
+                out.push_back(c.Get()->FindChild("Num")->GetComponent<eng::ui::Text>()->GetText());
         }
         return out;
     }

@@ -8,7 +8,9 @@
 
 namespace Orvane {
 
-void SkinFrameItem::OnCloned(const eng::ObjectRemap& remap) { eng::tmpl::RemapFields(*this, remap); }
+void SkinFrameItem::OnCloned(const eng::ObjectRemap& remap) {
+    eng::tmpl::RemapFields(*this, remap);
+}
 
 void SkinFrameItem::SetFrame(int index) {
     const int frames = static_cast<int>(bgTrans.size());
@@ -19,7 +21,8 @@ void SkinFrameItem::SetFrame(int index) {
         eng::Transform* frame = bgTrans[static_cast<std::size_t>(i)].Get();
         if (frame == nullptr) continue;
         frame->GetGameObject()->SetActive(i == index);
-        for (int k = 0; k < frame->ChildCount(); ++k) frame->GetChild(k)->GetGameObject()->SetActive(theme == k + 1);
+        for (int k = 0; k < frame->ChildCount(); ++k)
+            frame->GetChild(k)->GetGameObject()->SetActive(theme == k + 1);
     }
 }
 
@@ -43,6 +46,8 @@ void SkinFrameItem::OnEnable() {
     if (isOwn) UpdateOwn();
 }
 
-void SkinFrameItem::OnDisable() { WidgetSeams::RemoveBuyPassListener(GetInstanceId()); }
+void SkinFrameItem::OnDisable() {
+    WidgetSeams::RemoveBuyPassListener(GetInstanceId());
+}
 
 }  // namespace Orvane

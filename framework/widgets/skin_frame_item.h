@@ -13,7 +13,8 @@ namespace Orvane {
 class SkinFrameItem : public eng::Component {
 public:
     SkinFrameItem() = default;
-    SkinFrameItem(const SkinFrameItem& other) : eng::Component(other), bgTrans(other.bgTrans), isOwn(other.isOwn) {}
+    SkinFrameItem(const SkinFrameItem& other)
+        : eng::Component(other), bgTrans(other.bgTrans), isOwn(other.isOwn) {}
 
     // Clamped to the frames there are; inside each frame only the theme's child shows.
     void SetFrame(int index);

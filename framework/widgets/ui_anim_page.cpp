@@ -10,7 +10,8 @@ namespace tw = eng::tween;
 void UIAnimPage_1::InitEvent() {
     UIBase::InitEvent();
     UpdateTranform();
-    if (auto* go = GetGameObject()->FindChild("ContinueBtn")) button = eng::Weak<AButton>(go->GetComponent<AButton>());
+    if (auto* go = GetGameObject()->FindChild("ContinueBtn"))
+        button = eng::Weak<AButton>(go->GetComponent<AButton>());
     if (auto* btn = button.Get()) {
         eng::Weak<UIAnimPage_1> self(this);
         btn->SetClickCallback([self] {
@@ -21,7 +22,8 @@ void UIAnimPage_1::InitEvent() {
 
 void UIAnimPage_1::UpdateTranform() {
     scaleTrans.clear();
-    for (const char* path : {"Panel/Title", "Panel/Item1", "Panel/Arraw1", "Panel/Item2", "Panel/Arraw2", "Panel/Item3"}) {
+    for (const char* path :
+         {"Panel/Title", "Panel/Item1", "Panel/Arraw1", "Panel/Item2", "Panel/Arraw2", "Panel/Item3"}) {
         eng::GameObject* go = GetGameObject()->FindChild(path);
         scaleTrans.emplace_back(go != nullptr ? go->GetTransform() : nullptr);
     }

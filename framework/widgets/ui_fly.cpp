@@ -26,7 +26,9 @@ UIFly::UIFly(const UIFly& other)
       minDuration(other.minDuration),
       maxDuration(other.maxDuration) {}
 
-void UIFly::OnCloned(const eng::ObjectRemap& remap) { eng::tmpl::RemapFields(*this, remap); }
+void UIFly::OnCloned(const eng::ObjectRemap& remap) {
+    eng::tmpl::RemapFields(*this, remap);
+}
 
 void UIFly::Awake() {
     ABehaviour::Awake();
@@ -146,7 +148,8 @@ void UIFly::Close() {
 
 void UIFlyGolde::InitEvent() {
     UIBase::InitEvent();
-    if (auto* child = GetGameObject()->FindChild("UIFly")) uiFly = eng::Weak<UIFly>(child->GetComponent<UIFly>());
+    if (auto* child = GetGameObject()->FindChild("UIFly"))
+        uiFly = eng::Weak<UIFly>(child->GetComponent<UIFly>());
 }
 
 void UIFlyGolde::InitView() {
@@ -178,7 +181,8 @@ void UIFlyGolde::Close() {
 void CoinAniItem::Awake() {
     ABehaviour::Awake();
     childs.clear();
-    for (auto* g : GetGameObject()->GetComponentsInChildren<eng::ui::Image>(false)) childs.emplace_back(g->GetGameObject());
+    for (auto* g : GetGameObject()->GetComponentsInChildren<eng::ui::Image>(false))
+        childs.emplace_back(g->GetGameObject());
 }
 
 void CoinAniItem::StartAni(const glm::vec3& tar) {
@@ -224,9 +228,12 @@ void CoinAniItem2::StartAni(const glm::vec3& tar) {
         ani->Play("DailyCoinAnimation");
     }
     targetPos = tar;
-    tw::DelayedCall(0.7f, [self = eng::Weak<CoinAniItem2>(this)] {
-        if (auto* c = self.Get()) c->PlayAniDelay();
-    }, false, this);
+    tw::DelayedCall(
+        0.7f,
+        [self = eng::Weak<CoinAniItem2>(this)] {
+            if (auto* c = self.Get()) c->PlayAniDelay();
+        },
+        false, this);
 }
 
 void CoinAniItem2::PlayAniDelay() {

@@ -136,13 +136,16 @@ void UITipsCollectionPage::InitView() {
 
 void UITipsCollectionPage::DelayClose() {
     eng::Weak<UITipsCollectionPage> self(this);
-    tw::DelayedCall(2.0f, [self] {
-        auto* page = self.Get();
-        if (page == nullptr) return;
-        if (auto* mask = page->maskCg.Get()) mask->SetAlpha(0.0f);
-        page->Close(true, PopupType::LeftToRight);
-        if (page->vo && page->vo->OnClosed) page->vo->OnClosed();
-    }, false, this);
+    tw::DelayedCall(
+        2.0f,
+        [self] {
+            auto* page = self.Get();
+            if (page == nullptr) return;
+            if (auto* mask = page->maskCg.Get()) mask->SetAlpha(0.0f);
+            page->Close(true, PopupType::LeftToRight);
+            if (page->vo && page->vo->OnClosed) page->vo->OnClosed();
+        },
+        false, this);
 }
 
 void UITipsCollectionPage::DestroyView() {

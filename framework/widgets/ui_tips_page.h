@@ -29,7 +29,8 @@ public:
 
 protected:
     // Fade in, then hold until the rise; the rise and fade out take `riseTime`.
-    UITipsPage(float fadeIn, float riseAt, float riseTime) : fadeIn_(fadeIn), riseAt_(riseAt), riseTime_(riseTime) {}
+    UITipsPage(float fadeIn, float riseAt, float riseTime)
+        : fadeIn_(fadeIn), riseAt_(riseAt), riseTime_(riseTime) {}
 
 private:
     eng::Weak<eng::ui::CanvasGroup> canvasGroup;

@@ -35,24 +35,46 @@ Seams& S() {
 
 }  // namespace
 
-void WidgetSeams::SetItemCount(std::function<int(int)> fn) { S().itemCount = std::move(fn); }
-int WidgetSeams::ItemCount(int itemId) { return S().itemCount ? S().itemCount(itemId) : 0; }
-void WidgetSeams::SetItemRowExists(std::function<bool(int)> fn) { S().rowExists = std::move(fn); }
-bool WidgetSeams::ItemRowExists(int itemId) { return S().rowExists ? S().rowExists(itemId) : true; }
-void WidgetSeams::SetItemCountDesc(std::function<std::string(int, int)> fn) { S().countDesc = std::move(fn); }
+void WidgetSeams::SetItemCount(std::function<int(int)> fn) {
+    S().itemCount = std::move(fn);
+}
+int WidgetSeams::ItemCount(int itemId) {
+    return S().itemCount ? S().itemCount(itemId) : 0;
+}
+void WidgetSeams::SetItemRowExists(std::function<bool(int)> fn) {
+    S().rowExists = std::move(fn);
+}
+bool WidgetSeams::ItemRowExists(int itemId) {
+    return S().rowExists ? S().rowExists(itemId) : true;
+}
+void WidgetSeams::SetItemCountDesc(std::function<std::string(int, int)> fn) {
+    S().countDesc = std::move(fn);
+}
 std::string WidgetSeams::ItemCountDesc(int itemId, int count) {
     return S().countDesc ? S().countDesc(itemId, count) : "x" + std::to_string(count);
 }
-void WidgetSeams::SetLoadItemIcon(std::function<void(int, SpriteCallback, bool)> fn) { S().loadIcon = std::move(fn); }
+void WidgetSeams::SetLoadItemIcon(std::function<void(int, SpriteCallback, bool)> fn) {
+    S().loadIcon = std::move(fn);
+}
 void WidgetSeams::LoadItemIcon(int itemId, SpriteCallback cb, bool isBig) {
     if (S().loadIcon) S().loadIcon(itemId, std::move(cb), isBig);
 }
-void WidgetSeams::SetLobbyTabIndex(std::function<int()> fn) { S().lobbyTab = std::move(fn); }
-int WidgetSeams::LobbyTabIndex() { return S().lobbyTab ? S().lobbyTab() : -1; }
+void WidgetSeams::SetLobbyTabIndex(std::function<int()> fn) {
+    S().lobbyTab = std::move(fn);
+}
+int WidgetSeams::LobbyTabIndex() {
+    return S().lobbyTab ? S().lobbyTab() : -1;
+}
 
-void WidgetSeams::SetPassState(PassState state) { S().pass = std::move(state); }
-int WidgetSeams::PassTheme() { return S().pass.theme ? S().pass.theme() : 0; }
-bool WidgetSeams::IsByPassAndActivatePass() { return S().pass.byPassAndActive && S().pass.byPassAndActive(); }
+void WidgetSeams::SetPassState(PassState state) {
+    S().pass = std::move(state);
+}
+int WidgetSeams::PassTheme() {
+    return S().pass.theme ? S().pass.theme() : 0;
+}
+bool WidgetSeams::IsByPassAndActivatePass() {
+    return S().pass.byPassAndActive && S().pass.byPassAndActive();
+}
 bool WidgetSeams::IsByPassHeightAndActivatePass() {
     return S().pass.byPassHeightAndActive && S().pass.byPassHeightAndActive();
 }
@@ -73,6 +95,8 @@ void WidgetSeams::RaiseBuyPass() {
     }
 }
 
-void WidgetSeams::Reset() { seams = Seams{}; }
+void WidgetSeams::Reset() {
+    seams = Seams{};
+}
 
 }  // namespace Orvane
