@@ -112,6 +112,7 @@ bool Rectangle(const eng::Transform* t1, const eng::Transform* t2, float distanc
 
 eng::GameObject* DrawCircleArea(eng::Transform* t, float radius) {
     std::vector<glm::vec3> points;
+    points.reserve(100);
     for (int k = 0; k < 100; ++k)
         points.push_back(t->Position() + radius * TurnAboutUp(t->Forward(), 3.6f * static_cast<float>(k)));
     return AreaObject(t, Fan(points, 1, 98));
@@ -119,6 +120,7 @@ eng::GameObject* DrawCircleArea(eng::Transform* t, float radius) {
 
 eng::GameObject* DrawSectorArea(eng::Transform* t, float distance, float angle) {
     std::vector<glm::vec3> points{t->Position()};
+    points.reserve(102);
     for (int k = 1; k <= 101; ++k) {
         const float turn = angle / 100.0f * static_cast<float>(k - 1) - angle / 2.0f;
         points.push_back(t->Position() + distance * TurnAboutUp(t->Forward(), turn));

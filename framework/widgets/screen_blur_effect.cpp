@@ -26,10 +26,10 @@ void ScreenBlurEffect::Awake() {
             hooked = false;
         });
     }
-    UIPopupPage::SetBlurCapture([](std::function<void(const std::string&)> done) {
+    UIPopupPage::SetBlurCapture([](const std::function<void(const std::string&)>& done) {
         ScreenBlurEffect* blur = Instance();
         if (blur == nullptr) return;
-        blur->EnableBlurRender(nullptr, [done](std::shared_ptr<eng::render::RenderTexture> rt) {
+        blur->EnableBlurRender(nullptr, [done](const std::shared_ptr<eng::render::RenderTexture>& rt) {
             if (done && rt) done(rt->Name());
         });
     });

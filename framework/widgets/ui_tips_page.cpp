@@ -123,12 +123,13 @@ void UITipsCollectionPage::InitView() {
     }
     eng::Weak<UITipsCollectionPage> self(this);
     const std::string icon = vo->iconPath;
-    ResLoader::LoadSpriteAtlasCollection([self, icon](std::shared_ptr<eng::assets::SpriteAtlas> atlas) {
-        auto* page = self.Get();
-        auto* image = page != nullptr ? page->iconImg.Get() : nullptr;
-        if (image == nullptr || atlas == nullptr) return;
-        image->SetSpriteName("Collection/" + icon);
-    });
+    ResLoader::LoadSpriteAtlasCollection(
+        [self, icon](const std::shared_ptr<eng::assets::SpriteAtlas>& atlas) {
+            auto* page = self.Get();
+            auto* image = page != nullptr ? page->iconImg.Get() : nullptr;
+            if (image == nullptr || atlas == nullptr) return;
+            image->SetSpriteName("Collection/" + icon);
+        });
     if (auto* t = title.Get()) t->SetText(vo->title);
     if (auto* d = desc.Get()) d->SetText(vo->desc);
     DelayClose();
