@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/registration.h"
 #include "engine/render/material.h"
 #include "engine/render/render.h"
 #include "engine/render/renderers.h"
@@ -156,6 +157,34 @@ TEST_F(LooksTest, TheWaveBendsVerticesBySine) {
     wave->ModifyMesh(v, 0.0);
     EXPECT_NEAR(v[0].y, 0.0f, 1e-4f);
     EXPECT_NEAR(v[1].y, 15.0f, 1e-4f);
+}
+
+TEST_F(LooksTest, ThePlayListPlaysEachNameOnceLoopsTheLastAndStartsOverOnEnable) {
+    eng::anim::RegisterComponents();
+    GameObject* go = GameObject::CreateWith<eng::ui::RectTransform>("Hero");
+    go->SetActive(false);
+    auto* sk = go->AddComponent<eng::anim::SkeletonGraphic>();
+    sk->Initialize(eng::anim::SkeletonData::Parse(R"({"animations": [
+        {"name": "A", "duration": 0.5}, {"name": "B", "duration": 0.5}, {"name": "C", "duration": 0.5}]})"));
+    auto* play = go->AddComponent<SkeletonAutoPlay>();
+    play->skeleton = eng::Weak<eng::anim::SkeletonGraphic>(sk);
+    play->animStrs = {"A", "B", "C"};
+    go->SetActive(true);
+    auto current = [&] { return sk->AnimationState().GetCurrent(0); };
+    ASSERT_NE(current(), nullptr);
+    EXPECT_EQ(current()->AnimationName(), "A");
+    EXPECT_FALSE(current()->Loop());
+    AdvanceTime(0.6f);
+    EXPECT_EQ(current()->AnimationName(), "B");
+    EXPECT_FALSE(current()->Loop());
+    AdvanceTime(0.5f);
+    EXPECT_EQ(current()->AnimationName(), "C");
+    EXPECT_TRUE(current()->Loop());
+    AdvanceTime(1.5f);
+    EXPECT_EQ(current()->AnimationName(), "C");
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(current()->AnimationName(), "A");
 }
 
 // ---- avatar frame ----
