@@ -110,6 +110,16 @@ bool InputMapper::Handle(const SDL_Event& e) {
     }
 }
 
+void InputMapper::CancelAll() {
+    using namespace eng::input;
+    if (down_) InjectPointerUp(last_, 0);
+    if (down_ || pinchFrames_ > 0) InjectTouchCancel(kMouseFinger);
+    if ((down_ && mirror_) || pinchFrames_ > 0) InjectTouchCancel(kMirrorFinger);
+    down_ = false;
+    mirror_ = false;
+    pinchFrames_ = 0;
+}
+
 void InputMapper::BeginFrame() {
     using namespace eng::input;
     if (shakeFrames_ > 0 && --shakeFrames_ == 0) InjectAcceleration(kRest);

@@ -76,4 +76,46 @@ TEST_F(InputMapperTest, ShakeKeyGivesOneFrameOfAcceleration) {
     EXPECT_NEAR(glm::length(eng::input::Acceleration()), 1.0f, 1e-4f);
 }
 
+
+// What is held when the window loses focus; the release happens where the window never hears it.
+struct HeldAtFocusLoss {
+    const char* name;
+    bool mouse;
+    bool pinchKey;
+    bool wheel;
+};
+
+class InputMapperFocusLossTest : public InputMapperTest, public ::testing::WithParamInterface<HeldAtFocusLoss> {};
+
+TEST_P(InputMapperFocusLossTest, FocusLossLeavesNoFingerDownAndTheNextClickIsOneFinger) {
+    const HeldAtFocusLoss& c = GetParam();
+    if (c.pinchKey) Key(SDL_KEYDOWN, desktop::InputMapper::kPinchKey);
+    if (c.mouse) Mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    if (c.wheel) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = 1;
+        mapper.Handle(e);
+    }
+    Frame();
+    mapper.CancelAll();
+    Frame();
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(eng::input::TouchCount(), 0);
+    EXPECT_FALSE(eng::input::PrimaryPointer().held);
+    Mouse(SDL_MOUSEBUTTONDOWN, 120, 120);
+    Frame();
+    ASSERT_EQ(eng::input::TouchCount(), 1);
+    EXPECT_EQ(eng::input::GetTouch(0).phase, eng::input::TouchPhase::Began);
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, InputMapperFocusLossTest,
+                         ::testing::Values(HeldAtFocusLoss{"Mouse", true, false, false},
+                                           HeldAtFocusLoss{"MouseAndPinchKey", true, true, false},
+                                           HeldAtFocusLoss{"PinchKeyOnly", false, true, false},
+                                           HeldAtFocusLoss{"WheelPinch", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
