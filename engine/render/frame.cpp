@@ -98,6 +98,8 @@ struct Shared {
     std::vector<Item> items;
     std::vector<anim::ParticleSystem*> particles;
     std::vector<anim::SkeletonAnimation*> skeletons;
+    std::vector<anim::ParticleSystem*> rootParticles;
+    std::vector<anim::SkeletonAnimation*> rootSkeletons;
 };
 
 Lazy<Shared> g_shared;
@@ -279,9 +281,12 @@ void BuildScenePass(Frame& f, Camera& cam) {
     auto& sh = Sh();
     sh.particles.clear();
     sh.skeletons.clear();
+    // each root's list is gathered apart (the lookup starts its list afresh) and added on
     for (GameObject* root : GameObject::Roots()) {
-        root->GetComponentsInChildren(sh.particles);
-        root->GetComponentsInChildren(sh.skeletons);
+        root->GetComponentsInChildren(sh.rootParticles);
+        sh.particles.insert(sh.particles.end(), sh.rootParticles.begin(), sh.rootParticles.end());
+        root->GetComponentsInChildren(sh.rootSkeletons);
+        sh.skeletons.insert(sh.skeletons.end(), sh.rootSkeletons.begin(), sh.rootSkeletons.end());
     }
     glm::vec3 camRight = ct != nullptr ? ct->Right() : glm::vec3(1, 0, 0);
     glm::vec3 camUp = ct != nullptr ? ct->Up() : glm::vec3(0, 1, 0);

@@ -307,6 +307,31 @@ TEST_F(RenderTest, SceneParticlesAreQuadsTurnedToTheCamera) {
     }
 }
 
+TEST_F(RenderTest, SceneParticlesUnderEveryRootDraw) {
+    // systems on several top-level objects, with more roots made after them
+    MakeCamera();
+    struct Root {
+        const char* name;
+        int particles;  // 0: no system
+    };
+    const Root roots[] = {{"Sparks", 3}, {"Board", 0}, {"Smoke", 4}, {"Later", 0}};
+    int total = 0;
+    for (const Root& r : roots) {
+        GameObject* go = GameObject::Create(r.name);
+        if (r.particles == 0) continue;
+        GameObject* child = GameObject::Create("Emitter", go);
+        auto* ps = child->AddComponent<anim::ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->Emit(r.particles);
+        total += r.particles;
+    }
+    Frame f;
+    BuildFrame(f);
+    std::uint32_t indices = 0;
+    for (const Batch& b : ScenePass(f).batches) indices += b.shader == Shader::Sprite ? b.count : 0;
+    EXPECT_EQ(indices, static_cast<std::uint32_t>(total) * 6u);
+}
+
 TEST_F(RenderTest, ACaptureAfterALoopResetStillComes) {
     RequestBlurredCapture({}, [](std::shared_ptr<RenderTexture>) {});
     StepFrames(1);
