@@ -36,6 +36,13 @@ bool InputMapper::Handle(const SDL_Event& e) {
                 glm::vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 last_ = p;
                 if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    if (pinchFrames_ > 0) {
+                        // the wheel's pinch lends the same two fingers: it ends before the press takes one
+                        glm::vec2 c = glm::vec2(screen_) * 0.5f;
+                        InjectTouchEnd(kMouseFinger, c - glm::vec2(pinchSpread_, 0));
+                        InjectTouchEnd(kMirrorFinger, c + glm::vec2(pinchSpread_, 0));
+                        pinchFrames_ = 0;
+                    }
                     down_ = true;
                     InjectPointerDown(p, 0);
                     InjectTouchBegin(kMouseFinger, p);

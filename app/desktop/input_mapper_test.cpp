@@ -77,6 +77,29 @@ TEST_F(InputMapperTest, ShakeKeyGivesOneFrameOfAcceleration) {
 }
 
 
+TEST_F(InputMapperTest, APressDuringAWheelPinchStaysDownUntilTheButtonIsLetGo) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    for (int pressAfter : {0, 1, 2}) {
+        SCOPED_TRACE(pressAfter);
+        mapper.Handle(wheel);
+        for (int i = 0; i < pressAfter; ++i) Frame();
+        Mouse(SDL_MOUSEBUTTONDOWN, 50, 60);
+        for (int i = 0; i < 8; ++i) Frame();
+        ASSERT_EQ(eng::input::TouchCount(), 1);
+        eng::input::Touch t = eng::input::GetTouch(0);
+        EXPECT_NE(t.phase, eng::input::TouchPhase::Ended);
+        EXPECT_NE(t.phase, eng::input::TouchPhase::Canceled);
+        EXPECT_FLOAT_EQ(t.position.x, 100.0f);
+        EXPECT_FLOAT_EQ(t.position.y, 1280.0f - 120.0f);
+        Mouse(SDL_MOUSEBUTTONUP, 50, 60);
+        Frame();
+        Frame();
+        EXPECT_EQ(eng::input::TouchCount(), 0);
+    }
+}
+
 // What is held when the window loses focus; the release happens where the window never hears it.
 struct HeldAtFocusLoss {
     const char* name;
