@@ -2,36 +2,28 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/lazy.h"
 #include "engine/core/log.h"
 #include "engine/system/random.h"
 
 namespace Orvane {
 namespace {
 
-NailMaterials::Copier& InstalledCopier() {
-    static eng::Lazy<NailMaterials::Copier> copier;
-    return copier.Get();
-}
-
-MaterialPtr Copy(const MaterialPtr& base, const MaterialColor& color) {
-    if (const auto& copier = InstalledCopier()) return copier(base, color);
-    auto copy = std::make_shared<GameMaterial>(base ? *base : GameMaterial{});
-    copy->color = color;
+// a copy of the scene's material in the colour, as every renderer of the nail shares it
+MaterialPtr Copy(const MaterialPtr& base, const glm::vec4& color) {
+    auto copy = base ? std::make_shared<eng::render::Material>(*base) : std::make_shared<eng::render::Material>();
+    copy->SetColor(color);
     return copy;
 }
 
 }  // namespace
 
-void NailMaterials::SetCopier(Copier copier) { InstalledCopier() = std::move(copier); }
-
-std::optional<std::array<MaterialColor, 2>> NailMaterials::GetNailColors(int colorType) const {
+std::optional<std::array<glm::vec4, 2>> NailMaterials::GetNailColors(int colorType) const {
     const int i = colorType - 1;
     if (i < 0 || i >= static_cast<int>(nailColor1.size()) || i >= static_cast<int>(nailColor2.size())) {
         eng::log::Error(fmt::format("GetNailColors: no colours for colour type {0}", colorType));
         return std::nullopt;
     }
-    return std::array<MaterialColor, 2>{nailColor1[i], nailColor2[i]};
+    return std::array<glm::vec4, 2>{nailColor1[i], nailColor2[i]};
 }
 
 const std::vector<MaterialPtr>& NailMaterials::GetNailMaterials(MatchColorType matchColorType, bool isTransparent) {

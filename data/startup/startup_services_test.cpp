@@ -125,7 +125,7 @@ TEST_F(StartupServicesTest, AFailedResetKeepsTheOldVersionAndIsNotLoggedAsDone) 
 }
 
 Orvane::MaterialPtr Base(std::string name) {
-    return std::make_shared<Orvane::GameMaterial>(Orvane::GameMaterial{std::move(name), {}, nullptr});
+    return std::make_shared<eng::render::Material>(eng::render::Shader::Lit, std::move(name));
 }
 
 class NailMaterialsTest : public eng::testing::AppFixture {
@@ -146,11 +146,11 @@ TEST_F(NailMaterialsTest, EachColourTypeTakesItsPairOfColours) {
     for (int k = 1; k <= 10; ++k) {
         const auto& mats = nails.GetNailMaterials(static_cast<Orvane::MatchColorType>(k), false);
         ASSERT_EQ(mats.size(), 2u);
-        EXPECT_EQ(mats[0]->name, "head");
-        EXPECT_EQ(mats[0]->color, (Orvane::MaterialColor{k / 10.0f, 0, 0, 1})) << k;
-        EXPECT_EQ(mats[1]->color, (Orvane::MaterialColor{0, k / 10.0f, 0, 1})) << k;
+        EXPECT_EQ(mats[0]->Name(), "head");
+        EXPECT_EQ(mats[0]->Color(), glm::vec4(k / 10.0f, 0, 0, 1)) << k;
+        EXPECT_EQ(mats[1]->Color(), glm::vec4(0, k / 10.0f, 0, 1)) << k;
     }
-    EXPECT_EQ(nails.nailMaterials[0]->color, Orvane::MaterialColor{});  // the bases stay as they were
+    EXPECT_FALSE(nails.nailMaterials[0]->Has("_Color"));  // the bases stay as they were
 }
 
 TEST_F(NailMaterialsTest, CopiesAreSharedPerColourAndApartPerTransparency) {
@@ -159,7 +159,7 @@ TEST_F(NailMaterialsTest, CopiesAreSharedPerColourAndApartPerTransparency) {
     const auto& t = nails.GetNailMaterials(Orvane::MatchColorType::xx3, true);
     EXPECT_EQ(&a, &b);
     EXPECT_NE(a[0], t[0]);
-    EXPECT_EQ(t[0]->name, "headT");
+    EXPECT_EQ(t[0]->Name(), "headT");
     EXPECT_TRUE(nails.GetNailMaterials(Orvane::MatchColorType::None, false).empty());
 }
 
@@ -176,10 +176,10 @@ TEST_F(NailMaterialsTest, CubeGroupsPickTheirColours) {
         ASSERT_EQ(opaque.size(), 2u);
         const auto& first = i % 2 == 1 ? opaque[1] : opaque[0];
         const auto& other = i % 2 == 1 ? opaque[0] : opaque[1];
-        EXPECT_EQ(first->name, "c0");
-        EXPECT_NE(other->name, "c0");
-        EXPECT_EQ((*pair)[1][i % 2 == 1 ? 0 : 1]->name, "t" + other->name.substr(1));
-        seen.insert(other->name);
+        EXPECT_EQ(first->Name(), "c0");
+        EXPECT_NE(other->Name(), "c0");
+        EXPECT_EQ((*pair)[1][i % 2 == 1 ? 0 : 1]->Name(), "t" + other->Name().substr(1));
+        seen.insert(other->Name());
         const auto single = nails.GetRandomCubeColor(5, false);
         ASSERT_EQ((*single)[0].size(), 1u);
     }
