@@ -38,6 +38,16 @@ BannerSlots& Banner() {
     return slots.Get();
 }
 
+// The channel the slots' handlers reach; the slots are hooked once per run (per test).
+struct Hook {
+    NimbetSDK_GooglePlay* active = nullptr;
+    bool hooked = false;
+};
+Hook& Hooked() {
+    static eng::Lazy<Hook> hook;
+    return hook.Get();
+}
+
 bool ReadList(const std::string& text, std::vector<PurchaseInfo>& out, const char* what) {
     const eng::json::Status status = eng::json::FromText(text, out);
     if (status) return true;
@@ -59,15 +69,33 @@ std::string NimbetSDK_GooglePlay::Call(const char* method, const eng::host::Args
     return host.Call(method, args);
 }
 
+NimbetSDK_GooglePlay::~NimbetSDK_GooglePlay() {
+    if (Hooked().active == this) Hooked().active = nullptr;
+}
+
+NimbetSDK_GooglePlay* NimbetSDK_GooglePlay::Active() { return Hooked().active; }
+
 void NimbetSDK_GooglePlay::Init() {
     NimbetSDKCallBack::RegisterClass();
     if (eng::GameObject::Find(NimbetSDKCallBack::kObjectName) == nullptr)
         eng::GameObject::Create(NimbetSDKCallBack::kObjectName)->AddComponent<NimbetSDKCallBack>();
+    Hooked().active = this;
+    if (Hooked().hooked) return;
+    Hooked().hooked = true;
+    // through the active channel, so that a replaced channel is never called
     auto& slots = NimbetSDKCallBack::slots();
-    slots.OnRewardVideFinish.Add([this] { ShowRewardFinish(); });
-    slots.OnRewardVideoShowFail.Add([this](const std::string& error) { ShowRewardFail(error); });
-    slots.OnRewardVideoClose.Add([this] { ShowRewardClose(); });
-    slots.OnShareCallBack.Add([this](bool ok) { ShareCallBack(ok); });
+    slots.OnRewardVideFinish.Add([] {
+        if (auto* c = Active()) c->ShowRewardFinish();
+    });
+    slots.OnRewardVideoShowFail.Add([](const std::string& error) {
+        if (auto* c = Active()) c->ShowRewardFail(error);
+    });
+    slots.OnRewardVideoClose.Add([] {
+        if (auto* c = Active()) c->ShowRewardClose();
+    });
+    slots.OnShareCallBack.Add([](bool ok) {
+        if (auto* c = Active()) c->ShareCallBack(ok);
+    });
     slots.OnBannerShow.Add([] { ShowBannerCB(); });
     slots.OnBannerShowFail.Add([](const std::string& error) { ShowBannerFailCB(error); });
 }

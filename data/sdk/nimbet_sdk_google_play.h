@@ -11,6 +11,11 @@ namespace Orvane::SDK::Channel {
 // activity's method names. Without a host every operation does nothing.
 class NimbetSDK_GooglePlay final : public INimbetSDK {
 public:
+    NimbetSDK_GooglePlay() = default;
+    NimbetSDK_GooglePlay(const NimbetSDK_GooglePlay&) = delete;
+    NimbetSDK_GooglePlay& operator=(const NimbetSDK_GooglePlay&) = delete;
+    ~NimbetSDK_GooglePlay() override;
+
     std::string TAG() const override { return {}; }
     bool IsInit() const override { return isInit_; }
     void SetIsInit(bool value) override { isInit_ = value; }
@@ -64,6 +69,9 @@ public:
 private:
     std::string CallStatic(const char* method, const eng::host::Args& args = {});
     std::string Call(const char* method, const eng::host::Args& args = {});
+
+    // the channel the callback slots answer to: the one initialised last
+    static NimbetSDK_GooglePlay* Active();
 
     bool isInit_ = false;
     SdkAction onRewardFinish;

@@ -309,6 +309,16 @@ TEST_F(NimbetSDKTest, TheShareResultCarriesItsFlagAsJson) {
     EXPECT_EQ(results, (std::vector<std::string>{"ok", "fail"}));
 }
 
+TEST_F(NimbetSDKTest, AChannelOpenedAgainAnswersOnceAndTheOldOneIsNeverCalled) {
+    NimbetSDK::instance().Init();  // the first channel is gone now
+    int shared = 0;
+    NimbetSDK::instance().Share([&] { ++shared; });
+    host_->Inject(kCallBack, "onShareCallBack", R"({"isSuccess":true,"errorMsg":""})");
+    host_->Inject(kCallBack, "onRewardVideoFinish");
+    StepFrames(3);
+    EXPECT_EQ(shared, 1);
+}
+
 TEST_F(NimbetSDKTest, TheAdManagerAsBuiltRunsNoCallback) {
     int ran = 0;
     AdManager::instance().SetCheat(true);
