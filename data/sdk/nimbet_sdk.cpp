@@ -31,20 +31,29 @@ bool NimbetSDK::Ready(const char* operation) const {
 
 bool NimbetSDK::CanVibrate() const { return sdk && playerSaveData != nullptr && playerSaveData->openVibrate; }
 
-void NimbetSDK::ShowReward(const std::string& button_id, SdkAction success, SdkTextAction fail) {
+void NimbetSDK::ShowReward(const std::string& button_id, SdkAction success, SdkTextAction fail,
+                           eng::CancellationToken owner) {
     if (isTest) {
         if (success) success();
         return;
     }
     if (!Ready("ShowReward")) return;
+    auto ownerGone = [owner, button_id] {
+        if (!owner.IsCancellationRequested()) return false;
+        eng::log::Warning(fmt::format("NimbetSDK.ShowReward {0}: the page that asked is gone", button_id));
+        return true;
+    };
     sdk->ShowReward(
-        [button_id, success = std::move(success)] {
-            if (success) success();
+        [button_id, success = std::move(success), ownerGone] {
+            if (success && !ownerGone()) success();
             GameTrackEvent::TrackEvent(GameTrackEventConfig::AD_RV_completed,
                                        TrackProperties{{GameTrackEventConfig::button_id, button_id}});
             GameTrackEvent::OnUserEventAdd(TrackProperties{{GameTrackEventConfig::total_ad_num, 1}});
         },
-        std::move(fail));
+        fail ? SdkTextAction([fail = std::move(fail), ownerGone](const std::string& error) {
+            if (!ownerGone()) fail(error);
+        })
+             : SdkTextAction());
 }
 
 void NimbetSDK::ShowInterstitial() {

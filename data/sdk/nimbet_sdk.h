@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/sdk/i_nimbet_sdk.h"
+#include "engine/async/cancellation.h"
 #include "framework/core/singleton.h"
 
 class PlayerSaveData;
@@ -22,8 +23,10 @@ public:
     Orvane::SDK::Channel::INimbetSDK* channel() const { return sdk.get(); }
 
     // In test mode the success runs at once; otherwise it runs when the ad finished,
-    // followed by the completion report.
-    void ShowReward(const std::string& button_id, SdkAction success, SdkTextAction fail = nullptr);
+    // followed by the completion report. With an owner (the page that asked), its callbacks
+    // are dropped (logged) once the owner is gone; the completion is still reported.
+    void ShowReward(const std::string& button_id, SdkAction success, SdkTextAction fail = nullptr,
+                    eng::CancellationToken owner = {});
     void ShowInterstitial();
     void ShowBanner(SdkAction success, SdkTextAction fail);
     void HideBanner();

@@ -14,6 +14,8 @@
 #include "data/sdk/nimbet_sdk_callback.h"
 #include "data/sdk/sdk_seams.h"
 #include "engine/host/fake_host.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
@@ -185,6 +187,20 @@ public:
 private:
     std::vector<std::string>* calls_;
 };
+
+TEST_F(NimbetSDKTest, AnswersForAPageThatIsGoneAreDroppedButTheAdStillCounts) {
+    std::vector<std::string> calls;
+    GameTrackEvent::AddTracker(std::make_unique<RecordingTracker>(&calls));
+    auto* page = eng::GameObject::Create("UIFreeCoinPage");
+    int paid = 0;
+    NimbetSDK::instance().ShowReward("Ad_coins", [&] { ++paid; }, nullptr, eng::CancellationToken::OnDestroy(*page));
+    eng::Destroy(page);
+    host_->Inject(kCallBack, "onRewardVideoFinish");
+    StepFrames(3);
+    EXPECT_EQ(paid, 0);
+    EXPECT_EQ(calls.size(), 3u);  // super properties, AD_RV_completed, total_ad_num
+    EXPECT_TRUE(Log().Contains("the page that asked is gone"));
+}
 
 TEST_F(NimbetSDKTest, ACompletedAdPaysFirstThenReportsTheCompletion) {
     std::vector<std::string> calls;
