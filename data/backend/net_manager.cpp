@@ -20,7 +20,8 @@ void Answer(const char* what, const NetManager::TextCallback& callback, const st
 }  // namespace
 
 void NetManager::RequestServerTime(TextCallback succ, TextCallback fail) {
-    WebRequestPost(BackendSettings::GameBackendUrl() + "/common/common/time", {}, std::move(succ), std::move(fail));
+    WebRequestPost(BackendSettings::GameBackendUrl() + "/common/common/time", {}, std::move(succ),
+                   std::move(fail));
 }
 
 void NetManager::RequestShareInfo(const std::string& open_id, TextCallback succ) {
@@ -42,7 +43,9 @@ void NetManager::RequestShareHit(const std::string& open_id, const std::string& 
 
 void NetManager::RequestIpGeographic(TextCallback succ) {
     WebRequestPost(BackendSettings::DataBackendUrl() + "/common/is/ip-geographic-info",
-                   {{"app_name", GlobalConfig::AppID()}, {"channel", "GooglePlay"}, {"version", GlobalConfig::AppVersion()}},
+                   {{"app_name", GlobalConfig::AppID()},
+                    {"channel", "GooglePlay"},
+                    {"version", GlobalConfig::AppVersion()}},
                    std::move(succ), nullptr);
 }
 
@@ -51,7 +54,8 @@ void NetManager::Free(const std::string& url) {
     if (it != requestList_.end()) requestList_.erase(it);
 }
 
-void NetManager::WebRequestPost(const std::string& url, const Form& fromDic, TextCallback succ, TextCallback fail) {
+void NetManager::WebRequestPost(const std::string& url, const Form& fromDic, TextCallback succ,
+                                TextCallback fail) {
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
         eng::log::Error(fmt::format("NetManager: no backend set for {0}", url));
         Answer("backend failure callback", fail, "no backend set");
@@ -64,22 +68,24 @@ void NetManager::WebRequestPost(const std::string& url, const Form& fromDic, Tex
     requestList_.push_back(url);
     eng::net::Fields fields(fromDic.begin(), fromDic.end());
     auto request = eng::net::PostForm(url, fields, BackendSettings::TimeoutSeconds());
-    eng::net::Send(std::move(request), [url, succ = std::move(succ), fail = std::move(fail)](const eng::net::Response& r) {
-        // the address is free again whatever the callbacks do
-        if (HasInstance()) instance().Free(url);
-        if (r.result == eng::net::Result::ConnectionError || r.result == eng::net::Result::DataProcessingError) {
-            eng::log::Error(fmt::format("NetManager: {0}: {1}", url, r.error));
-            Answer("backend failure callback", fail, r.error);
-            return;
-        }
-        if (r.status < 200 || r.status > 299) {
-            const std::string error = fmt::format("HTTP {0}: {1}", r.status, r.body);
-            eng::log::Error(fmt::format("NetManager: {0}: {1}", url, error));
-            Answer("backend failure callback", fail, error);
-            return;
-        }
-        Answer("backend reply callback", succ, r.body);
-    });
+    eng::net::Send(std::move(request),
+                   [url, succ = std::move(succ), fail = std::move(fail)](const eng::net::Response& r) {
+                       // the address is free again whatever the callbacks do
+                       if (HasInstance()) instance().Free(url);
+                       if (r.result == eng::net::Result::ConnectionError ||
+                           r.result == eng::net::Result::DataProcessingError) {
+                           eng::log::Error(fmt::format("NetManager: {0}: {1}", url, r.error));
+                           Answer("backend failure callback", fail, r.error);
+                           return;
+                       }
+                       if (r.status < 200 || r.status > 299) {
+                           const std::string error = fmt::format("HTTP {0}: {1}", r.status, r.body);
+                           eng::log::Error(fmt::format("NetManager: {0}: {1}", url, error));
+                           Answer("backend failure callback", fail, error);
+                           return;
+                       }
+                       Answer("backend reply callback", succ, r.body);
+                   });
 }
 
 }  // namespace Orvane

@@ -23,8 +23,8 @@ struct IpGeographicInfo {
     std::string city;
     std::string district;
 };
-ENG_JSON_FIELDS(IpGeographicInfo, ip_address, global, nation, nation_name_en, nation_name_en_abbr, province, city,
-                district)
+ENG_JSON_FIELDS(IpGeographicInfo, ip_address, global, nation, nation_name_en, nation_name_en_abbr, province,
+                city, district)
 
 // Form POSTs to the game's backends, one at a time per address. Every request ends within
 // the backend time-out; a reply with a status outside 2xx, a broken connection and a missing
@@ -39,8 +39,8 @@ public:
 
     void RequestServerTime(TextCallback succ, TextCallback fail);
     void RequestShareInfo(const std::string& open_id, TextCallback succ);
-    void RequestShareHit(const std::string& open_id, const std::string& share_id, const std::string& hit_open_id,
-                         TextCallback succ);
+    void RequestShareHit(const std::string& open_id, const std::string& share_id,
+                         const std::string& hit_open_id, TextCallback succ);
     void RequestIpGeographic(TextCallback succ);
 
     // A second request to an address already in flight is dropped (logged) without an answer.
@@ -50,7 +50,8 @@ public:
     template <typename T>
     static std::optional<T> JsonToObject(std::string_view json) {
         eng::json::Json parsed;
-        if (!eng::json::Parse(json, parsed) || !parsed.is_object() || !parsed.contains("data")) return std::nullopt;
+        if (!eng::json::Parse(json, parsed) || !parsed.is_object() || !parsed.contains("data"))
+            return std::nullopt;
         T out;
         if (!eng::json::FromJson(parsed["data"], out)) return std::nullopt;
         return out;

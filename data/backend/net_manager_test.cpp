@@ -35,8 +35,9 @@ protected:
         AppFixture::TearDown();
     }
     void AskTime() {
-        NetManager::Instance().RequestServerTime([this](const std::string& t) { answers_.push_back("ok " + t); },
-                                                 [this](const std::string& e) { answers_.push_back("fail " + e); });
+        NetManager::Instance().RequestServerTime(
+            [this](const std::string& t) { answers_.push_back("ok " + t); },
+            [this](const std::string& e) { answers_.push_back("fail " + e); });
     }
 
     FakeTransport* fake_ = nullptr;
@@ -80,7 +81,8 @@ TEST_F(NetManagerTest, OneAddressAtATimeAndFreeAgainAfterAnyEnd) {
 
 TEST_F(NetManagerTest, ACallbackThatThrowsStillFreesItsAddress) {
     fake_->Route("POST", kTime, FakeTransport::Ok("t"));
-    NetManager::Instance().RequestServerTime([](const std::string&) { throw std::runtime_error("boom"); }, nullptr);
+    NetManager::Instance().RequestServerTime([](const std::string&) { throw std::runtime_error("boom"); },
+                                             nullptr);
     StepFrames(3);
     EXPECT_TRUE(NetManager::Instance().requestList().empty());
     EXPECT_TRUE(Log().Contains("boom"));

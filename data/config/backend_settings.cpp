@@ -7,7 +7,9 @@
 
 namespace Orvane {
 
-std::string BackendSettings::GameBackendUrl() { return eng::net::BackendBaseUrl(); }
+std::string BackendSettings::GameBackendUrl() {
+    return eng::net::BackendBaseUrl();
+}
 
 std::string BackendSettings::DataBackendUrl() {
     const char* value = std::getenv("GAME_DATA_BACKEND_URL");

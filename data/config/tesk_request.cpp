@@ -27,9 +27,13 @@ bool IsInt(const std::string& text) {
     return !text.empty() && ec == std::errc() && ptr == end;
 }
 
-bool IsDate(const std::string& text) { return eng::civil::Parse(text).has_value(); }
+bool IsDate(const std::string& text) {
+    return eng::civil::Parse(text).has_value();
+}
 
-bool AtLeast(std::size_t size, std::size_t count) { return size >= count; }
+bool AtLeast(std::size_t size, std::size_t count) {
+    return size >= count;
+}
 
 bool LevelIds(const std::vector<int>& ids) {
     std::set<int> seen;
@@ -45,12 +49,15 @@ bool Dates(const std::vector<std::string>& texts) {
     return true;
 }
 
-bool Guide(const std::vector<std::string>& guide) { return guide.size() >= 2 && IsInt(guide[0]); }
+bool Guide(const std::vector<std::string>& guide) {
+    return guide.size() >= 2 && IsInt(guide[0]);
+}
 
 bool HiddenLevels(const std::vector<std::string>& entries) {
     for (const auto& entry : entries) {
         const auto bar = entry.find('|');
-        if (bar == std::string::npos || !IsInt(entry.substr(0, bar)) || !IsInt(entry.substr(bar + 1))) return false;
+        if (bar == std::string::npos || !IsInt(entry.substr(0, bar)) || !IsInt(entry.substr(bar + 1)))
+            return false;
     }
     return true;
 }
@@ -69,16 +76,22 @@ const std::map<std::string, Check, std::less<>>& Checks() {
         {"INTER_INFO_LOSE", [](const TeskConfigData& d) { return AtLeast(d.INTER_INFO_LOSE.size(), 2); }},
         {"NO_ADS_INFO_LOSE", [](const TeskConfigData& d) { return AtLeast(d.NO_ADS_INFO_LOSE.size(), 2); }},
         {"REVIEW", [](const TeskConfigData& d) { return AtLeast(d.REVIEW.size(), 1); }},
-        {"INGAME_RANDOM_GIFT", [](const TeskConfigData& d) { return AtLeast(d.INGAME_RANDOM_GIFT.size(), 2); }},
+        {"INGAME_RANDOM_GIFT",
+         [](const TeskConfigData& d) { return AtLeast(d.INGAME_RANDOM_GIFT.size(), 2); }},
         {"FESTIVAL", [](const TeskConfigData& d) { return AtLeast(d.FESTIVAL.size(), 2); }},
         {"FESTIVAL_TIME", [](const TeskConfigData& d) { return Dates(d.FESTIVAL_TIME); }},
         {"HIDDEN_LEVEL", [](const TeskConfigData& d) { return HiddenLevels(d.HIDDEN_LEVEL); }},
         // empty means "not set": the game page fills it from the constant table
-        {"BANNER_INFO", [](const TeskConfigData& d) { return d.BANNER_INFO.empty() || d.BANNER_INFO.size() >= 2; }},
+        {"BANNER_INFO",
+         [](const TeskConfigData& d) { return d.BANNER_INFO.empty() || d.BANNER_INFO.size() >= 2; }},
         {"BANNER_INFO_Build",
-         [](const TeskConfigData& d) { return d.BANNER_INFO_Build.empty() || d.BANNER_INFO_Build.size() >= 2; }},
+         [](const TeskConfigData& d) {
+             return d.BANNER_INFO_Build.empty() || d.BANNER_INFO_Build.size() >= 2;
+         }},
         {"BANNER_INFO_Easter",
-         [](const TeskConfigData& d) { return d.BANNER_INFO_Easter.empty() || d.BANNER_INFO_Easter.size() >= 2; }},
+         [](const TeskConfigData& d) {
+             return d.BANNER_INFO_Easter.empty() || d.BANNER_INFO_Easter.size() >= 2;
+         }},
         {"LEVEL_CHAIN_GUIDE", [](const TeskConfigData& d) { return Guide(d.LEVEL_CHAIN_GUIDE); }},
         {"LEVEL_ICE_GUIDE", [](const TeskConfigData& d) { return Guide(d.LEVEL_ICE_GUIDE); }},
         {"EASTER_TIME", [](const TeskConfigData& d) { return Dates(d.EASTER_TIME); }},
@@ -145,18 +158,20 @@ void TeskRequest::RequestTesk(std::function<void()> done) {
         return;
     }
     const std::string url = ADURLRequest(GlobalConfig::AppID(), GlobalConfig::AppVersion()).ToURLString();
-    eng::net::Send(eng::net::Get(url, BackendSettings::TimeoutSeconds()), [done](const eng::net::Response& r) {
-        std::optional<TeskConfigData> candidate;
-        if (r.result != eng::net::Result::Success || r.status < 200 || r.status > 299) {
-            eng::log::Error(fmt::format("获取Tesk失败 ({0} {1}: {2})", eng::net::ToString(r.result), r.status, r.error));
-            eng::log::Error("获取Tesk失败:" + r.body);
-        } else {
-            std::string error;
-            candidate = ReadTeskJson(r.body, &error);
-            if (!candidate) eng::log::Error("获取Tesk失败:" + error);
-        }
-        Finish(std::move(candidate), done);
-    });
+    eng::net::Send(eng::net::Get(url, BackendSettings::TimeoutSeconds()),
+                   [done](const eng::net::Response& r) {
+                       std::optional<TeskConfigData> candidate;
+                       if (r.result != eng::net::Result::Success || r.status < 200 || r.status > 299) {
+                           eng::log::Error(fmt::format("获取Tesk失败 ({0} {1}: {2})",
+                                                       eng::net::ToString(r.result), r.status, r.error));
+                           eng::log::Error("获取Tesk失败:" + r.body);
+                       } else {
+                           std::string error;
+                           candidate = ReadTeskJson(r.body, &error);
+                           if (!candidate) eng::log::Error("获取Tesk失败:" + error);
+                       }
+                       Finish(std::move(candidate), done);
+                   });
 }
 
 }  // namespace Orvane

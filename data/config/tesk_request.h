@@ -14,7 +14,8 @@ class ADURLRequest {
 public:
     static constexpr char kPath[] = "/common/config/info?app_name={0}&version={1}";
 
-    ADURLRequest(std::string name, std::string version) : appName(std::move(name)), version_(std::move(version)) {}
+    ADURLRequest(std::string name, std::string version)
+        : appName(std::move(name)), version_(std::move(version)) {}
     std::string ToURLString() const;
 
 private:

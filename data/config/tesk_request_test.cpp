@@ -54,7 +54,8 @@ TEST_F(TeskRequestTest, TheRequestAsksForThisAppAndVersionWithATimeLimit) {
     fake_->Route("GET", kPath, FakeTransport::Ok(R"({"data":{}})"));
     ASSERT_TRUE(Request());
     ASSERT_EQ(fake_->Requests().size(), 1u);
-    EXPECT_EQ(fake_->Requests()[0].url, "http://backend.test/common/config/info?app_name=vorrim3d_GP&version=1.0.4");
+    EXPECT_EQ(fake_->Requests()[0].url,
+              "http://backend.test/common/config/info?app_name=vorrim3d_GP&version=1.0.4");
     EXPECT_FLOAT_EQ(fake_->Requests()[0].timeoutSeconds, 5.0f);
     setenv("GAME_BACKEND_TIMEOUT", "2.5", 1);
     ASSERT_TRUE(Request());
@@ -62,9 +63,10 @@ TEST_F(TeskRequestTest, TheRequestAsksForThisAppAndVersionWithATimeLimit) {
 }
 
 TEST_F(TeskRequestTest, AReplyIsAppliedOverTheDefaults) {
-    fake_->Route("GET", kPath,
-                 FakeTransport::Ok(R"({"code":0,"data":{"GM":1,"SYSTEM_LEVEL":[1,2,3],"HIDDEN_FUNC":["Ice"],)"
-                                   R"("EASTER_TIME":["2026-04-01 00:00:00","2026-04-20 00:00:00"],"UNKNOWN":5}})"));
+    fake_->Route(
+        "GET", kPath,
+        FakeTransport::Ok(R"({"code":0,"data":{"GM":1,"SYSTEM_LEVEL":[1,2,3],"HIDDEN_FUNC":["Ice"],)"
+                          R"("EASTER_TIME":["2026-04-01 00:00:00","2026-04-20 00:00:00"],"UNKNOWN":5}})"));
     ASSERT_TRUE(Request());
     const auto& d = TeskConfig::data();
     EXPECT_EQ(d.GM, 1);
@@ -91,7 +93,8 @@ TEST_F(TeskRequestTest, EveryFailureLeavesEveryDefaultInForce) {
         {"no data", FakeTransport::Ok(R"({"code":0})"), "no member \"data\""},
         {"null data", FakeTransport::Ok(R"({"data":null})"), "\"data\" is not an object"},
         {"wrong type", FakeTransport::Ok(R"({"data":{"GM":1,"SHAKE_INFO":"fast"}})"), "key SHAKE_INFO"},
-        {"wrong element", FakeTransport::Ok(R"({"data":{"GM":1,"SYSTEM_LEVEL":[1,"x"]}})"), "key SYSTEM_LEVEL"},
+        {"wrong element", FakeTransport::Ok(R"({"data":{"GM":1,"SYSTEM_LEVEL":[1,"x"]}})"),
+         "key SYSTEM_LEVEL"},
     };
     for (const auto& c : cases) {
         Log().Clear();
@@ -142,7 +145,8 @@ TEST_F(TeskRequestTest, AnUnusableValueKeepsItsDefaultAndTheRestApplies) {
     };
     for (const auto& c : cases) {
         Log().Clear();
-        fake_->Script("GET", kPath, FakeTransport::Ok(fmt::format(R"({{"data":{{"GM":1,"{0}":{1}}}}})", c.key, c.value)));
+        fake_->Script("GET", kPath,
+                      FakeTransport::Ok(fmt::format(R"({{"data":{{"GM":1,"{0}":{1}}}}})", c.key, c.value)));
         ASSERT_TRUE(Request()) << c.key;
         TeskConfigData expected;
         expected.GM = 1;
@@ -153,8 +157,9 @@ TEST_F(TeskRequestTest, AnUnusableValueKeepsItsDefaultAndTheRestApplies) {
 
 TEST_F(TeskRequestTest, UsableEdgeValuesAreTaken) {
     fake_->Route("GET", kPath,
-                 FakeTransport::Ok(R"({"data":{"LEVEL_IDS":[5,3,9],"BANNER_INFO":[],"HIDDEN_LEVEL":["12|13"],)"
-                                   R"("LEVEL_ICE_GUIDE":["600","Root/y"],"FESTIVAL_TIME":["2025-12-1","2026-1-10"]}})"));
+                 FakeTransport::Ok(
+                     R"({"data":{"LEVEL_IDS":[5,3,9],"BANNER_INFO":[],"HIDDEN_LEVEL":["12|13"],)"
+                     R"("LEVEL_ICE_GUIDE":["600","Root/y"],"FESTIVAL_TIME":["2025-12-1","2026-1-10"]}})"));
     ASSERT_TRUE(Request());
     const auto& d = TeskConfig::data();
     EXPECT_EQ(d.LEVEL_IDS, (std::vector<int>{5, 3, 9}));

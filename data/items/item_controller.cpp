@@ -27,9 +27,13 @@ namespace {
 
 using Quenra::UI::Util::TimerUtil;
 
-std::string Key(int id) { return std::to_string(id); }
+std::string Key(int id) {
+    return std::to_string(id);
+}
 
-std::int64_t Now() { return TimerUtil::GetTimeStamp(true); }
+std::int64_t Now() {
+    return TimerUtil::GetTimeStamp(true);
+}
 
 GameConfig::Game_ItemPropCfg* ItemRow(int id) {
     if (!GameConfig::ConfigData::game_itemprop) {
@@ -46,7 +50,9 @@ bool ParseInt(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-void Track(const char* name, TrackProperties properties) { GameTrackEvent::TrackEvent(name, properties); }
+void Track(const char* name, TrackProperties properties) {
+    GameTrackEvent::TrackEvent(name, properties);
+}
 
 }  // namespace
 
@@ -59,16 +65,20 @@ ItemController::~ItemController() {
 PlayerSaveData& ItemController::Record() const {
     // a caller ahead of Init still reaches the one player record
     auto* self = const_cast<ItemController*>(this);
-    if (self->playerSaveData == nullptr) self->playerSaveData = DataSaveManager::instance().GetData<PlayerSaveData>();
+    if (self->playerSaveData == nullptr)
+        self->playerSaveData = DataSaveManager::instance().GetData<PlayerSaveData>();
     return *self->playerSaveData;
 }
 
-void ItemController::SavePlayer() { Record().SaveData(); }
+void ItemController::SavePlayer() {
+    Record().SaveData();
+}
 
 void ItemController::Init() {
     playerSaveData = DataSaveManager::instance().GetData<PlayerSaveData>();
     itemUnitDic[ItemId::Energy_Infinite] = 8011;
-    TimerManager::instance().Register(1.0f, ownerId_, TimerCallback(this, &ItemController::OnTimeUpdate), true);
+    TimerManager::instance().Register(1.0f, ownerId_, TimerCallback(this, &ItemController::OnTimeUpdate),
+                                      true);
     GameTrackEvent::sources().itemCount = [](int id) -> std::optional<int> {
         if (!HasInstance() || !instance().IsInit()) return std::nullopt;
         return instance().GetItemCount(id);
@@ -79,22 +89,26 @@ void ItemController::Init() {
 void ItemController::AddItem(int id, int num, const std::string& scene) {
     GameConfig::Game_ItemPropCfg* row = ItemRow(id);
     if (row == nullptr) {
-        eng::log::Error(fmt::format("AddItem refused: item {0} has no row ({1} from \"{2}\")", id, num, scene));
+        eng::log::Error(
+            fmt::format("AddItem refused: item {0} has no row ({1} from \"{2}\")", id, num, scene));
         return;
     }
     const auto type = static_cast<ItemType>(row->type);
     // check everything before changing anything, so a grant is whole or not at all
     int skinId = 0;
     if (type == ItemType::Skin && !ParseInt(row->param, skinId)) {
-        eng::log::Error(fmt::format("AddItem refused: skin item {0} has the unreadable skin id \"{1}\"", id, row->param));
+        eng::log::Error(
+            fmt::format("AddItem refused: skin item {0} has the unreadable skin id \"{1}\"", id, row->param));
         return;
     }
     auto& record = Record();
     if (type != ItemType::Endless) {
         const auto it = record.itemDic.find(Key(id));
-        const std::int64_t next = static_cast<std::int64_t>(it == record.itemDic.end() ? 0 : it->second) + num;
+        const std::int64_t next =
+            static_cast<std::int64_t>(it == record.itemDic.end() ? 0 : it->second) + num;
         if (next < 0 || next > std::numeric_limits<int>::max()) {
-            eng::log::Error(fmt::format("AddItem refused: item {0} would hold {1} (\"{2}\")", id, next, scene));
+            eng::log::Error(
+                fmt::format("AddItem refused: item {0} would hold {1} (\"{2}\")", id, next, scene));
             return;
         }
     }
@@ -152,10 +166,17 @@ bool ItemController::UseItem(int id, int num, const std::string& scene) {
             Track(GameTrackEventConfig::Coin_cost,
                   {{GameTrackEventConfig::num, num}, {GameTrackEventConfig::change_reason, scene}});
             break;
-        case ItemId::AddSpareItem: GameTrackEvent::TrackEvent(GameTrackEventConfig::Prop01_cost); break;
-        case ItemId::BreakItem: GameTrackEvent::TrackEvent(GameTrackEventConfig::Prop02_cost); break;
-        case ItemId::ClearNail: GameTrackEvent::TrackEvent(GameTrackEventConfig::Prop03_cost); break;
-        default: break;
+        case ItemId::AddSpareItem:
+            GameTrackEvent::TrackEvent(GameTrackEventConfig::Prop01_cost);
+            break;
+        case ItemId::BreakItem:
+            GameTrackEvent::TrackEvent(GameTrackEventConfig::Prop02_cost);
+            break;
+        case ItemId::ClearNail:
+            GameTrackEvent::TrackEvent(GameTrackEventConfig::Prop03_cost);
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -190,7 +211,9 @@ void ItemController::AddItemEndless(int id, int minute) {
     expiry = base + static_cast<std::int64_t>(minute) * 60;
 }
 
-bool ItemController::IsItemEndless(int id) const { return Now() < GetItemEndlessTime(id); }
+bool ItemController::IsItemEndless(int id) const {
+    return Now() < GetItemEndlessTime(id);
+}
 
 std::int64_t ItemController::GetItemEndlessTime(int id) const {
     const auto& dic = Record().itemEndlessDic;
@@ -212,7 +235,8 @@ std::string ItemController::GetItemCountDesc(int id, int count) const {
 }
 
 void ItemController::LoadItemIcon(int id, SpriteCallback spCB, bool isBig) {
-    if (id == static_cast<int>(ItemId::CollectionPersonalx2) || id == static_cast<int>(ItemId::CollectionRacex2)) {
+    if (id == static_cast<int>(ItemId::CollectionPersonalx2) ||
+        id == static_cast<int>(ItemId::CollectionRacex2)) {
         const std::string name = id == static_cast<int>(ItemId::CollectionPersonalx2)
                                      ? ItemSeams::CollectionPersonalImgPath(isBig)
                                      : ItemSeams::CollectionRaceImgPath(isBig);

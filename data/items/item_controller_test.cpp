@@ -36,17 +36,20 @@ class ItemControllerTest : public eng::testing::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        GameConfig::ConfigData::game_itemprop = GameConfig::BuildReader<GameConfig::Game_ItemPropCfgReader>(kItems);
+        GameConfig::ConfigData::game_itemprop =
+            GameConfig::BuildReader<GameConfig::Game_ItemPropCfgReader>(kItems);
         eng::clock::SetFakeSeconds(static_cast<double>(kNow));
         host_ = &eng::host::FakeHost::Install();
         NimbetSDK::instance().Init();
         GameTrackEvent::Init();
         items().Init();
-        for (const char* id : {GameGlobalEventConfig::EventID_Item_UpdateNum, GameGlobalEventConfig::EventID_Item_Consume})
-            PubSubManager::instance().Register(id, 5, Orvane::PayloadHandler([this, id](const std::any& p) {
-                                                   heard_.push_back(std::string(id) + " " + Describe(p));
-                                               },
-                                                                              this, id[9]));
+        for (const char* id :
+             {GameGlobalEventConfig::EventID_Item_UpdateNum, GameGlobalEventConfig::EventID_Item_Consume})
+            PubSubManager::instance().Register(
+                id, 5,
+                Orvane::PayloadHandler(
+                    [this, id](const std::any& p) { heard_.push_back(std::string(id) + " " + Describe(p)); },
+                    this, id[9]));
         host_->ClearCalls();
     }
     void TearDown() override {

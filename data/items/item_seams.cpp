@@ -24,15 +24,21 @@ Installed& Seams() {
 
 }  // namespace
 
-void ItemSeams::SetSkinUnlock(std::function<void(int)> unlock) { Seams().skinUnlock = std::move(unlock); }
+void ItemSeams::SetSkinUnlock(std::function<void(int)> unlock) {
+    Seams().skinUnlock = std::move(unlock);
+}
 void ItemSeams::SetWinningStreakAddMax(std::function<void()> addMax) {
     Seams().winningStreakAddMax = std::move(addMax);
 }
 void ItemSeams::SetCollectionPersonalImgPath(std::function<std::string(bool)> path) {
     Seams().personalPath = std::move(path);
 }
-void ItemSeams::SetCollectionRaceImgPath(std::function<std::string(bool)> path) { Seams().racePath = std::move(path); }
-void ItemSeams::SetLanguageText(std::function<std::string(int)> text) { Seams().languageText = std::move(text); }
+void ItemSeams::SetCollectionRaceImgPath(std::function<std::string(bool)> path) {
+    Seams().racePath = std::move(path);
+}
+void ItemSeams::SetLanguageText(std::function<std::string(int)> text) {
+    Seams().languageText = std::move(text);
+}
 
 void ItemSeams::SkinUnlock(int skinId) {
     if (!Seams().skinUnlock) {
@@ -55,7 +61,8 @@ std::string ItemSeams::CollectionPersonalImgPath(bool isBig) {
         eng::log::Info("items: no personal collection installed for its icon");
         return {};
     }
-    return eng::Guarded("collection icon", [&] { return Seams().personalPath(isBig); }, std::string());
+    return eng::Guarded(
+        "collection icon", [&] { return Seams().personalPath(isBig); }, std::string());
 }
 
 std::string ItemSeams::CollectionRaceImgPath(bool isBig) {
@@ -63,7 +70,8 @@ std::string ItemSeams::CollectionRaceImgPath(bool isBig) {
         eng::log::Info("items: no collection race installed for its icon");
         return {};
     }
-    return eng::Guarded("collection race icon", [&] { return Seams().racePath(isBig); }, std::string());
+    return eng::Guarded(
+        "collection race icon", [&] { return Seams().racePath(isBig); }, std::string());
 }
 
 std::string ItemSeams::LanguageText(int textId) {
@@ -71,7 +79,8 @@ std::string ItemSeams::LanguageText(int textId) {
         eng::log::Info(fmt::format("items: no language installed for text {0}", textId));
         return {};
     }
-    return eng::Guarded("language text", [&] { return Seams().languageText(textId); }, std::string());
+    return eng::Guarded(
+        "language text", [&] { return Seams().languageText(textId); }, std::string());
 }
 
 }  // namespace Orvane

@@ -39,7 +39,8 @@ TEST_F(DesktopSdkTest, AnAdClosedEarlyPaysNothingAndSaysSo) {
     Start(eng::host::DesktopHostOptions::Ads::CloseEarly);
     int paid = 0;
     std::vector<std::string> failures;
-    NimbetSDK::instance().ShowReward("Ad_coins", [&] { ++paid; }, [&](const std::string& e) { failures.push_back(e); });
+    NimbetSDK::instance().ShowReward(
+        "Ad_coins", [&] { ++paid; }, [&](const std::string& e) { failures.push_back(e); });
     AdvanceTime(3.0f);
     EXPECT_EQ(paid, 0);
     EXPECT_EQ(failures, std::vector<std::string>{"closed"});
@@ -49,15 +50,15 @@ TEST_F(DesktopSdkTest, APurchaseComesBackAsOneSuccess) {
     Start();
     std::vector<int> codes;
     std::string product;
-    Orvane::PubSubManager::instance().Register(Orvane::GameGlobalEventConfig::Pay_PayFinish, 3,
-                                               Orvane::PayloadHandler(
-                                                   [&](const std::any& p) {
-                                                       const auto& call = std::any_cast<const EventCall&>(p);
-                                                       codes.push_back(call.code);
-                                                       if (call.code == 200)
-                                                           product = std::any_cast<const PayInfo&>(call.data).productId;
-                                                   },
-                                                   this, 1));
+    Orvane::PubSubManager::instance().Register(
+        Orvane::GameGlobalEventConfig::Pay_PayFinish, 3,
+        Orvane::PayloadHandler(
+            [&](const std::any& p) {
+                const auto& call = std::any_cast<const EventCall&>(p);
+                codes.push_back(call.code);
+                if (call.code == 200) product = std::any_cast<const PayInfo&>(call.data).productId;
+            },
+            this, 1));
     NimbetSDK::instance().toPay("nail3d_pack_1001");
     AdvanceTime(3.0f);
     EXPECT_EQ(codes, std::vector<int>{200});
@@ -67,7 +68,8 @@ TEST_F(DesktopSdkTest, APurchaseComesBackAsOneSuccess) {
 TEST_F(DesktopSdkTest, AnalyticsPayloadsAreLoggedOnOneLineEach) {
     Start();
     GameTrackEvent::TrackEvent("Level_start", TrackProperties{{"level_id", 3}, {"start_type", 1}});
-    EXPECT_TRUE(Log().Contains(R"(desktop sdk: trackEvent2("Level_start", "{\n    "level_id": 3,\n    "start_type": 1\n}"))"));
+    EXPECT_TRUE(Log().Contains(
+        R"(desktop sdk: trackEvent2("Level_start", "{\n    "level_id": 3,\n    "start_type": 1\n}"))"));
 }
 
 }  // namespace

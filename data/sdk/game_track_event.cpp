@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "data/config/global_config.h"
 #include "data/config/config_data.h"
+#include "data/config/global_config.h"
 #include "data/save/prefs_data_service.h"
 #include "data/sdk/adjust_event_data.h"
 #include "data/sdk/game_track_event_config.h"
@@ -98,7 +98,9 @@ const std::map<int, std::string>& AdjustEventData::LevelEvents() {
     return events;
 }
 
-GameTrackEvent::Sources& GameTrackEvent::sources() { return S().sources; }
+GameTrackEvent::Sources& GameTrackEvent::sources() {
+    return S().sources;
+}
 
 void GameTrackEvent::Init() {
     AddTracker(std::make_unique<TrackerZq>());
@@ -122,7 +124,8 @@ TrackProperties GameTrackEvent::BuildSuperProperties() {
     }
     const int levelType = src.levelType ? src.levelType() : -1;
     std::string preId;
-    if (src.trackLevelIdForPreName && levelType >= 0) preId = LevelPreId(src.trackLevelIdForPreName(), levelType);
+    if (src.trackLevelIdForPreName && levelType >= 0)
+        preId = LevelPreId(src.trackLevelIdForPreName(), levelType);
 
     TrackProperties map;
     map.Set(GameTrackEventConfig::version, Orvane::GlobalConfig::AppVersion());
@@ -140,7 +143,9 @@ TrackProperties GameTrackEvent::BuildSuperProperties() {
     return map;
 }
 
-void GameTrackEvent::SetPlayerSuperProperties() { SetSuperProperties(BuildSuperProperties()); }
+void GameTrackEvent::SetPlayerSuperProperties() {
+    SetSuperProperties(BuildSuperProperties());
+}
 
 void GameTrackEvent::SetSuperProperties(const TrackProperties& param) {
     LogCall("SuperProperties", param);
@@ -190,7 +195,9 @@ void GameTrackEvent::OnUserEventSet(const TrackProperties& param) {
     EachTracker([&](ITracker& t) { t.UserEventSet(param); });
 }
 
-void TrackerZq::CallEvent(const std::string& eventName) { NimbetSDK::instance().TrackEvent1(eventName); }
+void TrackerZq::CallEvent(const std::string& eventName) {
+    NimbetSDK::instance().TrackEvent1(eventName);
+}
 void TrackerZq::CallEvent(const std::string& eventName, const TrackProperties& properties) {
     NimbetSDK::instance().TrackEvent2(eventName, properties.ToJson());
 }

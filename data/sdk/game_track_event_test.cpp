@@ -37,9 +37,10 @@ TEST_F(GameTrackEventTest, EachEventSendsTheSuperPropertiesFirstInTheirOrder) {
     src.maxMatchObjNum = [] { return 9; };
     src.itemCount = [](int id) -> std::optional<int> { return id * 10; };
 
-    GameTrackEvent::TrackEvent(GameTrackEventConfig::Coin_get,
-                               TrackProperties{{GameTrackEventConfig::num, 5},
-                                               {GameTrackEventConfig::change_reason, std::string("LevelWin")}});
+    GameTrackEvent::TrackEvent(
+        GameTrackEventConfig::Coin_get,
+        TrackProperties{{GameTrackEventConfig::num, 5},
+                        {GameTrackEventConfig::change_reason, std::string("LevelWin")}});
     ASSERT_EQ(host_->Calls().size(), 2u);
     EXPECT_EQ(host_->Calls()[0].method, "setSuperProperties");
     EXPECT_EQ(std::get<std::string>(host_->Calls()[0].args[0]),

@@ -43,7 +43,8 @@ public:
     virtual bool isSubscribeValid(const std::string& productId) = 0;
     virtual void SetSplashAdDisable(bool isDisable) = 0;
     virtual void SendAdjustEvent(const std::string& token) = 0;
-    virtual void SendAdjustEvent(const std::string& token, const std::string& key, const std::string& val) = 0;
+    virtual void SendAdjustEvent(const std::string& token, const std::string& key,
+                                 const std::string& val) = 0;
     virtual void RequestUnAckOrderList() = 0;
     virtual void OrderAck(const std::string& orderId) = 0;
     virtual void SetLevelWin(int levelId) = 0;

@@ -14,13 +14,16 @@
 
 using Orvane::GameTrackEventConfig;
 
-void NimbetSDK::Init() { InitWith(std::make_unique<Orvane::SDK::Channel::NimbetSDK_GooglePlay>()); }
+void NimbetSDK::Init() {
+    InitWith(std::make_unique<Orvane::SDK::Channel::NimbetSDK_GooglePlay>());
+}
 
 void NimbetSDK::InitWith(std::unique_ptr<Orvane::SDK::Channel::INimbetSDK> channel) {
     sdk = std::move(channel);
     sdk->Init();
     isTest = Orvane::GlobalConfig::isGM();
-    playerSaveData = dynamic_cast<PlayerSaveData*>(DataSaveManager::instance().GetData(DataSaveManager::PlayerSaveData));
+    playerSaveData =
+        dynamic_cast<PlayerSaveData*>(DataSaveManager::instance().GetData(DataSaveManager::PlayerSaveData));
 }
 
 bool NimbetSDK::Ready(const char* operation) const {
@@ -29,7 +32,9 @@ bool NimbetSDK::Ready(const char* operation) const {
     return false;
 }
 
-bool NimbetSDK::CanVibrate() const { return sdk && playerSaveData != nullptr && playerSaveData->openVibrate; }
+bool NimbetSDK::CanVibrate() const {
+    return sdk && playerSaveData != nullptr && playerSaveData->openVibrate;
+}
 
 void NimbetSDK::ShowReward(const std::string& button_id, SdkAction success, SdkTextAction fail,
                            eng::CancellationToken owner) {
@@ -129,7 +134,9 @@ void NimbetSDK::toSubscribe(const std::string& productId) {
     Orvane::SDK::SdkSeams::OpenLoading();
 }
 
-bool NimbetSDK::isSubscribeValid(const std::string& id) { return Ready("isSubscribeValid") && sdk->isSubscribeValid(id); }
+bool NimbetSDK::isSubscribeValid(const std::string& id) {
+    return Ready("isSubscribeValid") && sdk->isSubscribeValid(id);
+}
 void NimbetSDK::RequestShopPayList() {
     if (Ready("RequestShopPayList")) sdk->RequestShopPayList();
 }

@@ -49,7 +49,9 @@ std::string OrderKey(const eng::json::Json& record, const PayInfo& info) {
 
 }  // namespace
 
-NimbetSDKCallBack::Slots& NimbetSDKCallBack::slots() { return S().slots; }
+NimbetSDKCallBack::Slots& NimbetSDKCallBack::slots() {
+    return S().slots;
+}
 
 void NimbetSDKCallBack::RegisterClass() {
     using C = NimbetSDKCallBack;
@@ -85,22 +87,36 @@ void NimbetSDKCallBack::Awake() {
     eng::DontDestroyOnLoad(GetGameObject());
 }
 
-void NimbetSDKCallBack::onRewardVideoFinish() { RunSlot("onRewardVideoFinish", slots().OnRewardVideFinish); }
-void NimbetSDKCallBack::onRewardVideoClose() { RunSlot("onRewardVideoClose", slots().OnRewardVideoClose); }
-void NimbetSDKCallBack::onRewardVideoShow() { RunSlot("onRewardVideoShow", slots().OnRewardVideoShow); }
+void NimbetSDKCallBack::onRewardVideoFinish() {
+    RunSlot("onRewardVideoFinish", slots().OnRewardVideFinish);
+}
+void NimbetSDKCallBack::onRewardVideoClose() {
+    RunSlot("onRewardVideoClose", slots().OnRewardVideoClose);
+}
+void NimbetSDKCallBack::onRewardVideoShow() {
+    RunSlot("onRewardVideoShow", slots().OnRewardVideoShow);
+}
 void NimbetSDKCallBack::onRewardVideoShowFail(const std::string& str) {
     RunSlot("onRewardVideoShowFail", slots().OnRewardVideoShowFail, str);
 }
-void NimbetSDKCallBack::onInterstitialShow() { RunSlot("onInterstitialShow", slots().OnInterstitialShow); }
+void NimbetSDKCallBack::onInterstitialShow() {
+    RunSlot("onInterstitialShow", slots().OnInterstitialShow);
+}
 void NimbetSDKCallBack::onInterstitialShowFail(const std::string& str) {
     RunSlot("onInterstitialShowFail", slots().OnInterstitialShowFail, str);
 }
-void NimbetSDKCallBack::onInterstitialClose() { RunSlot("onInterstitialClose", slots().OnInterstitialClose); }
-void NimbetSDKCallBack::onBannerShow() { RunSlot("onBannerShow", slots().OnBannerShow); }
+void NimbetSDKCallBack::onInterstitialClose() {
+    RunSlot("onInterstitialClose", slots().OnInterstitialClose);
+}
+void NimbetSDKCallBack::onBannerShow() {
+    RunSlot("onBannerShow", slots().OnBannerShow);
+}
 void NimbetSDKCallBack::onBannerShowFail(const std::string& str) {
     RunSlot("onBannerShowFail", slots().OnBannerShowFail, str);
 }
-void NimbetSDKCallBack::onBannerRemoved() { RunSlot("onBannerRemoved", slots().OnBannerRemoved); }
+void NimbetSDKCallBack::onBannerRemoved() {
+    RunSlot("onBannerRemoved", slots().OnBannerRemoved);
+}
 
 void NimbetSDKCallBack::onPurchaseSuccess(const std::string& purchases) {
     eng::log::Info("NimbetSDKCallBack: purchase succeeded");
@@ -112,14 +128,15 @@ void NimbetSDKCallBack::onPurchaseSuccess(const std::string& purchases) {
         status = eng::json::Status::Fail("no productId or purchaseToken");
     if (!status) {
         // never book what cannot be read: the shop hears a failure
-        eng::log::Error(fmt::format("NimbetSDKCallBack: unreadable purchase ({0}): {1}", status.error, purchases));
+        eng::log::Error(
+            fmt::format("NimbetSDKCallBack: unreadable purchase ({0}): {1}", status.error, purchases));
         PublishPayFinish(EventCall(EventCall::kFail, "unreadable purchase: " + status.error, {}));
         SdkSeams::CloseLoading();
         return;
     }
     if (!S().answered.insert(OrderKey(record, info)).second) {
-        eng::log::Warning(fmt::format("NimbetSDKCallBack: purchase {0} answered again, passed on once",
-                                      info.productId));
+        eng::log::Warning(
+            fmt::format("NimbetSDKCallBack: purchase {0} answered again, passed on once", info.productId));
         SdkSeams::CloseLoading();
         return;
     }
@@ -133,7 +150,9 @@ void NimbetSDKCallBack::onPurchaseFail(const std::string& errorMsg) {
     SdkSeams::CloseLoading();
 }
 
-void NimbetSDKCallBack::onAdjustCallBack(const std::string&) { RunSlot("onAdjustCallBack", slots().OnAdjustCallBack); }
+void NimbetSDKCallBack::onAdjustCallBack(const std::string&) {
+    RunSlot("onAdjustCallBack", slots().OnAdjustCallBack);
+}
 
 void NimbetSDKCallBack::onShareCallBack(const std::string& result) {
     bool ok = false;
@@ -152,14 +171,16 @@ void NimbetSDKCallBack::onUnAckPurchaseListFetched(const std::string& json) {
     eng::json::Json parsed;
     UnAckOrderListWrapper wrapper;
     eng::json::Status status = eng::json::Parse(json, parsed);
-    if (status && (!parsed.is_object() || !parsed.contains("list"))) status = eng::json::Status::Fail("no list");
+    if (status && (!parsed.is_object() || !parsed.contains("list")))
+        status = eng::json::Status::Fail("no list");
     if (status) status = eng::json::FromJson(parsed, wrapper);
     if (!status) {
         eng::log::Error(fmt::format("NimbetSDKCallBack: unreadable order list ({0})", status.error));
         return;
     }
     for (const auto& order : wrapper.list)
-        eng::log::Info(fmt::format("NimbetSDKCallBack: order x{0} {1}", order.quantity, order.w_product_name));
+        eng::log::Info(
+            fmt::format("NimbetSDKCallBack: order x{0} {1}", order.quantity, order.w_product_name));
     SdkSeams::OnUnAckPurchaseListReceived(wrapper.list);
 }
 

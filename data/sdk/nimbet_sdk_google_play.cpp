@@ -73,7 +73,9 @@ NimbetSDK_GooglePlay::~NimbetSDK_GooglePlay() {
     if (Hooked().active == this) Hooked().active = nullptr;
 }
 
-NimbetSDK_GooglePlay* NimbetSDK_GooglePlay::Active() { return Hooked().active; }
+NimbetSDK_GooglePlay* NimbetSDK_GooglePlay::Active() {
+    return Hooked().active;
+}
 
 void NimbetSDK_GooglePlay::Init() {
     NimbetSDKCallBack::RegisterClass();
@@ -130,7 +132,9 @@ void NimbetSDK_GooglePlay::ShowRewardClose() {
     ShowRewardFail("closed");
 }
 
-void NimbetSDK_GooglePlay::ShowInterstitial() { CallStatic("showInterstitial"); }
+void NimbetSDK_GooglePlay::ShowInterstitial() {
+    CallStatic("showInterstitial");
+}
 
 void NimbetSDK_GooglePlay::ShowBanner(SdkAction success, SdkTextAction fail) {
     Banner().onBannerShowCB = std::move(success);
@@ -150,9 +154,15 @@ void NimbetSDK_GooglePlay::ShowBannerFailCB(const std::string& error) {
     if (cb) cb(error);
 }
 
-void NimbetSDK_GooglePlay::HideBanner() { CallStatic("hideBanner"); }
-void NimbetSDK_GooglePlay::Purchase(const std::string& productId) { CallStatic("purchase", {Arg{productId}}); }
-void NimbetSDK_GooglePlay::GetProductList() { CallStatic("getProductList"); }
+void NimbetSDK_GooglePlay::HideBanner() {
+    CallStatic("hideBanner");
+}
+void NimbetSDK_GooglePlay::Purchase(const std::string& productId) {
+    CallStatic("purchase", {Arg{productId}});
+}
+void NimbetSDK_GooglePlay::GetProductList() {
+    CallStatic("getProductList");
+}
 
 void NimbetSDK_GooglePlay::Share(SdkAction success, SdkAction fail) {
     onShareCallBack = [success = std::move(success), fail = std::move(fail)](bool ok) {
@@ -166,22 +176,40 @@ void NimbetSDK_GooglePlay::ShareCallBack(bool ok) {
     if (onShareCallBack) onShareCallBack(ok);
 }
 
-void NimbetSDK_GooglePlay::RequestReview() { Call("requestReview"); }
-void NimbetSDK_GooglePlay::Vibrate(int time) { CallStatic("vibrate", {Arg{time}}); }
+void NimbetSDK_GooglePlay::RequestReview() {
+    Call("requestReview");
+}
+void NimbetSDK_GooglePlay::Vibrate(int time) {
+    CallStatic("vibrate", {Arg{time}});
+}
 void NimbetSDK_GooglePlay::Vibrate(int time1, int time2, int loop) {
     CallStatic("vibrate", {Arg{time1}, Arg{time2}, Arg{loop}});
 }
-void NimbetSDK_GooglePlay::VibrateCancel() { CallStatic("vibrateCancel"); }
+void NimbetSDK_GooglePlay::VibrateCancel() {
+    CallStatic("vibrateCancel");
+}
 void NimbetSDK_GooglePlay::LowVibrate(int) {}
-void NimbetSDK_GooglePlay::TrackEvent1(const std::string& eventName) { CallStatic("trackEvent1", {Arg{eventName}}); }
+void NimbetSDK_GooglePlay::TrackEvent1(const std::string& eventName) {
+    CallStatic("trackEvent1", {Arg{eventName}});
+}
 void NimbetSDK_GooglePlay::TrackEvent2(const std::string& eventName, const std::string& properties) {
     CallStatic("trackEvent2", {Arg{eventName}, Arg{properties}});
 }
-void NimbetSDK_GooglePlay::SetSuperProperties(const std::string& json) { CallStatic("setSuperProperties", {Arg{json}}); }
-void NimbetSDK_GooglePlay::UserEventAdd(const std::string& json) { CallStatic("userEventAdd", {Arg{json}}); }
-void NimbetSDK_GooglePlay::UserEventUnSet(const std::string& json) { CallStatic("userEventUnset", {Arg{json}}); }
-void NimbetSDK_GooglePlay::UserEventSetOnce(const std::string& json) { CallStatic("userEventSetOnce", {Arg{json}}); }
-void NimbetSDK_GooglePlay::UserEventSet(const std::string& json) { CallStatic("userEventSet", {Arg{json}}); }
+void NimbetSDK_GooglePlay::SetSuperProperties(const std::string& json) {
+    CallStatic("setSuperProperties", {Arg{json}});
+}
+void NimbetSDK_GooglePlay::UserEventAdd(const std::string& json) {
+    CallStatic("userEventAdd", {Arg{json}});
+}
+void NimbetSDK_GooglePlay::UserEventUnSet(const std::string& json) {
+    CallStatic("userEventUnset", {Arg{json}});
+}
+void NimbetSDK_GooglePlay::UserEventSetOnce(const std::string& json) {
+    CallStatic("userEventSetOnce", {Arg{json}});
+}
+void NimbetSDK_GooglePlay::UserEventSet(const std::string& json) {
+    CallStatic("userEventSet", {Arg{json}});
+}
 
 void NimbetSDK_GooglePlay::toPay(const std::string& productId) {
     eng::log::Info(fmt::format("[toPay]{0}", productId));
@@ -206,7 +234,8 @@ void NimbetSDK_GooglePlay::RequestShopPayList() {
         items.push_back({record.product, record.formattedPrice, record.priceAmountMicros});
         eng::log::Info("[ShopItem]：" + record.product + "  " + record.formattedPrice + " ");
     }
-    Orvane::PubSubManager::instance().Publish(Orvane::GameGlobalEventConfig::Pay_ShopPayList, std::move(items));
+    Orvane::PubSubManager::instance().Publish(Orvane::GameGlobalEventConfig::Pay_ShopPayList,
+                                              std::move(items));
 }
 
 void NimbetSDK_GooglePlay::RequestPurchaseList() {
@@ -221,28 +250,43 @@ void NimbetSDK_GooglePlay::RequestPurchaseList() {
         const eng::json::Status status = eng::json::FromText(record.originalJson, info);
         if (!status || record.originalJson.empty()) {
             // an empty element would look like a purchase of nothing
-            eng::log::Error(fmt::format("[getPurchaseInfoList] skipped a record without a readable originalJson ({0})",
-                                        status ? std::string("empty") : status.error));
+            eng::log::Error(
+                fmt::format("[getPurchaseInfoList] skipped a record without a readable originalJson ({0})",
+                            status ? std::string("empty") : status.error));
             continue;
         }
         owned.push_back(std::move(info));
     }
-    Orvane::PubSubManager::instance().Publish(Orvane::GameGlobalEventConfig::Pay_ShopPurchase, std::move(owned));
+    Orvane::PubSubManager::instance().Publish(Orvane::GameGlobalEventConfig::Pay_ShopPurchase,
+                                              std::move(owned));
 }
 
 bool NimbetSDK_GooglePlay::isSubscribeValid(const std::string& productId) {
     return CallStatic("isSubscribeValid", {Arg{productId}}) == "1";
 }
 
-void NimbetSDK_GooglePlay::SetSplashAdDisable(bool isDisable) { Call("setSplashAdDisable", {Arg{isDisable}}); }
-void NimbetSDK_GooglePlay::SendAdjustEvent(const std::string& token) { CallStatic("trackAdjustEvent", {Arg{token}}); }
-void NimbetSDK_GooglePlay::SendAdjustEvent(const std::string& token, const std::string& key, const std::string& val) {
+void NimbetSDK_GooglePlay::SetSplashAdDisable(bool isDisable) {
+    Call("setSplashAdDisable", {Arg{isDisable}});
+}
+void NimbetSDK_GooglePlay::SendAdjustEvent(const std::string& token) {
+    CallStatic("trackAdjustEvent", {Arg{token}});
+}
+void NimbetSDK_GooglePlay::SendAdjustEvent(const std::string& token, const std::string& key,
+                                           const std::string& val) {
     CallStatic("trackAdjustEvent", {Arg{token}, Arg{key}, Arg{val}});
 }
-void NimbetSDK_GooglePlay::RequestUnAckOrderList() { CallStatic("RequestUnAckOrderList"); }
-void NimbetSDK_GooglePlay::OrderAck(const std::string& orderId) { CallStatic("ackPurchase", {Arg{orderId}}); }
-void NimbetSDK_GooglePlay::SetLevelWin(int levelId) { CallStatic("SetLevelWin", {Arg{levelId}}); }
-void NimbetSDK_GooglePlay::SetLevelStart(int levelId) { Call("setLevelStart", {Arg{levelId}}); }
+void NimbetSDK_GooglePlay::RequestUnAckOrderList() {
+    CallStatic("RequestUnAckOrderList");
+}
+void NimbetSDK_GooglePlay::OrderAck(const std::string& orderId) {
+    CallStatic("ackPurchase", {Arg{orderId}});
+}
+void NimbetSDK_GooglePlay::SetLevelWin(int levelId) {
+    CallStatic("SetLevelWin", {Arg{levelId}});
+}
+void NimbetSDK_GooglePlay::SetLevelStart(int levelId) {
+    Call("setLevelStart", {Arg{levelId}});
+}
 void NimbetSDK_GooglePlay::SetLevelLose(int levelId, int progress) {
     Call("setLevelLose", {Arg{levelId}, Arg{progress}});
 }

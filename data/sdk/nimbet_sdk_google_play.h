@@ -64,7 +64,9 @@ public:
     static void ShowBannerCB();
     static void ShowBannerFailCB(const std::string& error);
 
-    bool HasPendingReward() const { return static_cast<bool>(onRewardFinish) || static_cast<bool>(onRewarFail); }
+    bool HasPendingReward() const {
+        return static_cast<bool>(onRewardFinish) || static_cast<bool>(onRewarFail);
+    }
 
 private:
     std::string CallStatic(const char* method, const eng::host::Args& args = {});

@@ -40,9 +40,8 @@ protected:
 
     // Every payload of the message, in delivery order.
     std::vector<std::any>& Listen(const char* msgId) {
-        PubSubManager::instance().Register(msgId, 77,
-                                           Orvane::PayloadHandler(
-                                               [this](const std::any& p) { heard_.push_back(p); }, this, 1));
+        PubSubManager::instance().Register(
+            msgId, 77, Orvane::PayloadHandler([this](const std::any& p) { heard_.push_back(p); }, this, 1));
         return heard_;
     }
 
@@ -69,7 +68,10 @@ TEST_F(NimbetSDKTest, EachCallReachesTheHostByItsJavaNameAndArguments) {
         {[&] { sdk.Vibrate(1, 2, 3); }, true, "vibrate", {Arg{1}, Arg{2}, Arg{3}}},
         {[&] { sdk.VibrateCancel(); }, true, "vibrateCancel", {}},
         {[&] { sdk.TrackEvent1("e"); }, true, "trackEvent1", {Arg{std::string("e")}}},
-        {[&] { sdk.TrackEvent2("e", "{}"); }, true, "trackEvent2", {Arg{std::string("e")}, Arg{std::string("{}")}}},
+        {[&] { sdk.TrackEvent2("e", "{}"); },
+         true,
+         "trackEvent2",
+         {Arg{std::string("e")}, Arg{std::string("{}")}}},
         {[&] { sdk.SetSuperProperties("{}"); }, true, "setSuperProperties", {Arg{std::string("{}")}}},
         {[&] { sdk.UserEventAdd("{}"); }, true, "userEventAdd", {Arg{std::string("{}")}}},
         {[&] { sdk.UserEventUnSet("{}"); }, true, "userEventUnset", {Arg{std::string("{}")}}},
@@ -138,7 +140,8 @@ class RewardPaths : public NimbetSDKTest, public ::testing::WithParamInterface<R
 TEST_P(RewardPaths, EachCallbackRunsAtMostOnce) {
     int successes = 0;
     int failures = 0;
-    NimbetSDK::instance().ShowReward("Ad_coins", [&] { ++successes; }, [&](const std::string&) { ++failures; });
+    NimbetSDK::instance().ShowReward(
+        "Ad_coins", [&] { ++successes; }, [&](const std::string&) { ++failures; });
     for (const auto& message : GetParam().messages) host_->Inject(kCallBack, message, "no fill");
     StepFrames(static_cast<int>(GetParam().messages.size()) + 1);
     EXPECT_EQ(successes, GetParam().successes);
@@ -147,12 +150,13 @@ TEST_P(RewardPaths, EachCallbackRunsAtMostOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RewardPaths,
-    ::testing::Values(RewardCase{"Finished", {"onRewardVideoShow", "onRewardVideoFinish", "onRewardVideoClose"}, 1, 0},
-                      RewardCase{"FinishedTwice", {"onRewardVideoFinish", "onRewardVideoFinish"}, 1, 0},
-                      RewardCase{"ClosedEarly", {"onRewardVideoShow", "onRewardVideoClose"}, 0, 1},
-                      RewardCase{"ClosedThenLateFinish", {"onRewardVideoClose", "onRewardVideoFinish"}, 0, 1},
-                      RewardCase{"Failed", {"onRewardVideoShowFail"}, 0, 1},
-                      RewardCase{"FailedThenLateFinish", {"onRewardVideoShowFail", "onRewardVideoFinish"}, 0, 1}),
+    ::testing::Values(
+        RewardCase{"Finished", {"onRewardVideoShow", "onRewardVideoFinish", "onRewardVideoClose"}, 1, 0},
+        RewardCase{"FinishedTwice", {"onRewardVideoFinish", "onRewardVideoFinish"}, 1, 0},
+        RewardCase{"ClosedEarly", {"onRewardVideoShow", "onRewardVideoClose"}, 0, 1},
+        RewardCase{"ClosedThenLateFinish", {"onRewardVideoClose", "onRewardVideoFinish"}, 0, 1},
+        RewardCase{"Failed", {"onRewardVideoShowFail"}, 0, 1},
+        RewardCase{"FailedThenLateFinish", {"onRewardVideoShowFail", "onRewardVideoFinish"}, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NimbetSDKTest, AFailedAdLeavesNothingArmedForTheNextRequest) {
@@ -193,7 +197,8 @@ TEST_F(NimbetSDKTest, AnswersForAPageThatIsGoneAreDroppedButTheAdStillCounts) {
     GameTrackEvent::AddTracker(std::make_unique<RecordingTracker>(&calls));
     auto* page = eng::GameObject::Create("UIFreeCoinPage");
     int paid = 0;
-    NimbetSDK::instance().ShowReward("Ad_coins", [&] { ++paid; }, nullptr, eng::CancellationToken::OnDestroy(*page));
+    NimbetSDK::instance().ShowReward(
+        "Ad_coins", [&] { ++paid; }, nullptr, eng::CancellationToken::OnDestroy(*page));
     eng::Destroy(page);
     host_->Inject(kCallBack, "onRewardVideoFinish");
     StepFrames(3);

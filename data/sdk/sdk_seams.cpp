@@ -22,9 +22,15 @@ Installed& Seams() {
 
 }  // namespace
 
-void SdkSeams::SetOpenLoading(std::function<void()> open) { Seams().openLoading = std::move(open); }
-void SdkSeams::SetCloseLoading(std::function<void()> close) { Seams().closeLoading = std::move(close); }
-void SdkSeams::SetUnAckPurchaseListReceived(UnAckHandler handler) { Seams().unAck = std::move(handler); }
+void SdkSeams::SetOpenLoading(std::function<void()> open) {
+    Seams().openLoading = std::move(open);
+}
+void SdkSeams::SetCloseLoading(std::function<void()> close) {
+    Seams().closeLoading = std::move(close);
+}
+void SdkSeams::SetUnAckPurchaseListReceived(UnAckHandler handler) {
+    Seams().unAck = std::move(handler);
+}
 
 void SdkSeams::OpenLoading() {
     if (!Seams().openLoading) {

@@ -23,8 +23,7 @@ const TrackValue* TrackProperties::Get(std::string_view key) const {
 
 std::string TrackProperties::ToJson() const {
     eng::json::OrderedJson out = eng::json::OrderedJson::object();
-    for (const auto& [key, value] : entries_)
-        std::visit([&, &k = key](const auto& v) { out[k] = v; }, value);
+    for (const auto& [key, value] : entries_) std::visit([&, &k = key](const auto& v) { out[k] = v; }, value);
     return eng::json::Dump(out);
 }
 

@@ -17,7 +17,9 @@ namespace {
 
 namespace assets = eng::assets;
 
-bool Failed(const assets::Operation& op) { return op.GetStatus() != assets::Status::Succeeded; }
+bool Failed(const assets::Operation& op) {
+    return op.GetStatus() != assets::Status::Succeeded;
+}
 
 // The locators still to download, one after the other.
 void DownloadLocators(std::shared_ptr<std::vector<assets::Locator>> locators, std::size_t index,

@@ -17,7 +17,8 @@ ByteLeftBarController::~ByteLeftBarController() {
 void ByteLeftBarController::Init() {
     PubSubManager::instance().Register(GameGlobalEventConfig::EventId_Byte_LeftBarEnter, ownerId_,
                                        PlainHandler(this, &ByteLeftBarController::LeftBarEnter));
-    playerSaveData = dynamic_cast<PlayerSaveData*>(DataSaveManager::instance().GetData(DataSaveManager::PlayerSaveData));
+    playerSaveData =
+        dynamic_cast<PlayerSaveData*>(DataSaveManager::instance().GetData(DataSaveManager::PlayerSaveData));
     isLeftBarEnter = false;
 }
 
@@ -26,7 +27,9 @@ void ByteLeftBarController::LeftBarEnter() {
     PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Byte_LeftBarUpdate);
 }
 
-bool ByteLeftBarController::IsCollect() const { return playerSaveData != nullptr && playerSaveData->isByteLeftBarCollected > 0; }
+bool ByteLeftBarController::IsCollect() const {
+    return playerSaveData != nullptr && playerSaveData->isByteLeftBarCollected > 0;
+}
 
 void ByteLeftBarController::SetCollect() {
     if (playerSaveData == nullptr) return;

@@ -10,7 +10,8 @@ namespace {
 
 // a copy of the scene's material in the colour, as every renderer of the nail shares it
 MaterialPtr Copy(const MaterialPtr& base, const glm::vec4& color) {
-    auto copy = base ? std::make_shared<eng::render::Material>(*base) : std::make_shared<eng::render::Material>();
+    auto copy =
+        base ? std::make_shared<eng::render::Material>(*base) : std::make_shared<eng::render::Material>();
     copy->SetColor(color);
     return copy;
 }
@@ -26,7 +27,8 @@ std::optional<std::array<glm::vec4, 2>> NailMaterials::GetNailColors(int colorTy
     return std::array<glm::vec4, 2>{nailColor1[i], nailColor2[i]};
 }
 
-const std::vector<MaterialPtr>& NailMaterials::GetNailMaterials(MatchColorType matchColorType, bool isTransparent) {
+const std::vector<MaterialPtr>& NailMaterials::GetNailMaterials(MatchColorType matchColorType,
+                                                                bool isTransparent) {
     auto& cache = isTransparent ? cacheNailMaterialTDic : cacheNailMaterialDic;
     const auto& bases = isTransparent ? nailTMaterials_T : nailMaterials;
     if (const auto it = cache.find(matchColorType); it != cache.end()) return it->second;
@@ -40,8 +42,8 @@ const std::vector<MaterialPtr>& NailMaterials::GetNailMaterials(MatchColorType m
     return cache.emplace(matchColorType, std::move(copies)).first->second;
 }
 
-std::optional<std::array<std::vector<MaterialPtr>, 2>> NailMaterials::GetRandomCubeColor(int group,
-                                                                                       bool isReverse) const {
+std::optional<std::array<std::vector<MaterialPtr>, 2>> NailMaterials::GetRandomCubeColor(
+    int group, bool isReverse) const {
     const RandomMaterial* found = nullptr;
     for (const auto& candidate : RandomMaterials) {
         if (candidate.Group == group) {
@@ -58,7 +60,8 @@ std::optional<std::array<std::vector<MaterialPtr>, 2>> NailMaterials::GetRandomC
         // two different colours: index 0 and one of the others
         if (size < 2) return std::nullopt;
         const int a = random.Range(1, size);
-        if (isReverse) return std::array<std::vector<MaterialPtr>, 2>{{{list[a], list[0]}, {tList[a], tList[0]}}};
+        if (isReverse)
+            return std::array<std::vector<MaterialPtr>, 2>{{{list[a], list[0]}, {tList[a], tList[0]}}};
         return std::array<std::vector<MaterialPtr>, 2>{{{list[0], list[a]}, {tList[0], tList[a]}}};
     }
     if (size < 1) return std::nullopt;

@@ -39,7 +39,8 @@ public:
     // The same array for every nail of the colour; empty (logged) without colours.
     const std::vector<MaterialPtr>& GetNailMaterials(MatchColorType matchColorType, bool isTransparent);
     // [opaque, transparent]; nothing for an unknown group or an empty one.
-    std::optional<std::array<std::vector<MaterialPtr>, 2>> GetRandomCubeColor(int group, bool isReverse) const;
+    std::optional<std::array<std::vector<MaterialPtr>, 2>> GetRandomCubeColor(int group,
+                                                                              bool isReverse) const;
 
 private:
     std::map<MatchColorType, std::vector<MaterialPtr>> cacheNailMaterialDic;

@@ -55,7 +55,8 @@ void ReceiveTesk::Apply() {
         Renumber<Game_EasterLevelCfg>(ConfigData::game_easterlevel.get(), data.EASTERLEVEL_IDS, "复活节");
 
     GlobalConfig::IsAutoRotate() = DataSaveManager::instance().GetData<PlayerSaveData>()->openAutoRotate;
-    GameTrackEvent::OnUserEventSetOnce(TrackProperties{{GameTrackEventConfig::account_gm, GlobalConfig::isGM()}});
+    GameTrackEvent::OnUserEventSetOnce(
+        TrackProperties{{GameTrackEventConfig::account_gm, GlobalConfig::isGM()}});
 }
 
 }  // namespace Orvane

@@ -25,7 +25,8 @@ protected:
         ConfigData::game_level = BuildReader<Game_LevelCfgReader>(
             R"({"game_level":[{"id":1,"template_path":"Levels/Level_1"},{"id":2,"template_path":"Levels/Level_2"},)"
             R"({"id":3,"template_path":"Levels/Level_3"}]})");
-        ConfigData::game_buildlevel = BuildReader<Game_BuildLevelCfgReader>(R"({"game_buildlevel":[{"id":1},{"id":2}]})");
+        ConfigData::game_buildlevel =
+            BuildReader<Game_BuildLevelCfgReader>(R"({"game_buildlevel":[{"id":1},{"id":2}]})");
         ConfigData::game_easterlevel = BuildReader<Game_EasterLevelCfgReader>(R"({"game_easterlevel":[]})");
         host_ = &eng::host::FakeHost::Install();
         NimbetSDK::instance().Init();
@@ -61,7 +62,8 @@ TEST_F(ReceiveTeskTest, ARemoteListWithOneIdPerRowRenumbersTheRows) {
     EXPECT_EQ(Ids(GlobalConfig::LevelCfgs()), (std::vector<int>{10, 20, 30}));
     EXPECT_EQ(Paths(GlobalConfig::LevelCfgs()),
               (std::vector<std::string>{"Levels/Level_2", "Levels/Level_3", "Levels/Level_1"}));
-    std::vector<Game_LevelCfg*> build(GlobalConfig::BuildLevelCfgs().begin(), GlobalConfig::BuildLevelCfgs().end());
+    std::vector<Game_LevelCfg*> build(GlobalConfig::BuildLevelCfgs().begin(),
+                                      GlobalConfig::BuildLevelCfgs().end());
     EXPECT_EQ(Ids(build), (std::vector<int>{1, 2}));
     EXPECT_TRUE(Log().Contains("使用远程关卡配置 - 30,10,20,"));
     EXPECT_TRUE(Log().Contains("家装使用本地关卡配置"));

@@ -50,11 +50,16 @@ TEST_F(StartupServicesTest, FeaturesOpenAtTheirUnlockLevel) {
         bool open;
     };
     const std::vector<Case> cases = {
-        {SystemUnlockType::Build, 3, false, false},         {SystemUnlockType::Build, 4, false, true},
-        {SystemUnlockType::Build, 4, true, false},          {SystemUnlockType::Build, 5, true, true},
-        {SystemUnlockType::Pig, 1, false, true},            {SystemUnlockType::Rank, 1, false, true},
-        {SystemUnlockType::DailyReward, 9998, false, false}, {SystemUnlockType::WinningStreak, 5000, false, false},
-        {SystemUnlockType::EasterActivity, 7, false, true},  {SystemUnlockType::EasterActivity, 6, false, false},
+        {SystemUnlockType::Build, 3, false, false},
+        {SystemUnlockType::Build, 4, false, true},
+        {SystemUnlockType::Build, 4, true, false},
+        {SystemUnlockType::Build, 5, true, true},
+        {SystemUnlockType::Pig, 1, false, true},
+        {SystemUnlockType::Rank, 1, false, true},
+        {SystemUnlockType::DailyReward, 9998, false, false},
+        {SystemUnlockType::WinningStreak, 5000, false, false},
+        {SystemUnlockType::EasterActivity, 7, false, true},
+        {SystemUnlockType::EasterActivity, 6, false, false},
     };
     for (const auto& c : cases) {
         player().level = c.level;
@@ -164,7 +169,8 @@ TEST_F(NailMaterialsTest, CopiesAreSharedPerColourAndApartPerTransparency) {
 }
 
 TEST_F(NailMaterialsTest, CubeGroupsPickTheirColours) {
-    Orvane::RandomMaterial two{1000, {Base("c0"), Base("c1"), Base("c2")}, {Base("t0"), Base("t1"), Base("t2")}};
+    Orvane::RandomMaterial two{
+        1000, {Base("c0"), Base("c1"), Base("c2")}, {Base("t0"), Base("t1"), Base("t2")}};
     Orvane::RandomMaterial one{5, {Base("s0"), Base("s1")}, {Base("u0"), Base("u1")}};
     nails.RandomMaterials = {two, one};
     EXPECT_FALSE(nails.GetRandomCubeColor(7, false).has_value());

@@ -12,13 +12,33 @@ namespace Orvane {
 namespace {
 
 constexpr std::array<std::string_view, 22> kNames = {
-    "Pig",       "Turntable",          "DailyReward",    "Rank",          "Splas",          "Pass",
-    "WeeklyTask", "Build",             "GiftPackStarter", "NoAds",        "Race",           "WinningStreak",
-    "CollectionPersonal", "CollectionRace", "UnlimitSupply", "BottomGiftPack", "RechargeRebate", "SweetKitchen",
-    "ChrismasShop", "DailySign",       "StreakActivity", "EasterActivity",
+    "Pig",
+    "Turntable",
+    "DailyReward",
+    "Rank",
+    "Splas",
+    "Pass",
+    "WeeklyTask",
+    "Build",
+    "GiftPackStarter",
+    "NoAds",
+    "Race",
+    "WinningStreak",
+    "CollectionPersonal",
+    "CollectionRace",
+    "UnlimitSupply",
+    "BottomGiftPack",
+    "RechargeRebate",
+    "SweetKitchen",
+    "ChrismasShop",
+    "DailySign",
+    "StreakActivity",
+    "EasterActivity",
 };
 
-PlayerSaveData& Player() { return *DataSaveManager::instance().GetData<PlayerSaveData>(); }
+PlayerSaveData& Player() {
+    return *DataSaveManager::instance().GetData<PlayerSaveData>();
+}
 
 // The remote unlock level, or nothing (warned) beyond the list.
 const int* UnlockLevel(SystemUnlockType type) {
