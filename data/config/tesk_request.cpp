@@ -159,7 +159,7 @@ void TeskRequest::RequestTesk(std::function<void()> done) {
     }
     const std::string url = ADURLRequest(GlobalConfig::AppID(), GlobalConfig::AppVersion()).ToURLString();
     eng::net::Send(eng::net::Get(url, BackendSettings::TimeoutSeconds()),
-                   [done](const eng::net::Response& r) {
+                   [done = std::move(done)](const eng::net::Response& r) {
                        std::optional<TeskConfigData> candidate;
                        if (r.result != eng::net::Result::Success || r.status < 200 || r.status > 299) {
                            eng::log::Error(fmt::format("获取Tesk失败 ({0} {1}: {2})",

@@ -50,7 +50,7 @@ bool ParseInt(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-void Track(const char* name, TrackProperties properties) {
+void Track(const char* name, const TrackProperties& properties) {
     GameTrackEvent::TrackEvent(name, properties);
 }
 

@@ -43,7 +43,7 @@ void NimbetSDK::ShowReward(const std::string& button_id, SdkAction success, SdkT
         return;
     }
     if (!Ready("ShowReward")) return;
-    auto ownerGone = [owner, button_id] {
+    auto ownerGone = [owner = std::move(owner), button_id] {
         if (!owner.IsCancellationRequested()) return false;
         eng::log::Warning(fmt::format("NimbetSDK.ShowReward {0}: the page that asked is gone", button_id));
         return true;

@@ -22,8 +22,8 @@ bool Failed(const assets::Operation& op) {
 }
 
 // The locators still to download, one after the other.
-void DownloadLocators(std::shared_ptr<std::vector<assets::Locator>> locators, std::size_t index,
-                      std::function<void()> done) {
+void DownloadLocators(const std::shared_ptr<std::vector<assets::Locator>>& locators, std::size_t index,
+                      const std::function<void()>& done) {
     if (index >= locators->size()) {
         if (done) done();
         return;
@@ -70,7 +70,7 @@ bool AssetCacheReset::CleanAssetCacheDirectories() {
 
 void AssetCacheReset::CleanAssetCacheAndReinitialize(const std::string& /*oldVersion*/, Done done) {
     eng::log::Info("开始清理资源缓存");
-    auto finish = [done](bool ok) {
+    auto finish = [done = std::move(done)](bool ok) {
         if (done) done(ok);
     };
     if (!assets::ClearDownloadCache()) eng::log::Warning("清理下载缓存失败");
@@ -105,17 +105,18 @@ void AssetCacheReset::ResetForEngineVersion(const std::string& buildVersion, Don
         if (done) done(true);
         return;
     }
-    CleanAssetCacheAndReinitialize(player->EngineVersion, [player, buildVersion, done](bool ok) {
-        if (ok) {
-            player->EngineVersion = buildVersion;
-            player->SaveData();
-        }
-        if (done) done(ok);
-    });
+    CleanAssetCacheAndReinitialize(player->EngineVersion,
+                                   [player, buildVersion, done = std::move(done)](bool ok) {
+                                       if (ok) {
+                                           player->EngineVersion = buildVersion;
+                                           player->SaveData();
+                                       }
+                                       if (done) done(ok);
+                                   });
 }
 
 void AssetCacheReset::DoUpdateAssetCatalog(std::function<void()> done) {
-    assets::Initialize().OnCompleted([done](const assets::Operation&) {
+    assets::Initialize().OnCompleted([done = std::move(done)](const assets::Operation&) {
         assets::CheckForCatalogUpdates().OnCompleted([done](const assets::Operation& check) {
             if (Failed(check) || check.Catalogs().empty()) {
                 if (done) done();
