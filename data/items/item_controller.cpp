@@ -19,6 +19,7 @@
 #include "framework/assets/res_loader.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
+#include "framework/lang/language_manager.h"
 #include "framework/time/timer_manager.h"
 #include "framework/time/timer_util.h"
 
@@ -224,7 +225,7 @@ std::int64_t ItemController::GetItemEndlessTime(int id) const {
 std::string ItemController::GetUnitById(ItemId id) const {
     const auto it = itemUnitDic.find(id);
     if (it == itemUnitDic.end()) return {};
-    return ItemSeams::LanguageText(it->second);
+    return LanguageManager::GetLanguageTxt(it->second);
 }
 
 std::string ItemController::GetItemCountDesc(int id, int count) const {

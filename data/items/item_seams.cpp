@@ -14,7 +14,6 @@ struct Installed {
     std::function<void()> winningStreakAddMax;
     std::function<std::string(bool)> personalPath;
     std::function<std::string(bool)> racePath;
-    std::function<std::string(int)> languageText;
 };
 
 Installed& Seams() {
@@ -35,9 +34,6 @@ void ItemSeams::SetCollectionPersonalImgPath(std::function<std::string(bool)> pa
 }
 void ItemSeams::SetCollectionRaceImgPath(std::function<std::string(bool)> path) {
     Seams().racePath = std::move(path);
-}
-void ItemSeams::SetLanguageText(std::function<std::string(int)> text) {
-    Seams().languageText = std::move(text);
 }
 
 void ItemSeams::SkinUnlock(int skinId) {
@@ -72,15 +68,6 @@ std::string ItemSeams::CollectionRaceImgPath(bool isBig) {
     }
     return eng::Guarded(
         "collection race icon", [&] { return Seams().racePath(isBig); }, std::string());
-}
-
-std::string ItemSeams::LanguageText(int textId) {
-    if (!Seams().languageText) {
-        eng::log::Info(fmt::format("items: no language installed for text {0}", textId));
-        return {};
-    }
-    return eng::Guarded(
-        "language text", [&] { return Seams().languageText(textId); }, std::string());
 }
 
 }  // namespace Orvane

@@ -15,14 +15,11 @@ struct ItemSeams {
     // the current collectible's sprite name (big or small) of the personal collection / the race
     static void SetCollectionPersonalImgPath(std::function<std::string(bool isBig)> path);
     static void SetCollectionRaceImgPath(std::function<std::string(bool isBig)> path);
-    // the current language's text of a text id
-    static void SetLanguageText(std::function<std::string(int textId)> text);
 
     static void SkinUnlock(int skinId);
     static void WinningStreakAddMax();
     static std::string CollectionPersonalImgPath(bool isBig);
     static std::string CollectionRaceImgPath(bool isBig);
-    static std::string LanguageText(int textId);
 };
 
 }  // namespace Orvane

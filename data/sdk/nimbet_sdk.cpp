@@ -11,6 +11,7 @@
 #include "data/sdk/sdk_seams.h"
 #include "engine/core/log.h"
 #include "framework/core/quenra_logger.h"
+#include "framework/ui/ui_manager.h"
 
 using Orvane::GameTrackEventConfig;
 
@@ -122,7 +123,7 @@ void NimbetSDK::toPay(const std::string& productId) {
         return;
     }
     if (Ready("toPay")) sdk->toPay(productId);
-    Orvane::SDK::SdkSeams::OpenLoading();
+    Orvane::UIManager::instance().OpenLoading();
 }
 
 void NimbetSDK::toSubscribe(const std::string& productId) {
@@ -131,7 +132,7 @@ void NimbetSDK::toSubscribe(const std::string& productId) {
         return;
     }
     if (Ready("toSubscribe")) sdk->toSubscribe(productId);
-    Orvane::SDK::SdkSeams::OpenLoading();
+    Orvane::UIManager::instance().OpenLoading();
 }
 
 bool NimbetSDK::isSubscribeValid(const std::string& id) {

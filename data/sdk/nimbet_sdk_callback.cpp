@@ -12,6 +12,7 @@
 #include "engine/scene/world.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
+#include "framework/ui/ui_manager.h"
 
 namespace Orvane::SDK {
 namespace {
@@ -131,23 +132,23 @@ void NimbetSDKCallBack::onPurchaseSuccess(const std::string& purchases) {
         eng::log::Error(
             fmt::format("NimbetSDKCallBack: unreadable purchase ({0}): {1}", status.error, purchases));
         PublishPayFinish(EventCall(EventCall::kFail, "unreadable purchase: " + status.error, {}));
-        SdkSeams::CloseLoading();
+        Orvane::UIManager::instance().CloseLoading();
         return;
     }
     if (!S().answered.insert(OrderKey(record, info)).second) {
         eng::log::Warning(
             fmt::format("NimbetSDKCallBack: purchase {0} answered again, passed on once", info.productId));
-        SdkSeams::CloseLoading();
+        Orvane::UIManager::instance().CloseLoading();
         return;
     }
     PublishPayFinish(EventCall(EventCall::kSuccess, purchases, info));
-    SdkSeams::CloseLoading();
+    Orvane::UIManager::instance().CloseLoading();
 }
 
 void NimbetSDKCallBack::onPurchaseFail(const std::string& errorMsg) {
     eng::log::Info("NimbetSDKCallBack: purchase failed: " + errorMsg);
     PublishPayFinish(EventCall(EventCall::kFail, errorMsg, {}));
-    SdkSeams::CloseLoading();
+    Orvane::UIManager::instance().CloseLoading();
 }
 
 void NimbetSDKCallBack::onAdjustCallBack(const std::string&) {

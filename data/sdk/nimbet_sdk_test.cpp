@@ -19,6 +19,9 @@
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
+#include "framework/ui/page_test_world.h"
+#include "framework/ui/ui_config.h"
+#include "framework/ui/ui_manager.h"
 
 namespace {
 
@@ -268,15 +271,15 @@ TEST_F(NimbetSDKTest, AnUnreadablePurchaseIsAFailureAndADuplicateIsPassedOnOnce)
 }
 
 TEST_F(NimbetSDKTest, TheLoadingOverlayOpensForAPurchaseAndClosesOnEitherAnswer) {
-    int open = 0;
-    int close = 0;
-    Orvane::SDK::SdkSeams::SetOpenLoading([&] { ++open; });
-    Orvane::SDK::SdkSeams::SetCloseLoading([&] { ++close; });
+    Orvane::testing::PageWorld pages;
+    pages.Build();
+    const int loading = Orvane::UIConfig::GetId(Orvane::UIConfig::UILoadingPage);
+    pages.WritePage(loading);
     NimbetSDK::instance().toPay("gem_1");
+    auto& ui = Orvane::UIManager::instance();
+    ASSERT_TRUE(StepUntil([&] { return ui.IsShowView(loading); }, 30));
     host_->Inject(kCallBack, "onPurchaseFail", "x");
-    StepFrames(2);
-    EXPECT_EQ(open, 1);
-    EXPECT_EQ(close, 1);
+    EXPECT_TRUE(StepUntil([&] { return !ui.IsShowView(loading); }, 60));
 }
 
 TEST_F(NimbetSDKTest, TheProductListBecomesShopItemsInOrder) {

@@ -10,8 +10,6 @@ namespace Orvane::SDK {
 namespace {
 
 struct Installed {
-    std::function<void()> openLoading;
-    std::function<void()> closeLoading;
     SdkSeams::UnAckHandler unAck;
 };
 
@@ -22,30 +20,8 @@ Installed& Seams() {
 
 }  // namespace
 
-void SdkSeams::SetOpenLoading(std::function<void()> open) {
-    Seams().openLoading = std::move(open);
-}
-void SdkSeams::SetCloseLoading(std::function<void()> close) {
-    Seams().closeLoading = std::move(close);
-}
 void SdkSeams::SetUnAckPurchaseListReceived(UnAckHandler handler) {
     Seams().unAck = std::move(handler);
-}
-
-void SdkSeams::OpenLoading() {
-    if (!Seams().openLoading) {
-        eng::log::Info("sdk: no loading overlay installed (open)");
-        return;
-    }
-    eng::Guarded("open loading overlay", Seams().openLoading);
-}
-
-void SdkSeams::CloseLoading() {
-    if (!Seams().closeLoading) {
-        eng::log::Info("sdk: no loading overlay installed (close)");
-        return;
-    }
-    eng::Guarded("close loading overlay", Seams().closeLoading);
 }
 
 void SdkSeams::OnUnAckPurchaseListReceived(const std::vector<UnAckOrderBean>& list) {
