@@ -22,6 +22,7 @@
 #include "framework/lang/language_manager.h"
 #include "framework/time/timer_manager.h"
 #include "framework/time/timer_util.h"
+#include "framework/widgets/widget_seams.h"
 
 namespace Orvane {
 namespace {
@@ -84,7 +85,29 @@ void ItemController::Init() {
         if (!HasInstance() || !instance().IsInit()) return std::nullopt;
         return instance().GetItemCount(id);
     };
+    InstallWidgetSeams();
     isInit_ = true;
+}
+
+void ItemController::InstallWidgetSeams() {
+    // the shared widgets (currency bars, reward bubbles) read the inventory through these
+    WidgetSeams::SetItemCount([](int id) { return HasInstance() ? instance().GetItemCount(id) : 0; });
+    WidgetSeams::SetItemRowExists([](int id) {
+        return GameConfig::ConfigData::game_itemprop &&
+               GameConfig::ConfigData::game_itemprop->GetById(id, false);
+    });
+    WidgetSeams::SetItemCountDesc([](int id, int count) {
+        return HasInstance() ? instance().GetItemCountDesc(id, count) : fmt::format("x{0}", count);
+    });
+    WidgetSeams::SetLoadItemIcon([](int id, WidgetSeams::SpriteCallback cb, bool isBig) {
+        if (!HasInstance()) return;
+        instance().LoadItemIcon(
+            id,
+            [cb = std::move(cb)](const std::shared_ptr<eng::assets::Sprite>& sprite) {
+                if (sprite && cb) cb(sprite->Name());
+            },
+            isBig);
+    });
 }
 
 void ItemController::AddItem(int id, int num, const std::string& scene) {

@@ -17,6 +17,7 @@
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
+#include "framework/widgets/widget_seams.h"
 
 namespace {
 
@@ -186,6 +187,14 @@ TEST_F(ItemControllerTest, CardsAndPropsReportTheirMovements) {
     items().AddItem(6, 1, "Shop");
     items().UseItem(6, 1, "Level");
     EXPECT_EQ(Events(), (std::vector<std::string>{"Ticket_get", "Ticket_use", "Prop01_cost"}));
+}
+
+TEST_F(ItemControllerTest, TheSharedWidgetsReadTheInventory) {
+    items().AddItem(4, 7, "x");
+    EXPECT_EQ(Orvane::WidgetSeams::ItemCount(4), 7);
+    EXPECT_TRUE(Orvane::WidgetSeams::ItemRowExists(9));
+    EXPECT_FALSE(Orvane::WidgetSeams::ItemRowExists(999));
+    EXPECT_EQ(Orvane::WidgetSeams::ItemCountDesc(9, 30), "30m");
 }
 
 TEST_F(ItemControllerTest, AnalyticsCountsComeFromTheInventoryOnceItIsSetUp) {
