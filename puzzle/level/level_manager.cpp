@@ -240,7 +240,7 @@ void LevelManager::FinishLoad() {
     LevelGlobal::NailMovingNum() = 0;
     LevelGlobal::InitNail(static_cast<int>(nailObjs_.size()), static_cast<int>(matchColorList_->size()),
                           *matchColorList_);
-    GlobalConfig::LastPassTime() = static_cast<float>(eng::Time::RealTimeSinceStart());
+    GlobalConfig::LastPassTime() = static_cast<float>(eng::Time::UnscaledTimeSinceStart());
     PubSubManager::instance().Publish(Ev::EventId_Game_LevelLoaded);
 }
 
@@ -889,7 +889,7 @@ void LevelManager::TapStep() {
     if (pointer.pressedThisFrame) {
         userTouchTimer_ = 0.0f;
         if (!eng::input::IsPointerOverUi()) {
-            touchLastTime_ = eng::Time::RealTimeSinceStart();
+            touchLastTime_ = eng::Time::UnscaledTimeSinceStart();
             if (mainCamera && eng::physics::Raycast(mainCamera->ScreenPointToRay(pointer.position), hit)) {
                 ItemObj* item = hit.gameObject ? hit.gameObject->GetComponent<ItemObj>() : nullptr;
                 if (item) focusItemObj_ = item;
@@ -901,7 +901,7 @@ void LevelManager::TapStep() {
         focusItemObj_ = nullptr;
         const glm::vec2 moved = pointer.position - lastTouchPos_;
         bool tap = !eng::input::IsPointerOverUi() &&
-                   eng::Time::RealTimeSinceStart() - touchLastTime_ <= static_cast<double>(kTapSeconds) &&
+                   eng::Time::UnscaledTimeSinceStart() - touchLastTime_ <= static_cast<double>(kTapSeconds) &&
                    glm::dot(moved, moved) < kTapMoveSquared && mainCamera &&
                    eng::physics::Raycast(mainCamera->ScreenPointToRay(pointer.position), hit);
         NailObj* nail = tap && hit.gameObject ? hit.gameObject->GetComponent<NailObj>() : nullptr;
@@ -917,12 +917,12 @@ void LevelManager::TapStep() {
 void LevelManager::HammerStep() {
     const eng::input::Pointer pointer = eng::input::PrimaryPointer();
     if (pointer.pressedThisFrame) {
-        touchLastTime_ = eng::Time::RealTimeSinceStart();
+        touchLastTime_ = eng::Time::UnscaledTimeSinceStart();
         return;
     }
     if (!pointer.releasedThisFrame) return;
     focusItemObj_ = nullptr;
-    if (eng::Time::RealTimeSinceStart() - touchLastTime_ > static_cast<double>(kTapSeconds) ||
+    if (eng::Time::UnscaledTimeSinceStart() - touchLastTime_ > static_cast<double>(kTapSeconds) ||
         eng::input::IsPointerOverUi()) {
         return;
     }

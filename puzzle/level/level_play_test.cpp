@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "data/config/global_config.h"
+#include "engine/camera/camera.h"
+#include "engine/input/inject.h"
 #include "engine/rope/rope.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -292,6 +295,49 @@ TEST_F(LevelPlayTest, TheClearBarWaitsForAFlyingNailSoNoneIsStranded) {
     EXPECT_EQ(Nail(third, 0)->State(), NailObjState::InHide);
     EXPECT_FALSE(Nail(third, 0)->IsMoving());
 }
+
+}  // namespace
+}  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+struct TouchCase {
+    const char* name;
+    float holdSeconds;
+    float moveX;
+    bool secondFinger;
+    bool taps;
+};
+
+class TapRuleTest : public LevelPlayTest, public ::testing::WithParamInterface<TouchCase> {};
+
+TEST_P(TapRuleTest, AReleaseIsATapOnlyWhenQuickStillAndOneFingered) {
+    const TouchCase& c = GetParam();
+    Start(1);
+    NailObj* nail = Nail(0, 1);
+    glm::vec3 screen = mgr_->mainCamera->WorldToScreenPoint(nail->GetTransform()->Position());
+    glm::vec2 at(screen.x, screen.y);
+    eng::input::InjectTouchBegin(0, at);
+    if (c.secondFinger) eng::input::InjectTouchBegin(1, at + glm::vec2(300.0f, 0.0f));
+    StepFrames(1);
+    if (c.holdSeconds > 0.0f) AdvanceTime(c.holdSeconds);
+    eng::input::InjectTouchEnd(0, at + glm::vec2(c.moveX, 0.0f));
+    StepFrames(2);
+    EXPECT_EQ(nail->State() == NailObjState::InMatch, c.taps) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Touches, TapRuleTest,
+                         ::testing::Values(TouchCase{"quick and still", 0.0f, 0.0f, false, true},
+                                           TouchCase{"moved 4 px", 0.0f, 4.0f, false, true},
+                                           TouchCase{"held 0.25 s", 0.25f, 0.0f, false, false},
+                                           TouchCase{"moved 5 px", 0.0f, 5.0f, false, false},
+                                           TouchCase{"two fingers", 0.0f, 0.0f, true, false}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return n;
+                         });
 
 }  // namespace
 }  // namespace Orvane
