@@ -32,6 +32,7 @@
 #include "puzzle/objects/match_obj.h"
 #include "puzzle/objects/nail_obj.h"
 #include "puzzle/objects/spare_obj.h"
+#include "puzzle/objects/win_stage.h"
 #include "puzzle/state/level_global.h"
 
 namespace Orvane {
@@ -788,8 +789,17 @@ void LevelManager::CheckWin() {
         if (box && box->IsAlive()) return;
     }
     isComplete_ = true;
-    // the level-end stage plays here once its objects exist in the level model
-    SendWinEvent();
+    auto* stage = GetGameObject()->GetComponentInChildren<WinStage>();
+    if (!stage) {
+        SendWinEvent();
+        return;
+    }
+    // leaving the level (exit, restart, next) moves the generation on: the stage's
+    // win must not be booked over the lobby or the restarted level
+    const int generation = loadGeneration_;
+    stage->PlayEnd([this, generation] {
+        if (generation == loadGeneration_) SendWinEvent();
+    });
 }
 
 void LevelManager::SendWinEvent() {

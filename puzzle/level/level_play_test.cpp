@@ -21,6 +21,7 @@
 #include "puzzle/objects/match_obj.h"
 #include "puzzle/objects/nail_obj.h"
 #include "puzzle/objects/spare_obj.h"
+#include "puzzle/objects/win_stage.h"
 #include "puzzle/state/level_global.h"
 
 namespace Orvane {
@@ -338,6 +339,47 @@ INSTANTIATE_TEST_SUITE_P(Touches, TapRuleTest,
                              for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return n;
                          });
+
+}  // namespace
+}  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+class WinStageTest : public LevelPlayTest {
+protected:
+    void StartWithStage() {
+        Start(1);
+        auto* stage = eng::GameObject::Create("WinStage", mgr_->LevelObj())->AddComponent<WinStagePlayAnim>();
+        stage->playTime = 1.0f;
+        for (int n = 0; n < 3; ++n) Tap(Nail(0, n));
+        AdvanceTime(1.6f);  // flights 0.5 s, the box gone 0.95 s later: the stage plays
+    }
+};
+
+TEST_F(WinStageTest, TheStagePlaysBeforeTheWinIsReported) {
+    StartWithStage();
+    EXPECT_EQ(Seen(Ev::EventId_Game_LevelWin), 0);
+    AdvanceTime(1.0f);
+    EXPECT_EQ(Seen(Ev::EventId_Game_LevelWin), 1);
+}
+
+TEST_F(WinStageTest, LeavingTheLevelDuringTheStageCancelsTheWin) {
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "restart" : "exit");
+        StartWithStage();
+        if (restart) {
+            Load(1);
+        } else {
+            mgr_->LevelExit();
+        }
+        AdvanceTime(2.0f);
+        EXPECT_EQ(Seen(Ev::EventId_Game_LevelWin), 0);
+        TearDown();
+        SetUp();
+        seen_.clear();
+    }
+}
 
 }  // namespace
 }  // namespace Orvane
