@@ -383,3 +383,79 @@ TEST_F(WinStageTest, LeavingTheLevelDuringTheStageCancelsTheWin) {
 
 }  // namespace
 }  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+class PropTest : public LevelPlayTest {
+protected:
+    // A hammer tap on the screen point of a nail's head.
+    void HammerTap(NailObj* nail) {
+        mgr_->UsePropBreakItem();
+        glm::vec3 screen = mgr_->mainCamera->WorldToScreenPoint(nail->GetTransform()->Position());
+        eng::input::InjectTouchBegin(0, {screen.x, screen.y});
+        StepFrames(1);
+        eng::input::InjectTouchEnd(0, {screen.x, screen.y});
+        StepFrames(2);
+    }
+};
+
+TEST_F(PropTest, TheHammerBreaksAnUnlockedPlateAndItsNailsAreOnlyPlaced) {
+    Start(5);
+    const int third = UnboxedItem();
+    HammerTap(Nail(third, 0));
+    EXPECT_FALSE(mgr_->IsBreakItem());
+    EXPECT_EQ(mgr_->ItemObjs()[static_cast<std::size_t>(third)]->State(), ItemObjState::Break);
+    Settle(1.0f);
+    EXPECT_EQ(mgr_->GetSpareObjNum(), 0) << "placed nails never go to the spare row";
+    EXPECT_EQ(mgr_->HidePlaceNailObjs().size(), 3u);
+    EXPECT_FALSE(mgr_->ItemObjs()[static_cast<std::size_t>(third)]->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(PropTest, TheHammerStaysArmedOverALockedOrBeltPlate) {
+    for (bool belt : {false, true}) {
+        SCOPED_TRACE(belt ? "belt" : "locked");
+        Start(8);
+        ItemObj* target = mgr_->ItemObjs()[belt ? 0 : 1];
+        if (belt) target->isConveyor = true;
+        HammerTap(target->GetAllNailObj()[0]);
+        EXPECT_TRUE(mgr_->IsBreakItem());
+        EXPECT_NE(target->State(), ItemObjState::Break);
+        TearDown();
+        SetUp();
+        seen_.clear();
+    }
+}
+
+TEST_F(PropTest, ClearingTheSpareRowSendsTheNailsNoBoxTakesToTheHiddenRow) {
+    Start(5);
+    const int third = UnboxedItem();
+    const int boxed = (third + 1) % 3;
+    Tap(Nail(third, 0));
+    Tap(Nail(third, 1));
+    Settle(1.0f);
+    // a nail of a boxed colour in the row, as a revive-free spare nail would be
+    mgr_->SelectNail(Nail(boxed, 0), false, false);
+    Settle(1.0f);
+    mgr_->UsePropAddSpareSlot();
+    EXPECT_EQ(mgr_->GetSpareObjRemain(), 4);
+    mgr_->UsePropClearNail();
+    Settle(1.0f);
+    EXPECT_EQ(mgr_->GetSpareObjNum(), 0);
+    EXPECT_EQ(mgr_->HidePlaceNailObjs().size(), 2u);
+    EXPECT_EQ(Nail(boxed, 0)->State(), NailObjState::InMatch);
+}
+
+TEST_F(PropTest, TheClearNailReviveEmptiesTheRowAndPlayGoesOn) {
+    Start(5, FixtureLevels(), 1);
+    Tap(Nail(UnboxedItem(), 0));
+    Settle(1.5f);
+    ASSERT_EQ(Seen(Ev::EventId_Game_LevelRevive), 1);
+    PubSubManager::instance().Publish(Ev::EventId_Game_LevelRevived, ReviveType::ClearNail);
+    Settle(1.0f);
+    EXPECT_EQ(mgr_->GetSpareObjNum(), 0);
+    EXPECT_FALSE(mgr_->IsComplete());
+}
+
+}  // namespace
+}  // namespace Orvane
