@@ -227,7 +227,7 @@ void LevelManager::FinishLoad() {
     for (ItemObj* item : itemObjs_) {
         for (NailObj* nail : item->GetAllNailObj()) {
             colorNailDid_.TryAddNailObj(nail);
-            nailObjs_.push_back(nail);
+            nailObjs_.emplace_back(nail);
             LevelGlobal::EnqueueMatchSlot(nail->ColorType, nail->ShapeType);
         }
     }

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "data/config/level_type.h"
+#include "engine/core/weak.h"
 #include "engine/scene/component.h"
 #include "engine/tween/tween.h"
 #include "puzzle/objects/color_nail_did.h"
@@ -118,7 +119,8 @@ public:
     bool IsBreakItem() const { return isBreakItem_; }
     eng::GameObject* LevelObj() const;
     const std::vector<ItemObj*>& ItemObjs() const { return itemObjs_; }
-    const std::vector<NailObj*>& NailObjs() const { return nailObjs_; }
+    // Every nail of the level in model order; a nail gone with its box tests as absent.
+    const std::vector<eng::Weak<NailObj>>& NailObjs() const { return nailObjs_; }
     const std::array<MatchObj*, kBoxPositions>& MatchObjs() const { return matchObjs_; }
     const std::array<bool, kBoxPositions>& MatchObjUnlocks() const { return matchObjUnlocks_; }
     const std::vector<MatchColorType>& ColorsToCome() const { return *matchColorTypeList_; }
@@ -158,7 +160,7 @@ private:
     const GameConfig::Game_LevelCfg* levelCfg_ = nullptr;
     eng::GameObject* levelObj_ = nullptr;
     std::vector<ItemObj*> itemObjs_;
-    std::vector<NailObj*> nailObjs_;
+    std::vector<eng::Weak<NailObj>> nailObjs_;
     float levelScale_ = 1.0f;
     float modelScale_ = 1.0f;
     ColorNailDid colorNailDid_;
