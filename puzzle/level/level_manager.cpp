@@ -144,6 +144,11 @@ void LevelManager::StartLoad(int startType) {
     const int id = S().levelId;
     levelCfg_ = S().levelType == LevelType::Normal ? GlobalConfig::GetLevelCfg(id)
                                                    : GlobalConfig::GetNonNormalLevelCfg(id, S().levelType);
+    if (!levelCfg_ && !GlobalConfig::LevelCfgs().empty()) {
+        // a level must still be played: the first row stands in for one the tables lack
+        levelCfg_ = GlobalConfig::LevelCfgs().front();
+        QuenraLogger::LogError(TAG, fmt::format("没有关卡配置：{0}，改用关卡 {1}", id, levelCfg_->id));
+    }
     if (!levelCfg_) {
         QuenraLogger::LogError(TAG, fmt::format("没有关卡配置：{0}", id));
         return;

@@ -459,3 +459,19 @@ TEST_F(PropTest, TheClearNailReviveEmptiesTheRowAndPlayGoesOn) {
 
 }  // namespace
 }  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+TEST_F(LevelPlayTest, ALevelWithoutARowPlaysAnExistingRowAndLogsIt) {
+    Start(2);
+    Load(99);
+    EXPECT_TRUE(Log().Contains("没有关卡配置：99"));
+    ASSERT_NE(mgr_->LevelCfg(), nullptr);
+    EXPECT_EQ(mgr_->LevelCfg()->id, 1);
+    EXPECT_EQ(mgr_->ItemObjs().size(), 1u);
+    EXPECT_FALSE(mgr_->IsPause());
+}
+
+}  // namespace
+}  // namespace Orvane
