@@ -8,6 +8,7 @@
 
 #include "data/config/global_config.h"
 #include "engine/camera/camera.h"
+#include "engine/core/weak.h"
 #include "engine/input/inject.h"
 #include "engine/rope/rope.h"
 #include "engine/scene/game_object.h"
@@ -214,10 +215,11 @@ TEST_F(LevelPlayTest, AModelOfAnAbandonedLoadIsDroppedWhenItArrivesLate) {
     StepFrames(1);
     auto* stale = BuildFixtureModel(FixtureLevels()[0]);
     stale->SetActive(true);
+    eng::Weak<eng::GameObject> staleHandle(stale);
     pending[0](stale);
     StepFrames(2);
     EXPECT_EQ(mgr_->LevelObj(), second);
-    EXPECT_FALSE(stale->IsAlive());
+    EXPECT_FALSE(staleHandle);
     EXPECT_EQ(mgr_->ItemObjs().size(), 2u);
 }
 
