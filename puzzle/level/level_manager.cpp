@@ -101,6 +101,7 @@ eng::GameObject* LevelManager::LevelObj() const {
 
 void LevelManager::Awake() {
     Model() = model;
+    ItemObj::TurningModel() = model;
     if (!mainCamera) mainCamera = eng::Camera::Main();
 }
 
@@ -114,6 +115,8 @@ void LevelManager::OnEnable() {
     bus.Register(Ev::EventId_Game_SelectNail, *this, PayloadHandler(this, &LevelManager::OnSelectNailMsg));
     bus.Register(Ev::EventId_Game_UIStageComplete, *this, PlainHandler(this, &LevelManager::OnUIStageComplete));
     bus.Register(Ev::EventId_Game_DealWithRope, *this, PayloadHandler(this, &LevelManager::OnDealWithRope));
+    bus.Register(Ev::EventId_Game_ResetRotateModel, *this, PlainHandler(this, &LevelManager::OnResetRotateModel));
+    InitShake();
 }
 
 void LevelManager::OnDisable() { PubSubManager::instance().unRegister(GetInstanceId()); }
@@ -136,6 +139,8 @@ void LevelManager::StartLoad(int startType) {
     isStageComplete_ = false;
     isPlayScale_ = false;
     isBreakItem_ = false;
+    isAutoRotate_ = false;
+    ResetRotate();
     frameActionQueue_.clear();
     frameNum_ = 0;
     if (prop2Effect) prop2Effect->GetGameObject()->SetActive(false);
@@ -221,6 +226,11 @@ void LevelManager::InstallModel(eng::GameObject* obj, int generation) {
     t->SetLocalEulerAngles(glm::vec3(0.0f));
     levelObj_ = obj;
     modelScale_ = levelScale_;
+    const auto& info = GlobalConfig::Scale_Info();
+    if (info.size() >= 2) {
+        modelScaleStep_ = info[0];
+        scaleSpeed_ = info[1];
+    }
 }
 
 void LevelManager::FinishLoad() {
@@ -757,6 +767,7 @@ void LevelManager::OnItemObjChangeState(const std::any& param) {
 void LevelManager::OnUIStageComplete() {
     userTouchTimer_ = 0.0f;
     isStageComplete_ = true;
+    isAutoRotate_ = S().levelId > 1;
 }
 
 // ---- loss and win ----
@@ -865,6 +876,7 @@ void LevelManager::LevelRevived(ReviveType reviveType) {
         }
     }
     isComplete_ = false;
+    ResetRotate();
 }
 
 bool LevelManager::IsSpareObjMaxSlot() const { return spareObj && spareObj->IsMaxSlot(); }
@@ -890,6 +902,9 @@ void LevelManager::Update() {
         userTouchTimer_ = 0.0f;
         PubSubManager::instance().Publish(Ev::EventId_Game_5SecWithoutTouch);
     }
+    UpdateRotate();
+    const glm::vec3 g = eng::input::Acceleration();
+    UpdateShake(g.x, g.y, g.z);
     if (eng::input::TouchCount() > 1) return;
     if (isBreakItem_) {
         HammerStep();

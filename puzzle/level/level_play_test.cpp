@@ -477,3 +477,77 @@ TEST_F(LevelPlayTest, ALevelWithoutARowPlaysAnExistingRowAndLogsIt) {
 
 }  // namespace
 }  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+struct ShakeCase {
+    const char* name;
+    glm::vec3 change;
+    bool shakes;
+    glm::vec3 force;
+};
+
+class ShakeTest : public LevelPlayTest, public ::testing::WithParamInterface<ShakeCase> {};
+
+TEST_P(ShakeTest, AnAccelerometerChangeShakesByTheBuiltInSettings) {
+    const ShakeCase& c = GetParam();
+    Start(1);
+    Record(Ev::EventId_Game_ShakeForce);
+    const glm::vec3 rest(0.0f, -1.0f, 0.0f);
+    eng::input::InjectAcceleration(rest);
+    AdvanceTime(1.0f);  // past the 0.5 s between checks; the rest sample is the reference
+    eng::input::InjectAcceleration(rest + c.change);
+    StepFrames(2);
+    ASSERT_EQ(Seen(Ev::EventId_Game_ShakeForce), c.shakes ? 1 : 0) << c.name;
+    if (!c.shakes) return;
+    glm::vec3 force = std::any_cast<glm::vec3>(seen_[Ev::EventId_Game_ShakeForce][0]);
+    EXPECT_NEAR(glm::length(force - c.force), 0.0f, 0.01f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ShakeTest,
+                         ::testing::Values(ShakeCase{"length2", {2, 0, 0}, true, {600, 0, 0}},
+                                           ShakeCase{"length1_5", {1.5f, 0, 0}, false, {}},
+                                           ShakeCase{"length6_capped", {6, 0, 0}, true, {1500, 0, 0}},
+                                           ShakeCase{"downward_goes_up", {0, -2, 0}, true, {0, 600, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelPlayTest, AFlingCarriesOnClampedAndSlowsToAStop) {
+    Start(1);
+    mgr_->ResetRotate();
+    eng::input::InjectTouchBegin(0, {500, 900});
+    StepFrames(1);
+    eng::input::InjectTouchMove(0, {650, 900});
+    StepFrames(1);
+    const float turned = mgr_->model->LocalEulerAngles().y;
+    EXPECT_NE(turned, 0.0f);
+    eng::input::InjectTouchEnd(0, {650, 900});
+    StepFrames(2);
+    EXPECT_LE(std::fabs(mgr_->LastTouchRotateDeltaX()), 100.0f) << "clamped";
+    EXPECT_GT(std::fabs(mgr_->LastTouchRotateDeltaX()), 10.0f) << "still carrying on";
+    AdvanceTime(1.0f);
+    EXPECT_EQ(mgr_->LastTouchRotateDeltaX(), 0.0f);
+    EXPECT_FALSE(ItemObj::StartRotate());
+}
+
+TEST_F(LevelPlayTest, PinchingHoldsTheScaleInsideTheBandAndRotationCanBeSwitchedOff) {
+    Start(1);
+    for (float delta : {10.0f, -10.0f}) {
+        mgr_->FullModelScale(delta);
+        const float band = delta > 0 ? 1.0f + GlobalConfig::Scale_Info()[0] : 1.0f - GlobalConfig::Scale_Info()[0];
+        EXPECT_NEAR(mgr_->LevelObj()->GetTransform()->LocalScale().x, mgr_->ModelScale() * band, 1e-5f);
+    }
+    GlobalConfig::IsRotate() = false;
+    const glm::vec3 before = mgr_->model->LocalEulerAngles();
+    eng::input::InjectTouchBegin(0, {500, 900});
+    StepFrames(1);
+    eng::input::InjectTouchMove(0, {650, 900});
+    StepFrames(1);
+    eng::input::InjectTouchEnd(0, {650, 900});
+    AdvanceTime(3.0f);
+    EXPECT_EQ(mgr_->model->LocalEulerAngles(), before);
+    GlobalConfig::IsRotate() = true;
+}
+
+}  // namespace
+}  // namespace Orvane
