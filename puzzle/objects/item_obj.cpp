@@ -20,6 +20,7 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/core/utils.h"
+#include "puzzle/objects/conveyor.h"
 #include "puzzle/objects/nail_obj.h"
 #include "puzzle/state/level_global.h"
 
@@ -108,6 +109,7 @@ void ItemObj::InitOther(bool isRandomColor) {
     isNailUnlock_ = previous.empty() || previous.front() == -1;
     if (!isNailUnlock_) SetNailUnLock(false);
     Register(true);
+    if (auto* belt = GetGameObject()->GetComponent<ConveyerBelt>()) belt->Init();
 }
 
 void ItemObj::Register(bool enable) {
