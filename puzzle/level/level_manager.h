@@ -16,6 +16,7 @@
 #include "engine/core/weak.h"
 #include "engine/scene/component.h"
 #include "engine/tween/tween.h"
+#include "puzzle/objects/collection_obj.h"
 #include "puzzle/objects/color_nail_did.h"
 #include "puzzle/state/match_types.h"
 
@@ -57,6 +58,13 @@ public:
     static void SetModelSource(ModelSource source);
     // The level in play, as the level flow sets it before a load.
     static void SetLevelToPlay(int levelId, LevelType type);
+    // The collectibles the running events want in this level (personal collection
+    // first, then the race); the events install it. Without it nothing is placed.
+    using CollectionInfoSource = std::function<std::vector<CollectionInfo>()>;
+    static void SetCollectionInfoSource(CollectionInfoSource source);
+    // Makes a collectible's object from its template path (the asset loader by default).
+    using CollectibleMaker = std::function<void(const std::string& templatePath, ModelCallback done)>;
+    static void SetCollectibleMaker(CollectibleMaker maker);
     static int PlayLevelId();
     static LevelType PlayLevelType();
 
@@ -123,6 +131,11 @@ public:
     glm::vec2 GetTouchPosition() const;
     float LastTouchRotateDeltaX() const { return lastTouchRotateDeltaX_; }
     float ModelScale() const { return modelScale_; }
+
+    // Event collectibles.
+    void StartSpawnCollection(const std::vector<NailObj*>& nails);
+    void CollectionObjInit(eng::GameObject* obj, const CollectionInfo& info, NailObj* nail);
+    void ClearAllCollection();
 
     // Read by tests, tools and pages.
     bool IsComplete() const { return isComplete_; }
@@ -233,7 +246,9 @@ private:
     float shakeDuration_ = 0.5f, shakeMulti_ = 300.0f, shakeLimited_ = 500.0f, shakeMax_ = 1500.0f;
     float shakeTimer_ = 0.0f;
     glm::vec3 lastVector_{0.0f};
-    std::map<int, bool> unlockItemObjDic_;  // item rows of fallen items
+    std::map<int, bool> unlockItemObjDic_;
+    // every collectible made in this run, by event id, reused from level to level
+    std::map<int, std::vector<eng::Weak<eng::GameObject>>> collectionObjPoolDic_;  // item rows of fallen items
 };
 
 }  // namespace Orvane

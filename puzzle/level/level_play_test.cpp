@@ -18,6 +18,7 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_manager.h"
+#include "puzzle/objects/collection_obj.h"
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/match_obj.h"
 #include "puzzle/objects/nail_obj.h"
@@ -547,6 +548,57 @@ TEST_F(LevelPlayTest, PinchingHoldsTheScaleInsideTheBandAndRotationCanBeSwitched
     AdvanceTime(3.0f);
     EXPECT_EQ(mgr_->model->LocalEulerAngles(), before);
     GlobalConfig::IsRotate() = true;
+}
+
+}  // namespace
+}  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+class CollectibleTest : public LevelPlayTest {
+protected:
+    void SetUp() override {
+        LevelPlayTest::SetUp();
+        LevelManager::SetCollectionInfoSource([] {
+            return std::vector<CollectionInfo>{{1, "Collect_star"}, {2, "Collect_moon"}};
+        });
+        LevelManager::SetCollectibleMaker([this](const std::string& path, LevelManager::ModelCallback done) {
+            ++made_;
+            auto* obj = eng::GameObject::Create(path);
+            obj->SetLayer(9);  // with the nails: taps find it, the head spheres never do
+            done(obj);
+        });
+    }
+    std::vector<CollectionObj*> Collectibles() {
+        return mgr_->LevelObj()->GetComponentsInChildren<CollectionObj>();
+    }
+    int made_ = 0;
+};
+
+TEST_F(CollectibleTest, EachEntryRidesAFreeNailAndATapCollectsItOnce) {
+    Start(2);
+    Record(Ev::EventId_Game_LevelCollectionAdd);
+    auto collectibles = Collectibles();
+    ASSERT_EQ(collectibles.size(), 2u);
+    EXPECT_NE(collectibles[0]->GetTransform()->GetParent(), collectibles[1]->GetTransform()->GetParent());
+    collectibles[0]->OnClick();
+    collectibles[0]->OnClick();
+    StepFrames(1);
+    EXPECT_EQ(Seen(Ev::EventId_Game_LevelCollectionAdd), 1);
+    EXPECT_FALSE(collectibles[0]->GetGameObject()->ActiveSelf()) << "without a counter it leaves its nail";
+}
+
+TEST_F(CollectibleTest, APlayAgainReusesThePoolAndForgetsObjectsGoneWithTheirNails) {
+    Start(1);
+    ASSERT_EQ(made_, 2);
+    Load(1);
+    EXPECT_EQ(made_, 2) << "reused";
+    for (int n = 0; n < 3; ++n) Tap(Nail(0, n));
+    Settle(3.0f);  // the box leaves with its nails and the collectibles on them
+    Load(1);
+    EXPECT_EQ(made_, 4);
+    EXPECT_EQ(Collectibles().size(), 2u);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/core/utils.h"
+#include "puzzle/objects/collection_obj.h"
 #include "puzzle/objects/conveyor.h"
 #include "puzzle/objects/nail_obj.h"
 #include "puzzle/state/level_global.h"
@@ -247,6 +248,7 @@ void ItemObj::BreakItem() {
     }
     for (NailObj* nail : nailObjList_) bus.Publish(Ev::EventId_Game_PlaceNail, nail);
     nailObjList_.clear();
+    for (CollectionObj* collect : GetGameObject()->GetComponentsInChildren<CollectionObj>()) collect->OnClick();
     state_ = ItemObjState::Break;
     hideTween_ = eng::tween::DelayedCall(
         0.1f,
