@@ -7,6 +7,7 @@
 
 #include "engine/loop/time.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/world.h"
 #include "engine/testing/app_fixture.h"
 #include "engine/ui/event_system.h"
 #include "framework/bus/game_global_event_config.h"
@@ -253,6 +254,38 @@ TEST_F(PagesTest, APageClosedDuringItsEnterAnimationLeavesWhenItsExitEnds) {
     EXPECT_EQ(Root()->BlockNum(), 0);
     M().PushView(kShop);
     EXPECT_EQ(page->GetTransform()->LocalScale(), glm::vec3(1.0f)) << "placing resets the root";
+}
+
+TEST_F(PagesTest, APageDestroyedWhileShownOrLeavingGivesBackItsBlockAndItsLayerCount) {
+    struct Case {
+        const char* name;
+        bool animatedClose;  // destroyed while its exit animation runs
+        bool byManager;      // DestroyView, else its object destroyed directly
+    };
+    const Case cases[] = {
+        {"leaving, DestroyView", true, true},
+        {"leaving, object destroyed", true, false},
+        {"shown, object destroyed", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIBase* page = Open(kShop);
+        ASSERT_NE(page, nullptr);
+        StepFrames(1);
+        ASSERT_EQ(Root()->BlockNum(), 0);
+        if (c.animatedClose) M().CloseView(kShop, true, PopupType::None);
+        StepFrames(1);
+        if (c.byManager) {
+            M().DestroyView(kShop);
+        } else {
+            eng::Destroy(page->GetGameObject());
+        }
+        StepFrames(2);
+        EXPECT_FALSE(M().HasUI(kShop));
+        EXPECT_EQ(Root()->BlockNum(), 0) << "input must not wait for the failsafe";
+        EXPECT_TRUE(eng::ui::EventSystem::Current()->Enabled());
+        EXPECT_EQ(M().GetUILayerNum(LayerType::Panel), 0);
+    }
 }
 
 TEST_F(PagesTest, TemplateThatFailsToLoadFreesItsPageAndItsBlock) {
