@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -406,6 +407,48 @@ TEST_F(AnimTest, ARateEmitsOverTimeUpToTheMaximumAndPlayReachesChildren) {
     EXPECT_EQ(a->ParticleCount(), 10);
     StepFrames(20, kStep);
     EXPECT_EQ(b->ParticleCount(), 15);
+}
+
+TEST_F(AnimTest, OutlandishTemplateValuesKeepTheEmitterWithinItsLimits) {
+    struct Case {
+        const char* name;
+        float rate;
+        int columns, rows, cycles;
+        int expected;  // particles after one frame; -1: any count within the maximum
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"a rate beyond any count fills up to the maximum", 1e12f, 1, 1, 1, 100},
+        {"an endless rate fills up to the maximum", std::numeric_limits<float>::infinity(), 1, 1, 1, 100},
+        {"a negative rate emits nothing", -50.0f, 1, 1, 1, 0},
+        {"a rate that is not a number emits nothing", nan, 1, 1, 1, 0},
+        {"a sheet of more tiles than an int holds", 1000.0f, 65536, 65536, 1, -1},
+        {"more sheet cycles than an int holds", 1000.0f, 2, 2, 2000000000, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* o = GameObject::CreateInactive("Fx");
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ps->maxParticles = 100;
+        ps->rateOverTime = c.rate;
+        ps->sheetColumns = c.columns;
+        ps->sheetRows = c.rows;
+        ps->sheetCycles = c.cycles;
+        o->SetActive(true);
+        StepFrames(1, kStep);
+        if (c.expected >= 0) {
+            EXPECT_EQ(ps->ParticleCount(), c.expected);
+        }
+        StepFrames(5, kStep);
+        EXPECT_LE(ps->ParticleCount(), 100);
+        const long long tiles = static_cast<long long>(c.columns) * c.rows;
+        for (const Particle& p : ps->Particles()) {
+            ASSERT_GE(p.frame, 0);
+            ASSERT_LT(p.frame, tiles);
+        }
+        Destroy(o);
+        StepFrames(1, kStep);
+    }
 }
 
 TEST_F(AnimTest, ParticlesAndTrailsTakePartInTheUiDrawOrder) {
