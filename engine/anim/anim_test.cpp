@@ -297,6 +297,41 @@ TEST_F(AnimTest, ACompletionHandlerMayStartTheNextAnimation) {
     EXPECT_EQ(sk->AnimationState().GetCurrent(0)->AnimationName(), "idle");
 }
 
+TEST_F(AnimTest, ACompletionListenerRemovedDuringACompletionSkipsNoOtherListener) {
+    struct Case {
+        const char* name;
+        int remover, removed;      // listener indexes: the one that removes, the one removed
+        const char* first;         // called at the first completion
+        const char* second;        // and at the next loop's
+    };
+    const Case cases[] = {
+        {"one removing itself", 0, 0, "ABC", "BC"},
+        {"one removing an earlier one", 1, 0, "ABC", "BC"},
+        {"one removing a later one", 0, 2, "AB", "AB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* sk = MakeSkeleton()->GetComponent<SkeletonAnimation>();
+        SkeletonState& state = sk->AnimationState();
+        std::string called;
+        int ids[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            ids[i] = state.AddComplete([&, i](TrackEntry&) {
+                called += static_cast<char>('A' + i);
+                if (i == c.remover) state.RemoveComplete(ids[c.removed]);
+            });
+        }
+        state.SetAnimation(0, "idle", true);
+        StepFrames(11, kStep);  // 0.55 s of a 0.5 s loop
+        EXPECT_EQ(called, c.first);
+        called.clear();
+        StepFrames(10, kStep);
+        EXPECT_EQ(called, c.second);
+        Destroy(sk->GetGameObject());
+        StepFrames(1, kStep);
+    }
+}
+
 TEST_F(AnimTest, ASkeletonGraphicShowsItsFramesAsItsSpriteAndLoadsItsDataByAddress) {
     // no data file at the address: logged, and the inline animations stand in
     GameObject* o = Build(R"({"name": "Gift", "rect": {}, "components": [{"SkeletonGraphic": {

@@ -140,7 +140,15 @@ int SkeletonState::AddComplete(std::function<void(TrackEntry&)> fn) {
 }
 
 void SkeletonState::RemoveComplete(int id) {
-    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+    if (!dispatching_) {
+        std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+        return;
+    }
+    for (Listener& l : listeners_) {
+        if (l.id != id) continue;
+        l.fn = nullptr;
+        removedWhileDispatching_ = true;
+    }
 }
 
 void SkeletonState::Apply() {
@@ -162,6 +170,18 @@ void SkeletonState::Apply() {
 }
 
 bool SkeletonState::Advance(float dt, const Component& owner) {
+    dispatching_ = true;
+    if (!AdvanceTracks(dt, owner)) return false;  // the owner, and this state with it, is going
+    dispatching_ = false;
+    if (removedWhileDispatching_) {
+        std::erase_if(listeners_, [](const Listener& l) { return !l.fn; });
+        removedWhileDispatching_ = false;
+    }
+    Apply();
+    return true;
+}
+
+bool SkeletonState::AdvanceTracks(float dt, const Component& owner) {
     const Weak<Component> self(const_cast<Component*>(&owner));
     const float step = dt * timeScale_;
     // by index, as callbacks may set animations on new tracks
@@ -181,13 +201,13 @@ bool SkeletonState::Advance(float dt, const Component& owner) {
             }
             for (size_t k = 0; k < listeners_.size(); ++k) {  // NOLINT(modernize-loop-convert): may grow
                 auto fn = listeners_[k].fn;
+                if (!fn) continue;
                 Guarded("skeleton completion", [&] { fn(*t); });
                 if (self.Get() == nullptr) return false;
             }
             if (!t->loop_) break;
         }
     }
-    Apply();
     return true;
 }
 
