@@ -409,6 +409,39 @@ TEST_F(PagesTest, ACustomPreloadPlacesThePageOnlyWhenItCompletes) {
                                                   "UIShopPage.InitView", "UIShopPage.PreloadOnce"}));
 }
 
+TEST_F(PagesTest, APreparationOvertakenOrCancelledFreesInputAndAClosedPageStaysHidden) {
+    eng::ComponentRegistry::Register<SlowPage>("UIShopPage");
+    world.WritePage(kShop);
+    struct Case {
+        const char* name;
+        bool reopen;  // opened again while preparing, else closed
+        bool shown;   // once the preparation completes
+    };
+    const Case cases[] = {
+        {"opened again while it prepares", true, true},
+        {"closed while it prepares", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        M().DestroyView(kShop);
+        M().PushView(kShop);
+        ASSERT_TRUE(StepUntil([&] { return M().HasUI(kShop); }, 10));
+        auto* page = static_cast<SlowPage*>(M().GetUI(kShop));
+        ASSERT_NE(page->PreloadCb, nullptr) << "the first preparation is still running";
+        if (c.reopen) {
+            M().PushView(kShop);
+        } else {
+            M().CloseView(kShop, false, PopupType::None);
+        }
+        StepFrames(2);
+        page->PreloadComplete();
+        StepFrames(2);
+        EXPECT_EQ(M().IsShowView(kShop) && page->GetTransform()->GetParent() != nullptr, c.shown);
+        EXPECT_EQ(Root()->BlockNum(), 0) << "input must not wait for the failsafe";
+        EXPECT_EQ(M().GetUILayerNum(LayerType::Panel), c.shown ? 1 : 0);
+    }
+}
+
 TEST_F(PagesTest, NestedCanvasesAndSortingRenderersFollowThePageOrderWithoutAccumulating) {
     struct Particles : eng::Component, eng::ui::ISortingRenderer {
         int order = 3;
