@@ -38,9 +38,9 @@ bool OnLayer(const UIBase* page) {
     return page->GetTransform()->GetParent() != nullptr;
 }
 
-// The input block of a first opening, given back once: by its placing, or when the placing
-// is dropped unrun (a later opening's took its place, the page was closed before it could
-// show, its preparation timed out, or the page went).
+// The input block of an opening, given back once: by its placing, or when the placing is
+// dropped unrun (a later opening's took its place, the page was closed before it could show,
+// its preparation timed out, or the page went, or the page it replaces went mid-slide).
 class BlockHold {
 public:
     BlockHold() = default;
@@ -124,7 +124,8 @@ void UIManager::PushView(int id, std::any data, std::function<void()> ac) {
                 return;
             }
             Publish(Config::EventId_ScreenBlock);
-            uiLayer_->AddLayerAsync(p, p->UiData->PopupType, [this] { ReleaseBlock(); });
+            auto hold = std::make_shared<BlockHold>();
+            uiLayer_->AddLayerAsync(p, p->UiData->PopupType, [hold] { hold->Release(); });
             p->AddLayer();
             uiPopup_->AddPopup(p, nullptr);
             if (ac) ac();

@@ -338,6 +338,37 @@ TEST_F(PagesTest, ASolePageSlidesOutWhenTheNewOneComesWithASlide) {
     EXPECT_TRUE(Log().Contains("UI=>UILobbyPage"));
 }
 
+TEST_F(PagesTest, ASolePageDestroyedWhileSlidingOutStillLetsTheNewOneFreeInput) {
+    const int a = Custom(9001, LayerType::Sole, PopupType::LeftToRight);
+    const int b = Custom(9003, LayerType::Sole, PopupType::LeftToRight);
+    world.WritePage(a);
+    world.WritePage(b);
+    struct Case {
+        const char* name;
+        int before, opened;  // the page shown, the page that replaces it
+    };
+    const Case cases[] = {
+        {"a page opened for the first time", kLobby, a},
+        {"a hidden page opened again", b, a},
+    };
+    Open(b);
+    AdvanceTime(0.1f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!M().IsShowView(c.before)) Open(c.before);
+        AdvanceTime(0.6f);
+        ASSERT_TRUE(M().IsShowView(c.before));
+        M().PushView(c.opened);
+        StepUntil([&] { return M().IsShowView(c.opened); }, 10);
+        StepFrames(2);
+        ASSERT_TRUE(M().IsShowView(c.before)) << "still sliding out";
+        M().DestroyView(c.before);
+        AdvanceTime(1.0f);
+        EXPECT_EQ(Root()->BlockNum(), 0) << "input must not wait for the failsafe";
+        M().GetUI(c.opened)->Close();
+    }
+}
+
 TEST_F(PagesTest, TheDarkOverlaySitsUnderTheTopmostPageThatAsksForIt) {
     int dark = Custom(9002, LayerType::Panel, PopupType::None, true);
     world.WritePage(dark);
