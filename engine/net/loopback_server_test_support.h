@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,6 +42,35 @@ inline int ListenLoopback(int& port, int backlog = 8) {
     port = ntohs(addr.sin_port);
     return fd;
 }
+
+// A listener on 127.0.0.1 that never accepts and whose queue of waiting connections is
+// full, so a new connection attempt hangs as one to a host that drops packets does.
+class FullListener {
+public:
+    FullListener() {
+        fd_ = ListenLoopback(port_, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<std::uint16_t>(port_));
+        for (int& c : fillers_) {
+            c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            [[maybe_unused]] auto ignored = ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        }
+    }
+    ~FullListener() {
+        for (int c : fillers_) ::close(c);
+        ::close(fd_);
+    }
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+    int Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    int fillers_[3] = {-1, -1, -1};
+};
 
 // A listener on 127.0.0.1 that answers each connection with `reply` as raw bytes and closes
 // it, so tests can send what no HTTP server would. Stops by itself after its lifetime.
