@@ -332,6 +332,25 @@ TEST_F(AnimTest, ACompletionListenerRemovedDuringACompletionSkipsNoOtherListener
     }
 }
 
+TEST_F(AnimTest, ALoopFarShorterThanAFrameCompletesABoundedNumberOfTimesAFrame) {
+    const float durations[] = {1e-12f, 1e-6f};
+    for (float duration : durations) {
+        SCOPED_TRACE(duration);
+        auto* o = GameObject::CreateInactive("Blink");
+        auto* sk = o->AddComponent<SkeletonAnimation>();
+        sk->animations = {SkeletonAnimationData{"blink", duration, true, {}, {}}};
+        o->SetActive(true);
+        int completions = 0;
+        sk->AnimationState().AddComplete([&](TrackEntry&) { ++completions; });
+        sk->AnimationState().SetAnimation(0, "blink", true);
+        StepFrames(1, kStep);
+        EXPECT_GE(completions, 1);
+        EXPECT_LE(completions, 1000);
+        Destroy(o);
+        StepFrames(1, kStep);
+    }
+}
+
 TEST_F(AnimTest, ASkeletonGraphicShowsItsFramesAsItsSpriteAndLoadsItsDataByAddress) {
     // no data file at the address: logged, and the inline animations stand in
     GameObject* o = Build(R"({"name": "Gift", "rect": {}, "components": [{"SkeletonGraphic": {

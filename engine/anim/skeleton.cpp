@@ -63,6 +63,10 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view address,
 
 // ---- state
 
+namespace {
+constexpr double kMaxCompletionsPerStep = 1000.0;
+}  // namespace
+
 const SkeletonAnimationData* SkeletonState::FindAnimation(std::string_view name) const {
     return data_ != nullptr ? data_->FindAnimation(name) : nullptr;
 }
@@ -190,8 +194,12 @@ bool SkeletonState::AdvanceTracks(float dt, const Component& owner) {
         if (t == nullptr) continue;
         t->trackTime_ += step;
         const float d = t->animation_->duration;
-        int reached = d > 0.0f ? static_cast<int>(t->trackTime_ / d) : 1;
-        if (!t->loop_) reached = std::min(reached, 1);
+        // in wide arithmetic and at most kMaxCompletionsPerStep a step: a loop far shorter
+        // than a frame must neither overflow the count nor flood the listeners
+        double loops = d > 0.0f ? static_cast<double>(t->trackTime_) / d : 1.0;
+        if (!t->loop_) loops = std::min(loops, 1.0);
+        const int reached =
+            static_cast<int>(std::min(loops, static_cast<double>(t->completions_) + kMaxCompletionsPerStep));
         while (t->completions_ < reached && !t->cleared_) {
             ++t->completions_;
             for (size_t k = 0; k < t->complete_.size() && !t->cleared_; ++k) {
