@@ -82,6 +82,11 @@ bool InputMapper::Handle(const SDL_Event& e) {
             return true;
         }
         case SDL_KEYDOWN:
+            // a held Backspace keeps deleting; the other keys act once per press
+            if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                if (auto* field = eng::ui::InputField::Focused()) field->Backspace();
+                return true;
+            }
             if (e.key.repeat != 0) return true;
             if (e.key.keysym.sym == kPinchKey) {
                 mirror_ = true;
@@ -89,8 +94,6 @@ bool InputMapper::Handle(const SDL_Event& e) {
             } else if (e.key.keysym.sym == kShakeKey && eng::ui::InputField::Focused() == nullptr) {
                 shakeFrames_ = 2;  // this frame's BeginFrame counts one; the next one puts it back
                 InjectAcceleration(kShake);
-            } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
-                if (auto* field = eng::ui::InputField::Focused()) field->Backspace();
             }
             return true;
         case SDL_KEYUP:

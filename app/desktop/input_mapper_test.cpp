@@ -5,7 +5,11 @@
 #include "engine/input/input.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
+#include "engine/scene/game_object.h"
 #include "engine/testing/app_fixture.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace {
 
@@ -98,6 +102,22 @@ TEST_F(InputMapperTest, APressDuringAWheelPinchStaysDownUntilTheButtonIsLetGo) {
         Frame();
         EXPECT_EQ(eng::input::TouchCount(), 0);
     }
+}
+
+TEST_F(InputMapperTest, HeldBackspaceKeepsDeletingAsTheKeyRepeats) {
+    auto* go = eng::GameObject::CreateWith<eng::ui::RectTransform>("Field");
+    auto* field = go->AddComponent<eng::ui::InputField>();
+    field->SetText("abcdef");
+    field->ActivateInputField();
+    ASSERT_EQ(eng::ui::InputField::Focused(), field);
+    for (Uint8 repeat : {0, 1, 1}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.repeat = repeat;
+        e.key.keysym.sym = SDLK_BACKSPACE;
+        mapper.Handle(e);
+    }
+    EXPECT_EQ(field->GetText(), "abc");
 }
 
 // What is held when the window loses focus; the release happens where the window never hears it.
