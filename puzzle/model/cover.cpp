@@ -45,12 +45,15 @@ bool PointInConvex(const std::vector<glm::vec2>& poly, const glm::vec2& p) {
     return n >= 3;
 }
 
-float DistanceToConvex(const std::vector<glm::vec2>& poly, const glm::vec2& p) {
-    if (PointInConvex(poly, p)) return 0.0f;
+float EdgeDistance(const std::vector<glm::vec2>& outline, const glm::vec2& p) {
     float best = 1e30f;
-    for (std::size_t i = 0; i < poly.size(); ++i)
-        best = std::min(best, SegmentDistance(poly[i], poly[(i + 1) % poly.size()], p));
+    for (std::size_t i = 0; i < outline.size(); ++i)
+        best = std::min(best, SegmentDistance(outline[i], outline[(i + 1) % outline.size()], p));
     return best;
+}
+
+float DistanceToConvex(const std::vector<glm::vec2>& poly, const glm::vec2& p) {
+    return PointInConvex(poly, p) ? 0.0f : EdgeDistance(poly, p);
 }
 
 bool SphereTouches(const PlateSolid& plate, const glm::vec3& centre, float radius) {

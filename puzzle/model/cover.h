@@ -46,6 +46,8 @@ glm::vec2 Centroid(const std::vector<glm::vec2>& outline);
 glm::mat4 HangingPose(const glm::mat4& toModel, const glm::vec2& pivot, const glm::vec2& centroid);
 
 bool PointInConvex(const std::vector<glm::vec2>& poly, const glm::vec2& p);
+// Distance from p to the nearest edge of a polygon, inside or out.
+float EdgeDistance(const std::vector<glm::vec2>& outline, const glm::vec2& p);
 // Distance from p to the polygon's boundary region (0 inside).
 float DistanceToConvex(const std::vector<glm::vec2>& poly, const glm::vec2& p);
 
