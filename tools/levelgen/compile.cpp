@@ -94,7 +94,8 @@ std::string CompileTemplate(const Source& s) {
     for (std::size_t i = 0; i < s.items.size(); ++i) nodes.push_back(ItemNode(s.items[i], i, headId).dump());
     for (std::size_t r = 0; r < s.ropes.size(); ++r) {
         json attachments = json::array();
-        for (const auto& [id, k] : s.ropes[r]) {
+        for (const auto& attachment : s.ropes[r]) {
+            const int id = attachment.first, k = attachment.second;
             const auto it = std::find_if(s.items.begin(), s.items.end(), [&](const SrcItem& i) { return i.id == id; });
             if (it != s.items.end()) attachments.push_back(it->name + "/" + HolderName(static_cast<std::size_t>(k)) + "/Dingzi01");
         }
