@@ -1,6 +1,7 @@
 #include "data/config/build_cfg_reader.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include <fmt/format.h>
@@ -140,8 +141,15 @@ Game_BuildCfg* Game_BuildCfgReader::GroupStepZero(int currentGroup, BuildType ty
     InitStruct();
     const BuildMaxMap* map = GetBuildMaxDic(type);
     if (map == nullptr) return nullptr;
-    const int group = type == BuildType::TimeLimit ? GetPointGroupByType(*map, currentGroup, isNext)
-                                                   : currentGroup + (isNext ? 1 : -1);
+    int group = 0;
+    if (type == BuildType::TimeLimit) {
+        group = GetPointGroupByType(*map, currentGroup, isNext);
+    } else {
+        // a group number read from the table may sit at the edge of int: nothing lies beyond
+        const int limit = isNext ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+        if (currentGroup == limit) return nullptr;
+        group = currentGroup + (isNext ? 1 : -1);
+    }
     if (!map->Contains(group)) return nullptr;
     return GetConfigByStep(BuildStep{group, 0}, type);
 }

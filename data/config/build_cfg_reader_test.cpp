@@ -53,6 +53,16 @@ TEST_F(BuildCfgReaderTest, NormalHomesFollowByGroupNumberAndEndAtTheirLastListed
     EXPECT_EQ(Id(build->GetLastBuildByType(BuildType::Normal)), 9);
 }
 
+TEST_F(BuildCfgReaderTest, GroupsAtTheEdgesOfIntHaveNoNeighbourBeyondThem) {
+    auto edges = BuildReader<Game_BuildCfgReader>(R"({"game_build": [
+        {"id": 1, "group": 2147483647, "buildId": 0}, {"id": 2, "group": -2147483648, "buildId": 0},
+        {"id": 3, "group": 2147483646, "buildId": 0}]})");
+    EXPECT_EQ(Id(edges->GetNextGroupConfig(2147483647, BuildType::Normal)), -1);
+    EXPECT_EQ(Id(edges->GetPreviousGroupConfig(-2147483648, BuildType::Normal)), -1);
+    EXPECT_EQ(Id(edges->GetNextGroupConfig(2147483646, BuildType::Normal)), 1);
+    EXPECT_EQ(Id(edges->GetPreviousGroupConfig(2147483647, BuildType::Normal)), 3);
+}
+
 TEST_F(BuildCfgReaderTest, TimeLimitedHomesFollowTheirUnlockingOrder) {
     // nothing unlocked: no time-limited step is known even though the table holds it
     Unlock({});
