@@ -120,8 +120,10 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyInMask(proxy, mask); }
 
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
+        // Bullet also reports pairs that come close without touching (a positive distance)
+        if (cp.getDistance() > 0) return 0;
         const btCollisionObjectWrapper* other = w0;
         for (const btCollisionObjectWrapper* top = w0; top != nullptr; top = top->m_parent) {
             if (top->getCollisionObject() == probe) other = w1;
