@@ -80,7 +80,10 @@ Recipe RecipeFor(const std::string& kind, int id) {
     r.stars = n >= 12 && n % 3 == 0 ? 0.08 + 0.08 * d : 0;
     r.locks = n >= 25 && n % 4 == 1 ? 1 + (n >= 200) : 0;
     r.allRandom = n >= 100 && n % 7 == 3;
-    if (r.allRandom) r.boxes = std::min(r.boxes, 8);
+    if (r.allRandom) {  // colours dealt at random everywhere: kept small, or too few deals win
+        r.boxes = std::min(r.boxes, 6);
+        r.layers = std::min(r.layers, 2);
+    }
     r.weight = n >= 30 && n % 3 == 2;
     r.ice = n == 541 || (n > 541 && n % 4 == 2) ? 1 + (n > 560) : 0;
     r.chains = n == 566 || (n > 566 && n % 3 == 0) ? 1 : 0;

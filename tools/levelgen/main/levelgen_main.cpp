@@ -22,6 +22,7 @@ struct Options {
     std::string kind;  // empty: every kind
     int from = 0, to = 1 << 30;
     int part = 0, parts = 1;
+    int tries = 6;  // seeds of a recipe tried before the best one is kept
 };
 
 // The least no-prop win rate a level of each grade must reach before a new seed is tried.
@@ -42,7 +43,7 @@ int Generate(const Options& o) {
         Recipe recipe = RecipeFor(key.kind, key.id);
         Source best;
         bool have = false;
-        for (int tries = 0; tries < 6; ++tries, ++recipe.seed) {
+        for (int tries = 0; tries < o.tries; ++tries, ++recipe.seed) {
             Source s;
             std::string error;
             if (!Generate(recipe, s, &error)) {
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
         else if (a == "--kind") o.kind = next();
         else if (a == "--from") o.from = std::atoi(next().c_str());
         else if (a == "--to") o.to = std::atoi(next().c_str());
+        else if (a == "--tries") o.tries = std::max(1, std::atoi(next().c_str()));
         else if (a == "--part") {
             const std::string p = next();
             o.part = std::atoi(p.c_str());
@@ -137,6 +139,6 @@ int main(int argc, char** argv) {
                    ? 0
                    : 1;
     }
-    std::fprintf(stderr, "usage: levelgen generate|compile|validate|solve|report [--root DIR] [--kind K] [--from N] [--to N] [--part K/N]\n");
+    std::fprintf(stderr, "usage: levelgen generate|compile|validate|solve|report [--root DIR] [--kind K] [--from N] [--to N] [--part K/N] [--tries N]\n");
     return 2;
 }
