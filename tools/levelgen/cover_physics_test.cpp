@@ -1,6 +1,8 @@
 // The offline cover sets against the physics world: plates built as the level model builds
 // them (one convex mesh collider per piece, on the item's own object, layer "Default"), then one
 // sphere overlap at every head, read by the same rule the game reads it by.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
@@ -30,6 +32,30 @@ std::shared_ptr<const eng::physics::ColliderMesh> Prism(const std::vector<glm::v
     return mesh;
 }
 
+// A level's plates in the physics world, as the level model builds them.
+std::vector<eng::GameObject*> MakePlates(const Source& s, const Built& b) {
+    std::vector<eng::GameObject*> made;
+    for (std::size_t i = 0; i < s.items.size(); ++i) {
+        eng::GameObject* plate = eng::GameObject::Create(s.items[i].name);
+        plate->GetTransform()->SetPosition(glm::vec3(b.plates[i].toModel[3]));
+        plate->GetTransform()->SetLocalEulerAngles({0.0f, static_cast<float>(s.items[i].turn), 0.0f});
+        for (const auto& piece : b.plates[i].parts) {
+            auto* collider = plate->AddComponent<eng::physics::MeshCollider>();
+            collider->SetConvex(true);
+            collider->SetSharedMesh(Prism(piece, b.plates[i].thickness));
+        }
+        made.push_back(plate);
+    }
+    return made;
+}
+
+std::vector<std::string_view> Found(const glm::vec3& head) {
+    std::vector<std::string_view> names;
+    for (auto* c : eng::physics::OverlapSphere(head, kHeadRadius, 1u << eng::layers::kDefault))
+        names.push_back(c->GetGameObject()->Name());
+    return names;
+}
+
 TEST_F(CoverPhysicsTest, EveryHeadOfASampleOfLevelsIsCoveredExactlyWhenThePhysicsOverlapSaysSo) {
     for (const int id : {1, 30, 120, 300, 541, 566, 599}) {
         Source s;
@@ -37,24 +63,11 @@ TEST_F(CoverPhysicsTest, EveryHeadOfASampleOfLevelsIsCoveredExactlyWhenThePhysic
         ASSERT_TRUE(LoadSource(SourcePath(".", {"normal", id}), s, &error)) << error;
         Built b;
         ASSERT_TRUE(Build(s, b, &error)) << error;
-        std::vector<eng::GameObject*> made;
-        for (std::size_t i = 0; i < s.items.size(); ++i) {
-            eng::GameObject* plate = eng::GameObject::Create(s.items[i].name);
-            plate->GetTransform()->SetPosition(glm::vec3(b.plates[i].toModel[3]));
-            plate->GetTransform()->SetLocalEulerAngles({0.0f, static_cast<float>(s.items[i].turn), 0.0f});
-            for (const auto& piece : b.plates[i].parts) {
-                auto* collider = plate->AddComponent<eng::physics::MeshCollider>();
-                collider->SetConvex(true);
-                collider->SetSharedMesh(Prism(piece, b.plates[i].thickness));
-            }
-            made.push_back(plate);
-        }
+        const auto made = MakePlates(s, b);
         eng::physics::SyncTransforms();
         int differ = 0;
         for (std::size_t n = 0; n < b.level.nails.size(); ++n) {
-            std::vector<std::string_view> names;
-            for (auto* c : eng::physics::OverlapSphere(b.heads[n], kHeadRadius, 1u << eng::layers::kDefault))
-                names.push_back(c->GetGameObject()->Name());
+            const auto names = Found(b.heads[n]);
             const auto& own = b.level.items[static_cast<std::size_t>(b.level.nails[n].item)].name;
             bool covered = false;
             for (const auto& set : b.level.coverRest) covered |= set.test(n);
