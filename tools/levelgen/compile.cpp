@@ -62,9 +62,10 @@ json ItemNode(const SrcItem& item, std::size_t index, int& headId) {
         json nailChildren = json::array(
             {{{"name", "Mesh"}, {"components", json::array({{{"MeshFilter", {{"shape", "nail"}}}}, "MeshRenderer"})}},
              {{"name", "Mesh2"}, {"active", false}, {"components", json::array({{{"MeshFilter", {{"shape", "nail"}}}}, "MeshRenderer"})}},
-             {{"name", "Head"}, {"id", head}, {"pos", Pt(0, 0, -kHeadLift)}}});
+             {{"name", "Head"}, {"id", head}, {"pos", Pt(0, 0, kHeadLift)}}});
         if (n.ice > 0) nailChildren.push_back({{"name", "nail_ice"}});
-        json nail = {{"name", "Dingzi01"}, {"layer", 9}, {"components", nailComponents}, {"children", nailChildren}};
+        // the nail looks at the viewer: its forward axis (flight, hinge) is the plate's -z
+        json nail = {{"name", "Dingzi01"}, {"layer", 9}, {"rot", Pt(0, 180, 0)}, {"components", nailComponents}, {"children", nailChildren}};
         children.push_back({{"name", HolderName(k)},
                             {"pos", Pt(n.at[0], n.at[1], -item.thickness / 2)},
                             {"children", json::array({{{"name", "Sprite"}}, nail})}});
