@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/weak.h"
 #include "engine/scene/component.h"
 #include "engine/tween/tween.h"
 #include "puzzle/state/match_types.h"
@@ -32,7 +33,8 @@ public:
 
     MatchShapeType ShapeType = MatchShapeType::Common;
     float rayScale = 3.0f;
-    eng::Transform* rayPoint = nullptr;
+    // held weakly so that a copied nail points at its own copy of the head
+    eng::Weak<eng::Transform> rayPoint;
     MatchColorType ColorType = MatchColorType::None;
     NailType nailType = NailType::Normal;
     int IceNeedTime = 3;

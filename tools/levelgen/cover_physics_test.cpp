@@ -12,6 +12,7 @@
 #include "engine/scene/world.h"
 #include "engine/testing/app_fixture.h"
 #include "puzzle/model/cover.h"
+#include "puzzle/objects/plate_collider.h"
 #include "tools/levelgen/build.h"
 #include "tools/levelgen/level_files.h"
 
@@ -19,18 +20,6 @@ namespace levelgen {
 namespace {
 
 class CoverPhysicsTest : public eng::testing::AppFixture {};
-
-std::shared_ptr<const eng::physics::ColliderMesh> Prism(const std::vector<glm::vec2>& piece, float thickness) {
-    auto mesh = std::make_shared<eng::physics::ColliderMesh>();
-    for (const float z : {-thickness / 2, thickness / 2})
-        for (const auto& p : piece) mesh->vertices.emplace_back(p.x, p.y, z);
-    const auto n = static_cast<std::uint32_t>(piece.size());
-    for (std::uint32_t i = 1; i + 1 < n; ++i) {
-        mesh->indices.insert(mesh->indices.end(), {0, i, i + 1});
-        mesh->indices.insert(mesh->indices.end(), {n, n + i + 1, n + i});
-    }
-    return mesh;
-}
 
 // A level's plates in the physics world, as the level model builds them.
 std::vector<eng::GameObject*> MakePlates(const Source& s, const Built& b) {
@@ -42,7 +31,7 @@ std::vector<eng::GameObject*> MakePlates(const Source& s, const Built& b) {
         for (const auto& piece : b.plates[i].parts) {
             auto* collider = plate->AddComponent<eng::physics::MeshCollider>();
             collider->SetConvex(true);
-            collider->SetSharedMesh(Prism(piece, b.plates[i].thickness));
+            collider->SetSharedMesh(Orvane::PlatePieceMesh(piece, b.plates[i].thickness));
         }
         made.push_back(plate);
     }

@@ -1,0 +1,27 @@
+#include "puzzle/objects/object_registration.h"
+
+#include "engine/scene/component_registry.h"
+#include "engine/template/fields.h"
+#include "puzzle/objects/item_obj.h"
+#include "puzzle/objects/nail_obj.h"
+#include "puzzle/objects/plate_collider.h"
+
+namespace Orvane {
+
+void RegisterObjectComponents() {
+    using eng::ComponentRegistry;
+    ComponentRegistry::Register<ItemObj>("ItemObj");
+    ENG_TEMPLATE_FIELD(ItemObj, hingeJointEnable);
+    ComponentRegistry::Register<NailObj>("NailObj");
+    ENG_TEMPLATE_FIELD(NailObj, ShapeType);
+    ENG_TEMPLATE_FIELD(NailObj, rayPoint);
+    ENG_TEMPLATE_FIELD(NailObj, IceNeedTime);
+    ENG_TEMPLATE_FIELD(NailObj, rayScale);
+    eng::tmpl::Fields<NailObj>::Add("NailType", &NailObj::nailType);
+    eng::tmpl::Fields<PlateColliderPart>::Add("points", &PlateColliderPart::points);
+    ComponentRegistry::Register<PlateCollider>("PlateCollider");
+    ENG_TEMPLATE_FIELD(PlateCollider, thickness);
+    ENG_TEMPLATE_FIELD(PlateCollider, parts);
+}
+
+}  // namespace Orvane

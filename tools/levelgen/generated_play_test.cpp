@@ -1,0 +1,130 @@
+// Generated levels through the whole game: the driver loads each sampled level from its compiled
+// template and its rows in the shipped tables, deals its colours for a certified seed and is
+// played by the certificate's winning taps for that seed, settled tap by tap. It must win with
+// the boxes the settled model deals, in the same order, and an empty spare row.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "data/config/config_data.h"
+#include "data/config/global_config.h"
+#include "engine/assets/assets.h"
+#include "engine/physics/physics.h"
+#include "engine/render/renderers.h"
+#include "engine/rope/rope.h"
+#include "engine/scene/game_object.h"
+#include "engine/system/random.h"
+#include "engine/testing/app_fixture.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+#include "puzzle/level/level_auto_player.h"
+#include "puzzle/level/level_driver_builder.h"
+#include "puzzle/level/level_manager.h"
+#include "puzzle/objects/nail_obj.h"
+#include "puzzle/objects/object_registration.h"
+#include "puzzle/state/level_global.h"
+#include "tools/levelgen/build.h"
+#include "tools/levelgen/level_files.h"
+#include "tools/levelgen/solve.h"
+
+namespace levelgen {
+namespace {
+
+using namespace Orvane;
+using Ev = GameGlobalEventConfig;
+
+template <typename Reader>
+std::unique_ptr<Reader> ReadTable(const std::string& file) {
+    std::string text;
+    EXPECT_TRUE(ReadText("assets/Adr/Config/" + file + ".json", text)) << file;
+    return GameConfig::BuildReader<Reader>(text);
+}
+
+class GeneratedPlayTest : public eng::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        eng::assets::SetRoot(std::filesystem::current_path() / "assets");
+        using namespace GameConfig;
+        ConfigData::game_level = ReadTable<Game_LevelCfgReader>("Game_LevelCfg");
+        ConfigData::game_easterlevel = ReadTable<Game_EasterLevelCfgReader>("Game_EasterLevelCfg");
+        ConfigData::game_level_item = ReadTable<Game_Level_ItemCfgReader>("Game_Level_ItemCfg");
+        GlobalConfig::LevelCfgs() = ConfigData::game_level->GetAll();
+        GlobalConfig::EasterLevelCfgs() = ConfigData::game_easterlevel->GetAll();
+        if (GlobalConfig::DefaultSpareSlotNum() <= 0) GlobalConfig::DefaultSpareSlotNum() = 5;
+        if (GlobalConfig::MaxSpareSlotNum() <= 0) GlobalConfig::MaxSpareSlotNum() = 7;
+    }
+    void TearDown() override {
+        GlobalConfig::LevelCfgs().clear();
+        GlobalConfig::EasterLevelCfgs().clear();
+        GameConfig::ConfigData::game_level.reset();
+        GameConfig::ConfigData::game_easterlevel.reset();
+        GameConfig::ConfigData::game_level_item.reset();
+        AppFixture::TearDown();
+    }
+    void Start(int id, LevelType type, unsigned long long seed) {
+        ASSERT_TRUE(Boot([this] {
+            eng::physics::RegisterComponents();
+            eng::render::RegisterRenderComponents();
+            eng::rope::RegisterComponents();
+            RegisterObjectComponents();
+            mgr_ = BuildLevelDriver();
+            player_ = eng::GameObject::Create("AutoPlayer")->AddComponent<LevelAutoPlayer>();
+            player_->driver = mgr_;
+            player_->policy = LevelAutoPlayer::Policy::Settled;
+        }));
+        PubSubManager::instance().Register(type == LevelType::Easter ? Ev::EventId_Game_EasterLevelWin
+                                                                     : Ev::EventId_Game_LevelWin,
+                                           77, PlainHandler([this] { ++wins_; }, this, 1));
+        eng::random::Seed(seed);
+        LevelManager::SetLevelToPlay(id, type);
+        if (type == LevelType::Normal) {
+            mgr_->LoadLevel(0);
+        } else {
+            mgr_->LoadNonNormalLevel(0);
+        }
+        ASSERT_TRUE(StepUntil([this] { return LevelGlobal::MatchColorList().size() > 0; }, 600));
+        PubSubManager::instance().Publish(Ev::EventId_Game_UIStageComplete);
+        StepFrames(1);
+    }
+    LevelManager* mgr_ = nullptr;
+    LevelAutoPlayer* player_ = nullptr;
+    int wins_ = 0;
+};
+
+struct Sample {
+    const char* kind;
+    int id;
+};
+
+TEST_F(GeneratedPlayTest, SampledLevelsAreWonThroughTheDriverByTheirCertifiedTaps) {
+    for (const Sample sample : {Sample{"normal", 1}, Sample{"normal", 2}, Sample{"normal", 12}, Sample{"normal", 25}}) {
+        Source s;
+        std::string error;
+        ASSERT_TRUE(LoadSource(SourcePath(".", {sample.kind, sample.id}), s, &error)) << error;
+        Built b;
+        ASSERT_TRUE(Build(s, b, &error)) << error;
+        int k = 0;  // the first certified seed
+        while (k < static_cast<int>(s.certificate.taps.size()) && s.certificate.taps[k].empty()) ++k;
+        ASSERT_LT(k, static_cast<int>(s.certificate.taps.size())) << sample.kind << " " << sample.id;
+        SCOPED_TRACE(std::string(sample.kind) + " " + std::to_string(sample.id) + " seed " + std::to_string(k));
+        const auto seed = ColourSeed(s.id, k);
+        const auto deal = Orvane::model::DealColours(b.level, seed);
+        TearDown();
+        SetUp();
+        wins_ = 0;
+        Start(s.id, std::string(sample.kind) == "easter" ? LevelType::Easter : LevelType::Normal, seed);
+        std::vector<int> boxes;
+        for (const auto c : LevelGlobal::MatchColorList()) boxes.push_back(static_cast<int>(c));
+        EXPECT_EQ(boxes, deal.boxColors);
+        std::vector<int> nails;  // in the tap lists' order: items in model order, nails in item order
+        for (const auto& nail : mgr_->NailObjs()) nails.push_back(nail ? static_cast<int>(nail->ColorType) : -1);
+        EXPECT_EQ(nails, deal.nailColors);
+        player_->Play(DecodeTaps(s.certificate.taps[static_cast<std::size_t>(k)], s.NailCount()));
+        EXPECT_TRUE(StepUntil([this] { return wins_ > 0; }, 60 * 120)) << player_->EventLog();
+        EXPECT_EQ(mgr_->GetSpareObjNum(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace levelgen
