@@ -1,0 +1,58 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Orvane {
+
+// What start-up calls in services that are installed by later parts of the game (remote
+// config, backend, SDK, analytics, sounds, languages, the feature controllers, the level
+// flow and the lobby). Each starts as a stand-in that logs its name and does the least
+// that lets start-up go on; the part that owns the service replaces it at start-up.
+struct StartupSeams {
+    // The remote config: request (call `done` once, success or not), then apply.
+    std::function<void(std::function<void()> done)> RequestTesk;
+    std::function<void()> ReceiveTesk;
+    // The server time: one request; the answer's text or a failure, each once.
+    std::function<void(std::function<void(const std::string&)> success, std::function<void()> failure)>
+        RequestServerTime;
+    // Clears the downloaded asset caches after an engine update; `done` once finished.
+    std::function<void(std::function<void()> done)> CleanAssetCacheAndReinitialize;
+    std::function<void()> NimbetSDKInit;
+    std::function<void()> GameTrackEventInit;
+    // A feature controller's initialisation, by its class name ("LevelController", ...).
+    std::function<void(std::string_view controller)> InitController;
+    // Analytics user properties; `once` sends with set-once.
+    std::function<void(std::string_view key, std::string_view value, bool once)> UserProperty;
+    std::function<void(int continuousLoginDays)> WeeklyTaskLogin;
+    // The first page: a level (its game page reports 1.0), or the lobby whose
+    // `progressDone` reports it once its buttons are loaded.
+    std::function<void(bool retryOrNext)> LevelStart;
+    std::function<void(std::function<void()> progressDone)> OpenLobby;
+    // Sound messages of the game manager.
+    std::function<void(bool on, std::string_view currentBgm)> ChangeBGM;
+    std::function<void(std::string_view clip, int loops)> PlayAudio;
+    // "EventId_PlayAudioLoop"'s payload as it came (the sound service knows its type)
+    std::function<void(const std::any& data)> PlayAudioLoop;
+    // The player's chosen language id, -1 when none was chosen.
+    std::function<int()> LanguageId;
+};
+
+// The seams in force; stand-ins until a part installs its own.
+StartupSeams& Seams();
+
+// The controllers start-up initialises, in their fixed order.
+inline constexpr std::string_view kControllerInitOrder[] = {
+    "LevelController",        "ItemController",          "CollectController",  "RankingController",
+    "SkinController",         "GuideController",         "ByteLeftBarController", "PropertyUIController",
+    "ShopController",         "PayController",           "BuildHomeController", "RedPointController",
+    "TurntableController",    "ProfileController",       "DepositController",  "PassController",
+    "WeeklyTaskController",   "RaceController",          "WinningStreakController", "UnlimitSupplyController",
+    "RechargeRebateController", "CollectionPersonalController", "CollectionRaceController",
+    "SweetKitchenController", "FestivalController",      "DailySiginController", "StreakActivityController",
+    "EasterActController",
+};
+
+}  // namespace Orvane
