@@ -148,9 +148,7 @@ void GameManager::CheckDate() {
     PubSubManager::instance().Publish(Config::EventId_NewDaily);
 }
 
-void GameManager::CopyConstRow() {
-    using GameConfig::ConfigData;
-    const auto* row = ConfigData::game_const ? ConfigData::game_const->GetById(1) : nullptr;
+void GameManager::CopyConstRow(const GameConfig::Game_ConstCfg* row) {
     if (row == nullptr) {
         eng::log::Warning("the constant table has no row 1: the built-in tuning stays");
         return;
@@ -314,7 +312,8 @@ eng::Routine GameManager::InitGameIEn() {
     }
 
     Progress(0.75f);
-    CopyConstRow();
+    using GameConfig::ConfigData;
+    CopyConstRow(ConfigData::game_const ? ConfigData::game_const->GetById(1) : nullptr);
     CheckDate();
     if (eng::GameObject* root = uiRoot.Get()) {
         if (auto* rect = eng::ui::AsRect(root->GetTransform())) UIManager::instance().Init(rect);

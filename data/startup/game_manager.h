@@ -15,6 +15,9 @@
 
 
 class PlayerSaveData;
+namespace GameConfig {
+struct Game_ConstCfg;
+}
 
 namespace Orvane {
 
@@ -55,6 +58,10 @@ public:
     eng::Weak<eng::ui::UiCamera> uiCamera;
     eng::Weak<eng::Camera> mainCamera;
 
+    // Row 1 of the constant table into the settings; what the row lacks keeps its
+    // built-in value (logged).
+    static void CopyConstRow(const GameConfig::Game_ConstCfg* row);
+
     // Reads the server-time reply; false (nothing set) when it is not the expected JSON.
     static bool ApplyServerTime(std::string_view replyText);
 
@@ -72,7 +79,6 @@ private:
     void PlayAudio(const std::any& name);
     void PlayAudioLoop(const std::any& data);
     void SaveAll(std::string_view why);
-    void CopyConstRow();
     void CountLoginDays();
 
     std::string currentBGM_ = "BGM";
