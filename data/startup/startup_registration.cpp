@@ -128,4 +128,15 @@ bool OpenGameStore(const std::filesystem::path& dataDir, std::string* error) {
     return static_cast<bool>(status);
 }
 
+bool StartGame(const std::filesystem::path& dataDir, std::string* error) {
+    if (!OpenGameStore(dataDir, error)) return false;
+    RegisterGame();
+    eng::scene::LoadScene(kFirstScene);
+    return true;
+}
+
+bool FirstPageShown() {
+    return GameManager::Instance() != nullptr && eng::GameObject::Find("AppEnterPage") == nullptr;
+}
+
 }  // namespace Orvane

@@ -20,4 +20,11 @@ void RegisterGame();
 // reason when it cannot be opened.
 bool OpenGameStore(const std::filesystem::path& dataDir, std::string* error = nullptr);
 
+// What an app does before its first frame: the store under the data folder, the classes
+// and scenes, and the first scene's load. False with the reason when the store fails.
+bool StartGame(const std::filesystem::path& dataDir, std::string* error = nullptr);
+
+// Whether the start-up page has gone, i.e. the first page is up.
+bool FirstPageShown();
+
 }  // namespace Orvane
