@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "data/config/global_config.h"
-#include "data/startup/startup_seams.h"
 #include "engine/core/log.h"
 #include "engine/loop/time.h"
 #include "engine/scene/game_object.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/core/quenra_logger.h"
+#include "framework/lang/language_manager.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
 
@@ -99,7 +99,7 @@ int AppEnterLanguage::LanguageForSystem() {
 }
 
 void AppEnterLanguage::OnEnable() {
-    int id = Seams().LanguageId();
+    int id = LanguageManager::LanguageId();
     if (id == -1) id = LanguageForSystem();
     auto* img = logoImg.Get();
     if (img == nullptr || logoSps.empty()) return;

@@ -28,6 +28,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_camera.h"
+#include "framework/audio/audio_config.h"
+#include "framework/audio/audio_manager.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/core/quenra_logger.h"
@@ -300,7 +302,8 @@ eng::Routine GameManager::InitGameIEn() {
 
     Progress(0.7f);
     while (!downloads.empty()) {
-        auto& [address, op] = downloads.back();
+        const std::string& address = downloads.back().first;
+        const eng::assets::Operation& op = downloads.back().second;
         {
             Bounded wait{[&op] { return !op.IsValid() || op.IsDone(); },
                          eng::Time::RealTimeSinceStart() + StepBoundSeconds()};
@@ -346,13 +349,22 @@ eng::Routine GameManager::InitGameIEn() {
 }
 
 void GameManager::OnChangeBGM(const std::any& on) {
-    if (const bool* b = std::any_cast<bool>(&on)) Seams().ChangeBGM(*b, currentBGM_);
+    const bool* b = std::any_cast<bool>(&on);
+    if (b == nullptr) return;
+    auto& audio = AudioManager::instance();
+    if (!*b) audio.PauseBgAudio(true);
+    else if (audio.Music()) audio.PlayBgAudio(currentBGM_);
 }
 
 void GameManager::PlayAudio(const std::any& name) {
-    if (const std::string* s = std::any_cast<std::string>(&name)) Seams().PlayAudio(*s, 1);
+    const std::string* clip = std::any_cast<std::string>(&name);
+    if (clip != nullptr && AudioManager::instance().Sound()) AudioManager::instance().PlayAudio(*clip, 1, 0.0f);
 }
 
-void GameManager::PlayAudioLoop(const std::any& data) { Seams().PlayAudioLoop(data); }
+void GameManager::PlayAudioLoop(const std::any& data) {
+    const auto* audio = std::any_cast<AudioConfig::AudioData>(&data);
+    if (audio != nullptr && AudioManager::instance().Sound())
+        AudioManager::instance().PlayAudio(audio->path, audio->loopCount, 0.0f);
+}
 
 }  // namespace Orvane

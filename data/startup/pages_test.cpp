@@ -9,7 +9,7 @@
 #include "data/startup/app_enter_page.h"
 #include "data/startup/game_manager.h"
 #include "data/startup/startup_registration.h"
-#include "data/startup/startup_seams.h"
+#include "framework/lang/language_manager.h"
 #include "data/startup/ui_loading_page.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/game_object.h"
@@ -119,7 +119,9 @@ TEST_F(PagesTest, TheLogoFollowsTheChosenLanguageElseTheDevicesElseEnglish) {
     ASSERT_TRUE(Boot([] {}));
     for (const Case& c : cases) {
         eng::language::SetOverride(c.device);
-        Seams().LanguageId = [&c] { return c.chosen; };
+        if (c.chosen >= 0) PrefsDataService::SetInt("language_id", c.chosen);
+        else PrefsDataService::DeleteData("language_id");
+        LanguageManager::SetLanguageId(c.chosen);
         AppEnterPage* page = BuildEnterPage();
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(Logo(page), c.logo) << "chosen " << c.chosen;

@@ -33,6 +33,8 @@
 #include "engine/ui/lists/list_registration.h"
 #include "engine/ui/registration.h"
 #include "engine/ui/ui_camera.h"
+#include "framework/lang/language_components.h"
+#include "framework/lang/language_manager.h"
 #include "framework/ui/ui_registration.h"
 #include "framework/widgets/widget_registration.h"
 
@@ -114,6 +116,8 @@ void RegisterGame() {
     eng::tmpl::RegisterTemplateKind();
     RegisterUIComponents();
     RegisterWidgetComponents();
+    RegisterLanguageComponents();
+    eng::ComponentRegistry::Register<LanguageManager>("LanguageManager");
     RegisterStartupComponents();
     eng::scene::RegisterScene(kFirstScene, BuildFirstScene);
     eng::scene::RegisterScene(SDKSceneManager::kLauncherScene, BuildLauncher);

@@ -7,7 +7,6 @@
 
 #include "data/config/global_config.h"
 #include "data/config/tesk_config.h"
-#include "data/save/prefs_data_service.h"
 #include "engine/core/lazy.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
@@ -118,12 +117,6 @@ StartupSeams StandIns() {
     s.OpenLobby = [](std::function<void()> progressDone) {
         Stand("UILobbyPage");
         if (progressDone) progressDone();
-    };
-    s.ChangeBGM = [](bool on, std::string_view bgm) { Stand(fmt::format("AudioManager BGM {0} {1}", on, bgm)); };
-    s.PlayAudio = [](std::string_view clip, int loops) { Stand(fmt::format("AudioManager.PlayAudio {0} {1}", clip, loops)); };
-    s.PlayAudioLoop = [](const std::any&) { Stand("AudioManager.PlayAudio (loop)"); };
-    s.LanguageId = [] {
-        return PrefsDataService::HasSetting("language_id") ? PrefsDataService::GetInt("language_id") : -1;
     };
     return s;
 }

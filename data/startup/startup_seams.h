@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -8,7 +7,7 @@
 namespace Orvane {
 
 // What start-up calls in services that are installed by later parts of the game (remote
-// config, backend, SDK, analytics, sounds, languages, the feature controllers, the level
+// config, backend, SDK, analytics, the feature controllers, the level
 // flow and the lobby). Each starts as a stand-in that logs its name and does the least
 // that lets start-up go on; the part that owns the service replaces it at start-up.
 struct StartupSeams {
@@ -31,13 +30,6 @@ struct StartupSeams {
     // `progressDone` reports it once its buttons are loaded.
     std::function<void(bool retryOrNext)> LevelStart;
     std::function<void(std::function<void()> progressDone)> OpenLobby;
-    // Sound messages of the game manager.
-    std::function<void(bool on, std::string_view currentBgm)> ChangeBGM;
-    std::function<void(std::string_view clip, int loops)> PlayAudio;
-    // "EventId_PlayAudioLoop"'s payload as it came (the sound service knows its type)
-    std::function<void(const std::any& data)> PlayAudioLoop;
-    // The player's chosen language id, -1 when none was chosen.
-    std::function<int()> LanguageId;
 };
 
 // The seams in force; stand-ins until a part installs its own.
