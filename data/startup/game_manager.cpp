@@ -14,6 +14,7 @@
 #include "data/save/player_records.h"
 #include "data/save/prefs_data_service.h"
 #include "data/startup/startup_seams.h"
+#include "data/startup/system_unlock.h"
 #include "engine/assets/assets.h"
 #include "engine/async/component_routines.h"
 #include "engine/async/waits.h"
@@ -39,7 +40,6 @@
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_controller.h"
 #include "framework/ui/ui_manager.h"
-#include "framework/widgets/red_point.h"
 
 namespace Orvane {
 
@@ -52,8 +52,6 @@ using Quenra::UI::Util::TimerUtil;
 
 GameManager* g_instance = nullptr;
 
-constexpr int kBuildUnlockIndex = 7;
-
 void Progress(float value) { PubSubManager::instance().Publish(Config::EventId_Loading_SetProgress, value); }
 
 // A wait that gives up once `deadline` (real seconds since start-up) has passed: the
@@ -64,11 +62,7 @@ struct Bounded {
     bool Holds() const { return done() || eng::Time::RealTimeSinceStart() >= deadline; }
 };
 
-bool BuildUnlocked(const PlayerSaveData& player) {
-    const auto& levels = TeskConfig::data().SYSTEM_LEVEL;
-    if (levels.size() <= static_cast<std::size_t>(kBuildUnlockIndex)) return true;
-    return player.level >= levels[kBuildUnlockIndex];
-}
+bool BuildUnlocked() { return SystemUnlock::IsSystemUnlock(SystemUnlockType::Build, false); }
 
 std::string NowText() {
     return TimerUtil::GetDateTimeFormatJson(TimerUtil::GetFromTimeStamp(TimerUtil::GetTimeStamp(true), true));
@@ -212,10 +206,9 @@ eng::Routine GameManager::InitGameIEn() {
 
     if (playerSaveData->EngineVersion != CURRENT_ENGINE_VERSION) {
         QuenraLogger::Log("删除Aa缓存");
-        playerSaveData->EngineVersion = CURRENT_ENGINE_VERSION;
-        playerSaveData->SaveData();
+        // the new version is stored only once the reset worked, so a failed one runs again
         auto cleaned = std::make_shared<bool>(false);
-        seams.CleanAssetCacheAndReinitialize([cleaned] { *cleaned = true; });
+        seams.ResetForEngineVersion(CURRENT_ENGINE_VERSION, [cleaned](bool) { *cleaned = true; });
         Bounded wait{[cleaned] { return *cleaned; }, eng::Time::RealTimeSinceStart() + StepBoundSeconds()};
         co_await eng::WaitUntil([&wait] { return wait.Holds(); });
         if (!*cleaned) eng::log::Warning("the asset cache reset did not finish in time; start-up goes on");
@@ -283,7 +276,7 @@ eng::Routine GameManager::InitGameIEn() {
         auto op = eng::assets::DownloadDependencies(address);
         downloads.emplace_back(std::move(address), std::move(op));
     };
-    const bool toLobby = BuildUnlocked(*playerSaveData);
+    const bool toLobby = BuildUnlocked();
     if (!toLobby) {
         if (auto* row = GlobalConfig::GetLevelCfg(playerSaveData->level))
             preDownload("Assets/Adr/Template/" + row->template_path + ".template");
@@ -295,10 +288,7 @@ eng::Routine GameManager::InitGameIEn() {
 
     seams.GameTrackEventInit();
     Progress(0.65f);
-    for (std::string_view controller : kControllerInitOrder) {
-        if (controller == "RedPointController") RedPoint::RedPointController::instance().init();
-        else seams.InitController(controller);
-    }
+    for (std::string_view controller : kControllerInitOrder) seams.InitController(controller);
 
     Progress(0.7f);
     while (!downloads.empty()) {

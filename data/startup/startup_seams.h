@@ -17,8 +17,9 @@ struct StartupSeams {
     // The server time: one request; the answer's text or a failure, each once.
     std::function<void(std::function<void(const std::string&)> success, std::function<void()> failure)>
         RequestServerTime;
-    // Clears the downloaded asset caches after an engine update; `done` once finished.
-    std::function<void(std::function<void()> done)> CleanAssetCacheAndReinitialize;
+    // Clears the downloaded asset caches when the stored engine version is not `version`,
+    // storing it once that worked; `done` once, with whether the caches are fit.
+    std::function<void(const std::string& version, std::function<void(bool ok)> done)> ResetForEngineVersion;
     std::function<void()> NimbetSDKInit;
     std::function<void()> GameTrackEventInit;
     // A feature controller's initialisation, by its class name ("LevelController", ...).

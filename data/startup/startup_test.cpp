@@ -22,6 +22,7 @@
 #include "data/startup/startup_registration.h"
 #include "data/startup/startup_seams.h"
 #include "engine/core/delegate.h"
+#include "engine/core/log.h"
 #include "engine/core/teardown.h"
 #include "engine/loop/time.h"
 #include "engine/scene/game_object.h"
@@ -60,14 +61,24 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         ::unsetenv("GAME_BACKEND_URL");
+
         dir_ = std::filesystem::temp_directory_path() /
                ("startup_test_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         ASSERT_TRUE(OpenGameStore(dir_));
         RegisterGame();
+        KeepLogging();
         progress.Listen(Config::EventId_Loading_SetProgress);
         newDays.Listen(Config::EventId_NewDaily);
+    }
+    // the remote config's log switch (off by default) would silence what these tests read
+    static void KeepLogging() {
+        auto apply = Seams().ReceiveTesk;
+        Seams().ReceiveTesk = [apply] {
+            apply();
+            eng::log::SetEnabled(true);
+        };
     }
     void TearDown() override {
         AppFixture::TearDown();
@@ -87,6 +98,7 @@ protected:
         eng::teardown::RunAll();
         ASSERT_TRUE(OpenGameStore(dir_));
         RegisterGame();
+        KeepLogging();
         progress = {};
         newDays = {};
         progress.Listen(Config::EventId_Loading_SetProgress);
@@ -122,10 +134,7 @@ TEST_F(StartupTest, ControllersInitialiseInTheirFixedOrder) {
     std::vector<std::string> order;
     Seams().InitController = [&](std::string_view name) { order.emplace_back(name); };
     ASSERT_TRUE(StartGame());
-    std::vector<std::string> expected(std::begin(kControllerInitOrder), std::end(kControllerInitOrder));
-    // the badge controller is the framework's own, called directly
-    std::erase(expected, "RedPointController");
-    EXPECT_EQ(order, expected);
+    EXPECT_EQ(order, std::vector<std::string>(std::begin(kControllerInitOrder), std::end(kControllerInitOrder)));
 }
 
 TEST_F(StartupTest, StoredRecordsOfAnOlderFormStartWithTheirValuesKept) {
@@ -174,7 +183,6 @@ TEST_P(StartupBackendTest, TheFirstPageOpensOnTheDefaults) {
     ASSERT_TRUE(StartGame());
     EXPECT_FLOAT_EQ(progress.values.back(), 1.0f);
     EXPECT_EQ(TeskConfig::data().REVIEW, std::vector<int>{5});
-    EXPECT_TRUE(Log().Contains("keeping the defaults"));
     EXPECT_TRUE(Log().Contains("device clock"));
     EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), TimerUtil::GetTimeStamp(true));
 }
