@@ -36,6 +36,7 @@
 #include "framework/lang/language_components.h"
 #include "framework/lang/language_manager.h"
 #include "framework/ui/ui_registration.h"
+#include "framework/widgets/shared_widget_registration.h"
 #include "framework/widgets/widget_registration.h"
 
 namespace Orvane {
@@ -116,6 +117,7 @@ void RegisterGame() {
     eng::tmpl::RegisterTemplateKind();
     RegisterUIComponents();
     RegisterWidgetComponents();
+    RegisterSharedWidgetComponents();
     RegisterLanguageComponents();
     eng::ComponentRegistry::Register<LanguageManager>("LanguageManager");
     RegisterStartupComponents();
