@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <any>
 #include <cstdlib>
 #include <filesystem>
@@ -62,9 +63,10 @@ protected:
         AppFixture::SetUp();
         ::unsetenv("GAME_BACKEND_URL");
 
-        dir_ = std::filesystem::temp_directory_path() /
-               ("startup_test_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // a parameterised test's name holds a "/": one folder per test, not a nest
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = std::filesystem::temp_directory_path() / ("startup_test_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(dir_);
         ASSERT_TRUE(OpenGameStore(dir_));
         RegisterGame();
