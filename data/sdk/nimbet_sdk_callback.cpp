@@ -128,9 +128,10 @@ void NimbetSDKCallBack::onPurchaseSuccess(const std::string& purchases) {
     if (status && (info.productId.empty() || info.purchaseToken.empty()))
         status = eng::json::Status::Fail("no productId or purchaseToken");
     if (!status) {
-        // never book what cannot be read: the shop hears a failure
-        eng::log::Error(
-            fmt::format("NimbetSDKCallBack: unreadable purchase ({0}): {1}", status.error, purchases));
+        // never book what cannot be read: the shop hears a failure. The text is not logged,
+        // since it may carry the purchase token.
+        eng::log::Error(fmt::format("NimbetSDKCallBack: unreadable purchase ({0}), {1} characters",
+                                    status.error, purchases.size()));
         PublishPayFinish(EventCall(EventCall::kFail, "unreadable purchase: " + status.error, {}));
         Orvane::UIManager::instance().CloseLoading();
         return;

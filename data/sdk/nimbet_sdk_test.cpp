@@ -270,6 +270,15 @@ TEST_F(NimbetSDKTest, AnUnreadablePurchaseIsAFailureAndADuplicateIsPassedOnOnce)
     EXPECT_TRUE(Log().Contains("answered again"));
 }
 
+TEST_F(NimbetSDKTest, AnUnreadablePurchaseIsLoggedWithoutItsToken) {
+    for (const char* answer : {R"({"productId":"","purchaseToken":"tk-secret-1"})",
+                               R"({"productId":"gem_1","quantity":"two","purchaseToken":"tk-secret-1"})"})
+        host_->Inject(kCallBack, "onPurchaseSuccess", answer);
+    StepFrames(3);
+    EXPECT_EQ(Log().Count("unreadable purchase"), 2);
+    EXPECT_FALSE(Log().Contains("tk-secret-1"));
+}
+
 TEST_F(NimbetSDKTest, TheLoadingOverlayOpensForAPurchaseAndClosesOnEitherAnswer) {
     Orvane::testing::PageWorld pages;
     pages.Build();
