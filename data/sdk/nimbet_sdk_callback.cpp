@@ -38,14 +38,25 @@ void PublishPayFinish(EventCall call) {
     Orvane::PubSubManager::instance().Publish(Orvane::GameGlobalEventConfig::Pay_PayFinish, std::move(call));
 }
 
-// The store's own order id when the record has one, else the token.
-std::string OrderKey(const eng::json::Json& record, const PayInfo& info) {
+// The keys one purchase is known by: its token, and the store's order id when the record
+// has one. An answer that shares either with an earlier one is the same purchase.
+std::vector<std::string> OrderKeys(const eng::json::Json& record, const PayInfo& info) {
+    std::vector<std::string> keys{"token:" + info.purchaseToken};
     if (record.is_object()) {
         const auto it = record.find("orderId");
         if (it != record.end() && it->is_string() && !it->get<std::string>().empty())
-            return "order:" + it->get<std::string>();
+            keys.push_back("order:" + it->get<std::string>());
     }
-    return "token:" + info.purchaseToken;
+    return keys;
+}
+
+// Books the purchase's keys; false when one of them was booked already.
+bool FirstAnswer(const std::vector<std::string>& keys) {
+    auto& answered = S().answered;
+    bool first = true;
+    for (const auto& key : keys) first = answered.count(key) == 0 && first;
+    answered.insert(keys.begin(), keys.end());
+    return first;
 }
 
 }  // namespace
@@ -136,7 +147,7 @@ void NimbetSDKCallBack::onPurchaseSuccess(const std::string& purchases) {
         Orvane::UIManager::instance().CloseLoading();
         return;
     }
-    if (!S().answered.insert(OrderKey(record, info)).second) {
+    if (!FirstAnswer(OrderKeys(record, info))) {
         eng::log::Warning(
             fmt::format("NimbetSDKCallBack: purchase {0} answered again, passed on once", info.productId));
         Orvane::UIManager::instance().CloseLoading();

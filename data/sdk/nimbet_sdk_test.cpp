@@ -279,6 +279,32 @@ TEST_F(NimbetSDKTest, AnUnreadablePurchaseIsLoggedWithoutItsToken) {
     EXPECT_FALSE(Log().Contains("tk-secret-1"));
 }
 
+TEST_F(NimbetSDKTest, APurchaseAnsweredAgainWithTheSameTokenOrOrderIsPassedOnOnce) {
+    struct Case {
+        const char* first;
+        const char* second;
+    };
+    const std::vector<Case> cases = {
+        // the same token, the order id present in one answer only
+        {R"({"orderId":"GPA.7","productId":"gem_1","quantity":1,"purchaseToken":"tk7"})",
+         R"({"productId":"gem_1","quantity":1,"purchaseToken":"tk7"})"},
+        {R"({"productId":"gem_1","quantity":1,"purchaseToken":"tk8"})",
+         R"({"orderId":"GPA.8","productId":"gem_1","quantity":1,"purchaseToken":"tk8"})"},
+        // the same order id with a refreshed token
+        {R"({"orderId":"GPA.9","productId":"gem_1","quantity":1,"purchaseToken":"tk9"})",
+         R"({"orderId":"GPA.9","productId":"gem_1","quantity":1,"purchaseToken":"tk9b"})"},
+    };
+    auto& heard = Listen(GameGlobalEventConfig::Pay_PayFinish);
+    for (const auto& c : cases) {
+        heard.clear();
+        host_->Inject(kCallBack, "onPurchaseSuccess", c.first);
+        host_->Inject(kCallBack, "onPurchaseSuccess", c.second);
+        StepFrames(4);
+        ASSERT_EQ(heard.size(), 1u) << c.first;
+        EXPECT_EQ(std::any_cast<const EventCall&>(heard[0]).msg, c.first);
+    }
+}
+
 TEST_F(NimbetSDKTest, TheLoadingOverlayOpensForAPurchaseAndClosesOnEitherAnswer) {
     Orvane::testing::PageWorld pages;
     pages.Build();
