@@ -182,14 +182,22 @@ void NimbetSDKCallBack::onShareCallBack(const std::string& result) {
 void NimbetSDKCallBack::onUnAckPurchaseListFetched(const std::string& json) {
     eng::log::Info("NimbetSDKCallBack: unacknowledged orders arrived");
     eng::json::Json parsed;
-    UnAckOrderListWrapper wrapper;
     eng::json::Status status = eng::json::Parse(json, parsed);
-    if (status && (!parsed.is_object() || !parsed.contains("list")))
+    if (status && (!parsed.is_object() || !parsed.contains("list") || !parsed["list"].is_array()))
         status = eng::json::Status::Fail("no list");
-    if (status) status = eng::json::FromJson(parsed, wrapper);
     if (!status) {
         eng::log::Error(fmt::format("NimbetSDKCallBack: unreadable order list ({0})", status.error));
         return;
+    }
+    // one order that does not read must not keep the paid others from the shop
+    UnAckOrderListWrapper wrapper;
+    for (const auto& element : parsed["list"]) {
+        UnAckOrderBean order;
+        if (const auto read = eng::json::FromJson(element, order); !read) {
+            eng::log::Error(fmt::format("NimbetSDKCallBack: skipped an unreadable order ({0})", read.error));
+            continue;
+        }
+        wrapper.list.push_back(std::move(order));
     }
     for (const auto& order : wrapper.list)
         eng::log::Info(

@@ -359,6 +359,24 @@ TEST_F(NimbetSDKTest, TheOrderListReachesTheShopOnceEvenWhenEmpty) {
     EXPECT_EQ(lists, (std::vector<std::size_t>{1, 0}));
 }
 
+TEST_F(NimbetSDKTest, AnUnreadableOrderInTheListIsSkippedAndTheOthersReachTheShop) {
+    std::vector<std::vector<std::string>> lists;
+    Orvane::SDK::SdkSeams::SetUnAckPurchaseListReceived([&](const std::vector<UnAckOrderBean>& list) {
+        std::vector<std::string> tokens;
+        for (const auto& order : list) tokens.push_back(order.purchase_token);
+        lists.push_back(tokens);
+    });
+    host_->Inject(kCallBack, "onUnAckPurchaseListFetched",
+                  R"({"list":[{"purchase_token":"t1","w_product_name":"gem_1","quantity":1},)"
+                  R"({"purchase_token":"t2","w_product_name":"gem_2","quantity":"one"},)"
+                  R"("broken",)"
+                  R"({"purchase_token":"t3","w_product_name":"gem_3","quantity":2}]})");
+    host_->Inject(kCallBack, "onUnAckPurchaseListFetched", R"({"list":"none"})");
+    StepFrames(3);
+    EXPECT_EQ(lists, (std::vector<std::vector<std::string>>{{"t1", "t3"}}));
+    EXPECT_EQ(Log().Count("skipped an unreadable order"), 2);
+}
+
 TEST_F(NimbetSDKTest, TheShareResultCarriesItsFlagAsJson) {
     std::vector<std::string> results;
     NimbetSDK::instance().Share([&] { results.push_back("ok"); }, [&] { results.push_back("fail"); });
