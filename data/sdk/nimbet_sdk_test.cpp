@@ -347,6 +347,21 @@ TEST_F(NimbetSDKTest, OwnedPurchasesWithoutReadableJsonAreSkipped) {
     EXPECT_EQ(Log().Count("skipped a record"), 2);
 }
 
+TEST_F(NimbetSDKTest, AnUnreadableRecordInAStoreListIsSkippedAndTheOthersArePublished) {
+    auto& owned = Listen(GameGlobalEventConfig::Pay_ShopPurchase);
+    host_->Answer("getPurchaseInfoList",
+                  R"([{"originalJson":"{\"productId\":\"sub_1\",\"purchaseToken\":\"t1\"}"},{"originalJson":5},)"
+                  R"("broken",{"originalJson":"{\"productId\":\"noads\",\"purchaseToken\":\"t2\"}"}])");
+    NimbetSDK::instance().RequestPurchaseList();
+    StepFrames(1);
+    ASSERT_EQ(owned.size(), 1u);
+    const auto& infos = std::any_cast<const std::vector<PayInfo>&>(owned[0]);
+    ASSERT_EQ(infos.size(), 2u);
+    EXPECT_EQ(infos[0].productId, "sub_1");
+    EXPECT_EQ(infos[1].productId, "noads");
+    EXPECT_EQ(Log().Count("unreadable record"), 2);
+}
+
 TEST_F(NimbetSDKTest, TheOrderListReachesTheShopOnceEvenWhenEmpty) {
     std::vector<std::size_t> lists;
     Orvane::SDK::SdkSeams::SetUnAckPurchaseListReceived(
