@@ -8,6 +8,10 @@
 
 #include "data/config/global_config.h"
 #include "data/config/level_rows.h"
+#include "data/config/tesk_config.h"
+#include "data/sdk/adjust_event_data.h"
+#include "data/sdk/game_track_event.h"
+#include "data/sdk/nimbet_sdk.h"
 #include "data/items/item_controller.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
@@ -67,7 +71,7 @@ bool Contains(const std::vector<int>& ids, int id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-void Track(const std::string& name, const std::map<std::string, std::any>& props) {
+void Track(const std::string& name, const TrackProperties& props) {
     Do(LevelController::Services().track, "track", name, props);
 }
 
@@ -95,6 +99,16 @@ LevelController::LevelController() {
     if (!s.addItem) {
         s.addItem = [](int id, int count, const std::string& source) {
             ItemController::instance().AddItem(id, count, source);
+        };
+    }
+    if (!s.track) s.track = [](const std::string& name, const TrackProperties& p) { GameTrackEvent::TrackEvent(name, p); };
+    if (!s.sdkLevelWin) s.sdkLevelWin = [](int level) { NimbetSDK::instance().SetLevelWin(level); };
+    if (!s.sdkLevelLose) s.sdkLevelLose = [](int level, int percent) { NimbetSDK::instance().SetLevelLose(level, percent); };
+    if (!s.hideBanner) s.hideBanner = [] { NimbetSDK::instance().HideBanner(); };
+    if (!s.sendAdjustEvent) {
+        s.sendAdjustEvent = [](const std::string& token, const std::string& key, const std::string& value) {
+            if (key.empty()) return NimbetSDK::instance().SendAdjustEvent(token);
+            NimbetSDK::instance().SendAdjustEvent(token, key, value);
         };
     }
     if (!s.isSystemUnlock) {
@@ -150,6 +164,15 @@ bool LevelController::EasterLevelStart() {
     Do(Services().closeHome, "closeHome");
     PubSubManager::instance().Publish(Ev::EventID_Home_StopProcedure);
     return true;
+}
+
+void LevelController::LevelStartBtnClick() {
+    if (Services().isSystemUnlock(static_cast<int>(SystemUnlockType::WinningStreak))) {
+        Do(Services().openPage, "openPage", std::string("UIGameStartPage"), std::any{});
+        return;
+    }
+    LevelStart(false);
+    Track("Start_Button_click", {{"button_type", 1}});
 }
 
 void LevelController::OnLevelStart(bool retryOrNext) {
@@ -228,6 +251,24 @@ const GameConfig::Game_LevelCfg* LevelController::LevelCfg() const {
         case LevelType::Easter: return GlobalConfig::GetNonNormalLevelCfg(GetLevelIdFromLevelType(), LevelType::Easter);
     }
     return nullptr;
+}
+
+std::vector<int> LevelController::GetInterInfo() const {
+    const auto& remote = TeskConfig::data();
+    if (curLevelType == LevelType::Build) return remote.INTER_INFO_Build;
+    if (curLevelType == LevelType::Easter) return remote.INTER_INFO_Easter;
+    return remote.INTER_INFO;
+}
+
+std::vector<int> LevelController::GetBannerInfo() const {
+    const auto& remote = TeskConfig::data();
+    if (curLevelType == LevelType::Build) return remote.BANNER_INFO_Build;
+    if (curLevelType == LevelType::Easter) return remote.BANNER_INFO_Easter;
+    return remote.BANNER_INFO;
+}
+
+bool LevelController::IsGiftBottomShow(bool isSlip) const {
+    return SystemUnlock::IsSystemUnlock(SystemUnlockType::BottomGiftPack, isSlip);
 }
 
 int LevelController::GetBuildLevel(const std::string& buildingId) const {
@@ -425,7 +466,13 @@ void LevelController::OnLevelWin() {
     UIGameWinPageVo vo;
     vo.lastWinningStreakLv = lastStreakLv;
     OpenWinPage(std::move(vo));
+    if (const auto token = AdjustEventData::LevelEvents().find(level); token != AdjustEventData::LevelEvents().end()) {
+        QuenraLogger::Log(fmt::format("通过了{0},上报tuken{1}", level, token->second));
+        Do(s.sendAdjustEvent, "sendAdjustEvent", token->second, std::string(), std::string());
+    }
     QuenraLogger::Log(fmt::format("Adjust 通过了{}", level));
+    Do(s.sendAdjustEvent, "sendAdjustEvent", std::string(AdjustEventData::level_win), std::string("level_win"),
+       std::to_string(level));
     Do(s.sdkLevelWin, "sdkLevelWin", level);
 }
 

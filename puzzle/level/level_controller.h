@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/config/level_type.h"
+#include "data/sdk/track_properties.h"
 #include "framework/core/reward_info.h"
 #include "framework/core/singleton.h"
 
@@ -46,7 +47,7 @@ struct LevelFlowServices {
     std::function<void(int itemId, int count, const std::string& source)> addItem;  // the inventory by default
     std::function<void(const std::string& page, const std::any& vo)> openPage;
     std::function<void(bool open)> loadingScene;
-    std::function<void(const std::string& name, const std::map<std::string, std::any>& props)> track;
+    std::function<void(const std::string& name, const TrackProperties& props)> track;  // analytics by default
     std::function<bool(int systemUnlockType)> isSystemUnlock;  // the feature gate by default
     // album, skins, ranking, turntable, pass and weekly tasks of a normal win
     std::function<void(int wonLevel)> winFeeds;
@@ -62,9 +63,11 @@ struct LevelFlowServices {
     std::function<void()> openEasterChallengePage;
     std::function<float(int eventId)> collectionMulti;
     std::function<void(int eventId, int count)> addCollection;
+    // the SDK by default
     std::function<void(int level)> sdkLevelWin;
     std::function<void(int level, int percent)> sdkLevelLose;
     std::function<void()> hideBanner;
+    std::function<void(const std::string& token, const std::string& key, const std::string& value)> sendAdjustEvent;
     std::function<void()> closeHome;
 };
 
@@ -89,6 +92,8 @@ public:
     LevelManager* GetLevelManager() const { return levelManager; }
 
     bool LevelStart(bool retryOrNext);
+    // The lobby's start button: the start page once the winning streak is open.
+    void LevelStartBtnClick();
     bool BuildLevelStart(int groupId);
     bool EasterLevelStart();
 
@@ -99,6 +104,10 @@ public:
     LevelType CurLevelType() const { return curLevelType; }
     int GetLevelIdFromLevelType() const;
     const GameConfig::Game_LevelCfg* LevelCfg() const;
+    // [start level, interval] of the kind in play.
+    std::vector<int> GetInterInfo() const;
+    std::vector<int> GetBannerInfo() const;
+    bool IsGiftBottomShow(bool isSlip) const;
     int GetBuildLevel(const std::string& buildingId) const;
     bool IsBuildLevelFinish(int groupId) const { return GetBuildLevel(std::to_string(groupId)) == 1; }
     void SetBuildLevel(const std::string& buildingId, int isFinish);

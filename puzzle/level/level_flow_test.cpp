@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "data/config/level_rows.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
+#include "data/sdk/adjust_event_data.h"
 #include "engine/render/environment.h"
 #include "engine/scene/game_object.h"
 #include "engine/testing/app_fixture.h"
@@ -41,6 +43,11 @@ protected:
         s.openPage = [this](const std::string& page, const std::any&) { pages_.push_back(page); };
         s.sdkLevelLose = [this](int level, int percent) { lost_.push_back({level, percent}); };
         s.sdkLevelWin = [this](int level) { won_.push_back(level); };
+        s.track = [this](const std::string& name, const TrackProperties&) { tracked_.push_back(name); };
+        s.hideBanner = [] {};
+        s.sendAdjustEvent = [this](const std::string& token, const std::string& key, const std::string& value) {
+            adjust_.push_back(token + "|" + key + "|" + value);
+        };
     }
     void Boot(bool withDriver) {
         ASSERT_TRUE(AppFixture::Boot([this, withDriver] {
@@ -65,6 +72,8 @@ protected:
     std::vector<std::string> pages_;
     std::vector<std::pair<int, int>> lost_;
     std::vector<int> won_;
+    std::vector<std::string> tracked_;
+    std::vector<std::string> adjust_;
 };
 
 TEST_F(LevelFlowTest, ReplayCycleBindsEachLevelBeyondTheTableOnceToARowThatExists) {
@@ -165,6 +174,8 @@ TEST_F(LevelFlowTest, NormalWinIsBookedOncePerLevel) {
     EXPECT_EQ(Player().max_win_streak, 1);
     EXPECT_EQ(Player().level_win_cnt, 1);
     EXPECT_EQ(won_, std::vector<int>{5});
+    EXPECT_EQ(std::count(tracked_.begin(), tracked_.end(), "Level_win"), 1);
+    EXPECT_EQ(std::count(adjust_.begin(), adjust_.end(), std::string(AdjustEventData::level_win) + "|level_win|5"), 1);
     EXPECT_EQ(static_cast<int>(std::count(pages_.begin(), pages_.end(), "UIGameWinPage")), 1);
 
     Publish(Ev::EventId_Game_LevelNext);
@@ -172,6 +183,19 @@ TEST_F(LevelFlowTest, NormalWinIsBookedOncePerLevel) {
     EXPECT_EQ(Player().level, 7) << "the next level's win books again";
     EXPECT_EQ(granted_[1], 10);
     EXPECT_EQ(Player().level_win_cnt, 2);
+}
+
+TEST_F(LevelFlowTest, StartButtonOpensTheStartPageOnceTheStreakIsOpen) {
+    Boot(true);
+    auto& flow = LevelController::instance();
+    unlocked_ = {11};
+    flow.LevelStartBtnClick();
+    EXPECT_EQ(pages_, std::vector<std::string>{"UIGameStartPage"});
+    EXPECT_TRUE(tracked_.empty());
+    unlocked_.clear();
+    flow.LevelStartBtnClick();
+    EXPECT_EQ(pages_.back(), "UIGamePage");
+    EXPECT_EQ(tracked_, std::vector<std::string>{"Start_Button_click"});
 }
 
 TEST_F(LevelFlowTest, BuildWinGrantsItsRewardsOnceAndLeavesTheLevelAlone) {
