@@ -1,0 +1,21 @@
+#include "puzzle/pages/pages_registration.h"
+
+#include "engine/scene/component_registry.h"
+#include "engine/template/fields.h"
+#include "puzzle/pages/prop_item.h"
+#include "puzzle/pages/ui_game_page.h"
+
+namespace Orvane {
+
+void RegisterGamePageComponents() {
+    using eng::ComponentRegistry;
+    ComponentRegistry::Register<UIGamePage>("UIGamePage");
+    ComponentRegistry::Register<PropItem>("PropItem");
+    ENG_TEMPLATE_FIELD(PropItem, propType);
+    ComponentRegistry::Register<MatchLockItem>("MatchLockItem");
+    ENG_TEMPLATE_FIELD(MatchLockItem, type);
+    ComponentRegistry::Register<GameBottomPropTips>("GameBottomPropTips");
+    ENG_TEMPLATE_FIELD(GameBottomPropTips, propType);
+}
+
+}  // namespace Orvane

@@ -1,0 +1,278 @@
+#include "puzzle/pages/ui_game_page.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/config/global_config.h"
+#include "engine/testing/app_fixture.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+#include "framework/lang/language_components.h"
+#include "framework/ui/page_test_world.h"
+#include "framework/ui/ui_manager.h"
+#include "framework/widgets/widget_registration.h"
+#include "puzzle/level/level_driver_builder.h"
+#include "puzzle/level/level_manager.h"
+#include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/level_schedule.h"
+#include "puzzle/pages/pages_registration.h"
+#include "puzzle/state/level_global.h"
+
+namespace Orvane {
+namespace {
+
+using Ev = GameGlobalEventConfig;
+constexpr int kGamePage = 2;
+constexpr const char* kTemplate = "Assets/Adr/Template/UI/Game/UIGamePage.template";
+
+std::string ReadAsset(const std::string& address) {
+    const char* root = std::getenv("GAME_ASSET_ROOT");
+    std::ifstream in(std::string(root ? root : "assets") + "/" + address.substr(std::string("Assets/").size()));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(LevelScheduleTest, BannerAndWinSchedulesNeverDivideByAZeroInterval) {
+    struct Case {
+        std::vector<int> schedule;
+        std::vector<int> due, notDue;
+    };
+    const Case banner[] = {
+        {{10, 3}, {11, 14, 17}, {9, 10, 12, 13}},
+        {{10, 0}, {11}, {10, 12, 13, 100}},
+        {{10, -1}, {11, 12, 50}, {10, 3}},
+        {{10}, {}, {10, 11}},
+        {{10, -5}, {}, {11, 16}},
+    };
+    for (const Case& c : banner) {
+        for (int l : c.due) EXPECT_TRUE(IsBannerDue(l, c.schedule)) << l;
+        for (int l : c.notDue) EXPECT_FALSE(IsBannerDue(l, c.schedule)) << l;
+    }
+    const Case win[] = {
+        {{4, 2}, {4, 6, 8}, {3, 5, 7}},
+        {{4, 0}, {4}, {3, 5, 6, 40}},
+        {{4, -1}, {4, 5, 9}, {3}},
+        {{}, {}, {4}},
+    };
+    for (const Case& c : win) {
+        for (int l : c.due) EXPECT_TRUE(IsLevelScheduleDue(l, c.schedule)) << l;
+        for (int l : c.notDue) EXPECT_FALSE(IsLevelScheduleDue(l, c.schedule)) << l;
+    }
+}
+
+class GamePageTest : public eng::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        installed_ = InstallFixtureLevels(FixtureLevels());
+        GlobalConfig::DefaultSpareSlotNum() = 5;
+        GlobalConfig::MaxSpareSlotNum() = 7;
+        ASSERT_TRUE(Boot([this] { mgr_ = BuildLevelDriver(); }));
+        world.Build();
+        RegisterWidgetComponents();
+        RegisterLanguageComponents();
+        RegisterGamePageComponents();
+        world.WriteFile(kTemplate, ReadAsset(kTemplate));
+        GamePageServices s;
+        s.levelDriver = [this] { return mgr_; };
+        s.getItemCount = [this](int id) { return items_[id]; };
+        s.useItem = [this](int id, int n) {
+            if (items_[id] < n) return false;
+            items_[id] -= n;
+            PubSubManager::instance().Publish(Ev::EventID_Item_UpdateNum, id);
+            return true;
+        };
+        s.getItemUseCount = [this](int id) { return items_[id]; };
+        s.bannerInfo = [this] { return banner_; };
+        s.levelIdFromLevelType = [] { return LevelGlobal::Level(); };
+        s.isNotAD = [] { return false; };
+        s.showBanner = [this](std::function<void()> ok, std::function<void(std::string)>) { bannerOk_ = ok; };
+        s.hideBanner = [] {};
+        s.gamePageTitle = [] { return std::string("Level 1"); };
+        SetGamePageServices(s);
+        PubSubManager::instance().Register(Ev::EventId_Loading_SetProgress, 515151,
+                                           PayloadHandler([this](const std::any&) { ++progressOnes_; }, this, 1));
+        LevelManager::SetLevelToPlay(1, LevelType::Normal);
+        mgr_->LoadLevel(0);
+        UIManager::instance().PushView(kGamePage);
+        ASSERT_TRUE(StepUntil([] { return UIManager::instance().IsShowView(kGamePage); }, 20));
+        page_ = dynamic_cast<UIGamePage*>(UIManager::instance().GetUI(kGamePage));
+        ASSERT_NE(page_, nullptr);
+        StepFrames(3);
+    }
+    PropItem* Prop(PropType type) {
+        for (PropItem* p : page_->PropItems())
+            if (p->propType == type) return p;
+        return nullptr;
+    }
+    void SetCount(int item, int n) {
+        items_[item] = n;
+        PubSubManager::instance().Publish(Ev::EventID_Item_UpdateNum, item);
+        StepFrames(1);
+    }
+    eng::GameObject* Child(PropItem* p, const char* name) { return p->GetGameObject()->FindChild(name); }
+
+    testing::PageWorld world;
+    std::shared_ptr<void> installed_;
+    LevelManager* mgr_ = nullptr;
+    UIGamePage* page_ = nullptr;
+    std::map<int, int> items_;
+    std::vector<int> banner_;
+    std::function<void()> bannerOk_;
+    int progressOnes_ = 0;
+};
+
+TEST_F(GamePageTest, TheTemplateGivesEveryPathThePageLooksUp) {
+    EXPECT_EQ(page_->PropItems().size(), 3u);
+    EXPECT_EQ(page_->MatchLockItems().size(), 4u);
+    EXPECT_NE(page_->BottomRect(), nullptr);
+    EXPECT_NE(page_->TitleText(), nullptr);
+    EXPECT_NE(page_->BottomText(), nullptr);
+    ASSERT_NE(page_->BottomPropTips(), nullptr);
+    EXPECT_FALSE(page_->BottomPropTips()->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(page_->TitleText()->GetText(), "Level 1");
+    EXPECT_EQ(progressOnes_, 1);
+}
+
+TEST_F(GamePageTest, PropButtonsFollowTheInventoryAndTheFreeList) {
+    PropItem* slot = Prop(PropType::AddSpareSlot);
+    PropItem* hammer = Prop(PropType::BreakItem);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(hammer, nullptr);
+    SetCount(6, 2);
+    EXPECT_EQ(slot->State(), PropItem::kStateOwned);
+    EXPECT_TRUE(Child(slot, "Num")->ActiveSelf());
+    EXPECT_EQ(Child(slot, "Num/Text")->GetComponent<eng::ui::Text>()->GetText(), "2");
+    EXPECT_FALSE(Child(slot, "Add")->ActiveSelf());
+
+    items_[7] = 3;  // changed without a message: only its own message refreshes the hammer
+    SetCount(6, 0);
+    EXPECT_EQ(slot->State(), PropItem::kStateNone);
+    EXPECT_TRUE(Child(slot, "Add")->ActiveSelf());
+    EXPECT_EQ(hammer->State(), PropItem::kStateNone);
+    SetCount(7, 3);
+    EXPECT_EQ(hammer->State(), PropItem::kStateOwned);
+
+    hammer->SetFree();
+    hammer->SetFree();
+    EXPECT_EQ(PropItem::FreePropList().size(), 1u);
+    EXPECT_EQ(hammer->State(), PropItem::kStateFree);
+    EXPECT_TRUE(Child(hammer, "Bg2")->ActiveSelf());
+    EXPECT_FALSE(Child(hammer, "Bg")->ActiveSelf());
+    EXPECT_TRUE(Child(hammer, "Clock")->ActiveSelf());
+}
+
+TEST_F(GamePageTest, AnAddSlotPropIsPaidOnceAfterItWorkedAndASecondRequestMeanwhileIsIgnored) {
+    SetCount(6, 2);
+    const int remainBefore = mgr_->GetSpareObjRemain();
+    Prop(PropType::AddSpareSlot)->OnBtnClick();
+    StepFrames(1);
+    EXPECT_TRUE(LevelGlobal::IsPropUseing());
+    int secondPaid = 0;
+    PubSubManager::instance().Publish(Ev::EventId_Game_UseProp,
+                                      PropUseInfo{PropType::AddSpareSlot, [&] { ++secondPaid; }});
+    StepFrames(20);
+    EXPECT_EQ(items_[6], 2) << "not paid before the prop has worked";
+    StepFrames(80);
+    EXPECT_FALSE(LevelGlobal::IsPropUseing());
+    EXPECT_EQ(items_[6], 1);
+    EXPECT_EQ(secondPaid, 0);
+    EXPECT_EQ(mgr_->GetSpareObjRemain(), remainBefore + 1);
+    EXPECT_FLOAT_EQ(page_->BottomRect()->AnchoredPosition().y, 0.0f);
+}
+
+TEST_F(GamePageTest, ACancelledHammerIsNotPaidAndAHitPaysOnce) {
+    SetCount(7, 1);
+    Prop(PropType::BreakItem)->OnBtnClick();
+    StepFrames(2);
+    EXPECT_TRUE(mgr_->IsBreakItem());
+    ASSERT_TRUE(page_->BottomPropTips()->GetGameObject()->ActiveSelf());
+    page_->BottomPropTips()->OnBtnClick();
+    StepFrames(40);
+    EXPECT_FALSE(mgr_->IsBreakItem());
+    EXPECT_FALSE(LevelGlobal::IsPropUseing());
+    EXPECT_FALSE(page_->BottomPropTips()->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(items_[7], 1);
+    EXPECT_FLOAT_EQ(page_->BottomRect()->AnchoredPosition().y, 0.0f);
+
+    Prop(PropType::BreakItem)->OnBtnClick();
+    StepFrames(2);
+    PubSubManager::instance().Publish(Ev::EventId_Game_UsePropBreakItem);
+    PubSubManager::instance().Publish(Ev::EventId_Game_UsePropBreakItem);
+    StepFrames(2);
+    EXPECT_EQ(items_[7], 0);
+    EXPECT_FALSE(page_->BottomPropTips()->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(GamePageTest, AFreePropThatIsAlsoOwnedIsNotChargedToTheInventory) {
+    SetCount(6, 2);
+    Prop(PropType::AddSpareSlot)->SetFree();
+    Prop(PropType::AddSpareSlot)->OnBtnClick();
+    StepFrames(80);
+    EXPECT_EQ(items_[6], 2);
+    EXPECT_TRUE(PropItem::FreePropList().empty());
+    EXPECT_EQ(Prop(PropType::AddSpareSlot)->State(), PropItem::kStateOwned);
+}
+
+TEST_F(GamePageTest, TheMagnetOverAnEmptySpareRowIsRefusedAndNotPaid) {
+    ASSERT_EQ(mgr_->GetSpareObjNum(), 0);
+    int paid = 0;
+    PubSubManager::instance().Publish(Ev::EventId_Game_UseProp, PropUseInfo{PropType::ClearNail, [&] { ++paid; }});
+    StepFrames(80);
+    EXPECT_EQ(paid, 0);
+    EXPECT_FALSE(LevelGlobal::IsPropUseing());
+}
+
+TEST_F(GamePageTest, ALateBannerSuccessAfterTheBannerWasHiddenKeepsTheDefaultLayout) {
+    banner_ = {0, -1};
+    page_->CheckIsShowBanner();
+    ASSERT_TRUE(bannerOk_);
+    auto late = bannerOk_;
+    page_->Close();
+    StepFrames(1);
+    late();
+    EXPECT_FALSE(page_->IsBannerLayout());
+
+    UIManager::instance().PushView(kGamePage);
+    StepFrames(2);
+    ASSERT_TRUE(bannerOk_);
+    bannerOk_();
+    EXPECT_TRUE(page_->IsBannerLayout());
+    EXPECT_FLOAT_EQ(page_->BottomRect()->SizeDelta().y, 330.0f);
+    EXPECT_EQ(progressOnes_, 1) << "the start-up bar hears 1.0 once a run";
+}
+
+TEST_F(GamePageTest, LockOverlaysArePlacedAndARevivedPositionHidesItsOwnAndUnlocksTheBox) {
+    int unlocked = -1;
+    PubSubManager::instance().Register(Ev::EventId_Game_SetMatchObjUnlock, 616161,
+                                       PayloadHandler([&](const std::any& p) { unlocked = std::any_cast<int>(p); },
+                                                      this, 2));
+    // the driver locked positions 2 and 3 when the level was set up; two more
+    // messages than overlays are ignored
+    for (int id : {0, 1, 0})
+        PubSubManager::instance().Publish(Ev::EventId_Game_SetMatchObjLock,
+                                          std::vector<std::any>{id, glm::vec3(0.0f)});
+    StepFrames(1);
+    MatchLockItem* first = page_->MatchLockItems()[0];
+    MatchLockItem* second = page_->MatchLockItems()[1];
+    EXPECT_TRUE(first->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(first->lockId(), 2);
+    EXPECT_EQ(second->lockId(), 3);
+    EXPECT_EQ(page_->MatchLockItems()[2]->lockId(), 0);
+    EXPECT_EQ(page_->MatchLockItems()[3]->lockId(), 1);
+    PubSubManager::instance().Publish(Ev::EventId_Game_ReviveSetMatchObjUnlock, 3);
+    StepFrames(2);
+    EXPECT_FALSE(second->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(first->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(unlocked, 3);
+}
+
+}  // namespace
+}  // namespace Orvane
