@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/desktop/input_mapper.h"
+#include "app/preview/page_preview.h"
 #include "app/showcase/showcase.h"
 #include "engine/core/log.h"
 #include "engine/core/number.h"
@@ -32,6 +33,8 @@ struct Options {
     std::string screenshot;
     bool log = false;
     bool blur = false;
+    std::string page;   // a game page template in place of the showcase page
+    int language = 2;   // its labels' language
 };
 
 bool ParseSize(std::string_view text, int& w, int& h) {
@@ -69,10 +72,19 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return false;
             }
             o.frames = *n;
+        } else if (arg == "--page" && hasValue) {
+            o.page = argv[++i];
+        } else if (arg == "--language" && hasValue) {
+            auto n = eng::number::ParseInt(argv[++i]);
+            if (!n || *n < 0 || *n > 3) {
+                std::fprintf(stderr, "game_desktop: --language takes 0 to 3\n");
+                return false;
+            }
+            o.language = *n;
         } else if (arg == "--screenshot" && hasValue) {
             o.screenshot = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: game_desktop [--size WxH] [--frames N] [--screenshot FILE.png] [--blur] [--log]\n");
+            std::fprintf(stderr, "usage: game_desktop [--size WxH] [--frames N] [--screenshot FILE.png] [--blur] [--log] [--page ADDRESS [--language 0-3]]\n");
             return false;
         }
     }
@@ -147,7 +159,14 @@ int main(int argc, char** argv) {
     eng::render::SetBackend(eng::render::MakeGlBackend());
     showcase::BuildLevelScene();
     std::string error;
-    eng::GameObject* page = showcase::BuildPage(showcase::kShowcasePage, &error);
+    eng::GameObject* page = nullptr;
+    if (o.page.empty()) {
+        page = showcase::BuildPage(showcase::kShowcasePage, &error);
+    } else {
+        preview::RegisterGamePages();
+        preview::SetLanguage(o.language);
+        page = preview::BuildGamePage(o.page, &error);
+    }
     if (page == nullptr) std::fprintf(stderr, "game_desktop: %s\n", error.c_str());
     if (o.blur) showcase::AddBlurredBackdrop(page);
 
