@@ -4,12 +4,14 @@
 #include "engine/template/fields.h"
 #include "puzzle/pages/prop_item.h"
 #include "puzzle/pages/ui_game_page.h"
+#include "puzzle/pages/ui_game_pause_page.h"
 
 namespace Orvane {
 
 void RegisterGamePageComponents() {
     using eng::ComponentRegistry;
     ComponentRegistry::Register<UIGamePage>("UIGamePage");
+    ComponentRegistry::Register<UIGamePausePage>("UIGamePausePage");
     ComponentRegistry::Register<PropItem>("PropItem");
     ENG_TEMPLATE_FIELD(PropItem, propType);
     ComponentRegistry::Register<MatchLockItem>("MatchLockItem");

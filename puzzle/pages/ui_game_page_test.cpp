@@ -21,7 +21,9 @@
 #include "puzzle/level/level_manager.h"
 #include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/level_schedule.h"
+#include "puzzle/pages/level_exit_type.h"
 #include "puzzle/pages/pages_registration.h"
+#include "puzzle/pages/ui_game_pause_page.h"
 #include "puzzle/state/level_global.h"
 
 namespace Orvane {
@@ -30,6 +32,8 @@ namespace {
 using Ev = GameGlobalEventConfig;
 constexpr int kGamePage = 2;
 constexpr const char* kTemplate = "Assets/Adr/Template/UI/Game/UIGamePage.template";
+constexpr const char* kPauseTemplate = "Assets/Adr/Template/UI/Game/UIGamePausePage.template";
+constexpr int kPausePage = 2000;
 
 std::string ReadAsset(const std::string& address) {
     const char* root = std::getenv("GAME_ASSET_ROOT");
@@ -80,6 +84,7 @@ protected:
         RegisterLanguageComponents();
         RegisterGamePageComponents();
         world.WriteFile(kTemplate, ReadAsset(kTemplate));
+        world.WriteFile(kPauseTemplate, ReadAsset(kPauseTemplate));
         GamePageServices s;
         s.levelDriver = [this] { return mgr_; };
         s.getItemCount = [this](int id) { return items_[id]; };
@@ -272,6 +277,64 @@ TEST_F(GamePageTest, LockOverlaysArePlacedAndARevivedPositionHidesItsOwnAndUnloc
     EXPECT_FALSE(second->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(first->GetGameObject()->ActiveSelf());
     EXPECT_EQ(unlocked, 3);
+}
+
+class PausePageTest : public GamePageTest {
+protected:
+    void SetUp() override {
+        GamePageTest::SetUp();
+        for (const char* msg : {Ev::EventId_Game_LevelPause, Ev::EventId_Game_LevelFail, Ev::EventId_Game_LevelRestart,
+                                Ev::EventId_Game_LevelExit}) {
+            std::string id = msg;
+            PubSubManager::instance().Register(msg, 717171, PayloadHandler([this, id](const std::any& p) {
+                                                   heard_.push_back({id, p});
+                                               }, this, std::hash<std::string>{}(id)));
+        }
+    }
+    UIGamePausePage* OpenPause() {
+        page_->OnPauseBtnClick();
+        if (!StepUntil([] { return UIManager::instance().IsShowView(kPausePage); }, 20)) return nullptr;
+        StepFrames(1);
+        return dynamic_cast<UIGamePausePage*>(UIManager::instance().GetUI(kPausePage));
+    }
+    std::vector<std::pair<std::string, std::any>> heard_;
+};
+
+TEST_F(PausePageTest, RestartReleasesThePauseThenBooksARestartLossThenRestarts) {
+    UIGamePausePage* pause = OpenPause();
+    ASSERT_NE(pause, nullptr);
+    ASSERT_EQ(heard_.size(), 1u);
+    EXPECT_TRUE(std::any_cast<bool>(heard_[0].second));
+    heard_.clear();
+    pause->OnRestartBtnClick();
+    StepFrames(2);
+    ASSERT_GE(heard_.size(), 3u);
+    EXPECT_EQ(heard_[0].first, Ev::EventId_Game_LevelPause);
+    EXPECT_FALSE(std::any_cast<bool>(heard_[0].second));
+    EXPECT_EQ(heard_[1].first, Ev::EventId_Game_LevelFail);
+    EXPECT_EQ(std::any_cast<FailType>(heard_[1].second), FailType::Restart);
+    EXPECT_EQ(heard_[2].first, Ev::EventId_Game_LevelRestart);
+    EXPECT_FALSE(UIManager::instance().IsShowView(kPausePage));
+}
+
+TEST_F(PausePageTest, BackBooksAPlainLossAndLeavesWithExitTypeExit) {
+    UIGamePausePage* pause = OpenPause();
+    ASSERT_NE(pause, nullptr);
+    heard_.clear();
+    pause->OnBackBtnClick();
+    StepFrames(2);
+    ASSERT_EQ(heard_.size(), 3u);
+    EXPECT_EQ(std::any_cast<FailType>(heard_[1].second), FailType::None);
+    EXPECT_EQ(heard_[2].first, Ev::EventId_Game_LevelExit);
+    EXPECT_EQ(std::any_cast<LevelExitType>(heard_[2].second), LevelExitType::Exit);
+}
+
+TEST_F(PausePageTest, ThePauseButtonDoesNothingWhileAPropIsInUse) {
+    LevelGlobal::IsPropUseing() = true;
+    page_->OnPauseBtnClick();
+    StepFrames(10);
+    EXPECT_FALSE(UIManager::instance().IsShowView(kPausePage));
+    EXPECT_TRUE(heard_.empty());
 }
 
 }  // namespace
