@@ -44,6 +44,8 @@ namespace {
 
 struct Shared {
     LevelManager::ModelSource modelSource;
+    LevelManager::CollectionInfoSource collectionInfos;
+    LevelManager::CollectibleMaker collectibleMaker;
     int levelId = 1;
     LevelType levelType = LevelType::Normal;
     eng::Transform* model = nullptr;
@@ -86,6 +88,8 @@ int ColorPosition(const std::vector<MatchColorType>& list, MatchColorType c) {
 }  // namespace
 
 void LevelManager::SetModelSource(ModelSource source) { S().modelSource = std::move(source); }
+void LevelManager::SetCollectionInfoSource(CollectionInfoSource source) { S().collectionInfos = std::move(source); }
+void LevelManager::SetCollectibleMaker(CollectibleMaker maker) { S().collectibleMaker = std::move(maker); }
 void LevelManager::SetLevelToPlay(int levelId, LevelType type) {
     S().levelId = levelId;
     S().levelType = type;
@@ -101,6 +105,7 @@ eng::GameObject* LevelManager::LevelObj() const {
 
 void LevelManager::Awake() {
     Model() = model;
+    ItemObj::TurningModel() = model;
     if (!mainCamera) mainCamera = eng::Camera::Main();
 }
 
@@ -114,6 +119,8 @@ void LevelManager::OnEnable() {
     bus.Register(Ev::EventId_Game_SelectNail, *this, PayloadHandler(this, &LevelManager::OnSelectNailMsg));
     bus.Register(Ev::EventId_Game_UIStageComplete, *this, PlainHandler(this, &LevelManager::OnUIStageComplete));
     bus.Register(Ev::EventId_Game_DealWithRope, *this, PayloadHandler(this, &LevelManager::OnDealWithRope));
+    bus.Register(Ev::EventId_Game_ResetRotateModel, *this, PlainHandler(this, &LevelManager::OnResetRotateModel));
+    InitShake();
 }
 
 void LevelManager::OnDisable() { PubSubManager::instance().unRegister(GetInstanceId()); }
@@ -136,6 +143,8 @@ void LevelManager::StartLoad(int startType) {
     isStageComplete_ = false;
     isPlayScale_ = false;
     isBreakItem_ = false;
+    isAutoRotate_ = false;
+    ResetRotate();
     frameActionQueue_.clear();
     frameNum_ = 0;
     if (prop2Effect) prop2Effect->GetGameObject()->SetActive(false);
@@ -144,6 +153,11 @@ void LevelManager::StartLoad(int startType) {
     const int id = S().levelId;
     levelCfg_ = S().levelType == LevelType::Normal ? GlobalConfig::GetLevelCfg(id)
                                                    : GlobalConfig::GetNonNormalLevelCfg(id, S().levelType);
+    if (!levelCfg_ && !GlobalConfig::LevelCfgs().empty()) {
+        // a level must still be played: the first row stands in for one the tables lack
+        levelCfg_ = GlobalConfig::LevelCfgs().front();
+        QuenraLogger::LogError(TAG, fmt::format("没有关卡配置：{0}，改用关卡 {1}", id, levelCfg_->id));
+    }
     if (!levelCfg_) {
         QuenraLogger::LogError(TAG, fmt::format("没有关卡配置：{0}", id));
         return;
@@ -216,6 +230,11 @@ void LevelManager::InstallModel(eng::GameObject* obj, int generation) {
     t->SetLocalEulerAngles(glm::vec3(0.0f));
     levelObj_ = obj;
     modelScale_ = levelScale_;
+    const auto& info = GlobalConfig::Scale_Info();
+    if (info.size() >= 2) {
+        modelScaleStep_ = info[0];
+        scaleSpeed_ = info[1];
+    }
 }
 
 void LevelManager::FinishLoad() {
@@ -241,6 +260,11 @@ void LevelManager::FinishLoad() {
     LevelGlobal::NailMovingNum() = 0;
     LevelGlobal::InitNail(static_cast<int>(nailObjs_.size()), static_cast<int>(matchColorList_->size()),
                           *matchColorList_);
+    if (S().levelType == LevelType::Normal) {
+        std::vector<NailObj*> nails;
+        for (const auto& nail : nailObjs_) nails.push_back(nail.Get());
+        StartSpawnCollection(nails);
+    }
     GlobalConfig::LastPassTime() = static_cast<float>(eng::Time::UnscaledTimeSinceStart());
     PubSubManager::instance().Publish(Ev::EventId_Game_LevelLoaded);
 }
@@ -355,6 +379,7 @@ void LevelManager::InitRopeDict() {
 }
 
 void LevelManager::ClearAllObj() {
+    ClearAllCollection();
     if (levelObj_ && levelObj_->IsAlive()) eng::DestroyImmediate(levelObj_);
     levelObj_ = nullptr;
     itemObjs_.clear();
@@ -381,6 +406,78 @@ void LevelManager::LevelExit() {
     ClearAllObj();
     isPause_ = true;
     if (top && top->ChildCount() > 0) top->GetChild(0)->GetGameObject()->SetActive(false);
+}
+
+// ---- event collectibles ----
+
+void LevelManager::StartSpawnCollection(const std::vector<NailObj*>& nails) {
+    if (!S().collectionInfos) {
+        QuenraLogger::Log(TAG, "收集活动未接入，不放收集物");
+        return;
+    }
+    std::deque<CollectionInfo> queue;
+    for (const CollectionInfo& info : S().collectionInfos()) queue.push_back(info);
+    if (queue.empty()) return;
+    const int generation = loadGeneration_;
+    for (NailObj* nail : Utils::RandomSortList(nails)) {
+        if (queue.empty()) break;
+        if (!nail || nail->RaySphere(true)) continue;
+        const CollectionInfo info = queue.front();
+        queue.pop_front();
+        auto& pool = collectionObjPoolDic_[info.id];
+        // objects destroyed with their nail leave the pool
+        std::erase_if(pool, [](const eng::Weak<eng::GameObject>& o) { return !o; });
+        eng::GameObject* reuse = nullptr;
+        for (const auto& o : pool) {
+            if (!o->ActiveSelf()) reuse = o.Get();
+        }
+        if (reuse) {
+            CollectionObjInit(reuse, info, nail);
+        } else {
+            eng::Weak<NailObj> weakNail(nail);
+            auto made = [this, info, weakNail, generation](eng::GameObject* obj) {
+                if (!obj) return;
+                if (generation != loadGeneration_ || !weakNail) {
+                    eng::Destroy(obj);
+                    return;
+                }
+                if (collectionParent) obj->GetTransform()->SetParent(collectionParent, false);
+                collectionObjPoolDic_[info.id].emplace_back(obj);
+                CollectionObjInit(obj, info, weakNail.Get());
+            };
+            if (S().collectibleMaker) {
+                S().collectibleMaker(info.templatePath, made);
+            } else {
+                ResLoader::LoadItemCollect(info.templatePath, [made](std::shared_ptr<eng::tmpl::Template> tmpl) {
+                    if (tmpl) made(tmpl->Instantiate());
+                });
+            }
+        }
+        QuenraLogger::Log(fmt::format("收集物创建----{0}----{1}", info.id, info.templatePath));
+    }
+}
+
+void LevelManager::CollectionObjInit(eng::GameObject* obj, const CollectionInfo& info, NailObj* nail) {
+    auto* collect = obj->GetComponent<CollectionObj>();
+    if (!collect) collect = obj->AddComponent<CollectionObj>();
+    obj->SetActive(true);
+    eng::Transform* t = obj->GetTransform();
+    t->SetParent(nail->GetTransform()->GetParent(), true);
+    collect->Init(info, collectionParent);
+    t->SetUp(nail->GetTransform()->Forward());
+    t->SetPosition(nail->rayPoint->Position() - t->Up() * 0.15f * nail->rayPoint->LossyScale().x);
+    t->SetLocalScale(nail->GetTransform()->LocalScale());
+    t->SetParent(nail->GetTransform(), true);
+}
+
+void LevelManager::ClearAllCollection() {
+    for (auto& [id, pool] : collectionObjPoolDic_) {
+        std::erase_if(pool, [](const eng::Weak<eng::GameObject>& o) { return !o; });
+        for (const auto& o : pool) {
+            o->SetActive(false);
+            if (collectionParent) o->GetTransform()->SetParent(collectionParent, true);
+        }
+    }
 }
 
 // ---- box row ----
@@ -752,6 +849,7 @@ void LevelManager::OnItemObjChangeState(const std::any& param) {
 void LevelManager::OnUIStageComplete() {
     userTouchTimer_ = 0.0f;
     isStageComplete_ = true;
+    isAutoRotate_ = S().levelId > 1;
 }
 
 // ---- loss and win ----
@@ -860,6 +958,7 @@ void LevelManager::LevelRevived(ReviveType reviveType) {
         }
     }
     isComplete_ = false;
+    ResetRotate();
 }
 
 bool LevelManager::IsSpareObjMaxSlot() const { return spareObj && spareObj->IsMaxSlot(); }
@@ -885,6 +984,9 @@ void LevelManager::Update() {
         userTouchTimer_ = 0.0f;
         PubSubManager::instance().Publish(Ev::EventId_Game_5SecWithoutTouch);
     }
+    UpdateRotate();
+    const glm::vec3 g = eng::input::Acceleration();
+    UpdateShake(g.x, g.y, g.z);
     if (eng::input::TouchCount() > 1) return;
     if (isBreakItem_) {
         HammerStep();
@@ -914,6 +1016,12 @@ void LevelManager::TapStep() {
                    eng::Time::UnscaledTimeSinceStart() - touchLastTime_ <= static_cast<double>(kTapSeconds) &&
                    glm::dot(moved, moved) < kTapMoveSquared && mainCamera &&
                    eng::physics::Raycast(mainCamera->ScreenPointToRay(pointer.position), hit);
+        if (tap && hit.gameObject) {
+            if (auto* collect = hit.gameObject->GetComponent<CollectionObj>()) {
+                collect->OnClick();
+                return;
+            }
+        }
         NailObj* nail = tap && hit.gameObject ? hit.gameObject->GetComponent<NailObj>() : nullptr;
         if (nail && nail->State() == NailObjState::None) {
             if (!IsCanSelectNail(nail)) return;

@@ -16,6 +16,7 @@
 #include "engine/core/weak.h"
 #include "engine/scene/component.h"
 #include "engine/tween/tween.h"
+#include "puzzle/objects/collection_obj.h"
 #include "puzzle/objects/color_nail_did.h"
 #include "puzzle/state/match_types.h"
 
@@ -57,6 +58,13 @@ public:
     static void SetModelSource(ModelSource source);
     // The level in play, as the level flow sets it before a load.
     static void SetLevelToPlay(int levelId, LevelType type);
+    // The collectibles the running events want in this level (personal collection
+    // first, then the race); the events install it. Without it nothing is placed.
+    using CollectionInfoSource = std::function<std::vector<CollectionInfo>()>;
+    static void SetCollectionInfoSource(CollectionInfoSource source);
+    // Makes a collectible's object from its template path (the asset loader by default).
+    using CollectibleMaker = std::function<void(const std::string& templatePath, ModelCallback done)>;
+    static void SetCollectibleMaker(CollectibleMaker maker);
     static int PlayLevelId();
     static LevelType PlayLevelType();
 
@@ -112,6 +120,23 @@ public:
     int GetSpareObjRemain() const;
     int GetSpareObjNum() const;
 
+    // Turning, zoom and shake.
+    void UpdateRotate();
+    void UpdateRotateLerp();
+    void FullModelScale(float scaleDelta);
+    void ResetRotate();
+    void InitShake();
+    void UpdateShake(float x, float y, float z);
+    bool IsTouchMove() const;
+    glm::vec2 GetTouchPosition() const;
+    float LastTouchRotateDeltaX() const { return lastTouchRotateDeltaX_; }
+    float ModelScale() const { return modelScale_; }
+
+    // Event collectibles.
+    void StartSpawnCollection(const std::vector<NailObj*>& nails);
+    void CollectionObjInit(eng::GameObject* obj, const CollectionInfo& info, NailObj* nail);
+    void ClearAllCollection();
+
     // Read by tests, tools and pages.
     bool IsComplete() const { return isComplete_; }
     bool IsPause() const { return isPause_; }
@@ -154,6 +179,8 @@ private:
     void OnUIStageComplete();
     void OnItemConsume(const std::any& param);
     void OnDealWithRope(const std::any& param);
+    void OnResetRotateModel();
+    void TurnModel(float xMovement);
     void ClearSpareRow();
 
     // level state
@@ -198,7 +225,30 @@ private:
     float inGamePassTime_ = 0.0f;
     bool isShowRandomGift_ = false;
     eng::tween::Tween failTween_;
-    std::map<int, bool> unlockItemObjDic_;  // item rows of fallen items
+    // turning and zoom
+    bool isTouchRotate_ = false;
+    float touchLastPosx_ = 0.0f, touchLastPosy_ = 0.0f;
+    float touchRotateDeltaX_ = 0.0f, touchRotateDeltaY_ = 0.0f;
+    float lastTouchRotateDeltaX_ = 0.0f, lastTouchRotateDeltaY_ = 0.0f;
+    float testRatio_ = 2.0f;
+    float testMinRotateSpeed_ = 10.0f;
+    float testMaxRotateSpeed_ = 100.0f;
+    bool rotateFlag_ = false;
+    bool isAutoRotate_ = false;
+    float autoRotateTimer_ = 0.0f;
+    float autoRotateSpeed_ = 5.0f;
+    bool isTouchScale_ = false;
+    float lastTouchScaleDis_ = 0.0f;
+    float scaleSpeed_ = 0.1f;
+    float modelScaleStep_ = 0.2f;
+    // shake
+    bool isShakeOpen_ = false;
+    float shakeDuration_ = 0.5f, shakeMulti_ = 300.0f, shakeLimited_ = 500.0f, shakeMax_ = 1500.0f;
+    float shakeTimer_ = 0.0f;
+    glm::vec3 lastVector_{0.0f};
+    std::map<int, bool> unlockItemObjDic_;
+    // every collectible made in this run, by event id, reused from level to level
+    std::map<int, std::vector<eng::Weak<eng::GameObject>>> collectionObjPoolDic_;  // item rows of fallen items
 };
 
 }  // namespace Orvane

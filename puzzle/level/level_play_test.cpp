@@ -8,6 +8,7 @@
 
 #include "data/config/global_config.h"
 #include "engine/camera/camera.h"
+#include "engine/core/weak.h"
 #include "engine/input/inject.h"
 #include "engine/rope/rope.h"
 #include "engine/scene/game_object.h"
@@ -17,6 +18,7 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_manager.h"
+#include "puzzle/objects/collection_obj.h"
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/match_obj.h"
 #include "puzzle/objects/nail_obj.h"
@@ -214,10 +216,11 @@ TEST_F(LevelPlayTest, AModelOfAnAbandonedLoadIsDroppedWhenItArrivesLate) {
     StepFrames(1);
     auto* stale = BuildFixtureModel(FixtureLevels()[0]);
     stale->SetActive(true);
+    eng::Weak<eng::GameObject> staleHandle(stale);
     pending[0](stale);
     StepFrames(2);
     EXPECT_EQ(mgr_->LevelObj(), second);
-    EXPECT_FALSE(stale->IsAlive());
+    EXPECT_FALSE(staleHandle);
     EXPECT_EQ(mgr_->ItemObjs().size(), 2u);
 }
 
@@ -455,6 +458,147 @@ TEST_F(PropTest, TheClearNailReviveEmptiesTheRowAndPlayGoesOn) {
     Settle(1.0f);
     EXPECT_EQ(mgr_->GetSpareObjNum(), 0);
     EXPECT_FALSE(mgr_->IsComplete());
+}
+
+}  // namespace
+}  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+TEST_F(LevelPlayTest, ALevelWithoutARowPlaysAnExistingRowAndLogsIt) {
+    Start(2);
+    Load(99);
+    EXPECT_TRUE(Log().Contains("没有关卡配置：99"));
+    ASSERT_NE(mgr_->LevelCfg(), nullptr);
+    EXPECT_EQ(mgr_->LevelCfg()->id, 1);
+    EXPECT_EQ(mgr_->ItemObjs().size(), 1u);
+    EXPECT_FALSE(mgr_->IsPause());
+}
+
+}  // namespace
+}  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+struct ShakeCase {
+    const char* name;
+    glm::vec3 change;
+    bool shakes;
+    glm::vec3 force;
+};
+
+class ShakeTest : public LevelPlayTest, public ::testing::WithParamInterface<ShakeCase> {};
+
+TEST_P(ShakeTest, AnAccelerometerChangeShakesByTheBuiltInSettings) {
+    const ShakeCase& c = GetParam();
+    Start(1);
+    Record(Ev::EventId_Game_ShakeForce);
+    const glm::vec3 rest(0.0f, -1.0f, 0.0f);
+    eng::input::InjectAcceleration(rest);
+    AdvanceTime(1.0f);  // past the 0.5 s between checks; the rest sample is the reference
+    eng::input::InjectAcceleration(rest + c.change);
+    StepFrames(2);
+    ASSERT_EQ(Seen(Ev::EventId_Game_ShakeForce), c.shakes ? 1 : 0) << c.name;
+    if (!c.shakes) return;
+    glm::vec3 force = std::any_cast<glm::vec3>(seen_[Ev::EventId_Game_ShakeForce][0]);
+    EXPECT_NEAR(glm::length(force - c.force), 0.0f, 0.01f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ShakeTest,
+                         ::testing::Values(ShakeCase{"length2", {2, 0, 0}, true, {600, 0, 0}},
+                                           ShakeCase{"length1_5", {1.5f, 0, 0}, false, {}},
+                                           ShakeCase{"length6_capped", {6, 0, 0}, true, {1500, 0, 0}},
+                                           ShakeCase{"downward_goes_up", {0, -2, 0}, true, {0, 600, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelPlayTest, AFlingCarriesOnClampedAndSlowsToAStop) {
+    Start(1);
+    mgr_->ResetRotate();
+    eng::input::InjectTouchBegin(0, {500, 900});
+    StepFrames(1);
+    eng::input::InjectTouchMove(0, {650, 900});
+    StepFrames(1);
+    const float turned = mgr_->model->LocalEulerAngles().y;
+    EXPECT_NE(turned, 0.0f);
+    eng::input::InjectTouchEnd(0, {650, 900});
+    StepFrames(2);
+    EXPECT_LE(std::fabs(mgr_->LastTouchRotateDeltaX()), 100.0f) << "clamped";
+    EXPECT_GT(std::fabs(mgr_->LastTouchRotateDeltaX()), 10.0f) << "still carrying on";
+    AdvanceTime(1.0f);
+    EXPECT_EQ(mgr_->LastTouchRotateDeltaX(), 0.0f);
+    EXPECT_FALSE(ItemObj::StartRotate());
+}
+
+TEST_F(LevelPlayTest, PinchingHoldsTheScaleInsideTheBandAndRotationCanBeSwitchedOff) {
+    Start(1);
+    for (float delta : {10.0f, -10.0f}) {
+        mgr_->FullModelScale(delta);
+        const float band = delta > 0 ? 1.0f + GlobalConfig::Scale_Info()[0] : 1.0f - GlobalConfig::Scale_Info()[0];
+        EXPECT_NEAR(mgr_->LevelObj()->GetTransform()->LocalScale().x, mgr_->ModelScale() * band, 1e-5f);
+    }
+    GlobalConfig::IsRotate() = false;
+    const glm::vec3 before = mgr_->model->LocalEulerAngles();
+    eng::input::InjectTouchBegin(0, {500, 900});
+    StepFrames(1);
+    eng::input::InjectTouchMove(0, {650, 900});
+    StepFrames(1);
+    eng::input::InjectTouchEnd(0, {650, 900});
+    AdvanceTime(3.0f);
+    EXPECT_EQ(mgr_->model->LocalEulerAngles(), before);
+    GlobalConfig::IsRotate() = true;
+}
+
+}  // namespace
+}  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+class CollectibleTest : public LevelPlayTest {
+protected:
+    void SetUp() override {
+        LevelPlayTest::SetUp();
+        LevelManager::SetCollectionInfoSource([] {
+            return std::vector<CollectionInfo>{{1, "Collect_star"}, {2, "Collect_moon"}};
+        });
+        LevelManager::SetCollectibleMaker([this](const std::string& path, LevelManager::ModelCallback done) {
+            ++made_;
+            auto* obj = eng::GameObject::Create(path);
+            obj->SetLayer(9);  // with the nails: taps find it, the head spheres never do
+            done(obj);
+        });
+    }
+    std::vector<CollectionObj*> Collectibles() {
+        return mgr_->LevelObj()->GetComponentsInChildren<CollectionObj>();
+    }
+    int made_ = 0;
+};
+
+TEST_F(CollectibleTest, EachEntryRidesAFreeNailAndATapCollectsItOnce) {
+    Start(2);
+    Record(Ev::EventId_Game_LevelCollectionAdd);
+    auto collectibles = Collectibles();
+    ASSERT_EQ(collectibles.size(), 2u);
+    EXPECT_NE(collectibles[0]->GetTransform()->GetParent(), collectibles[1]->GetTransform()->GetParent());
+    collectibles[0]->OnClick();
+    collectibles[0]->OnClick();
+    StepFrames(1);
+    EXPECT_EQ(Seen(Ev::EventId_Game_LevelCollectionAdd), 1);
+    EXPECT_FALSE(collectibles[0]->GetGameObject()->ActiveSelf()) << "without a counter it leaves its nail";
+}
+
+TEST_F(CollectibleTest, APlayAgainReusesThePoolAndForgetsObjectsGoneWithTheirNails) {
+    Start(1);
+    ASSERT_EQ(made_, 2);
+    Load(1);
+    EXPECT_EQ(made_, 2) << "reused";
+    for (int n = 0; n < 3; ++n) Tap(Nail(0, n));
+    Settle(3.0f);  // the box leaves with its nails and the collectibles on them
+    Load(1);
+    EXPECT_EQ(made_, 4);
+    EXPECT_EQ(Collectibles().size(), 2u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/config/global_config.h"
 #include "data/config/level_rows.h"
 #include "data/config/tesk_config.h"
+#include "engine/core/lazy.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
@@ -19,6 +20,8 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/core/utils.h"
+#include "puzzle/objects/collection_obj.h"
+#include "puzzle/objects/conveyor.h"
 #include "puzzle/objects/nail_obj.h"
 #include "puzzle/state/level_global.h"
 
@@ -107,6 +110,7 @@ void ItemObj::InitOther(bool isRandomColor) {
     isNailUnlock_ = previous.empty() || previous.front() == -1;
     if (!isNailUnlock_) SetNailUnLock(false);
     Register(true);
+    if (auto* belt = GetGameObject()->GetComponent<ConveyerBelt>()) belt->Init();
 }
 
 void ItemObj::Register(bool enable) {
@@ -244,6 +248,7 @@ void ItemObj::BreakItem() {
     }
     for (NailObj* nail : nailObjList_) bus.Publish(Ev::EventId_Game_PlaceNail, nail);
     nailObjList_.clear();
+    for (CollectionObj* collect : GetGameObject()->GetComponentsInChildren<CollectionObj>()) collect->OnClick();
     state_ = ItemObjState::Break;
     hideTween_ = eng::tween::DelayedCall(
         0.1f,
@@ -268,6 +273,47 @@ std::vector<NailObj*> ItemObj::GetNormalNailObjs(int n) const {
         if (n > 0 && static_cast<int>(out.size()) >= n) break;
     }
     return out;
+}
+
+namespace {
+struct Turning {
+    bool startRotate = false;
+    float rotateDelta = 0.0f;
+    eng::Transform* model = nullptr;
+};
+Turning& T() {
+    static eng::Lazy<Turning> turning;
+    return turning.Get();
+}
+glm::vec3 Direction(const glm::vec3& v) {
+    float len = glm::length(v);
+    return len < 0.00001f ? glm::vec3(0.0f) : v / len;
+}
+}  // namespace
+
+bool& ItemObj::StartRotate() { return T().startRotate; }
+float& ItemObj::RotateDelta() { return T().rotateDelta; }
+eng::Transform*& ItemObj::TurningModel() { return T().model; }
+
+void ItemObj::FixedUpdate() {
+    // the turning push: a falling plate is swept along with the turn of the model
+    eng::Transform* model = TurningModel();
+    if (!StartRotate() || RotateDelta() == 0.0f || state_ != ItemObjState::Break || !model || !enableRotateForce ||
+        !rig_) {
+        return;
+    }
+    const auto& info = GlobalConfig::Rotate_Info();
+    const float k1 = info.size() > 1 ? info[1] : 1.0f;
+    const float k2 = info.size() > 2 ? info[2] : 2.0f;
+    const float s = GlobalConfig::Level_RotateStrength();
+    const glm::vec3 p = GetTransform()->Position();
+    glm::vec3 c = model->Position();
+    c.y = p.y;
+    const glm::vec3 inward = Direction(c - p);
+    // about world up by -90 degrees for a positive turn, +90 otherwise (y up, left-handed)
+    const glm::vec3 tangent = RotateDelta() > 0 ? glm::vec3(-inward.z, 0.0f, inward.x) : glm::vec3(inward.z, 0.0f, -inward.x);
+    const glm::vec3 dir = Direction(k2 * tangent + k1 * (p - c));
+    rig_->AddForce(dir * s * std::fabs(RotateDelta()) * 0.1f);
 }
 
 void ItemObj::Update() {

@@ -51,6 +51,15 @@ public:
     // Unlocks an item whose prerequisites are not in the level, so it cannot wait for ever.
     void ForceUnlock();
 
+    // Set by the driver while the model turns, for the turning push of falling plates.
+    static bool& StartRotate();
+    static float& RotateDelta();
+    // The driver's turning node (LevelManager::Model), the centre of the push.
+    static eng::Transform*& TurningModel();
+    void FixedUpdate() override;
+    void SetRotateForceEnable(bool enable) { enableRotateForce = enable; }
+    bool enableRotateForce = true;
+
     ItemObjState State() const { return state_; }
     bool IsNailUnlock() const { return isNailUnlock_; }
     eng::physics::Rigidbody* Rig() const { return rig_; }

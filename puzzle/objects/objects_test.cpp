@@ -9,6 +9,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/testing/app_fixture.h"
+#include "puzzle/objects/conveyor.h"
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/match_obj.h"
 #include "puzzle/objects/nail_obj.h"
@@ -189,6 +190,58 @@ TEST_F(ObjectsTest, IceCracksThroughItsClipsAndACountAboveThreeReadsNoClip) {
     }
     EXPECT_EQ(clips, (std::vector<std::string>{"", "", "anim_ice1", "anim_ice2", "anim_ice3"}));
     EXPECT_TRUE(nail->CheckIsCanSelect());
+}
+
+}  // namespace
+}  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+ConveyorPath* Path(std::vector<float> xs, eng::GameObject* parent = nullptr) {
+    auto* path = eng::GameObject::CreateInactive("Path", parent);
+    for (float x : xs) eng::GameObject::Create("Point", path)->GetTransform()->SetLocalPosition({x, 0.0f, 0.0f});
+    auto* comp = path->AddComponent<ConveyorPath>();
+    path->SetActive(true);
+    return comp;
+}
+
+TEST_F(ObjectsTest, APathIsResampledEvenlyAndDropsItsLastWaypoint) {
+    ASSERT_TRUE(Boot([] {}));
+    ConveyorPath* path = Path({0.0f, 1.2f, 1.5f});
+    ASSERT_EQ(path->waypoints.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(path->waypoints[i].x, 0.4f * static_cast<float>(i), 1e-5f);
+    EXPECT_NEAR(path->GetTotalLength(), 1.2f, 1e-5f);
+    ConveyorPath* shortPath = Path({0.0f, 0.5f});
+    EXPECT_EQ(shortPath->GetPoint(0.5f), glm::vec3(0.0f));
+    EXPECT_TRUE(Log().Contains("路径点数量不足，至少需要4个点 1"));
+}
+
+TEST_F(ObjectsTest, AFollowerStartsNearestItsPlaceAndTheBeltHidesOnceNoneMoves) {
+    ASSERT_TRUE(Boot([] {}));
+    auto* model = eng::GameObject::Create("Model");
+    ConveyorPath* path = Path({0.0f, 2.0f, 4.0f, 6.0f, 8.0f, 10.0f}, model);
+    ItemObj* rider = Plate(1);
+    rider->GetGameObject()->GetTransform()->SetParent(model->GetTransform(), true);
+    rider->GetGameObject()->GetTransform()->SetPosition({3.5f, 0.0f, 0.0f});
+    auto* follower = rider->GetGameObject()->AddComponent<PathFollower>();
+    follower->currentPath = path;
+    auto* beltObj = eng::GameObject::CreateInactive("Belt", model);
+    beltObj->AddComponent<eng::physics::BoxCollider>();
+    auto* beltItem = beltObj->AddComponent<ItemObj>();
+    auto* belt = beltObj->AddComponent<ConveyerBelt>();
+    beltObj->SetActive(true);
+    EXPECT_FALSE(beltItem->IsCanBreak());
+    belt->Init();
+    StepFrames(1);
+    // resampled every 0.5 to 9.5; t runs over the first 18 points, 0 to 8.5
+    EXPECT_NEAR(follower->pathProgress, 3.5f / 8.5f, 0.01f) << "the t nearest x = 3.5, not 0";
+    StepFrames(30);
+    EXPECT_TRUE(follower->IsMove());
+    rider->SelectNail(rider->GetAllNailObj()[0]);
+    AdvanceTime(2.5f);
+    EXPECT_FALSE(follower->IsMove());
+    EXPECT_FALSE(beltObj->ActiveSelf());
 }
 
 }  // namespace
