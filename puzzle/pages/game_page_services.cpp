@@ -28,6 +28,19 @@ R Missing(std::string_view name, R neutral) {
     return neutral;
 }
 
+template <typename R, typename F, typename... A>
+R Call(const F& f, std::string_view name, R neutral, A&&... args) {
+    return f ? f(std::forward<A>(args)...) : Missing(name, std::move(neutral));
+}
+
+template <typename F, typename... A>
+void Run(const F& f, std::string_view name, A&&... args) {
+    if (f)
+        f(std::forward<A>(args)...);
+    else
+        Missing(name, 0);
+}
+
 }  // namespace
 
 GamePageServices& PageServices() { return S().Get().services; }
@@ -98,6 +111,30 @@ std::string GamePageTitle() {
 bool IsGuiding() {
     auto& f = PageServices().isGuiding;
     return f ? f() : Missing("isGuiding", false);
+}
+
+void ShowReward(const std::string& buttonId, std::function<void()> success) {
+    Run(PageServices().showReward, "showReward", buttonId, std::move(success));
+}
+bool IsBuildLevel() { return Call(PageServices().isBuildLevel, "isBuildLevel", false); }
+bool IsNormalLevel() { return Call(PageServices().isNormalLevel, "isNormalLevel", true); }
+int LevelId() { return Call(PageServices().levelId, "levelId", 0); }
+int AddReviveCount() { return Call(PageServices().addReviveCount, "addReviveCount", 0); }
+void AddReviewAdCount(int levelId) { Run(PageServices().addReviewAdCount, "addReviewAdCount", levelId); }
+bool IsShowGuide(int guideType) { return Call(PageServices().isShowGuide, "isShowGuide", false, guideType); }
+void ShowGuide(int guideType) { Run(PageServices().showGuide, "showGuide", guideType); }
+bool HasPurchasedAnyItem() { return Call(PageServices().hasPurchasedAnyItem, "hasPurchasedAnyItem", false); }
+bool IsWinningStreakUnlocked() {
+    return Call(PageServices().isWinningStreakUnlocked, "isWinningStreakUnlocked", false);
+}
+int WinningStreakLv() { return Call(PageServices().winningStreakLv, "winningStreakLv", 0); }
+bool StreakInActivity() { return Call(PageServices().streakInActivity, "streakInActivity", false); }
+std::string StreakProgressValStr() {
+    return Call(PageServices().streakProgressValStr, "streakProgressValStr", std::string());
+}
+void UpdateStreakFailSign(bool isFailSign) { Run(PageServices().updateStreakFailSign, "updateStreakFailSign", isFailSign); }
+void TrackEvent(const std::string& name, std::vector<std::pair<std::string, int>> properties) {
+    Run(PageServices().trackEvent, "trackEvent", name, std::move(properties));
 }
 
 }  // namespace page_seam

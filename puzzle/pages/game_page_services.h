@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orvane {
@@ -27,6 +28,23 @@ struct GamePageServices {
     std::function<int()> levelIdFromLevelType;
     std::function<std::string()> gamePageTitle;
     std::function<bool()> isGuiding;
+    // Revive and fail pages.
+    std::function<void(std::string buttonId, std::function<void()> success)> showReward;
+    std::function<bool()> isBuildLevel;
+    std::function<bool()> isNormalLevel;
+    std::function<int()> levelId;
+    // Counts one revive offer in the level record and answers the new count.
+    std::function<int()> addReviveCount;
+    std::function<void(int levelId)> addReviewAdCount;
+    std::function<bool(int guideType)> isShowGuide;
+    std::function<void(int guideType)> showGuide;
+    std::function<bool()> hasPurchasedAnyItem;
+    std::function<bool()> isWinningStreakUnlocked;
+    std::function<int()> winningStreakLv;
+    std::function<bool()> streakInActivity;
+    std::function<std::string()> streakProgressValStr;
+    std::function<void(bool isFailSign)> updateStreakFailSign;
+    std::function<void(std::string name, std::vector<std::pair<std::string, int>> properties)> trackEvent;
 };
 
 GamePageServices& PageServices();
@@ -45,6 +63,21 @@ std::vector<int> BannerInfo();
 int LevelIdFromLevelType();
 std::string GamePageTitle();
 bool IsGuiding();
+void ShowReward(const std::string& buttonId, std::function<void()> success);
+bool IsBuildLevel();
+bool IsNormalLevel();
+int LevelId();
+int AddReviveCount();
+void AddReviewAdCount(int levelId);
+bool IsShowGuide(int guideType);
+void ShowGuide(int guideType);
+bool HasPurchasedAnyItem();
+bool IsWinningStreakUnlocked();
+int WinningStreakLv();
+bool StreakInActivity();
+std::string StreakProgressValStr();
+void UpdateStreakFailSign(bool isFailSign);
+void TrackEvent(const std::string& name, std::vector<std::pair<std::string, int>> properties = {});
 }  // namespace page_seam
 
 }  // namespace Orvane

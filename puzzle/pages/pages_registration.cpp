@@ -5,6 +5,7 @@
 #include "puzzle/pages/prop_item.h"
 #include "puzzle/pages/ui_game_page.h"
 #include "puzzle/pages/ui_game_pause_page.h"
+#include "puzzle/pages/ui_game_revive_page.h"
 
 namespace Orvane {
 
@@ -12,6 +13,7 @@ void RegisterGamePageComponents() {
     using eng::ComponentRegistry;
     ComponentRegistry::Register<UIGamePage>("UIGamePage");
     ComponentRegistry::Register<UIGamePausePage>("UIGamePausePage");
+    ComponentRegistry::Register<UIGameRevivePage>("UIGameRevivePage");
     ComponentRegistry::Register<PropItem>("PropItem");
     ENG_TEMPLATE_FIELD(PropItem, propType);
     ComponentRegistry::Register<MatchLockItem>("MatchLockItem");

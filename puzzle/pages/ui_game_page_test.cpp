@@ -15,6 +15,8 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/lang/language_components.h"
 #include "framework/ui/page_test_world.h"
+#include "engine/scene/component_registry.h"
+#include "framework/lang/language_manager.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/widgets/widget_registration.h"
 #include "puzzle/level/level_driver_builder.h"
@@ -24,6 +26,7 @@
 #include "puzzle/pages/level_exit_type.h"
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/pages/ui_game_pause_page.h"
+#include "puzzle/pages/ui_game_revive_page.h"
 #include "puzzle/state/level_global.h"
 
 namespace Orvane {
@@ -34,6 +37,8 @@ constexpr int kGamePage = 2;
 constexpr const char* kTemplate = "Assets/Adr/Template/UI/Game/UIGamePage.template";
 constexpr const char* kPauseTemplate = "Assets/Adr/Template/UI/Game/UIGamePausePage.template";
 constexpr int kPausePage = 2000;
+constexpr const char* kReviveTemplate = "Assets/Adr/Template/UI/Game/UIGameRevivePage.template";
+constexpr int kRevivePage = 2003;
 
 std::string ReadAsset(const std::string& address) {
     const char* root = std::getenv("GAME_ASSET_ROOT");
@@ -85,6 +90,7 @@ protected:
         RegisterGamePageComponents();
         world.WriteFile(kTemplate, ReadAsset(kTemplate));
         world.WriteFile(kPauseTemplate, ReadAsset(kPauseTemplate));
+        world.WriteFile(kReviveTemplate, ReadAsset(kReviveTemplate));
         GamePageServices s;
         s.levelDriver = [this] { return mgr_; };
         s.getItemCount = [this](int id) { return items_[id]; };
@@ -335,6 +341,140 @@ TEST_F(PausePageTest, ThePauseButtonDoesNothingWhileAPropIsInUse) {
     StepFrames(10);
     EXPECT_FALSE(UIManager::instance().IsShowView(kPausePage));
     EXPECT_TRUE(heard_.empty());
+}
+
+// Stands in for the fail pages: keeps the payload it was opened with.
+class FailPageStandIn : public UIBase {
+public:
+    void InitView() override {
+        UIBase::InitView();
+        if (const auto* vo = std::any_cast<std::shared_ptr<UIGameFailPageVo>>(&Data())) Last() = *vo;
+    }
+    static std::shared_ptr<UIGameFailPageVo>& Last() {
+        static std::shared_ptr<UIGameFailPageVo> last;
+        return last;
+    }
+};
+
+class RevivePageTest : public PausePageTest {
+protected:
+    void SetUp() override {
+        PausePageTest::SetUp();
+        FailPageStandIn::Last() = nullptr;
+        eng::ComponentRegistry::Register<FailPageStandIn>("UIGameFailPage");
+        eng::ComponentRegistry::Register<FailPageStandIn>("UIGameFailPage_WinningStreak");
+        world.WritePage(2002);
+        world.WritePage(2008);
+        auto& s = PageServices();
+        s.addReviveCount = [this] { return ++reviveCount_; };
+        s.isShowGuide = [this](int type) { return type == 8 && !adCardGuideDone_; };
+        s.showGuide = [this](int type) { guidesShown_.push_back(type); };
+        s.showReward = [this](const std::string& id, std::function<void()> ok) {
+            adButton_ = id;
+            adOk_ = std::move(ok);
+        };
+        s.isNormalLevel = [] { return true; };
+        s.levelId = [] { return 7; };
+        s.addReviewAdCount = [this](int level) { adRevivesOn_.push_back(level); };
+        s.hasPurchasedAnyItem = [this] { return paid_; };
+        s.isWinningStreakUnlocked = [this] { return streakUnlocked_; };
+        s.winningStreakLv = [] { return 2; };
+    }
+    UIGameRevivePage* OpenRevive(ReviveType revive, FailType fail = FailType::Fail) {
+        auto vo = std::make_shared<UIGameRevivePageVo>();
+        vo->reviveType = revive;
+        vo->failType = fail;
+        UIManager::instance().PushView(kRevivePage, vo);
+        if (!StepUntil([] { return UIManager::instance().IsShowView(kRevivePage); }, 20)) return nullptr;
+        StepFrames(1);
+        heard_.clear();
+        return dynamic_cast<UIGameRevivePage*>(UIManager::instance().GetUI(kRevivePage));
+    }
+    void HearRevives() {
+        PubSubManager::instance().Register(Ev::EventId_Game_LevelRevived, 818181,
+                                           PayloadHandler([this](const std::any& p) {
+                                               heard_.push_back({Ev::EventId_Game_LevelRevived, p});
+                                           }, this, 3));
+    }
+    int Revived() {
+        int n = 0;
+        for (auto& [id, p] : heard_) n += id == Ev::EventId_Game_LevelRevived;
+        return n;
+    }
+    int reviveCount_ = 0;
+    bool adCardGuideDone_ = false, paid_ = false, streakUnlocked_ = false;
+    std::vector<int> guidesShown_, adRevivesOn_;
+    std::string adButton_;
+    std::function<void()> adOk_;
+};
+
+TEST_F(RevivePageTest, ACardRevivesWhenHeldAndOpensTheShopOtherwise) {
+    HearRevives();
+    UIGameRevivePage* page = OpenRevive(ReviveType::UnlockMatchObj);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetGameObject()->FindChild("Panel/Bg/Desc")->GetComponent<eng::ui::Text>()->GetText(),
+              LanguageManager::GetLanguageTxt(7032));
+    page->OnAdCardBtnClick();
+    StepFrames(2);
+    EXPECT_EQ(Revived(), 0);
+    EXPECT_TRUE(UIManager::instance().IsShowView(kRevivePage)) << "stays open over the shop";
+    items_[3] = 1;
+    page->OnAdCardBtnClick();
+    StepFrames(2);
+    ASSERT_EQ(Revived(), 1);
+    EXPECT_EQ(std::any_cast<ReviveType>(heard_.back().second), ReviveType::UnlockMatchObj);
+    EXPECT_EQ(items_[3], 0);
+    EXPECT_FALSE(UIManager::instance().IsShowView(kRevivePage));
+}
+
+TEST_F(RevivePageTest, AnAdvertisementRevivesOnlyWhenWatchedAndCountsTheAdRevive) {
+    HearRevives();
+    UIGameRevivePage* page = OpenRevive(ReviveType::ClearNail);
+    ASSERT_NE(page, nullptr);
+    page->OnAdBtnClick();
+    StepFrames(2);
+    EXPECT_EQ(adButton_, "Ad_reborn");
+    EXPECT_EQ(Revived(), 0) << "nothing until the advertisement was watched";
+    ASSERT_TRUE(adOk_);
+    adOk_();
+    StepFrames(2);
+    ASSERT_EQ(Revived(), 1);
+    EXPECT_EQ(std::any_cast<ReviveType>(heard_.back().second), ReviveType::ClearNail);
+    EXPECT_EQ(adRevivesOn_, std::vector<int>{7});
+    EXPECT_FALSE(UIManager::instance().IsShowView(kRevivePage));
+}
+
+TEST_F(RevivePageTest, DecliningBooksTheLossAndOpensTheStreakFailPageWithTheStreakBeforeTheLoss) {
+    for (bool unlocked : {false, true}) {
+        SCOPED_TRACE(unlocked);
+        streakUnlocked_ = unlocked;
+        FailPageStandIn::Last() = nullptr;
+        UIGameRevivePage* page = OpenRevive(ReviveType::UnlockMatchObj, FailType::Fail);
+        ASSERT_NE(page, nullptr);
+        page->OnCloseBtnClick();
+        StepUntil([unlocked] { return UIManager::instance().IsShowView(unlocked ? 2008 : 2002); }, 20);
+        ASSERT_EQ(heard_.size(), 1u);
+        EXPECT_EQ(heard_[0].first, Ev::EventId_Game_LevelFail);
+        EXPECT_EQ(std::any_cast<FailType>(heard_[0].second), FailType::Fail);
+        ASSERT_NE(FailPageStandIn::Last(), nullptr);
+        EXPECT_EQ(FailPageStandIn::Last()->failType, FailType::Fail);
+        EXPECT_EQ(FailPageStandIn::Last()->lastWinningStreakLv, unlocked ? 2 : 0);
+        EXPECT_FALSE(UIManager::instance().IsShowView(kRevivePage));
+    }
+}
+
+TEST_F(RevivePageTest, TheFirstOfferStartsTheCardTutorialAndANeverPayingPlayerSeesTheCardFirst) {
+    UIGameRevivePage* page = OpenRevive(ReviveType::UnlockMatchObj);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(guidesShown_, std::vector<int>{8});
+    EXPECT_EQ(page->AdCardTran()->GetSiblingIndex(), 0);
+    paid_ = true;
+    PubSubManager::instance().Publish(Ev::Shop_BuyCharge);
+    StepFrames(1);
+    EXPECT_EQ(page->AdCardTran()->GetSiblingIndex(), 1) << "a purchase meanwhile reorders at once";
+    page->Close();
+    OpenRevive(ReviveType::UnlockMatchObj);
+    EXPECT_EQ(guidesShown_.size(), 1u) << "the second offer starts no tutorial";
 }
 
 }  // namespace
