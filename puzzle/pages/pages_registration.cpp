@@ -16,6 +16,9 @@ void RegisterGamePageComponents() {
     ComponentRegistry::Register<UIGameRevivePage>("UIGameRevivePage");
     ComponentRegistry::Register<PropItem>("PropItem");
     ENG_TEMPLATE_FIELD(PropItem, propType);
+    ComponentRegistry::Register<TitleLevel>("TitleLevel");
+    ENG_TEMPLATE_FIELD(TitleLevel, diffSps);
+    ENG_TEMPLATE_FIELD(TitleLevel, img);
     ComponentRegistry::Register<MatchLockItem>("MatchLockItem");
     ENG_TEMPLATE_FIELD(MatchLockItem, type);
     ComponentRegistry::Register<GameBottomPropTips>("GameBottomPropTips");

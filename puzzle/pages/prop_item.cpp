@@ -247,3 +247,21 @@ void MatchLockItem::OnButtonClick() {
 }
 
 }  // namespace Orvane
+
+#include "data/config/global_config.h"
+#include "data/config/level_rows.h"
+#include "puzzle/state/level_global.h"
+
+namespace Orvane {
+
+void TitleLevel::OnEnable() { Apply(GlobalConfig::GetLevelCfg(LevelGlobal::Level())); }
+
+// A negative difficulty would index before the list: it keeps the sprite too.
+void TitleLevel::Apply(const GameConfig::Game_LevelCfg* row) {
+    if (row == nullptr || !img) return;
+    const int difficult = row->difficult;
+    if (difficult < 0 || difficult >= static_cast<int>(diffSps.size())) return;
+    img->SetSpriteName(diffSps[static_cast<size_t>(difficult)]);
+}
+
+}  // namespace Orvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <string>
 #include <vector>
 
 #include "engine/core/weak.h"
@@ -78,6 +79,28 @@ private:
 
     int lockId_ = 0;
     eng::Weak<eng::GameObject> adObj, goldObj;
+};
+
+}  // namespace Orvane
+
+namespace GameConfig {
+struct Game_LevelCfg;
+}
+
+namespace Orvane {
+
+// The difficulty badge of the title: one sprite per difficulty, template-set.
+class TitleLevel : public eng::Component {
+public:
+    TitleLevel() = default;
+    TitleLevel(const TitleLevel&) = default;
+
+    std::vector<std::string> diffSps;  // sprite names by difficulty
+    eng::Weak<eng::ui::Image> img;
+
+    void OnEnable() override;
+    // The level row's sprite when its difficulty names one; otherwise the sprite stays.
+    void Apply(const GameConfig::Game_LevelCfg* row);
 };
 
 }  // namespace Orvane

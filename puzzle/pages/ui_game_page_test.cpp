@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/config/global_config.h"
+#include "data/config/level_rows.h"
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
@@ -74,6 +75,26 @@ TEST(LevelScheduleTest, BannerAndWinSchedulesNeverDivideByAZeroInterval) {
         for (int l : c.due) EXPECT_TRUE(IsLevelScheduleDue(l, c.schedule)) << l;
         for (int l : c.notDue) EXPECT_FALSE(IsLevelScheduleDue(l, c.schedule)) << l;
     }
+}
+
+class TitleLevelTest : public eng::testing::AppFixture {};
+
+TEST_F(TitleLevelTest, ADifficultyOutsideTheSpriteListKeepsTheSprite) {
+    auto* go = eng::GameObject::CreateWith<eng::ui::RectTransform>("Title");
+    auto* img = go->AddComponent<eng::ui::Image>();
+    auto* title = go->AddComponent<TitleLevel>();
+    title->img = img;
+    title->diffSps = {"Common/star_empty", "Common/star_full"};
+    GameConfig::Game_LevelCfg row;
+    for (int difficult : {-1, 2, 7}) {
+        img->SetSpriteName("Common/ribbon");
+        row.difficult = difficult;
+        title->Apply(&row);
+        EXPECT_EQ(img->SpriteName(), "Common/ribbon") << difficult;
+    }
+    row.difficult = 1;
+    title->Apply(&row);
+    EXPECT_EQ(img->SpriteName(), "Common/star_full");
 }
 
 class GamePageTest : public eng::testing::AppFixture {
