@@ -4,8 +4,11 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/cs_format.h"
 #include "engine/core/lazy.h"
 #include "framework/core/quenra_logger.h"
+#include "framework/lang/language_manager.h"
+#include "puzzle/state/level_global.h"
 
 namespace Orvane {
 namespace {
@@ -103,9 +106,12 @@ int LevelIdFromLevelType() {
     return f ? f() : Missing("levelIdFromLevelType", 0);
 }
 
+// Until the level flow names the title, the level number in the title format.
 std::string GamePageTitle() {
     auto& f = PageServices().gamePageTitle;
-    return f ? f() : Missing("gamePageTitle", std::string());
+    if (f) return f();
+    Missing("gamePageTitle", 0);
+    return eng::CsFormat(LanguageManager::GetLanguageTxt(5001), LevelGlobal::Level());
 }
 
 bool IsGuiding() {
