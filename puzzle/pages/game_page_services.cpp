@@ -139,6 +139,18 @@ std::string StreakProgressValStr() {
     return Call(PageServices().streakProgressValStr, "streakProgressValStr", std::string());
 }
 void UpdateStreakFailSign(bool isFailSign) { Run(PageServices().updateStreakFailSign, "updateStreakFailSign", isFailSign); }
+void ShowInterstitial() { Run(PageServices().showInterstitial, "showInterstitial"); }
+void AddInverTask(int amount) { Run(PageServices().addInverTask, "addInverTask", amount); }
+// Without an offer page the rule goes on as if the offer was closed.
+void OpenNoAdsOffer(std::function<void()> closeAction) {
+    if (PageServices().openNoAdsOffer) {
+        PageServices().openNoAdsOffer(std::move(closeAction));
+        return;
+    }
+    Missing("openNoAdsOffer", 0);
+    if (closeAction) closeAction();
+}
+void Share() { Run(PageServices().share, "share"); }
 void TrackEvent(const std::string& name, std::vector<std::pair<std::string, int>> properties) {
     Run(PageServices().trackEvent, "trackEvent", name, std::move(properties));
 }

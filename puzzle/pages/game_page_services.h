@@ -45,6 +45,12 @@ struct GamePageServices {
     std::function<std::string()> streakProgressValStr;
     std::function<void(bool isFailSign)> updateStreakFailSign;
     std::function<void(std::string name, std::vector<std::pair<std::string, int>> properties)> trackEvent;
+    // Fail pages' loss rule.
+    std::function<void()> showInterstitial;
+    std::function<void(int amount)> addInverTask;
+    // Opens the no-ads offer; closeAction runs when the offer is closed without buying.
+    std::function<void(std::function<void()> closeAction)> openNoAdsOffer;
+    std::function<void()> share;
 };
 
 GamePageServices& PageServices();
@@ -77,6 +83,10 @@ int WinningStreakLv();
 bool StreakInActivity();
 std::string StreakProgressValStr();
 void UpdateStreakFailSign(bool isFailSign);
+void ShowInterstitial();
+void AddInverTask(int amount);
+void OpenNoAdsOffer(std::function<void()> closeAction);
+void Share();
 void TrackEvent(const std::string& name, std::vector<std::pair<std::string, int>> properties = {});
 }  // namespace page_seam
 

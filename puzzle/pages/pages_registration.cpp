@@ -3,6 +3,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/template/fields.h"
 #include "puzzle/pages/prop_item.h"
+#include "puzzle/pages/ui_game_fail_page.h"
 #include "puzzle/pages/ui_game_page.h"
 #include "puzzle/pages/ui_game_pause_page.h"
 #include "puzzle/pages/ui_game_revive_page.h"
@@ -14,6 +15,8 @@ void RegisterGamePageComponents() {
     ComponentRegistry::Register<UIGamePage>("UIGamePage");
     ComponentRegistry::Register<UIGamePausePage>("UIGamePausePage");
     ComponentRegistry::Register<UIGameRevivePage>("UIGameRevivePage");
+    ComponentRegistry::Register<UIGameFailPage>("UIGameFailPage");
+    ComponentRegistry::Register<UIGameFailPage_WinningStreak>("UIGameFailPage_WinningStreak");
     ComponentRegistry::Register<PropItem>("PropItem");
     ENG_TEMPLATE_FIELD(PropItem, propType);
     ComponentRegistry::Register<TitleLevel>("TitleLevel");

@@ -6,6 +6,7 @@
 
 #include "engine/core/lazy.h"
 #include "engine/scene/game_object.h"
+#include "puzzle/pages/child_lookup.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
 #include "framework/bus/game_global_event_config.h"
@@ -30,12 +31,6 @@ eng::Lazy<std::vector<PropType>>& FreeList() {
 }
 
 eng::GameObject* Child(eng::GameObject* go, const char* path) { return go ? go->FindChild(path) : nullptr; }
-
-template <typename T>
-T* ChildComponent(eng::GameObject* go, const char* path) {
-    eng::GameObject* c = Child(go, path);
-    return c ? c->GetComponent<T>() : nullptr;
-}
 
 void SetActive(const eng::Weak<eng::GameObject>& go, bool active) {
     if (go) go->SetActive(active);
@@ -83,8 +78,8 @@ void PropItem::InitEvent() {
     addObj = Child(go, "Add");
     lockObj = Child(go, "Lock");
     clockObj = Child(go, "Clock");
-    nameText = ChildComponent<eng::ui::Text>(go, "Name");
-    numText = ChildComponent<eng::ui::Text>(go, "Num/Text");
+    nameText = FindChildComponent<eng::ui::Text>(go, "Name");
+    numText = FindChildComponent<eng::ui::Text>(go, "Num/Text");
     button = go->GetComponent<AButton>();
     if (button) button->SetClickCallback([this] { OnBtnClick(); });
     if (numText) numText->SetText("");

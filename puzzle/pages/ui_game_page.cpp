@@ -10,6 +10,7 @@
 #include "engine/core/lazy.h"
 #include "engine/loop/time.h"
 #include "engine/scene/game_object.h"
+#include "puzzle/pages/child_lookup.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
@@ -44,12 +45,6 @@ eng::Lazy<bool>& LoadingFlag() {
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
-template <typename T>
-T* Find(eng::GameObject* go, const char* path) {
-    eng::GameObject* c = go->FindChild(path);
-    return c ? c->GetComponent<T>() : nullptr;
-}
-
 void Publish(const char* id, std::any payload = {}) { PubSubManager::instance().Publish(id, std::move(payload)); }
 
 }  // namespace
@@ -57,10 +52,10 @@ void Publish(const char* id, std::any payload = {}) { PubSubManager::instance().
 void GameBottomPropTips::InitEvent() {
     ABehaviour::InitEvent();
     eng::GameObject* go = GetGameObject();
-    nameText = Find<eng::ui::Text>(go, "Name");
-    descText = Find<eng::ui::Text>(go, "Desc");
-    iconImg = Find<eng::ui::Image>(go, "Icon");
-    btn = Find<AButton>(go, "Btn");
+    nameText = FindChildComponent<eng::ui::Text>(go, "Name");
+    descText = FindChildComponent<eng::ui::Text>(go, "Desc");
+    iconImg = FindChildComponent<eng::ui::Image>(go, "Icon");
+    btn = FindChildComponent<AButton>(go, "Btn");
     if (btn) btn->SetClickCallback([this] { OnBtnClick(); });
 }
 
@@ -127,12 +122,12 @@ void UIGamePage::InitEvent() {
         bottomText = text->GetComponentInChildren<eng::ui::Text>(true);
     }
     shakeObj = go->FindChild("GuideSakeText");
-    guideMaskRect = Find<eng::ui::RectTransform>(go, "GuideMask");
-    bottomPropTips = Find<GameBottomPropTips>(go, "BottomPropTips");
-    bottomPropTipsRect = Find<eng::ui::RectTransform>(go, "BottomPropTips");
-    pauseBtn = Find<AButton>(go, "Top/Anim/PauseBtn");
-    test1 = Find<eng::ui::Text>(go, "Top/Anim/Test");
-    titleText = Find<eng::ui::Text>(go, "Top/Title/Text");
+    guideMaskRect = FindChildComponent<eng::ui::RectTransform>(go, "GuideMask");
+    bottomPropTips = FindChildComponent<GameBottomPropTips>(go, "BottomPropTips");
+    bottomPropTipsRect = FindChildComponent<eng::ui::RectTransform>(go, "BottomPropTips");
+    pauseBtn = FindChildComponent<AButton>(go, "Top/Anim/PauseBtn");
+    test1 = FindChildComponent<eng::ui::Text>(go, "Top/Anim/Test");
+    titleText = FindChildComponent<eng::ui::Text>(go, "Top/Title/Text");
     if (pauseBtn) pauseBtn->SetClickCallback([this] { OnPauseBtnClick(); });
     if (bottomTextObj) bottomTextObj->SetActive(false);
     if (shakeObj) shakeObj->SetActive(false);

@@ -11,6 +11,7 @@
 
 #include "data/config/global_config.h"
 #include "data/config/level_rows.h"
+#include "data/config/tesk_config.h"
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
@@ -26,6 +27,7 @@
 #include "puzzle/pages/level_schedule.h"
 #include "puzzle/pages/level_exit_type.h"
 #include "puzzle/pages/pages_registration.h"
+#include "puzzle/pages/ui_game_fail_page.h"
 #include "puzzle/pages/ui_game_pause_page.h"
 #include "puzzle/pages/ui_game_revive_page.h"
 #include "puzzle/state/level_global.h"
@@ -496,6 +498,97 @@ TEST_F(RevivePageTest, TheFirstOfferStartsTheCardTutorialAndANeverPayingPlayerSe
     page->Close();
     OpenRevive(ReviveType::UnlockMatchObj);
     EXPECT_EQ(guidesShown_.size(), 1u) << "the second offer starts no tutorial";
+}
+
+class FailRuleTest : public eng::testing::AppFixture {};
+
+TEST_F(FailRuleTest, TheLossRuleCountsExitsFromTheStartLevelOn) {
+    int level = 5, interstitials = 0, offers = 0, closed = 0;
+    std::vector<int> interAt, offerAt;
+    GamePageServices s;
+    s.levelIdFromLevelType = [&] { return level; };
+    s.isNotAD = [] { return false; };
+    s.showInterstitial = [&] { ++interstitials; };
+    s.addInverTask = [](int) {};
+    s.openNoAdsOffer = [&](std::function<void()> close) {
+        ++offers;
+        close();
+    };
+    SetGamePageServices(s);
+    for (int exit = 1; exit <= 14; ++exit) {
+        const int i0 = interstitials, o0 = offers;
+        UIGameFail::CheckInterAD([&] { ++closed; });
+        if (interstitials > i0) interAt.push_back(exit);
+        if (offers > o0) offerAt.push_back(exit);
+    }
+    EXPECT_EQ(interAt, (std::vector<int>{3, 6, 9, 12}));
+    EXPECT_EQ(offerAt, (std::vector<int>{7, 14}));
+    EXPECT_EQ(closed, 14);
+    level = 3;
+    const int inter = UIGameFail::Show_InterCount(), noAds = UIGameFail::Show_NoAdsCount();
+    UIGameFail::CheckInterAD(nullptr);
+    EXPECT_EQ(UIGameFail::Show_InterCount(), inter);
+    EXPECT_EQ(UIGameFail::Show_NoAdsCount(), noAds);
+}
+
+TEST_F(FailRuleTest, ARemotePairShorterThanTwoNumbersNeverQualifies) {
+    TeskConfig::data().INTER_INFO_LOSE = {4};
+    TeskConfig::data().NO_ADS_INFO_LOSE = {};
+    GamePageServices s;
+    s.levelIdFromLevelType = [] { return 50; };
+    s.isNotAD = [] { return false; };
+    SetGamePageServices(s);
+    int closed = 0;
+    for (int i = 0; i < 10; ++i) UIGameFail::CheckInterAD([&] { ++closed; });
+    EXPECT_EQ(closed, 10);
+    EXPECT_EQ(UIGameFail::Show_InterCount(), 0);
+}
+
+class FailPageTest : public PausePageTest {
+protected:
+    UIGameFail* OpenFail(int id, FailType type) {
+        auto vo = std::make_shared<UIGameFailPageVo>();
+        vo->failType = type;
+        const char* address = id == 2002 ? "Assets/Adr/Template/UI/Game/UIGameFailPage.template"
+                                         : "Assets/Adr/Template/UI/Game/UIGameFailPage_WinningStreak.template";
+        world.WriteFile(address, ReadAsset(address));
+        UIManager::instance().PushView(id, vo);
+        if (!StepUntil([id] { return UIManager::instance().IsShowView(id); }, 20)) return nullptr;
+        StepFrames(1);
+        heard_.clear();
+        return dynamic_cast<UIGameFail*>(UIManager::instance().GetUI(id));
+    }
+};
+
+TEST_F(FailPageTest, LeavingANoneLossExitsAndAnyOtherLeavesAsAFail) {
+    struct Case {
+        int page;
+        FailType type;
+        LevelExitType exit;
+    };
+    for (const Case& c : {Case{2002, FailType::None, LevelExitType::Exit}, Case{2002, FailType::Fail, LevelExitType::Fail},
+                          Case{2008, FailType::Restart, LevelExitType::Fail}}) {
+        SCOPED_TRACE(c.page);
+        UIGameFail* page = OpenFail(c.page, c.type);
+        ASSERT_NE(page, nullptr);
+        page->OnBackBtnClick();
+        StepFrames(2);
+        ASSERT_EQ(heard_.size(), 1u);
+        EXPECT_EQ(std::any_cast<LevelExitType>(heard_[0].second), c.exit);
+        EXPECT_FALSE(UIManager::instance().IsShowView(c.page));
+    }
+}
+
+TEST_F(FailPageTest, ThePlainPageShowsTheShareOfBoxesFilled) {
+    LevelGlobal::InitNail(9, 3, {});
+    LevelGlobal::AddCurrentMatchObjNum();
+    auto* page = dynamic_cast<UIGameFailPage*>(OpenFail(2002, FailType::Fail));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->NumText()->GetText(), "33%");
+    page->OnRestartBtnClick();
+    StepFrames(2);
+    ASSERT_EQ(heard_.size(), 1u);
+    EXPECT_EQ(heard_[0].first, Ev::EventId_Game_LevelRestart);
 }
 
 }  // namespace

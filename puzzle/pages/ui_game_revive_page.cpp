@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/scene/game_object.h"
+#include "puzzle/pages/child_lookup.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/lang/language_manager.h"
@@ -16,12 +17,6 @@ namespace {
 
 using Config = GameGlobalEventConfig;
 
-template <typename T>
-T* Find(eng::GameObject* go, const char* path) {
-    eng::GameObject* c = go->FindChild(path);
-    return c ? c->GetComponent<T>() : nullptr;
-}
-
 void SetActive(eng::GameObject* go, bool active) {
     if (go != nullptr) go->SetActive(active);
 }
@@ -31,15 +26,15 @@ void SetActive(eng::GameObject* go, bool active) {
 void UIGameRevivePage::InitEvent() {
     UIBase::InitEvent();
     eng::GameObject* go = GetGameObject();
-    closeBtn = Find<AButton>(go, "Panel/CloseBtn");
-    adBtn = Find<AButton>(go, "Panel/Bg/BtnGroup/AdBtn");
-    adCardBtn = Find<AButton>(go, "Panel/Bg/BtnGroup/AdCardBtn");
-    panel = Find<eng::ui::RectTransform>(go, "Panel");
-    desc = Find<eng::ui::Text>(go, "Panel/Bg/Desc");
+    closeBtn = FindChildComponent<AButton>(go, "Panel/CloseBtn");
+    adBtn = FindChildComponent<AButton>(go, "Panel/Bg/BtnGroup/AdBtn");
+    adCardBtn = FindChildComponent<AButton>(go, "Panel/Bg/BtnGroup/AdCardBtn");
+    panel = FindChildComponent<eng::ui::RectTransform>(go, "Panel");
+    desc = FindChildComponent<eng::ui::Text>(go, "Panel/Bg/Desc");
     bg2 = go->FindChild("Panel/Bg/MidBg/Bg2");
     bg3 = go->FindChild("Panel/Bg/MidBg/Bg3");
     streakInfo = go->FindChild("Panel/Bg/StreakActInfo");
-    streakVal = Find<eng::ui::Text>(go, "Panel/Bg/StreakActInfo/Val");
+    streakVal = FindChildComponent<eng::ui::Text>(go, "Panel/Bg/StreakActInfo/Val");
     if (closeBtn) closeBtn->SetClickCallback([this] { OnCloseBtnClick(); });
     if (adBtn) adBtn->SetClickCallback([this] { OnAdBtnClick(); });
     if (adCardBtn) adCardBtn->SetClickCallback([this] { OnAdCardBtnClick(); });
