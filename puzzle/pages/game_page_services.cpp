@@ -62,9 +62,13 @@ int GetItemCount(int itemId) {
     return f ? f(itemId) : Missing("getItemCount", 0);
 }
 
-bool UseItem(int itemId, int num) {
+bool UseItem(int itemId, int num, const std::string& scene) {
     auto& f = PageServices().useItem;
-    return f ? f(itemId, num) : Missing("useItem", false);
+    return f ? f(itemId, num, scene) : Missing("useItem", false);
+}
+
+void AddItem(int itemId, int num, const std::string& scene) {
+    Run(PageServices().addItem, "addItem", itemId, num, scene);
 }
 
 int GetItemUseCount(int itemId) {

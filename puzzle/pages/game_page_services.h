@@ -16,7 +16,8 @@ struct GamePageServices {
     std::function<LevelManager*()> levelDriver;
     std::function<int(int itemId)> getItemCount;
     // Subtracts when enough are held; false and no change otherwise.
-    std::function<bool(int itemId, int num)> useItem;
+    std::function<bool(int itemId, int num, std::string scene)> useItem;
+    std::function<void(int itemId, int num, std::string scene)> addItem;
     // The total amount of the item ever added.
     std::function<int(int itemId)> getItemUseCount;
     std::function<void(std::function<void()> success, std::function<void(std::string)> fail)> showBanner;
@@ -60,7 +61,8 @@ void SetGamePageServices(GamePageServices services);
 namespace page_seam {
 LevelManager* LevelDriver();
 int GetItemCount(int itemId);
-bool UseItem(int itemId, int num);
+bool UseItem(int itemId, int num, const std::string& scene = "");
+void AddItem(int itemId, int num, const std::string& scene);
 int GetItemUseCount(int itemId);
 void ShowBanner(std::function<void()> success, std::function<void(std::string)> fail);
 void HideBanner();

@@ -6,6 +6,7 @@
 #include "puzzle/pages/ui_game_fail_page.h"
 #include "puzzle/pages/ui_game_page.h"
 #include "puzzle/pages/ui_game_pause_page.h"
+#include "puzzle/pages/ui_game_prop_page.h"
 #include "puzzle/pages/ui_game_revive_page.h"
 
 namespace Orvane {
@@ -17,6 +18,7 @@ void RegisterGamePageComponents() {
     ComponentRegistry::Register<UIGameRevivePage>("UIGameRevivePage");
     ComponentRegistry::Register<UIGameFailPage>("UIGameFailPage");
     ComponentRegistry::Register<UIGameFailPage_WinningStreak>("UIGameFailPage_WinningStreak");
+    ComponentRegistry::Register<UIGamePropPage>("UIGamePropPage");
     ComponentRegistry::Register<PropItem>("PropItem");
     ENG_TEMPLATE_FIELD(PropItem, propType);
     ComponentRegistry::Register<TitleLevel>("TitleLevel");

@@ -29,6 +29,7 @@
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/pages/ui_game_fail_page.h"
 #include "puzzle/pages/ui_game_pause_page.h"
+#include "puzzle/pages/ui_game_prop_page.h"
 #include "puzzle/pages/ui_game_revive_page.h"
 #include "puzzle/state/level_global.h"
 
@@ -117,11 +118,17 @@ protected:
         GamePageServices s;
         s.levelDriver = [this] { return mgr_; };
         s.getItemCount = [this](int id) { return items_[id]; };
-        s.useItem = [this](int id, int n) {
+        s.useItem = [this](int id, int n, const std::string& scene) {
+            scenes_.push_back("use " + std::to_string(id) + " " + scene);
             if (items_[id] < n) return false;
             items_[id] -= n;
             PubSubManager::instance().Publish(Ev::EventID_Item_UpdateNum, id);
             return true;
+        };
+        s.addItem = [this](int id, int n, const std::string& scene) {
+            scenes_.push_back("add " + std::to_string(id) + " " + scene);
+            items_[id] += n;
+            PubSubManager::instance().Publish(Ev::EventID_Item_UpdateNum, id);
         };
         s.getItemUseCount = [this](int id) { return items_[id]; };
         s.bannerInfo = [this] { return banner_; };
@@ -158,6 +165,7 @@ protected:
     LevelManager* mgr_ = nullptr;
     UIGamePage* page_ = nullptr;
     std::map<int, int> items_;
+    std::vector<std::string> scenes_;
     std::vector<int> banner_;
     std::function<void()> bannerOk_;
     int progressOnes_ = 0;
@@ -589,6 +597,79 @@ TEST_F(FailPageTest, ThePlainPageShowsTheShareOfBoxesFilled) {
     StepFrames(2);
     ASSERT_EQ(heard_.size(), 1u);
     EXPECT_EQ(heard_[0].first, Ev::EventId_Game_LevelRestart);
+}
+
+class PropPageTest : public RevivePageTest {
+protected:
+    UIGamePropPage* OpenProp(PropType type, int itemId, std::any param = {}) {
+        const char* address = "Assets/Adr/Template/UI/Game/UIGamePropPage.template";
+        world.WriteFile(address, ReadAsset(address));
+        auto vo = std::make_shared<UIGamePropPageVo>();
+        vo->propType = type;
+        vo->itemId = itemId;
+        vo->param = std::move(param);
+        UIManager::instance().PushView(2006, vo);
+        if (!StepUntil([] { return UIManager::instance().IsShowView(2006); }, 20)) return nullptr;
+        StepFrames(1);
+        scenes_.clear();
+        return dynamic_cast<UIGamePropPage*>(UIManager::instance().GetUI(2006));
+    }
+};
+
+TEST_F(PropPageTest, AHammerBoughtWithACardIsGrantedUsedAndPaidOnlyAfterItsHit) {
+    items_[3] = 1;
+    UIGamePropPage* page = OpenProp(PropType::BreakItem, 7);
+    ASSERT_NE(page, nullptr);
+    page->OnAdCardBtnClick();
+    StepFrames(2);
+    EXPECT_EQ(scenes_, (std::vector<std::string>{"use 3 Prop_2", "add 7 Prop_2"}));
+    EXPECT_TRUE(mgr_->IsBreakItem()) << "the game page armed the hammer";
+    EXPECT_EQ(items_[7], 1);
+    PubSubManager::instance().Publish(Ev::EventId_Game_UsePropBreakItem);
+    StepFrames(2);
+    EXPECT_EQ(items_[7], 0);
+    EXPECT_EQ(scenes_.back(), "use 7 Prop_2");
+    EXPECT_FALSE(UIManager::instance().IsShowView(2006));
+}
+
+TEST_F(PropPageTest, EachPropBoughtByAdvertisementIsUsedAndAnUnlockGrantsNoItem) {
+    items_.clear();
+    UIGamePropPage* page = OpenProp(PropType::AddSpareSlot, 6);
+    ASSERT_NE(page, nullptr);
+    const int remain = mgr_->GetSpareObjRemain();
+    page->OnAdBtnClick();
+    EXPECT_EQ(adButton_, "Ad_prop_1");
+    adOk_();
+    StepFrames(90);
+    EXPECT_EQ(mgr_->GetSpareObjRemain(), remain + 1);
+    EXPECT_EQ(items_[6], 0) << "granted, then paid by its use";
+
+    int unlocked = -1;
+    PubSubManager::instance().Register(Ev::EventId_Game_SetMatchObjUnlock, 919191,
+                                       PayloadHandler([&](const std::any& p) { unlocked = std::any_cast<int>(p); },
+                                                      this, 4));
+    page = OpenProp(PropType::UnlockBox, 501, 2);
+    page->OnAdBtnClick();
+    EXPECT_EQ(adButton_, "Ad_box");
+    adOk_();
+    StepFrames(2);
+    EXPECT_EQ(unlocked, 2);
+    EXPECT_EQ(items_[501], 0);
+    EXPECT_TRUE(scenes_.empty());
+}
+
+TEST_F(PropPageTest, WithoutACardTheShopOpensAndNothingIsGranted) {
+    UIGamePropPage* page = OpenProp(PropType::ClearNail, 8);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->CardGroup()->GetSiblingIndex(), 0);
+    page->OnAdCardBtnClick();
+    StepFrames(2);
+    EXPECT_EQ(items_[8], 0);
+    EXPECT_TRUE(UIManager::instance().IsShowView(2006));
+    paid_ = true;
+    PubSubManager::instance().Publish(Ev::Shop_BuyCharge);
+    StepFrames(1);
+    EXPECT_EQ(page->CardGroup()->GetSiblingIndex(), 1);
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ void UIGameRevivePage::OnAdBtnClick() {
 
 void UIGameRevivePage::OnAdCardBtnClick() {
     if (!vo) return;
-    if (!page_seam::UseItem(kItemUniversalCard, 1)) {
+    if (!page_seam::UseItem(kItemUniversalCard, 1, "Reborn")) {
         UIManager::instance().PushView(UIConfig::GetId(UIConfig::UIShopPage));
         return;
     }
