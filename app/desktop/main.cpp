@@ -181,7 +181,10 @@ int main(int argc, char** argv) {
                 running = false;
             } else if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST: eng::SendApplicationFocus(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        input.CancelAll();
+                        eng::SendApplicationFocus(false);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: eng::SendApplicationFocus(true); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: ApplySize(window, input); break;
                     default: break;
