@@ -83,7 +83,7 @@ protected:
         } else {
             mgr_->LoadNonNormalLevel(0);
         }
-        ASSERT_TRUE(StepUntil([this] { return LevelGlobal::MatchColorList().size() > 0; }, 600));
+        ASSERT_TRUE(StepUntil([] { return !LevelGlobal::MatchColorList().empty(); }, 600));
         PubSubManager::instance().Publish(Ev::EventId_Game_UIStageComplete);
         StepFrames(1);
     }
