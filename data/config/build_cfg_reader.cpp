@@ -1,6 +1,7 @@
 #include "data/config/build_cfg_reader.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include <fmt/format.h>
@@ -140,8 +141,15 @@ Game_BuildCfg* Game_BuildCfgReader::GroupStepZero(int currentGroup, BuildType ty
     InitStruct();
     const BuildMaxMap* map = GetBuildMaxDic(type);
     if (map == nullptr) return nullptr;
-    const int group = type == BuildType::TimeLimit ? GetPointGroupByType(*map, currentGroup, isNext)
-                                                   : currentGroup + (isNext ? 1 : -1);
+    int group = 0;
+    if (type == BuildType::TimeLimit) {
+        group = GetPointGroupByType(*map, currentGroup, isNext);
+    } else {
+        // a group number read from the table may sit at either end of the int range
+        const long long step = static_cast<long long>(currentGroup) + (isNext ? 1 : -1);
+        if (step < std::numeric_limits<int>::min() || step > std::numeric_limits<int>::max()) return nullptr;
+        group = static_cast<int>(step);
+    }
     if (!map->Contains(group)) return nullptr;
     return GetConfigByStep(BuildStep{group, 0}, type);
 }

@@ -87,6 +87,17 @@ TEST_F(BuildCfgReaderTest, UnknownBuildTypeIsLoggedAndAnswersNeutrally) {
     EXPECT_EQ(build->GetNextGroupConfig(1, bad), nullptr);
 }
 
+// Found by fuzzing the table: the step to the next or previous group number overflowed.
+TEST_F(BuildCfgReaderTest, HomesAtTheEndsOfTheNumberRangeHaveNothingBeyondThem) {
+    build = BuildReader<Game_BuildCfgReader>(R"({"game_build": [
+        {"id": 1, "group": 2147483647, "buildId": 0}, {"id": 2, "group": -2147483648, "buildId": 0},
+        {"id": 3, "group": 2147483646, "buildId": 0}]})");
+    EXPECT_EQ(Id(build->GetNextGroupConfig(2147483647, BuildType::Normal)), -1);
+    EXPECT_EQ(Id(build->GetPreviousGroupConfig(-2147483648, BuildType::Normal)), -1);
+    EXPECT_EQ(Id(build->GetPreviousGroupConfig(2147483647, BuildType::Normal)), 3);
+    EXPECT_EQ(Id(build->GetNextGroupConfig(2147483646, BuildType::Normal)), 1);
+}
+
 TEST_F(BuildCfgReaderTest, RewardMarkNeedsAnIdOtherThanALoneZero) {
     struct Case {
         std::vector<int> ids;
