@@ -1,1 +1,1 @@
-game_benchmark(async_bench async_bench.cpp DEPS engine_async)
+game_benchmark(async_bench async_bench.cpp DEPS engine_async engine_testing_worlds)

@@ -11,9 +11,8 @@
 #include "engine/async/routine.h"
 #include "engine/async/task.h"
 #include "engine/async/waits.h"
-#include "engine/core/log.h"
-#include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
+#include "engine/testing/worlds/worlds.h"
 
 namespace {
 
@@ -21,11 +20,7 @@ constexpr float kFrame = 0.02f;
 
 class Host : public eng::Object {};
 
-void FreshWorld() {
-    eng::teardown::RunAll();
-    eng::loop::Reset();
-    eng::log::SetStderr(false);
-}
+using eng::testing::FreshWorld;
 
 void Report(benchmark::State& state, std::uint64_t allocsBefore, long long resumes) {
     const auto frames = static_cast<double>(state.iterations());

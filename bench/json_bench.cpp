@@ -1,133 +1,77 @@
-// Reading and writing a full player record through the declared field tables, against
-// the same record mapped by nlohmann-json's own macros (which write sorted members).
+// Reading and writing the game's own player record (PlayerSaveData, filled as the save
+// benchmark and the crash drill fill it) through its declared field tables, against the
+// same record mapped by nlohmann-json's own macros (which write sorted members); and the
+// level table's real rows read in config-row mode.
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <cstdint>
-#include <map>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "alloc_counter.h"
+#include "data/config/level_rows.h"
+#include "data/save/data_save_manager.h"
+#include "data/save/sample_records.h"
+#include "data/save/save_records.h"
+#include "engine/core/log.h"
+#include "engine/core/teardown.h"
 #include "engine/json/json.h"
+#include "engine/storage/store.h"
+
+// nlohmann's macros need the type's own namespace
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(DailyRankingData, baseChallengeNum, totalRankingPassNum)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(
+    PlayerSaveData, noAd, openMusic, openSound, openVibrate, openAutoRotate, itemDic, itemEndlessDic, itemUseDic,
+    itemPropUseCount, collectUnlockList, level, buildlevelData, areaId, dailyPassDic, dailyZeroTimeStamp,
+    dailyRankingData, skinUnlockList, cacheSkinId, currentSkinId, guideDic, isByteLeftBarCollected, autoReview,
+    isFirstPlay, interList, systemUnlockDic, itemUnlockRewardList, first_login_time, last_login_time,
+    total_ad_num, continuous_login_day, total_login_day, today_login_time, uid, uname, cur_round, EngineVersion,
+    max_win_streak, temp_max_win_streak, level_win_cnt, level_play_cnt, win_streak_for_act)
 
 namespace {
 
-struct RankingData {
-    int baseChallengeNum = 0;
-    int totalRankingPassNum = 0;
-};
-ENG_JSON_FIELDS(RankingData, baseChallengeNum, totalRankingPassNum)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RankingData, baseChallengeNum, totalRankingPassNum)
+namespace fs = std::filesystem;
 
-struct PlayerRecord {
-    bool noAd = false;
-    bool openMusic = true;
-    bool openSound = true;
-    bool openVibrate = true;
-    bool openAutoRotate = true;
-    std::map<std::string, int> itemDic;
-    std::map<std::string, std::int64_t> itemEndlessDic;
-    std::map<std::string, int> itemUseDic;
-    int itemPropUseCount = 0;
-    std::vector<int> collectUnlockList;
-    int level = 1;
-    std::map<std::string, int> buildlevelData;
-    int areaId = -1;
-    std::map<std::string, int> dailyPassDic;
-    std::int64_t dailyZeroTimeStamp = 0;
-    RankingData dailyRankingData;
-    std::vector<int> skinUnlockList{1};
-    int cacheSkinId = -1;
-    int currentSkinId = 1;
-    std::map<std::string, bool> guideDic;
-    bool isByteLeftBarCollected = false;
-    bool autoReview = false;
-    bool isFirstPlay = false;
-    std::vector<int> interList;
-    std::map<std::string, bool> systemUnlockDic;
-    std::vector<int> itemUnlockRewardList;
-    std::string first_login_time = "0";
-    std::string last_login_time = "0";
-    int total_ad_num = 0;
-    int continuous_login_day = 0;
-    int total_login_day = 0;
-    std::int64_t today_login_time = 0;
-    std::string uid;
-    std::string uname;
-    int cur_round = 1;
-    std::string EngineVersion;
-    int max_win_streak = 0;
-    int temp_max_win_streak = 0;
-    int level_win_cnt = 0;
-    int level_play_cnt = 0;
-    float win_rate = 0;
-};
+// The sample player, filled by the shared builder in a store of its own that is gone again.
+PlayerSaveData MakeRecord() {
+    eng::teardown::RunAll();
+    eng::log::SetStderr(false);
+    std::string pattern = (fs::temp_directory_path() / "json_bench_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    if (!eng::storage::OpenDefault((fs::path(pattern) / "game.db").string())) std::abort();
+    DataSaveManager& manager = DataSaveManager::instance();
+    manager.LoadData();
+    FillSampleRecords(manager);
+    PlayerSaveData record = *manager.GetData<PlayerSaveData>();
+    eng::teardown::RunAll();
+    std::error_code ec;
+    fs::remove_all(pattern, ec);
+    return record;
+}
 
-#define PLAYER_FIELDS                                                                                      \
-    noAd, openMusic, openSound, openVibrate, openAutoRotate, itemDic, itemEndlessDic, itemUseDic,          \
-        itemPropUseCount, collectUnlockList, level, buildlevelData, areaId, dailyPassDic,                  \
-        dailyZeroTimeStamp, dailyRankingData, skinUnlockList, cacheSkinId, currentSkinId, guideDic,        \
-        isByteLeftBarCollected, autoReview, isFirstPlay, interList, systemUnlockDic, itemUnlockRewardList, \
-        first_login_time, last_login_time, total_ad_num, continuous_login_day, total_login_day,            \
-        today_login_time, uid, uname, cur_round, EngineVersion, max_win_streak, temp_max_win_streak,       \
-        level_win_cnt, level_play_cnt, win_rate
-
-ENG_JSON_FIELDS(PlayerRecord, PLAYER_FIELDS)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PlayerRecord, PLAYER_FIELDS)
-
-PlayerRecord MakeRecord() {
-    PlayerRecord r;
-    for (int i = 1; i <= 12; ++i) r.itemDic[std::to_string(i)] = i * 17;
-    r.itemEndlessDic = {{"9", 1735689599000}, {"1100", 1735600000000}, {"1200", 0}};
-    for (int i = 1; i <= 8; ++i) r.itemUseDic[std::to_string(i)] = i;
-    r.itemPropUseCount = 31;
-    for (int i = 0; i < 40; ++i) r.collectUnlockList.push_back(i * 3);
-    r.level = 356;
-    for (int i = 1; i <= 10; ++i) r.buildlevelData[std::to_string(i)] = i % 4;
-    r.areaId = 3;
-    for (int i = 0; i < 7; ++i) r.dailyPassDic[std::to_string(20241220 + i)] = i * 2;
-    r.dailyZeroTimeStamp = 1735660800;
-    r.dailyRankingData = {120, 45};
-    r.skinUnlockList = {1, 2, 5, 7, 9};
-    r.currentSkinId = 5;
-    for (int i = 1; i <= 30; ++i) r.guideDic[std::to_string(i)] = i % 3 != 0;
-    r.autoReview = true;
-    r.interList = {3, 8, 15, 27, 40, 61};
-    for (int i = 1; i <= 22; ++i) r.systemUnlockDic[std::to_string(i)] = i < 15;
-    r.itemUnlockRewardList = {6, 7, 8};
-    r.first_login_time = "1730000000";
-    r.last_login_time = "1735689000";
-    r.total_ad_num = 88;
-    r.continuous_login_day = 6;
-    r.total_login_day = 64;
-    r.today_login_time = 1735689000;
-    r.uid = "u-8f3a2c91d4";
-    r.uname = "玩家8f3a";
-    r.cur_round = 2;
-    r.EngineVersion = "2022.3.21f1";
-    r.max_win_streak = 14;
-    r.level_win_cnt = 340;
-    r.level_play_cnt = 420;
-    r.win_rate = 0.81f;
-    return r;
+const PlayerSaveData& Record() {
+    static const PlayerSaveData record = MakeRecord();
+    return record;
 }
 
 const std::string& RecordText() {
-    static const std::string text = eng::json::ToText(MakeRecord());
+    static const std::string text = eng::json::ToText(Record());
     return text;
 }
 
 void FieldTables(const std::string& text) {
-    PlayerRecord r;
+    PlayerSaveData r;
     if (!eng::json::FromText(text, r)) std::abort();
     std::string out = eng::json::ToText(r);
     benchmark::DoNotOptimize(out);
 }
 
 void PlainNlohmann(const std::string& text) {
-    PlayerRecord r = nlohmann::json::parse(text).get<PlayerRecord>();
+    PlayerSaveData r = nlohmann::json::parse(text).get<PlayerSaveData>();
     std::string out = nlohmann::json(r).dump(4);
     benchmark::DoNotOptimize(out);
 }
@@ -144,34 +88,29 @@ void BM_ReadWriteRecord(benchmark::State& state) {
 BENCHMARK(BM_ReadWriteRecord<FieldTables>)->Name("ReadWriteRecord/field_tables");
 BENCHMARK(BM_ReadWriteRecord<PlainNlohmann>)->Name("ReadWriteRecord/plain_nlohmann");
 
-// Writing alone, as every save of a record does; the tree form is what analytics payloads and
-// write hooks build.
-void WriteText(const PlayerRecord& r) {
+// Writing alone, as every save of a record does (with the record's write hook, which adds
+// its key and dirty flag); the tree form is what analytics payloads and write hooks build,
+// and the tree dumped is the way records were written before ToText.
+void WriteText(const PlayerSaveData& r) {
     std::string out = eng::json::ToText(r);
     benchmark::DoNotOptimize(out);
 }
-void WriteTree(const PlayerRecord& r) {
+void WriteTree(const PlayerSaveData& r) {
     eng::json::OrderedJson tree = eng::json::ToJson(r);
     benchmark::DoNotOptimize(tree);
 }
-void WritePlainNlohmann(const PlayerRecord& r) {
+void WriteTreeDumped(const PlayerSaveData& r) {
+    std::string out = eng::json::Dump(eng::json::ToJson(r));
+    benchmark::DoNotOptimize(out);
+}
+void WritePlainNlohmann(const PlayerSaveData& r) {
     std::string out = nlohmann::json(r).dump(4);
     benchmark::DoNotOptimize(out);
 }
 
-// As every save record is: the fields plus a key and a dirty flag from a write hook.
-struct HookedPlayerRecord : PlayerRecord {
-    bool modify = true;
-    void JsonWriteExtra(eng::json::OrderedJson& out) const {
-        eng::json::WriteMember(out, "ID", 0);
-        eng::json::WriteMember(out, "IsModify", modify);
-    }
-};
-ENG_JSON_FIELDS_DERIVED(HookedPlayerRecord, PlayerRecord)
-
-template <void (*Work)(const PlayerRecord&)>
+template <void (*Work)(const PlayerSaveData&)>
 void BM_WriteRecord(benchmark::State& state) {
-    const PlayerRecord r = MakeRecord();
+    const PlayerSaveData& r = Record();
     const auto allocsBefore = bench::AllocationCount();
     for (auto _ : state) Work(r);
     state.counters["allocs_per_op"] = benchmark::Counter(
@@ -180,28 +119,16 @@ void BM_WriteRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteRecord<WriteText>)->Name("WriteRecord/to_text");
 BENCHMARK(BM_WriteRecord<WriteTree>)->Name("WriteRecord/to_json_tree");
+BENCHMARK(BM_WriteRecord<WriteTreeDumped>)->Name("WriteRecord/tree_dumped");
 BENCHMARK(BM_WriteRecord<WritePlainNlohmann>)->Name("WriteRecord/plain_nlohmann");
 
-void BM_WriteHookedRecord(benchmark::State& state) {
-    HookedPlayerRecord r;
-    static_cast<PlayerRecord&>(r) = MakeRecord();
-    const auto allocsBefore = bench::AllocationCount();
-    for (auto _ : state) {
-        std::string out = eng::json::ToText(r);
-        benchmark::DoNotOptimize(out);
-    }
-    state.counters["allocs_per_op"] = benchmark::Counter(
-        static_cast<double>(bench::AllocationCount() - allocsBefore), benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_WriteHookedRecord)->Name("WriteRecord/to_text_with_hook");
-
 void ReadFieldTables(const std::string& text) {
-    PlayerRecord r;
+    PlayerSaveData r;
     if (!eng::json::FromText(text, r)) std::abort();
     benchmark::DoNotOptimize(r);
 }
 void ReadPlainNlohmann(const std::string& text) {
-    PlayerRecord r = nlohmann::json::parse(text).get<PlayerRecord>();
+    PlayerSaveData r = nlohmann::json::parse(text).get<PlayerSaveData>();
     benchmark::DoNotOptimize(r);
 }
 BENCHMARK(BM_ReadWriteRecord<ReadFieldTables>)->Name("ReadRecord/field_tables");
@@ -226,29 +153,8 @@ void BM_FieldTablesOverPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_FieldTablesOverPlain);
 
-// A config table: rows read in config-row mode, against parsing the same bytes alone.
-struct LevelRow {
-    int id = 0;
-    std::string name;
-    int language_id = 0;
-    std::string template_path;
-    std::vector<int> nail_ids;
-    std::vector<int> match_indexs;
-    std::vector<int> match_colors;
-    std::vector<int> match_colors_rd;
-    std::string bg_path;
-    std::string icon_path;
-    std::string info_scale;
-    std::vector<float> info_angle;
-    float rotate_strength = 0;
-    int random_color = 0;
-    std::vector<int> box_weights;
-    int isUseweight = 0;
-    int difficult = 0;
-};
-ENG_JSON_FIELDS(LevelRow, id, name, language_id, template_path, nail_ids, match_indexs, match_colors,
-                match_colors_rd, bg_path, icon_path, info_scale, info_angle, rotate_strength, random_color,
-                box_weights, isUseweight, difficult)
+// The level table: rows read in config-row mode, against parsing the same bytes alone.
+using LevelRow = GameConfig::Game_LevelCfg;
 
 const std::string& TableText() {
     static const std::string text = [] {

@@ -1,1 +1,1 @@
-game_benchmark(scene_step_bench scene_step_bench.cpp DEPS engine_scene)
+game_benchmark(scene_step_bench scene_step_bench.cpp DEPS engine_scene engine_testing_worlds)

@@ -6,36 +6,16 @@
 #include <cstdint>
 
 #include "alloc_counter.h"
-#include "engine/core/log.h"
-#include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
-#include "engine/loop/time.h"
-#include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "engine/testing/worlds/worlds.h"
 
 namespace {
 
 // One frame is exactly one fixed step, so every frame runs the same phases.
 constexpr float kFrame = 0.02f;
 
-class Spinner : public eng::Component {
-protected:
-    void Update() override {
-        angle_ += eng::Time::DeltaTime();
-        benchmark::DoNotOptimize(angle_);
-    }
-    void FixedUpdate() override { ++fixedSteps_; }
-
-private:
-    float angle_ = 0.0f;
-    int fixedSteps_ = 0;
-};
-
-void FreshWorld() {
-    eng::teardown::RunAll();
-    eng::loop::Reset();
-    eng::log::SetStderr(false);
-}
+using eng::testing::FreshWorld;
 
 void Report(benchmark::State& state, std::uint64_t allocsBefore) {
     const auto frames = static_cast<double>(state.iterations());
@@ -45,9 +25,7 @@ void Report(benchmark::State& state, std::uint64_t allocsBefore) {
 }
 
 void StepScene(benchmark::State& state) {
-    FreshWorld();
-    eng::scene::EnsureHooks();
-    for (int64_t i = 0; i < state.range(0); ++i) eng::GameObject::Create("Spinner")->AddComponent<Spinner>();
+    eng::testing::SpinnerWorld(static_cast<int>(state.range(0)));
     // first frames start the components and grow the world's lists to size
     for (int i = 0; i < 3; ++i) eng::loop::Step(kFrame);
 

@@ -1,1 +1,1 @@
-game_benchmark(template_instantiate_bench template_instantiate_bench.cpp DEPS engine_template)
+game_benchmark(template_instantiate_bench template_instantiate_bench.cpp DEPS engine_template engine_testing_worlds)

@@ -9,13 +9,12 @@
 
 #include "alloc_counter.h"
 #include "engine/assets/assets.h"
-#include "engine/core/log.h"
-#include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/world.h"
 #include "engine/template/fields.h"
 #include "engine/template/template.h"
+#include "engine/testing/worlds/worlds.h"
 
 namespace {
 
@@ -28,9 +27,7 @@ public:
 };
 
 void FreshWorld() {
-    eng::teardown::RunAll();
-    eng::loop::Reset();
-    eng::log::SetStderr(false);
+    eng::testing::FreshWorld();
     eng::ComponentRegistry::Register<Nail>("Nail");
     ENG_TEMPLATE_FIELD(Nail, colour);
     ENG_TEMPLATE_FIELD(Nail, depth);

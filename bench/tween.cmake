@@ -1,1 +1,1 @@
-game_benchmark(tween_bench tween_bench.cpp DEPS engine_tween)
+game_benchmark(tween_bench tween_bench.cpp DEPS engine_tween engine_testing_worlds)

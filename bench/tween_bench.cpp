@@ -8,22 +8,17 @@
 #include <cstdint>
 
 #include "alloc_counter.h"
-#include "engine/core/log.h"
-#include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
+#include "engine/testing/worlds/worlds.h"
 
 namespace {
 
 constexpr float kFrame = 0.02f;
 
-void FreshWorld() {
-    eng::teardown::RunAll();
-    eng::loop::Reset();
-    eng::log::SetStderr(false);
-}
+using eng::testing::FreshWorld;
 
 void Report(benchmark::State& state, std::uint64_t allocsBefore) {
     const auto frames = static_cast<double>(state.iterations());

@@ -11,6 +11,9 @@
 #include "data/save/player_records.h"
 #include "engine/core/log.h"
 #include "engine/core/number.h"
+#include "engine/host/desktop/desktop_host.h"
+#include "engine/host/host.h"
+#include "engine/net/http.h"
 #include "engine/loop/loop.h"
 #include "engine/storage/store.h"
 #include "engine/system/paths.h"
@@ -68,6 +71,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // on the desktop the SDK's answers come from the desktop host, which keeps its store
+    // orders beside the game's data but apart from it, as the phone's store does
+    auto sdk = eng::host::DesktopHostOptions::FromEnvironment();
+    sdk.storePath = options.dataDir / "sdk_store.db";
+    eng::host::Install(eng::host::MakeDesktopHost(std::move(sdk)));
+
     auto& saves = DataSaveManager::instance();
     saves.LoadData();
     auto* player = saves.GetData<PlayerSaveData>();
@@ -88,6 +97,8 @@ int main(int argc, char** argv) {
                           frame, GameConfig::ConfigData::game_level->GetAll().size(),
                           GameConfig::ConfigData::game_language->GetAll().size())
                   .c_str());
+    const std::string backend = eng::net::BackendBaseUrl();
+    std::puts(fmt::format("backend: {0}", backend.empty() ? "none (GAME_BACKEND_URL unset)" : backend).c_str());
     std::puts(fmt::format("ran {0} frames; saved to {1}{2}", options.frames, storePath, saved ? "" : " (FAILED)").c_str());
     return saved ? 0 : 1;
 }

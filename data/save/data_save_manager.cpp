@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include "data/save/prefs_data_service.h"
+#include "engine/core/guard.h"
 #include "engine/core/object.h"
 #include "engine/storage/store.h"
 #include "framework/bus/game_global_event_config.h"
@@ -132,11 +133,7 @@ bool DataSaveManager::SaveData(std::string_view name) {
 }
 
 void DataSaveManager::OnSaveAllData() {
-    try {
-        SaveData();
-    } catch (const std::exception& e) {
-        QuenraLogger::LogError(fmt::format("save-all failed: {0}", e.what()));
-    }
+    eng::Guarded("save-all", [this] { SaveData(); });
 }
 
 bool DataSaveManager::ClearData() {

@@ -116,19 +116,22 @@ private:
     std::vector<std::shared_ptr<Sprite>> sprites_;
 };
 
-// ".ogg" and ".wav": kept as bytes until the audio backend decodes them.
+// ".ogg" and ".wav": kept as bytes until the audio backend decodes them. The audio
+// module's loader reads the length; the plain loader leaves it 0.
 class AudioClip final : public Asset {
 public:
-    AudioClip(std::string format, std::string bytes)
-        : Asset(Kind::Clip), format_(std::move(format)), bytes_(std::move(bytes)) {}
+    AudioClip(std::string format, std::string bytes, float lengthSeconds = 0.0f)
+        : Asset(Kind::Clip), format_(std::move(format)), bytes_(std::move(bytes)), length_(lengthSeconds) {}
     const std::string& Format() const { return format_; }
     const std::string& Bytes() const { return bytes_; }
+    float Length() const { return length_; }
     // The clip's name: the file name without folder and extension.
     std::string Name() const;
 
 private:
     std::string format_;
     std::string bytes_;
+    float length_ = 0.0f;
 };
 
 }  // namespace eng::assets

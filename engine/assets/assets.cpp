@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/test_hooks.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
@@ -242,9 +243,7 @@ struct State {
     std::vector<std::pair<std::shared_ptr<detail::Operation>, std::int64_t>> opNotify;
     std::vector<std::shared_ptr<detail::Operation>> operations;
 
-    int hookId = 0;
-    std::int64_t hookFrame = 0;
-    std::int64_t lastPumpFrame = 0;
+    loop::ModuleHooks hooks;
 
     std::filesystem::path rootOverride;
     std::filesystem::path defaultRoot;
@@ -275,21 +274,12 @@ State& S() {
         g_state->world = ++g_worlds;
         g_state->defaultRoot = DefaultRoot();
         teardown::Register([] {
-            if (g_state && g_state->hookId != 0 && Time::FrameCount() >= g_state->lastPumpFrame &&
-                Time::FrameCount() >= g_state->hookFrame) {
-                loop::RemoveHook(g_state->hookId);
-            }
+            if (g_state) g_state->hooks.Remove();
             g_state.reset();
         });
     }
     auto& s = *g_state;
-    // a loop reset drops every hook and winds the frame count back: hook in again
-    bool loopWasReset = Time::FrameCount() < s.lastPumpFrame || Time::FrameCount() < s.hookFrame;
-    if (s.hookId == 0 || loopWasReset) {
-        s.hookId = loop::AddHook(Phase::Async, Pump);
-        s.hookFrame = Time::FrameCount();
-        s.lastPumpFrame = 0;
-    }
+    s.hooks.Ensure([](loop::ModuleHooks& h) { h.Add(Phase::Async, Pump); });
     return s;
 }
 
@@ -303,13 +293,7 @@ template <typename Handle, typename Fn>
 void RunCallbacks(std::vector<Fn> callbacks, const Handle& handle) {
     for (auto& cb : callbacks) {
         if (!cb) continue;
-        try {
-            cb(handle);
-        } catch (const std::exception& e) {
-            log::Error(std::string("asset callback failed: ") + e.what());
-        } catch (...) {
-            log::Error("asset callback failed");
-        }
+        Guarded("asset callback", [&] { cb(handle); });
     }
 }
 
@@ -390,7 +374,6 @@ void Pump() {
     auto& s = S();
     std::uint64_t world = s.world;
     std::int64_t frame = Time::FrameCount();
-    s.lastPumpFrame = frame;
 
     std::vector<std::shared_ptr<detail::LoadOp>> ready;
     auto keep = std::stable_partition(s.pending.begin(), s.pending.end(),

@@ -11,6 +11,7 @@
 #include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
+#include "engine/testing/worlds/worlds.h"
 
 namespace eng {
 namespace {
@@ -24,15 +25,8 @@ public:
 
 class RoutineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        teardown::RunAll();
-        loop::Reset();
-        log::SetStderr(false);
-    }
-    void TearDown() override {
-        teardown::RunAll();
-        loop::Reset();
-    }
+    void SetUp() override { testing::FreshWorld(); }
+    void TearDown() override { testing::FreshWorld(); }
     static void Steps(int n, float dt = 0.1f) {
         for (int i = 0; i < n; ++i) loop::Step(dt);
     }
@@ -55,6 +49,35 @@ TEST_F(RoutineTest, FirstPhaseRunsInsideTheStartCall) {
     EXPECT_EQ(frames, 0);
     Steps(3);
     EXPECT_EQ(frames, 3);
+}
+
+// A reset the scheduler never saw a frame of: before any frame, or with frames stepped after
+// it before the next routine starts.
+TEST_F(RoutineTest, ALoopResetTheSchedulerMissedDoesNotStallRoutinesNorCostOthersTheirHooks) {
+    struct Case {
+        int before;
+        int between;
+    };
+    for (Case c : {Case{0, 0}, Case{0, 4}, Case{3, 5}}) {
+        testing::FreshWorld();
+        Host host;
+        std::vector<std::string> seen;
+        int first = 0;
+        int second = 0;
+        StartRoutine(host, Counter(seen, &first));
+        Steps(c.before);
+        loop::Reset();
+        Steps(c.between);
+        int other = 0;
+        loop::AddHook(Phase::Update, [&other] { ++other; });  // may be given an id the scheduler had
+        StartRoutine(host, Counter(seen, &second));
+        Steps(2);
+        EXPECT_EQ(first, c.before + 2) << c.before << "/" << c.between;
+        EXPECT_EQ(second, 2) << c.before << "/" << c.between;
+        teardown::RunAll();
+        Steps(1);
+        EXPECT_EQ(other, 3) << c.before << "/" << c.between;
+    }
 }
 
 TEST_F(RoutineTest, RoutinesStopWhenTheHostGoesInactiveAndStayStopped) {
@@ -127,8 +150,7 @@ TEST_F(RoutineTest, WaitsResumeInTheirPhases) {
          1},
     };
     for (const auto& c : cases) {
-        teardown::RunAll();
-        loop::Reset();
+        testing::FreshWorld();
         Host host;
         Phase phase = Phase::Count;
         std::int64_t frame = -1;

@@ -24,10 +24,8 @@ struct WaitList {
 };
 
 struct SchedulerState {
-    bool installed = false;
+    loop::ModuleHooks hooks;
     bool teardownRegistered = false;
-    std::vector<int> hooks;
-    std::int64_t lastFrameSeen = 0;
 
     WaitList frameWaits;  // routine phase: frames, seconds, conditions, events
     WaitList fixedWaits;
@@ -173,22 +171,16 @@ void RunPass(WaitList& list) {
 
 void Teardown();
 
-void Install() {
-    auto& s = S();
-    s.hooks.clear();
-    s.hooks.push_back(loop::AddHook(Phase::Routines, [] {
-        S().lastFrameSeen = Time::FrameCount();
-        RunPass(S().frameWaits);
-    }));
-    s.hooks.push_back(loop::AddHook(Phase::FixedResume, [] {
+void Install(loop::ModuleHooks& h) {
+    h.Add(Phase::Routines, [] { RunPass(S().frameWaits); });
+    h.Add(Phase::FixedResume, [] {
         ++S().fixedPasses;
         RunPass(S().fixedWaits);
-    }));
-    s.hooks.push_back(loop::AddHook(Phase::EndOfFrame, [] {
+    });
+    h.Add(Phase::EndOfFrame, [] {
         ++S().endPasses;
         RunPass(S().endWaits);
-    }));
-    s.installed = true;
+    });
 }
 
 void Teardown() {
@@ -216,8 +208,7 @@ void Teardown() {
         }
     }
     for (auto h : s.pendingDestroy) h.destroy();
-    for (int id : s.hooks) loop::RemoveHook(id);
-    s.hooks.clear();
+    s.hooks.Remove();
     s.frameWaits = {};
     s.fixedWaits = {};
     s.endWaits = {};
@@ -226,8 +217,6 @@ void Teardown() {
     s.scratch.clear();
     s.fixedPasses = 0;
     s.endPasses = 0;
-    s.lastFrameSeen = 0;
-    s.installed = false;
     s.teardownRegistered = false;
 }
 
@@ -322,9 +311,7 @@ void LogFailure(const Frame& frame) {
 
 void EnsureInstalled() {
     auto& s = S();
-    // the loop's own reset drops every hook; its clock going back tells us
-    if (s.installed && Time::FrameCount() < s.lastFrameSeen) s.installed = false;
-    if (!s.installed) Install();
+    s.hooks.Ensure(Install);
     if (!s.teardownRegistered) {
         s.teardownRegistered = true;
         teardown::Register([] { Teardown(); });

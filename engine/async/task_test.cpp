@@ -12,21 +12,15 @@
 #include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
+#include "engine/testing/worlds/worlds.h"
 
 namespace eng {
 namespace {
 
 class TaskTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        teardown::RunAll();
-        loop::Reset();
-        log::SetStderr(false);
-    }
-    void TearDown() override {
-        teardown::RunAll();
-        loop::Reset();
-    }
+    void SetUp() override { testing::FreshWorld(); }
+    void TearDown() override { testing::FreshWorld(); }
     static void Steps(int n, float dt = 0.1f) {
         for (int i = 0; i < n; ++i) loop::Step(dt);
     }
@@ -64,8 +58,7 @@ TEST_F(TaskTest, DelaysCountOnTheirOwnClock) {
         std::int64_t expected;  // frame of the resume, time scale 0.5, frames of 0.1 s
     };
     for (Case c : {Case{Clock::Scaled, 4}, Case{Clock::Unscaled, 2}, Case{Clock::Real, 2}}) {
-        teardown::RunAll();
-        loop::Reset();
+        testing::FreshWorld();
         Time::SetTimeScale(0.5f);
         std::int64_t resumed = -1;
         auto task = [](Clock clock, std::int64_t* at) -> Task<> {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/core/delegate.h"
+#include "engine/core/guard.h"
+#include "engine/core/lazy.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/teardown.h"
@@ -119,6 +123,70 @@ TEST(Teardown, AThrowingHookIsLoggedAndTheRestStillRun) {
     EXPECT_EQ(order, (std::vector<int>{3, 1}));
     EXPECT_EQ(teardown::Count(), 0);
     EXPECT_TRUE(capture.Contains("reset failed"));
+}
+
+// Counts what it made and freed, so the holder's teardown can be seen.
+struct Tally {
+    static int made;
+    static int freed;
+    int value = 7;
+    Tally() { ++made; }
+    ~Tally() { ++freed; }
+    Tally(const Tally&) = delete;
+    Tally& operator=(const Tally&) = delete;
+};
+int Tally::made = 0;
+int Tally::freed = 0;
+
+TEST(Lazy, IsMadeOnFirstUseAndDroppedByTheTeardownOnce) {
+    teardown::RunAll();
+    static Lazy<Tally> held;
+    Tally::made = Tally::freed = 0;
+    EXPECT_EQ(held.Peek(), nullptr);
+    held.Get().value = 9;
+    EXPECT_EQ(held.Get().value, 9);
+    EXPECT_EQ(Tally::made, 1);
+    EXPECT_EQ(teardown::Count(), 1);
+    held.Reset();  // dropped by hand: made again, its teardown hook not doubled
+    EXPECT_EQ(held.Get().value, 7);
+    EXPECT_EQ(teardown::Count(), 1);
+    teardown::RunAll();
+    EXPECT_EQ(held.Peek(), nullptr);
+    EXPECT_EQ(Tally::made, 2);
+    EXPECT_EQ(Tally::freed, 2);
+    held.Get();  // used again after a teardown: registers again
+    EXPECT_EQ(teardown::Count(), 1);
+    teardown::RunAll();
+    EXPECT_EQ(Tally::freed, 3);
+}
+
+TEST(Guarded, AnyThrowIsLoggedUnderItsBoundaryAndAnswersTheNeutralValue) {
+    struct Case {
+        const char* name;
+        std::function<int()> call;
+        int answer;
+        const char* logged;  // null: nothing logged
+    };
+    const Case cases[] = {
+        {"returns", [] { return 5; }, 5, nullptr},
+        {"standard", []() -> int { throw std::runtime_error("row gone"); }, -1, "row count failed: row gone"},
+        {"non-standard", []() -> int { throw 42; }, -1, "row count failed: unknown exception"},
+    };
+    for (const Case& c : cases) {
+        LogCapture capture;
+        log::SetStderr(false);
+        int named = 0;
+        auto name = [&named] {
+            ++named;
+            return std::string("row count");
+        };
+        EXPECT_EQ(Guarded(name, c.call, -1), c.answer) << c.name;
+        EXPECT_EQ(Guarded(name, c.call), c.answer == -1 ? 0 : c.answer) << c.name;  // T{} when none is given
+        Guarded("row count", [&c] { c.call(); });
+        EXPECT_EQ(named, c.logged != nullptr ? 2 : 0) << c.name;  // the name is only made on failure
+        EXPECT_EQ(capture.Count(c.logged != nullptr ? c.logged : "failed"), c.logged != nullptr ? 3 : 0) << c.name;
+        log::SetStderr(true);
+    }
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST(Number, FixedRoundsTheExactValueHalvesAwayFromZero) {
         {9.96, 1, "10.0"},
         {999.5, 0, "1000"},
         {1.0, 3, "1.000"},
-        {-0.001, 2, "-0.00"},  // the sign of a negative that rounds to zero stays
+        {-0.001, 2, "0.00"},  // a zero result carries no sign
         {1e-300, 2, "0.00"},
         {123456789.0, 0, "123456789"},
         {1e21, 1, "1000000000000000000000.0"},
@@ -218,6 +218,50 @@ TEST(Number, RoundingToPlacesScalesInBinary) {
     // the counting label rounds a float to one place and shows the shortest text
     EXPECT_EQ(FormatShortest(RoundHalfToEven(static_cast<double>(0.3f), 1)), "0.3");
     EXPECT_EQ(RoundHalfToEven(0.25f, 1), 0.2f);
+}
+
+TEST(Number, FloatsRoundToPlacesAsTheWidenedDouble) {
+    struct Case {
+        float value;
+        int digits;
+        float widened;    // the float becomes a double first, then scales
+        float inFloat;    // scaled and rounded in float
+    };
+    const std::vector<Case> cases = {
+        {1.45f, 1, 1.5f, 1.4f},    // 1.4500000477 widened; 14.5 exactly in float
+        {1.55f, 1, 1.5f, 1.6f},    // 1.5499999523 widened; 15.5 exactly in float
+        {-1.45f, 1, -1.5f, -1.4f},
+        {0.25f, 1, 0.2f, 0.2f},    // exact halves agree
+        {2.5f, 0, 2.0f, 2.0f},
+        {1.005f, 2, 1.0f, 1.0f},
+        {0.125f, 10, 0.125f, 0.125f},  // past the float's six places the widened form still rounds
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundHalfToEven(c.value, c.digits), c.widened) << c.value;
+        EXPECT_EQ(RoundHalfToEvenScaledInFloat(c.value, c.digits), c.inFloat) << c.value;
+    }
+    EXPECT_EQ(FormatShortest(RoundHalfToEven(1.45f, 1)), "1.5");
+}
+
+TEST(Number, FixedTextsOfZeroCarryNoSign) {
+    struct Case {
+        double value;
+        int decimals;
+        bool grouping;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {-0.0, 0, false, "0"},
+        {-0.0, 1, false, "0.0"},
+        {-0.04, 1, false, "0.0"},
+        {-0.049999, 1, true, "0.0"},
+        {-0.4, 0, true, "0"},
+        {-1e-300, 2, false, "0.00"},
+        {-0.05, 1, false, "-0.1"},  // 0.05000000000000000277 rounds away from zero
+        {-0.5, 0, false, "-1"},
+        {-1234.0, 1, true, "-1,234.0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals, c.grouping), c.text) << c.value;
 }
 
 }  // namespace

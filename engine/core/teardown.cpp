@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 
 namespace eng::teardown {
@@ -24,13 +25,7 @@ void RunAll() {
         Hooks().clear();
         for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
             // the hooks are gone from the registry now, so one that throws must not skip the rest
-            try {
-                (*it)();
-            } catch (const std::exception& e) {
-                log::Error(std::string("teardown hook failed: ") + e.what());
-            } catch (...) {
-                log::Error("teardown hook failed");
-            }
+            Guarded("teardown hook", *it);
         }
     }
 }

@@ -5,8 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/input/inject.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
@@ -36,24 +37,21 @@ struct State {
     std::array<bool, kButtons> up{};
     glm::vec3 acceleration{0.0f, -1.0f, 0.0f};
     std::function<bool()> overUi;
-    int hook = 0;
-};
+    loop::ModuleHooks hooks;
 
-State* g_state = nullptr;
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() { hooks.Remove(); }
+};
 
 void Pump();
 
 State& S() {
-    if (g_state == nullptr) {
-        g_state = new State();
-        g_state->hook = loop::AddHook(Phase::Pump, Pump, -100);
-        teardown::Register([] {
-            loop::RemoveHook(g_state->hook);
-            delete g_state;
-            g_state = nullptr;
-        });
-    }
-    return *g_state;
+    static Lazy<State> state;
+    State& s = state.Get();
+    s.hooks.Ensure([](loop::ModuleHooks& h) { h.Add(Phase::Pump, Pump, -100); });
+    return s;
 }
 
 Touch* FindTouch(State& s, int finger) {
@@ -211,12 +209,7 @@ Pointer PrimaryPointer() {
 bool IsPointerOverUi() {
     auto& s = S();
     if (!s.overUi) return false;
-    try {
-        return s.overUi();
-    } catch (...) {
-        log::Error("pointer-over-UI query failed");
-        return false;
-    }
+    return Guarded("pointer-over-UI query", s.overUi, false);
 }
 
 void SetPointerOverUiQuery(std::function<bool()> query) { S().overUi = std::move(query); }

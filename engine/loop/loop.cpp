@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/loop/time.h"
 
@@ -47,6 +48,9 @@ LoopState& S() {
     return state;
 }
 
+// outside LoopState: a Reset must not wind it back
+std::uint64_t g_generation = 1;
+
 void RunPhase(Phase phase) {
     auto& s = S();
     s.current = phase;
@@ -61,13 +65,7 @@ void RunPhase(Phase phase) {
         auto it = std::find_if(now.begin(), now.end(), [id](const Hook& h) { return h.id == id; });
         if (it == now.end()) continue;
         const auto fn = it->fn;  // the hook may remove itself
-        try {
-            (*fn)();
-        } catch (const std::exception& e) {
-            log::Error(std::string("loop hook failed: ") + e.what());
-        } catch (...) {
-            log::Error("loop hook failed");
-        }
+        Guarded("loop hook", *fn);
     }
     s.running[static_cast<size_t>(phase)] = std::move(ids);
 }
@@ -128,7 +126,31 @@ void RemoveHook(int id) {
 
 Phase CurrentPhase() { return S().current; }
 
-void Reset() { S() = LoopState{}; }
+void Reset() {
+    S() = LoopState{};
+    ++g_generation;
+}
+
+std::uint64_t Generation() { return g_generation; }
+
+void ModuleHooks::Add(Phase phase, std::function<void()> hook, int order) {
+    if (!Current()) Forget();
+    ids_.push_back(AddHook(phase, std::move(hook), order));
+    generation_ = g_generation;
+    hooked_ = true;
+}
+
+void ModuleHooks::Remove() {
+    if (Current()) {
+        for (int id : ids_) RemoveHook(id);
+    }
+    Forget();
+}
+
+void ModuleHooks::Forget() {
+    ids_.clear();
+    hooked_ = false;
+}
 
 }  // namespace loop
 

@@ -74,5 +74,28 @@ TEST_F(LoopTest, LowerOrderRunsFirstAndAThrowingHookDoesNotStopTheFrame) {
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
 }
 
+TEST_F(LoopTest, ModuleHooksComeBackAfterEveryResetAndNeverRemoveAnotherModulesHook) {
+    loop::ModuleHooks mine;
+    int runs = 0;
+    int other = 0;
+    auto ensure = [&] { return mine.Ensure([&](loop::ModuleHooks& h) { h.Add(Phase::Update, [&] { ++runs; }); }); };
+    EXPECT_TRUE(ensure());
+    EXPECT_FALSE(ensure());
+    loop::Reset();  // before any frame: the frame count cannot tell
+    EXPECT_FALSE(mine.Current());
+    loop::AddHook(Phase::Update, [&] { ++other; });  // given the id mine had
+    mine.Remove();                                   // stale: leaves the other hook alone
+    loop::Step(0.01f);
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(ensure());
+    loop::Step(0.01f);
+    EXPECT_EQ(runs, 1);
+    mine.Remove();
+    loop::Step(0.01f);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(other, 3);
+}
+
 }  // namespace
 }  // namespace eng

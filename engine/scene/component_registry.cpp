@@ -3,8 +3,9 @@
 #include <exception>
 #include <unordered_map>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/core/weak.h"
 #include "engine/scene/world_detail.h"
 
@@ -34,21 +35,9 @@ struct Registry {
     std::unordered_map<std::string, std::vector<MethodEntry>> methods;
 };
 
-Registry*& Slot() {
-    static Registry* registry = nullptr;
-    return registry;
-}
-
 Registry& R() {
-    auto& slot = Slot();
-    if (slot == nullptr) {
-        slot = new Registry();
-        teardown::Register([] {
-            delete Slot();
-            Slot() = nullptr;
-        });
-    }
-    return *slot;
+    static Lazy<Registry> registry;
+    return registry.Get();
 }
 
 const ClassEntry* ClassOf(const Component& c) {
@@ -134,14 +123,7 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view className)
         log::Error("component class " + e.name + " cannot be created by name");
         return nullptr;
     }
-    try {
-        return e.factory();
-    } catch (const std::exception& ex) {
-        log::Error("creating " + e.name + " failed: " + ex.what());
-    } catch (...) {
-        log::Error("creating " + e.name + " failed");
-    }
-    return nullptr;
+    return Guarded([&e] { return "creating " + e.name; }, e.factory);
 }
 
 Component* ComponentRegistry::Add(GameObject& object, std::string_view className) {
@@ -155,14 +137,8 @@ std::unique_ptr<Component> ComponentRegistry::Copy(const Component& component) {
     auto it = r.byType.find(std::type_index(typeid(component)));
     // only the exact class: a base's copier would slice off the subclass
     if (it == r.byType.end() || !r.classes[it->second].copier) return nullptr;
-    try {
-        return r.classes[it->second].copier(component);
-    } catch (const std::exception& ex) {
-        log::Error("copying " + r.classes[it->second].name + " failed: " + ex.what());
-    } catch (...) {
-        log::Error("copying " + r.classes[it->second].name + " failed");
-    }
-    return nullptr;
+    const ClassEntry& e = r.classes[it->second];
+    return Guarded([&e] { return "copying " + e.name; }, [&] { return e.copier(component); });
 }
 
 bool ComponentRegistry::Invoke(Component& component, std::string_view method, const std::string* arg) {
@@ -177,13 +153,7 @@ bool ComponentRegistry::Invoke(Component& component, std::string_view method, co
     // counted as a callback: what the method destroys at once stays allocated until the
     // frame's Destroy phase, so the method (and its caller) may still touch itself
     ++scene_detail::State().callbackDepth;
-    try {
-        call(component, arg);
-    } catch (const std::exception& ex) {
-        log::Error("method " + std::string(method) + " failed: " + ex.what());
-    } catch (...) {
-        log::Error("method " + std::string(method) + " failed");
-    }
+    Guarded([method] { return "method " + std::string(method); }, [&] { call(component, arg); });
     --scene_detail::State().callbackDepth;
     return true;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,46 +15,16 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
 #include "engine/testing/app_fixture.h"
+#include "engine/testing/worlds/worlds.h"
 
 namespace eng {
 namespace {
 
 using Strings = std::vector<std::string>;
 
-Strings& Events() {
-    static Strings events;
-    return events;
-}
+using testing::Probe;
 
-// Writes every callback it receives as "<tag>.<callback>"; throws from the one named.
-class Probe : public Component {
-public:
-    Probe() = default;
-    explicit Probe(std::string tag, std::string throwIn = "")
-        : tag(std::move(tag)), throwIn(std::move(throwIn)) {}
-    std::string tag;
-    std::string throwIn;
-    bool logFixed = false;
-
-protected:
-    void Awake() override { Note("Awake"); }
-    void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); }
-    void Update() override { Note("Update"); }
-    void FixedUpdate() override {
-        if (logFixed) Note("FixedUpdate");
-    }
-    void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
-    void OnApplicationFocus(bool focused) override { Note(focused ? "Focus" : "Blur"); }
-    void OnApplicationQuit() override { Note("Quit"); }
-
-private:
-    void Note(const std::string& what) {
-        Events().push_back(tag + "." + what);
-        if (what == throwIn) throw std::runtime_error("probe failed on purpose");
-    }
-};
+Strings& Events() { return Probe::Events(); }
 
 class LifecycleTest : public testing::AppFixture {
 protected:
@@ -63,11 +34,7 @@ protected:
         ComponentRegistry::Register<Probe>("Probe");
     }
     // Events since the last call.
-    Strings Take() {
-        Strings out = std::move(Events());
-        Events().clear();
-        return out;
-    }
+    static Strings Take() { return Probe::Take(); }
     // A frame long enough for no fixed step, so only Start and Update show.
     void Frame() { StepFrames(1, 0.01f); }
 };
@@ -305,37 +272,25 @@ TEST_F(LifecycleTest, DestroyWithADelayWaitsForScaledTime) {
     EXPECT_FALSE(weakFrozen);
 }
 
+// Each callback kind throws in turn, from the first of two probes on one object: the events of a
+// whole life (wake, two frames with a fixed step each, destroy) are those of a run that never throws.
 TEST_F(LifecycleTest, AThrowingCallbackEndsOnlyItself) {
-    struct Case {
-        std::string callback;
-        Strings expected;  // events of the thrower and its sibling over two frames
-    };
-    const std::vector<Case> cases = {
-        {"Awake",
-         {"bad.Awake", "bad.OnEnable", "good.Awake", "good.OnEnable", "bad.Start", "good.Start", "bad.Update",
-          "good.Update", "bad.Update", "good.Update"}},
-        {"OnEnable",
-         {"bad.Awake", "bad.OnEnable", "good.Awake", "good.OnEnable", "bad.Start", "good.Start", "bad.Update",
-          "good.Update", "bad.Update", "good.Update"}},
-        {"Start",
-         {"bad.Awake", "bad.OnEnable", "good.Awake", "good.OnEnable", "bad.Start", "good.Start", "bad.Update",
-          "good.Update", "bad.Update", "good.Update"}},
-        {"Update",
-         {"bad.Awake", "bad.OnEnable", "good.Awake", "good.OnEnable", "bad.Start", "good.Start", "bad.Update",
-          "good.Update", "bad.Update", "good.Update"}},
-    };
-    for (const auto& c : cases) {
-        Log().Clear();
+    auto life = [this](const std::string& throwIn) {
         auto* go = GameObject::Create("Thrower");
-        go->AddComponent<Probe>("bad", c.callback);
-        go->AddComponent<Probe>("good");
-        Frame();
-        Frame();
-        EXPECT_EQ(Take(), c.expected) << c.callback;
-        EXPECT_TRUE(Log().Contains(c.callback + " of Probe on Thrower failed: probe failed on purpose"))
-            << c.callback;
+        go->AddComponent<Probe>("bad", throwIn)->logFixed = true;
+        go->AddComponent<Probe>("good")->logFixed = true;
+        StepFrames(2, 0.02f);
         DestroyImmediate(go);
-        Take();
+        return Take();
+    };
+    const Strings calm = life("");
+    for (const std::string kind : {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "OnDisable", "OnDestroy"}) {
+        ASSERT_NE(std::find(calm.begin(), calm.end(), "bad." + kind), calm.end()) << kind;
+        Log().Clear();
+        EXPECT_EQ(life(kind), calm) << kind;
+        EXPECT_EQ(Log().Count(kind + " of Probe on Thrower failed: probe failed on purpose"),
+                  kind == "FixedUpdate" || kind == "Update" ? 2 : 1)
+            << kind;
     }
 }
 
@@ -490,6 +445,33 @@ TEST_F(LifecycleTest, ALoopResetWithoutTeardownDoesNotSilenceTheWorld) {
     Take();
     Frame();
     EXPECT_EQ(Take(), (Strings{"b.Start", "a.Update", "b.Update"}));
+}
+
+// A reset the world never saw a frame of: before any frame, or with frames stepped after it
+// before the next call into the scene.
+TEST_F(LifecycleTest, ALoopResetTheWorldMissedDoesNotSilenceItNorCostOthersTheirHooks) {
+    struct Case {
+        int before;
+        int between;
+    };
+    for (Case c : {Case{0, 0}, Case{0, 4}, Case{3, 5}}) {
+        testing::FreshWorld();
+        GameObject::Create("A")->AddComponent<Probe>("a");
+        StepFrames(c.before, 0.01f);
+        loop::Reset();
+        StepFrames(c.between, 0.01f);
+        int other = 0;
+        loop::AddHook(Phase::Update, [&other] { ++other; });  // may be given an id the world had
+        GameObject::Create("B")->AddComponent<Probe>("b");
+        Take();
+        Frame();
+        Strings started = c.before == 0 ? Strings{"a.Start", "b.Start", "a.Update", "b.Update"}
+                                        : Strings{"b.Start", "a.Update", "b.Update"};
+        EXPECT_EQ(Take(), started) << c.before << "/" << c.between;
+        teardown::RunAll();
+        Frame();
+        EXPECT_EQ(other, 2) << c.before << "/" << c.between;
+    }
 }
 
 TEST_F(LifecycleTest, TeardownDestroysEveryObjectAndUnhooksTheWorld) {

@@ -8,34 +8,22 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/testing/app_fixture.h"
+#include "engine/testing/worlds/worlds.h"
 
 namespace eng {
 namespace {
 
 using Strings = std::vector<std::string>;
 
-Strings& Events() {
-    static Strings events;
-    return events;
-}
+using testing::Probe;
 
-class Tracer : public Component {
+Strings& Events() { return Probe::Events(); }
+
+// A probe whose copies say so in their tag.
+class Tracer : public Probe {
 public:
-    Tracer() = default;
-    explicit Tracer(std::string t) : tag(std::move(t)) {}
-    std::string tag;
-
-protected:
-    void Awake() override { Note("Awake"); }
-    void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); }
-    void Update() override { Note("Update"); }
-    void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
-    void OnCloned(const ObjectRemap&) override { tag += "-copy"; }
-
-private:
-    void Note(const char* what) { Events().push_back(tag + "." + what); }
+    Tracer() { cloneSuffix = "-copy"; }
+    explicit Tracer(std::string t) : Probe(std::move(t)) { cloneSuffix = "-copy"; }
 };
 
 enum class Action {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
@@ -35,24 +36,16 @@ WorldState& State() {
 
 WorldState& World() {
     auto& w = Raw();
-    // a loop reset without the teardown drops our hooks; the clock going back tells
-    if (w.hooked && Time::FrameCount() < w.lastFrameSeen) {
-        w.hookIds.clear();  // their ids are free for reuse now: never remove them
-        w.hooked = false;
-        w.lastFrameSeen = 0;
+    w.hooks.Ensure([](loop::ModuleHooks& h) {
+        h.Add(Phase::Start, [] { Access::RunStarts(); });
+        h.Add(Phase::FixedUpdate, [] { Access::RunFixedUpdates(); });
+        h.Add(Phase::Update, [] { Access::RunUpdates(); });
+        h.Add(Phase::Destroy, [] { Access::RunDestroys(); });
+        h.Add(Phase::SceneLoad, [] { Access::RunSceneLoad(); });
+    });
+    if (!w.registeredTeardown) {
         w.registeredTeardown = true;
-    }
-    if (!w.hooked) {
-        w.hooked = true;
-        w.hookIds = {
-            loop::AddHook(Phase::Start, [] { Access::RunStarts(); }),
-            loop::AddHook(Phase::FixedUpdate, [] { Access::RunFixedUpdates(); }),
-            loop::AddHook(Phase::Update, [] { Access::RunUpdates(); }),
-            loop::AddHook(Phase::Destroy, [] { Access::RunDestroys(); }),
-            loop::AddHook(Phase::SceneLoad, [] { Access::RunSceneLoad(); }),
-        };
-        if (!w.registeredTeardown) teardown::Register([] { Access::TearDown(); });
-        w.registeredTeardown = true;
+        teardown::Register([] { Access::TearDown(); });
     }
     return w;
 }
@@ -66,11 +59,11 @@ void Access::MarkDead(Object& o) {
     }
 }
 
-void Access::ReportFailure(Component& c, const char* what, const char* message) {
+std::string Access::CallbackName(const Component& c, const char* what) {
     std::string owner = c.gameObject_ != nullptr ? c.gameObject_->name_ : std::string("(detached)");
     std::string cls = ComponentRegistry::ClassNameOf(c);
     if (cls.empty()) cls = "component";
-    log::Error(std::string(what) + " of " + cls + " on " + owner + " failed: " + message);
+    return std::string(what) + " of " + cls + " on " + owner;
 }
 
 void Access::Wake(Component& c) {
@@ -358,7 +351,6 @@ GameObject* Access::Instantiate(const GameObject& original, GameObject* parent, 
 
 void Access::RunStarts() {
     auto& w = Raw();
-    w.lastFrameSeen = Time::FrameCount();
     // grows while it runs: a Start that creates objects gets theirs started this frame too
     for (size_t i = 0; i < w.pendingStart.size(); ++i) {  // NOLINT(modernize-loop-convert)
         Component* c = w.pendingStart[i];
@@ -481,22 +473,10 @@ void Access::ApplyLoad(const std::string& name) {
     DrainGraves();
     w.activeScene = name;
     auto builder = it->second;  // the builder may register scenes
-    try {
-        builder();
-    } catch (const std::exception& e) {
-        log::Error("building scene " + name + " failed: " + e.what());
-    } catch (...) {
-        log::Error("building scene " + name + " failed");
-    }
+    Guarded([&name] { return "building scene " + name; }, builder);
     auto listeners = w.loadedListeners;
-    for (auto& [id, fn] : listeners) {
-        try {
-            fn(name);
-        } catch (const std::exception& e) {
-            log::Error("scene loaded listener failed: " + std::string(e.what()));
-        } catch (...) {
-            log::Error("scene loaded listener failed");
-        }
+    for (auto& entry : listeners) {
+        Guarded("scene loaded listener", [&] { entry.second(name); });
     }
 }
 
@@ -517,7 +497,7 @@ void Access::TearDown() {
     w.running.clear();
     w.pendingStart.clear();
     leftover.clear();
-    for (int id : w.hookIds) loop::RemoveHook(id);
+    w.hooks.Remove();
     w = WorldState();
 }
 

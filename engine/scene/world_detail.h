@@ -9,7 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/guard.h"
 #include "engine/core/object.h"
+#include "engine/loop/loop.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 
@@ -27,10 +29,8 @@ struct DelayedDestroy {
 };
 
 struct WorldState {
-    bool hooked = false;
+    loop::ModuleHooks hooks;
     bool registeredTeardown = false;
-    std::vector<int> hookIds;
-    std::int64_t lastFrameSeen = 0;  // a loop clock behind this means the loop was reset
 
     std::vector<std::unique_ptr<GameObject>> roots;
     // Woken, enabled components of active objects; a removed one leaves a null slot
@@ -65,7 +65,8 @@ struct Access {
     // Runs a callback with the exception boundary and the callback depth counted.
     template <typename F>
     static void Call(Component& c, const char* what, F&& f);
-    static void ReportFailure(Component& c, const char* what, const char* message);
+    // "<what> of <Class> on <object>", the name a failed callback is logged under.
+    static std::string CallbackName(const Component& c, const char* what);
 
     static void Wake(Component& c);
     static void EnableIfNeeded(Component& c);
@@ -107,13 +108,7 @@ template <typename F>
 void Access::Call(Component& c, const char* what, F&& f) {
     auto& w = State();
     ++w.callbackDepth;
-    try {
-        f();
-    } catch (const std::exception& e) {
-        ReportFailure(c, what, e.what());
-    } catch (...) {
-        ReportFailure(c, what, "unknown exception");
-    }
+    Guarded([&c, what] { return CallbackName(c, what); }, f);
     --w.callbackDepth;
 }
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/core/number.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 
 namespace eng::device {
 
@@ -23,8 +23,8 @@ std::string ReadAll(const char* path) {
 }
 
 std::optional<Facts>& OverrideSlot() {
-    static std::optional<Facts> facts;
-    return facts;
+    static Lazy<std::optional<Facts>> facts;
+    return facts.Get();
 }
 
 Facts Probe() {
@@ -87,14 +87,6 @@ Facts Current() {
 }
 
 void SetOverride(const Facts& facts) {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        teardown::Register([] {
-            OverrideSlot().reset();
-            resetRegistered = false;
-        });
-    }
     OverrideSlot() = facts;
 }
 
@@ -112,20 +104,8 @@ struct Settings {
 };
 
 Settings& Current() {
-    static Settings settings;
-    return settings;
-}
-
-Settings& Changing() {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        teardown::Register([] {
-            Current() = Settings{};
-            resetRegistered = false;
-        });
-    }
-    return Current();
+    static Lazy<Settings> settings;
+    return settings.Get();
 }
 
 std::string FromEnv(const char* variable, std::string_view fallback) {
@@ -140,13 +120,13 @@ std::string Version() {
     return FromEnv("GAME_APP_VERSION", "1.0.0");
 }
 
-void SetVersion(std::string version) { Changing().version = std::move(version); }
+void SetVersion(std::string version) { Current().version = std::move(version); }
 
 std::string Name() {
     if (Current().name) return *Current().name;
     return FromEnv("GAME_APP_NAME", "game");
 }
 
-void SetName(std::string name) { Changing().name = std::move(name); }
+void SetName(std::string name) { Current().name = std::move(name); }
 
 }  // namespace eng::app

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 
 namespace eng::files {
 
@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::function<void(const fs::path&)>& BeforeOpen() {
-    static std::function<void(const fs::path&)> hook;
-    return hook;
+    static Lazy<std::function<void(const fs::path&)>> hook;
+    return hook.Get();
 }
 
 // Closes the descriptor on every way out.
@@ -90,17 +90,7 @@ ReadResult ReadUnder(const fs::path& root, const fs::path& path) {
 }
 
 namespace test_hooks {
-void SetBeforeOpen(std::function<void(const fs::path&)> hook) {
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        teardown::Register([] {
-            BeforeOpen() = nullptr;
-            registered = false;
-        });
-    }
-    BeforeOpen() = std::move(hook);
-}
+void SetBeforeOpen(std::function<void(const fs::path&)> hook) { BeforeOpen() = std::move(hook); }
 }  // namespace test_hooks
 
 }  // namespace eng::files

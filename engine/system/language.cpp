@@ -3,15 +3,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 
 namespace eng::language {
 
 namespace {
 
 std::optional<SystemLanguage>& Override() {
-    static std::optional<SystemLanguage> value;
-    return value;
+    static Lazy<std::optional<SystemLanguage>> value;
+    return value.Get();
 }
 
 std::string Lower(std::string_view text) {
@@ -77,14 +77,6 @@ SystemLanguage System() {
 }
 
 void SetOverride(SystemLanguage language) {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        teardown::Register([] {
-            Override().reset();
-            resetRegistered = false;
-        });
-    }
     Override() = language;
 }
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/system/device.h"
 
 namespace eng::paths {
@@ -19,20 +19,8 @@ struct Overrides {
 };
 
 Overrides& Current() {
-    static Overrides overrides;
-    return overrides;
-}
-
-Overrides& Changing() {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        teardown::Register([] {
-            Current() = Overrides{};
-            resetRegistered = false;
-        });
-    }
-    return Current();
+    static Lazy<Overrides> overrides;
+    return overrides.Get();
 }
 
 std::optional<fs::path> FromEnv(const char* variable) {
@@ -91,8 +79,8 @@ fs::path Cache() {
     return Created(Data() / "cache");
 }
 
-void SetData(fs::path path) { Changing().data = std::move(path); }
-void SetCache(fs::path path) { Changing().cache = std::move(path); }
+void SetData(fs::path path) { Current().data = std::move(path); }
+void SetCache(fs::path path) { Current().cache = std::move(path); }
 
 DeleteResult DeleteFolder(const fs::path& path) {
     DeleteResult result;

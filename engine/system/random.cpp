@@ -5,7 +5,7 @@
 #include <random>
 
 #include "engine/core/number.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/system/clock.h"
 
 namespace eng {
@@ -74,13 +74,12 @@ namespace random {
 
 namespace {
 std::optional<Random>& SharedSlot() {
-    static std::optional<Random> shared;
-    return shared;
+    static Lazy<std::optional<Random>> shared;
+    return shared.Get();
 }
 
 void Install(std::uint64_t seed) {
     auto& slot = SharedSlot();
-    if (!slot) teardown::Register([] { SharedSlot().reset(); });
     slot.emplace(seed);
 }
 }  // namespace

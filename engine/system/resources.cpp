@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/system/files.h"
 
 namespace eng::resources {
@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::optional<fs::path>& RootOverride() {
-    static std::optional<fs::path> root;
-    return root;
+    static Lazy<std::optional<fs::path>> root;
+    return root.Get();
 }
 
 // Relative, forward-slash paths only: nothing that could name a file outside the root.
@@ -62,14 +62,6 @@ fs::path Root() {
 }
 
 void SetRoot(fs::path root) {
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        teardown::Register([] {
-            RootOverride().reset();
-            resetRegistered = false;
-        });
-    }
     RootOverride() = std::move(root);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 
 namespace eng::screen {
 
@@ -16,21 +16,8 @@ struct State {
 };
 
 State& Current() {
-    static State state;
-    return state;
-}
-
-bool resetRegistered = false;
-
-State& Changing() {
-    if (!resetRegistered) {
-        resetRegistered = true;
-        teardown::Register([] {
-            Current() = State{};
-            resetRegistered = false;
-        });
-    }
-    return Current();
+    static Lazy<State> state;
+    return state.Get();
 }
 
 }  // namespace
@@ -40,7 +27,7 @@ int Height() { return Current().height; }
 
 bool SetSize(int width, int height) {
     if (width < 1 || height < 1) return false;
-    State& state = Changing();
+    State& state = Current();
     state.width = width;
     state.height = height;
     if (state.safeArea) {
@@ -59,7 +46,7 @@ Rect SafeArea() {
 }
 
 bool SetSafeArea(Rect area) {
-    State& state = Changing();
+    State& state = Current();
     const float left = std::max(area.x, 0.0f);
     const float bottom = std::max(area.y, 0.0f);
     const float right = std::min(area.x + area.width, static_cast<float>(state.width));
@@ -69,7 +56,7 @@ bool SetSafeArea(Rect area) {
     return true;
 }
 
-void ClearSafeArea() { Changing().safeArea.reset(); }
+void ClearSafeArea() { Current().safeArea.reset(); }
 
 float AspectRatio() { return static_cast<float>(Height()) / static_cast<float>(Width()); }
 

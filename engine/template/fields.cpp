@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/transform.h"
 
@@ -22,21 +22,9 @@ struct Registry {
     std::unordered_map<std::type_index, std::vector<const FieldTable*>> byClass;
 };
 
-Registry*& Slot() {
-    static Registry* registry = nullptr;
-    return registry;
-}
-
 Registry& R() {
-    auto& slot = Slot();
-    if (slot == nullptr) {
-        slot = new Registry();
-        teardown::Register([] {
-            delete Slot();
-            Slot() = nullptr;
-        });
-    }
-    return *slot;
+    static Lazy<Registry> registry;
+    return registry.Get();
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene_manager.h"
@@ -58,21 +58,9 @@ using detail::Tree;
 
 const std::string kNoName;
 
-std::map<std::string, NodeReader>*& ReaderSlot() {
-    static std::map<std::string, NodeReader>* readers = nullptr;
-    return readers;
-}
-
 std::map<std::string, NodeReader>& Readers() {
-    auto& slot = ReaderSlot();
-    if (slot == nullptr) {
-        slot = new std::map<std::string, NodeReader>();
-        teardown::Register([] {
-            delete ReaderSlot();
-            ReaderSlot() = nullptr;
-        });
-    }
-    return *slot;
+    static Lazy<std::map<std::string, NodeReader>> readers;
+    return readers.Get();
 }
 
 // ---- parsing: the shape of the text, checked once per template

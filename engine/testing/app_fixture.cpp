@@ -12,6 +12,7 @@
 #include "engine/loop/time.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/world.h"
+#include "engine/testing/worlds/worlds.h"
 
 namespace eng::testing {
 
@@ -50,10 +51,7 @@ void Dump(const GameObject& o, int depth, std::string& out) {
 AppFixture::AppFixture() = default;
 AppFixture::~AppFixture() = default;
 
-void AppFixture::Reset() {
-    teardown::RunAll();
-    loop::Reset();
-}
+void AppFixture::Reset() { FreshWorld(); }
 
 void AppFixture::SetUp() {
     Reset();

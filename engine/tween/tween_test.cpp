@@ -6,10 +6,12 @@
 
 #include "engine/async/component_routines.h"
 #include "engine/async/task.h"
+#include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
 #include "engine/scene/world.h"
 #include "engine/testing/app_fixture.h"
+#include "engine/testing/worlds/worlds.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
 
@@ -35,6 +37,33 @@ TEST_F(TweenTest, AMoveReachesItsEndInItsDurationAndCompletesOnce) {
     Steps(3);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(CountFor(t), 0);
+}
+
+// A reset the tweens never saw a frame of: before any frame, or with frames stepped after it
+// before the next tween is made.
+TEST_F(TweenTest, ALoopResetTheTweensMissedDoesNotFreezeThemNorCostOthersTheirHooks) {
+    struct Case {
+        int before;
+        int between;
+    };
+    for (Case c : {Case{0, 0}, Case{0, 4}, Case{3, 5}}) {
+        eng::testing::FreshWorld();
+        float a = 0.0f;
+        float b = 0.0f;
+        To<float>([&a] { return a; }, [&a](float v) { a = v; }, 100.0f, 100.0f).SetEase(Ease::Linear);
+        Steps(c.before);
+        loop::Reset();
+        Steps(c.between);
+        int other = 0;
+        loop::AddHook(Phase::Update, [&other] { ++other; });  // may be given an id the tweens had
+        To<float>([&b] { return b; }, [&b](float v) { b = v; }, 100.0f, 100.0f).SetEase(Ease::Linear);
+        Steps(2);
+        EXPECT_NEAR(a, static_cast<float>(c.before + 2) * kDt, 1e-3f) << c.before << "/" << c.between;
+        EXPECT_NEAR(b, 2 * kDt, 1e-3f) << c.before << "/" << c.between;
+        eng::teardown::RunAll();
+        Steps(1);
+        EXPECT_EQ(other, 3) << c.before << "/" << c.between;
+    }
 }
 
 TEST_F(TweenTest, StartValuesAreCapturedAfterTheDelayAndRestartReturnsToThem) {
@@ -116,6 +145,29 @@ TEST_F(TweenTest, TweensEndOnTheFrameTheirTimeIsUp) {
         StepFrames(1, c.dt);
         EXPECT_TRUE(done) << c.name;
         DestroyImmediate(t->GetGameObject());
+    }
+}
+
+// A callback that sets its own slot while it runs keeps what it set: another callback, or none.
+TEST_F(TweenTest, ACompletionCallbackThatReplacesOrClearsItselfKeepsWhatItSet) {
+    for (bool clear : {true, false}) {
+        float v = 0.0f;
+        std::vector<std::string> calls;
+        Tween tw = To<float>([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 0.2f).SetAutoKill(false);
+        tw.OnComplete([&] {
+            calls.push_back("first");
+            if (clear) {
+                tw.OnComplete(nullptr);
+            } else {
+                tw.OnComplete([&] { calls.push_back("second"); });
+            }
+            tw.Restart();
+        });
+        Steps(6);
+        const std::vector<std::string> expected =
+            clear ? std::vector<std::string>{"first"} : std::vector<std::string>{"first", "second"};
+        EXPECT_EQ(calls, expected) << clear;
+        tw.Kill();
     }
 }
 

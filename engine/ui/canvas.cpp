@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/screen.h"
@@ -14,15 +14,8 @@ namespace eng::ui {
 
 namespace {
 std::vector<Weak<Canvas>>& Registry() {
-    static std::vector<Weak<Canvas>>* list = nullptr;
-    if (list == nullptr) {
-        list = new std::vector<Weak<Canvas>>();
-        teardown::Register([] {
-            delete list;
-            list = nullptr;
-        });
-    }
-    return *list;
+    static Lazy<std::vector<Weak<Canvas>>> list;
+    return list.Get();
 }
 }  // namespace
 

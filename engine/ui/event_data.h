@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/weak.h"
 #include "engine/scene/game_object.h"
@@ -136,13 +137,7 @@ bool Execute(GameObject* go, PointerEventData& data, void (H::*fn)(PointerEventD
         auto* h = dynamic_cast<H*>(c);
         if (h == nullptr) continue;
         any = true;
-        try {
-            (h->*fn)(data);
-        } catch (const std::exception& ex) {
-            log::Error(std::string("UI event handler failed on ") + go->Name() + ": " + ex.what());
-        } catch (...) {
-            log::Error("UI event handler failed on " + go->Name());
-        }
+        Guarded([go] { return "UI event handler on " + go->Name(); }, [&] { (h->*fn)(data); });
     }
     return any;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/input/input.h"
 #include "engine/loop/time.h"
 #include "engine/ui/canvas.h"
@@ -13,15 +13,8 @@ namespace eng::ui {
 
 namespace {
 std::vector<Weak<EventSystem>>& Systems() {
-    static std::vector<Weak<EventSystem>>* list = nullptr;
-    if (list == nullptr) {
-        list = new std::vector<Weak<EventSystem>>();
-        teardown::Register([] {
-            delete list;
-            list = nullptr;
-        });
-    }
-    return *list;
+    static Lazy<std::vector<Weak<EventSystem>>> list;
+    return list.Get();
 }
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 
 namespace eng::ui {
 
@@ -98,17 +98,9 @@ struct Registry {
     std::unordered_map<std::string, std::shared_ptr<Font>> byName;
     std::shared_ptr<Font> fallback;
 };
-Registry* g_registry = nullptr;
-
 Registry& R() {
-    if (g_registry == nullptr) {
-        g_registry = new Registry();
-        teardown::Register([] {
-            delete g_registry;
-            g_registry = nullptr;
-        });
-    }
-    return *g_registry;
+    static Lazy<Registry> registry;
+    return registry.Get();
 }
 }  // namespace
 

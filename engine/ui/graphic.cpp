@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 
@@ -11,28 +12,16 @@ namespace eng::ui {
 
 namespace {
 using Resolver = std::function<std::shared_ptr<const Sprite>(const std::string&)>;
-Resolver* g_resolver = nullptr;
+Lazy<Resolver> g_resolver;
 }  // namespace
 
-void SetSpriteResolver(Resolver resolver) {
-    if (g_resolver == nullptr) {
-        g_resolver = new Resolver();
-        teardown::Register([] {
-            delete g_resolver;
-            g_resolver = nullptr;
-        });
-    }
-    *g_resolver = std::move(resolver);
-}
+void SetSpriteResolver(Resolver resolver) { g_resolver.Get() = std::move(resolver); }
 
 std::shared_ptr<const Sprite> ResolveSprite(const std::string& name) {
     if (name.empty()) return nullptr;
-    if (g_resolver != nullptr && *g_resolver) {
-        try {
-            if (auto s = (*g_resolver)(name)) return s;
-        } catch (const std::exception& e) {
-            log::Error(std::string("sprite lookup failed for ") + name + ": " + e.what());
-        }
+    if (const Resolver* resolver = g_resolver.Peek(); resolver != nullptr && *resolver) {
+        if (auto s = Guarded([&name] { return "sprite lookup for " + name; }, [&] { return (*resolver)(name); }))
+            return s;
     }
     auto s = std::make_shared<Sprite>();
     auto slash = name.rfind('/');

@@ -2,8 +2,9 @@
 
 #include <cctype>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/core/utf.h"
 #include "engine/ui/text.h"
 
@@ -14,27 +15,15 @@ struct FocusState {
     Weak<InputField> focused;
     std::function<void(bool)> textInput;
 };
-FocusState* g_focus = nullptr;
-
 FocusState& F() {
-    if (g_focus == nullptr) {
-        g_focus = new FocusState();
-        teardown::Register([] {
-            delete g_focus;
-            g_focus = nullptr;
-        });
-    }
-    return *g_focus;
+    static Lazy<FocusState> focus;
+    return focus.Get();
 }
 
 void SwitchTextInput(bool on) {
     auto& f = F();
     if (!f.textInput) return;
-    try {
-        f.textInput(on);
-    } catch (const std::exception& e) {
-        log::Error(std::string("text input switch failed: ") + e.what());
-    }
+    Guarded("text input switch", [&] { f.textInput(on); });
 }
 
 bool Accepts(InputField::ContentType type, char32_t c, const std::string& current) {

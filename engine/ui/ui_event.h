@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/delegate.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/weak.h"
 #include "engine/scene/component.h"
@@ -54,13 +55,7 @@ public:
         auto copy = listeners_;
         for (auto& l : copy) {
             if (!l) continue;
-            try {
-                l(args...);
-            } catch (const std::exception& e) {
-                log::Error(std::string("UI listener failed: ") + e.what());
-            } catch (...) {
-                log::Error("UI listener failed");
-            }
+            Guarded("UI listener", [&] { l(args...); });
         }
     }
 

@@ -3,8 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/input/input.h"
 #include "engine/loop/loop.h"
 #include "engine/system/screen.h"
@@ -18,24 +19,19 @@ namespace eng::ui {
 namespace {
 
 struct SystemState {
-    std::vector<int> hooks;
+    loop::ModuleHooks hooks;
     std::vector<std::pair<int, std::function<void()>>> late;
     int nextLate = 1;
+
+    SystemState() = default;
+    SystemState(const SystemState&) = delete;
+    SystemState& operator=(const SystemState&) = delete;
+    ~SystemState() { hooks.Remove(); }
 };
 
-SystemState* g_state = nullptr;
+Lazy<SystemState> g_state;
 
-SystemState& S() {
-    if (g_state == nullptr) {
-        g_state = new SystemState();
-        teardown::Register([] {
-            for (int id : g_state->hooks) loop::RemoveHook(id);
-            delete g_state;
-            g_state = nullptr;
-        });
-    }
-    return *g_state;
-}
+SystemState& S() { return g_state.Get(); }
 
 }  // namespace
 
@@ -43,17 +39,17 @@ glm::vec2 ScreenSize() { return {static_cast<float>(screen::Width()), static_cas
 void SetScreenSize(glm::vec2 pixels) { screen::SetSize(static_cast<int>(pixels.x), static_cast<int>(pixels.y)); }
 
 void EnsureHooks() {
-    auto& s = S();
-    if (!s.hooks.empty()) return;
     input::EnsureHooked();
-    // before the scene's component updates, so a click's effects are seen the same frame
-    s.hooks.push_back(loop::AddHook(
-        Phase::Update,
-        [] {
-            if (EventSystem* es = EventSystem::Current()) es->Process();
-        },
-        -100));
-    s.hooks.push_back(loop::AddHook(Phase::Layout, [] { UpdateCanvases(); }));
+    S().hooks.Ensure([](loop::ModuleHooks& h) {
+        // before the scene's component updates, so a click's effects are seen the same frame
+        h.Add(
+            Phase::Update,
+            [] {
+                if (EventSystem* es = EventSystem::Current()) es->Process();
+            },
+            -100);
+        h.Add(Phase::Layout, [] { UpdateCanvases(); });
+    });
 }
 
 void UpdateCanvases() {
@@ -64,13 +60,7 @@ void UpdateCanvases() {
     }
     RebuildChangedLayouts();
     auto late = S().late;
-    for (auto& [id, fn] : late) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            log::Error(std::string("late layout callback failed: ") + e.what());
-        }
-    }
+    for (auto& entry : late) Guarded("late layout callback", entry.second);
 }
 
 int AddLateLayoutCallback(std::function<void()> fn) {
@@ -81,8 +71,9 @@ int AddLateLayoutCallback(std::function<void()> fn) {
 }
 
 void RemoveLateLayoutCallback(int id) {
-    if (g_state == nullptr) return;
-    std::erase_if(g_state->late, [id](const auto& p) { return p.first == id; });
+    SystemState* s = g_state.Peek();
+    if (s == nullptr) return;
+    std::erase_if(s->late, [id](const auto& p) { return p.first == id; });
 }
 
 }  // namespace eng::ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
@@ -31,6 +32,25 @@ void PubSubManager::Register(std::string_view msgId, int targetId, PlainHandler 
     auto temp = SDQueue.Dequeue();
     temp->ResetData(msgId, targetId, std::move(callback), false);
     AddSub(std::move(temp));
+}
+
+void PubSubManager::Register(std::string_view msgId, const eng::Object& owner, PayloadHandler callback) {
+    auto temp = SDQueue.Dequeue();
+    temp->ResetData(msgId, owner.GetInstanceId(), std::move(callback), false);
+    Watch(*temp, owner);
+    AddSub(std::move(temp));
+}
+
+void PubSubManager::Register(std::string_view msgId, const eng::Object& owner, PlainHandler callback) {
+    auto temp = SDQueue.Dequeue();
+    temp->ResetData(msgId, owner.GetInstanceId(), std::move(callback), false);
+    Watch(*temp, owner);
+    AddSub(std::move(temp));
+}
+
+void PubSubManager::Watch(SubscribeData& record, const eng::Object& owner) {
+    record.Owner = owner.Life();
+    record.HasOwner = true;
 }
 
 void PubSubManager::AddSub(std::unique_ptr<SubscribeData> temp) {
@@ -84,7 +104,18 @@ void PubSubManager::unRegister(int targetId) {
     for (const auto& id : ids) unRegister(id, targetId);
 }
 
+void PubSubManager::DropDeadOwner(const SubscribeData& sub) {
+    // every subscription of the owner goes at once, so this is said once per owner
+    eng::log::Warning("PubSubManager: owner " + std::to_string(sub.TargetId) + " of " + sub.MsgId +
+                      " was destroyed without unRegister; its subscriptions are dropped");
+    unRegister(sub.TargetId);
+}
+
 void PubSubManager::unRegister(std::string_view msgId, int targetId) {
+    if (auto owned = IdToMsgs.find(targetId); owned != IdToMsgs.end()) {
+        std::erase(owned->second, msgId);
+        if (owned->second.empty()) IdToMsgs.erase(owned);
+    }
     auto it = MsgMap.find(msgId);
     if (it == MsgMap.end()) return;
     auto& list = it->second;
@@ -158,6 +189,10 @@ void PubSubManager::Notice(const std::string& msgId, const std::any& param) {
     for (std::size_t i = list.subs.size(); i-- > 0;) {
         SubscribeData* sub = list.subs[i].get();
         if (sub == nullptr) continue;
+        if (sub->OwnerGone()) {
+            DropDeadOwner(*sub);  // leaves a hole here; the record lives until the pass ends
+            continue;
+        }
         if (sub->Callback0) {
             sub->Callback0(param);
         } else if (sub->Callback1) {

@@ -29,6 +29,10 @@ public:
 
     void Register(std::string_view msgId, int targetId, PayloadHandler callback);
     void Register(std::string_view msgId, int targetId, PlainHandler callback);
+    // Under the owner's instance id, and watched: once the owner is destroyed its
+    // subscriptions are skipped and dropped (logged once), even without an unRegister.
+    void Register(std::string_view msgId, const eng::Object& owner, PayloadHandler callback);
+    void Register(std::string_view msgId, const eng::Object& owner, PlainHandler callback);
     void Publish(std::string_view msgId, std::any param = {});
     void unRegister(int targetId);
     void unRegister(std::string_view msgId, int targetId);
@@ -38,6 +42,8 @@ public:
 
     int QueuedCount() const { return static_cast<int>(queued_); }
     int SubscriberCount(std::string_view msgId) const;
+    // Owners holding at least one subscription.
+    int OwnerCount() const { return static_cast<int>(IdToMsgs.size()); }
 
 private:
     struct StringHash {
@@ -54,6 +60,8 @@ private:
     };
 
     void AddSub(std::unique_ptr<SubscribeData> temp);
+    void Watch(SubscribeData& record, const eng::Object& owner);
+    void DropDeadOwner(const SubscribeData& sub);
     void Notice(const std::string& msgId, const std::any& param);
     void Release(std::unique_ptr<SubscribeData> record);
     void Compact();

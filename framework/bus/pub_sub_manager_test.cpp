@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -290,6 +291,70 @@ TEST_F(BusTest, AFreshWorldStartsWithAnEmptyBus) {
     Pass();
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(Bus().SubscriberCount("ping"), 0);
+}
+
+// Owners that leave message by message must leave the owner index too, or it grows for ever.
+TEST_F(BusTest, OwnersThatUnsubscribeMessageByMessageLeaveNothingBehind) {
+    std::vector<std::string> calls;
+    for (int i = 0; i < 1000; ++i) {
+        Listener a("a", &calls);
+        Bus().Register("ping", a.id_, a.Plain());
+        Bus().Register("pong", a.id_, a.Payload());
+        Bus().unRegister("ping", a.id_);
+        EXPECT_EQ(Bus().OwnerCount(), 1);
+        Bus().unRegister("pong", a.id_);
+    }
+    EXPECT_EQ(Bus().OwnerCount(), 0);
+    Listener b("b", &calls);
+    Bus().Register("ping", b.id_, b.Plain());
+    Bus().Register("pong", b.id_, b.Plain());
+    Bus().unRegister("ping", b.id_);
+    Bus().unRegister(b.id_);  // what is left goes by owner as before
+    EXPECT_EQ(Bus().OwnerCount(), 0);
+    EXPECT_EQ(Bus().SubscriberCount("pong"), 0);
+}
+
+// An owner registered as an object is watched, so a forgotten unRegister costs a log line, not a crash.
+struct ObjectListener : eng::Object {
+    explicit ObjectListener(std::string name, std::vector<std::string>* calls)
+        : name_(std::move(name)), calls_(calls) {}
+    void OnPlain() { calls_->push_back(name_ + ":n"); }
+    void OnPayload(const std::any&) { calls_->push_back(name_ + ":p"); }
+    PlainHandler Plain() { return {this, &ObjectListener::OnPlain}; }
+    PayloadHandler Payload() { return {this, &ObjectListener::OnPayload}; }
+    std::string name_;
+    std::vector<std::string>* calls_;
+};
+
+TEST_F(BusTest, ADestroyedObjectOwnerIsSkippedAndDroppedAndLoggedOnce) {
+    struct Case {
+        const char* name;
+        bool killedDuringThePass;  // by a handler called before it in the same pass
+    };
+    for (Case c : {Case{"before the pass", false}, Case{"during the pass", true}}) {
+        eng::teardown::RunAll();
+        std::vector<std::string> calls;
+        auto gone = std::make_unique<ObjectListener>("gone", &calls);
+        ObjectListener live("live", &calls);
+        Bus().Register("ping", *gone, gone->Plain());
+        Bus().Register("pong", *gone, gone->Payload());
+        Bus().Register("ping", live, live.Plain());
+        Bus().Register("ping", live, PayloadHandler([&] (const std::any&) { gone.reset(); }, &live, 1));
+        Bus().Register("pong", live, live.Payload());
+        if (!c.killedDuringThePass) gone.reset();
+        for (int round = 0; round < 2; ++round) {
+            Bus().Publish("ping");
+            Bus().Publish("pong");
+            Pass();
+        }
+        EXPECT_EQ(calls, (std::vector<std::string>{"live:n", "live:p", "live:n", "live:p"})) << c.name;
+        EXPECT_EQ(Log().Count("destroyed without unRegister"), 1) << c.name;
+        EXPECT_EQ(Bus().SubscriberCount("ping"), 2) << c.name;
+        EXPECT_EQ(Bus().SubscriberCount("pong"), 1) << c.name;
+        EXPECT_EQ(Bus().OwnerCount(), 1) << c.name;
+        Bus().unRegister(live.GetInstanceId());
+        Log().Clear();
+    }
 }
 
 }  // namespace

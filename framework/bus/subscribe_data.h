@@ -1,10 +1,12 @@
 #pragma once
 
 #include <any>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/core/delegate.h"
+#include "engine/core/object.h"
 
 namespace Orvane {
 
@@ -22,6 +24,15 @@ struct SubscribeData {
     PlainHandler Callback1;
     bool Once = false;
     std::any Param;
+    // set when registered with the owner object: a dead owner's subscription is never called
+    std::weak_ptr<eng::ObjectLife> Owner;
+    bool HasOwner = false;
+
+    bool OwnerGone() const {
+        if (!HasOwner) return false;
+        auto life = Owner.lock();
+        return !life || !life->alive;
+    }
 
     void ResetData(std::string_view msgId, int targetId, PayloadHandler callback, bool once) {
         MsgId.assign(msgId);
@@ -44,6 +55,8 @@ struct SubscribeData {
         Callback1 = {};
         Param.reset();
         Once = false;
+        Owner.reset();
+        HasOwner = false;
     }
 };
 

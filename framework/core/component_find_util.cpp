@@ -1,27 +1,15 @@
 #include "framework/core/component_find_util.h"
 
-#include <optional>
-
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 
 namespace Orvane {
 namespace {
 
 using Cache = std::unordered_map<int, std::map<std::string, eng::Weak<eng::Object>, std::less<>>>;
 
-std::optional<Cache>& Holder() {
-    static std::optional<Cache> cache;
-    return cache;
-}
+eng::Lazy<Cache> g_cache;
 
-Cache& cacheDic() {
-    auto& holder = Holder();
-    if (!holder) {
-        holder.emplace();
-        eng::teardown::Register([] { Holder().reset(); });
-    }
-    return *holder;
-}
+Cache& cacheDic() { return g_cache.Get(); }
 
 }  // namespace
 
@@ -36,11 +24,11 @@ eng::GameObject* ComponentFindUtil::Find(std::string_view path, const eng::Trans
 }
 
 void ComponentFindUtil::Destroy(const eng::Transform* transform) {
-    if (transform != nullptr && Holder()) cacheDic().erase(transform->GetInstanceId());
+    if (transform != nullptr && g_cache.Peek() != nullptr) cacheDic().erase(transform->GetInstanceId());
 }
 
 int ComponentFindUtil::CachedCount(const eng::Transform* transform) {
-    if (transform == nullptr || !Holder()) return 0;
+    if (transform == nullptr || g_cache.Peek() == nullptr) return 0;
     auto it = cacheDic().find(transform->GetInstanceId());
     return it == cacheDic().end() ? 0 : static_cast<int>(it->second.size());
 }

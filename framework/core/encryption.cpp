@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 
 namespace Orvane {
 namespace {
@@ -20,8 +20,8 @@ constexpr std::string_view kBuiltInKey = "58271946302817465920384756102938";
 using Key = std::array<unsigned char, 32>;
 
 std::optional<Key>& CachedKey() {
-    static std::optional<Key> key;
-    return key;
+    static eng::Lazy<std::optional<Key>> key;
+    return key.Get();
 }
 
 const Key& KeyArray() {
@@ -40,7 +40,6 @@ const Key& KeyArray() {
         Key key{};
         for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<unsigned char>(text[i]);
         cached = key;
-        eng::teardown::Register([] { CachedKey().reset(); });
     }
     return *cached;
 }

@@ -7,7 +7,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/core/log.h"
-#include "engine/core/teardown.h"
+#include "engine/core/lazy.h"
 #include "engine/loop/time.h"
 #include "engine/system/device.h"
 #include "engine/system/resources.h"
@@ -36,8 +36,8 @@ int ParseInt(std::string_view text) {
 }
 
 std::optional<PhoneTypes>& Phone() {
-    static std::optional<PhoneTypes> type;
-    return type;
+    static eng::Lazy<std::optional<PhoneTypes>> type;
+    return type.Get();
 }
 
 int HexByte(std::string_view hex, std::size_t at) {
@@ -127,7 +127,6 @@ float GetTargetValByRatio(float defaultVal, float maxVal, bool useSafeArea, bool
 void InitPhoneType() {
     auto facts = eng::device::Current();
     PhoneTypes type = ClassifyPhone(facts.processorFrequencyMHz, facts.memoryMB, facts.processorCount);
-    if (!Phone()) eng::teardown::Register([] { Phone().reset(); });
     Phone() = type;
     eng::Time::SetQualityLevel(type == PhoneTypes::low ? 0 : (type == PhoneTypes::medium ? 2 : 4));
     eng::Time::SetTargetFrameRate(60);

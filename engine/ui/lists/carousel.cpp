@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/loop/time.h"
 #include "engine/scene/world.h"
@@ -253,11 +254,7 @@ void CarouselBase::LayoutCells() {
         if (s->bound != data) {
             s->bound = data;
             if (s->component != nullptr) s->component->dataIndex_ = data;
-            try {
-                BindCell(go, s->component, data);
-            } catch (const std::exception& ex) {
-                log::Error(std::string("carousel card failed to show its data: ") + ex.what());
-            }
+            Guarded("carousel card showing its data", [&] { BindCell(go, s->component, data); });
         }
     }
     // by position, read afresh each time: hiding a card runs its OnDisable, which may lay this out again

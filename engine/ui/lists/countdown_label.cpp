@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
 #include "engine/scene/game_object.h"
@@ -31,11 +32,7 @@ void CountdownLabel::SetServerClock(std::function<double()> clock) {
 
 double CountdownLabel::Now() const {
     if (serverClock_ && g_serverClock != nullptr && *g_serverClock) {
-        try {
-            return (*g_serverClock)();
-        } catch (const std::exception& e) {
-            log::Error(std::string("server clock failed: ") + e.what());
-        }
+        return Guarded("server clock", *g_serverClock, clock::UtcSecondsExact());
     }
     return clock::UtcSecondsExact();
 }
@@ -89,13 +86,8 @@ void CountdownLabel::Show(std::int64_t left) {
     shown_ = left;
     Text* label = Label();
     if (label == nullptr) return;
-    std::string text;
-    try {
-        text = formatter_ ? formatter_(left) : DefaultFormat(left);
-    } catch (const std::exception& e) {
-        log::Error(std::string("countdown format failed: ") + e.what());
-        text = DefaultFormat(left);
-    }
+    std::string text = formatter_ ? Guarded("countdown format", [&] { return formatter_(left); }, DefaultFormat(left))
+                                  : DefaultFormat(left);
     label->SetText(std::move(text));
 }
 
@@ -109,11 +101,7 @@ void CountdownLabel::Update() {
     auto onEnd = std::move(onEnd_);
     onEnd_ = nullptr;
     if (!onEnd) return;
-    try {
-        onEnd();
-    } catch (const std::exception& e) {
-        log::Error(std::string("countdown end action failed: ") + e.what());
-    }
+    Guarded("countdown end action", onEnd);
 }
 
 }  // namespace eng::ui

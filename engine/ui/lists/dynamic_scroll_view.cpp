@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/loop/time.h"
 
@@ -15,22 +16,12 @@ void DynamicScrollView::SetCallbacks(CountFn count, SizeFn size, UpdateFn update
 
 int DynamicScrollView::ItemCount() const {
     if (!count_) return 0;
-    try {
-        return std::max(0, count_());
-    } catch (const std::exception& e) {
-        log::Error(std::string("list row count failed: ") + e.what());
-        return 0;
-    }
+    return std::max(0, Guarded("list row count", count_, 0));
 }
 
 glm::vec2 DynamicScrollView::Size(int index) const {
     if (!size_) return glm::vec2(0.0f);
-    try {
-        return glm::max(size_(index), glm::vec2(0.0f));
-    } catch (const std::exception& e) {
-        log::Error(std::string("list row size failed: ") + e.what());
-        return glm::vec2(0.0f);
-    }
+    return glm::max(Guarded("list row size", [&] { return size_(index); }, glm::vec2(0.0f)), glm::vec2(0.0f));
 }
 
 void DynamicScrollView::Bind(GameObject* cell, ListCellBase* component, int index) {

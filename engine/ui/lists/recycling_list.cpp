@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/loop/time.h"
 #include "engine/scene/world.h"
@@ -284,18 +285,10 @@ void ScrollListBase::UpdateCells(bool rebindAll) {
         if (slot.component != nullptr) slot.component->index_ = i;
         if (slot.component != nullptr && !slot.component->initialised_) {
             slot.component->initialised_ = true;
-            try {
-                slot.component->Initialize();
-            } catch (const std::exception& e) {
-                log::Error(std::string("list cell failed to initialise: ") + e.what());
-            }
+            Guarded("list cell Initialize", [&] { slot.component->Initialize(); });
         }
         if (fresh || rebindAll) {
-            try {
-                Bind(go, slot.component, i);
-            } catch (const std::exception& e) {
-                log::Error(std::string("list cell failed to show its row: ") + e.what());
-            }
+            Guarded("list cell showing its row", [&] { Bind(go, slot.component, i); });
         }
     }
     // by position, read afresh each time: hiding a cell runs its OnDisable, which may refresh the list

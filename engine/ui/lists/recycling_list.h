@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/weak.h"
 #include "engine/scene/component.h"
@@ -152,11 +153,7 @@ public:
     // Tells the list's cell-clicked callback that this cell's row was tapped.
     void NotifyClicked() {
         if (context_ == nullptr || !context_->OnCellClicked) return;
-        try {
-            context_->OnCellClicked(Index());
-        } catch (const std::exception& e) {
-            log::Error(std::string("cell-clicked callback failed: ") + e.what());
-        }
+        Guarded("cell-clicked callback", [this] { context_->OnCellClicked(Index()); });
     }
 
 protected:

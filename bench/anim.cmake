@@ -1,0 +1,1 @@
+game_benchmark(anim_bench anim_bench.cpp DEPS engine_anim engine_testing_worlds)

@@ -1,0 +1,218 @@
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/host/desktop/desktop_host.h"
+#include "engine/host/host.h"
+#include "engine/json/json.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/game_object.h"
+#include "engine/testing/app_fixture.h"
+
+namespace eng::host {
+namespace {
+
+std::vector<std::string>* g_heard = nullptr;
+
+// Stands where the game's SDK callback object stands and notes what reaches it.
+class Answers : public Component {
+public:
+#define ANSWER(name) \
+    void name(const std::string& arg) { g_heard->push_back(arg.empty() ? #name : std::string(#name) + " " + arg); }
+    ANSWER(onRewardVideoShow)
+    ANSWER(onRewardVideoFinish)
+    ANSWER(onRewardVideoClose)
+    ANSWER(onRewardVideoShowFail)
+    ANSWER(onInterstitialShow)
+    ANSWER(onInterstitialClose)
+    ANSWER(onPurchaseSuccess)
+    ANSWER(onPurchaseFail)
+    ANSWER(onUnAckPurchaseListFetched)
+    ANSWER(onShareCallBack)
+#undef ANSWER
+};
+
+class DesktopHostTest : public testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        g_heard = &heard_;
+        ComponentRegistry::Register<Answers>("Answers");
+#define REGISTER(name) ComponentRegistry::RegisterMethod<Answers>(#name, &Answers::name)
+        REGISTER(onRewardVideoShow);
+        REGISTER(onRewardVideoFinish);
+        REGISTER(onRewardVideoClose);
+        REGISTER(onRewardVideoShowFail);
+        REGISTER(onInterstitialShow);
+        REGISTER(onInterstitialClose);
+        REGISTER(onPurchaseSuccess);
+        REGISTER(onPurchaseFail);
+        REGISTER(onUnAckPurchaseListFetched);
+        REGISTER(onShareCallBack);
+#undef REGISTER
+        GameObject::Create("NimbetSDKCallBack")->AddComponent<Answers>();
+        storePath_ = std::filesystem::temp_directory_path() /
+                     ("desktop_host_test_" + std::to_string(::getpid()) + ".db");
+        std::filesystem::remove(storePath_);
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        g_heard = nullptr;
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(storePath_.string() + suffix);
+    }
+
+    Host& Start(DesktopHostOptions options = {}) {
+        options.storePath = storePath_;
+        Install(MakeDesktopHost(std::move(options)));
+        return Current();
+    }
+    // Enough time for every wait, and a frame per message.
+    void Settle() { AdvanceTime(3.0f); }
+
+    std::vector<std::string> heard_;
+    std::filesystem::path storePath_;
+};
+
+TEST_F(DesktopHostTest, RewardedAdsEndAsTheSettingSays) {
+    struct Case {
+        DesktopHostOptions::Ads ads;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {DesktopHostOptions::Ads::Succeed, {"onRewardVideoShow", "onRewardVideoFinish", "onRewardVideoClose"}},
+        {DesktopHostOptions::Ads::CloseEarly, {"onRewardVideoShow", "onRewardVideoClose"}},
+        {DesktopHostOptions::Ads::Fail, {"onRewardVideoShowFail no ad to show (desktop setting)"}},
+    };
+    for (const auto& c : cases) {
+        heard_.clear();
+        DesktopHostOptions o;
+        o.ads = c.ads;
+        Host& host = Start(o);
+        EXPECT_EQ(host.CallStatic("showReward", {}), "");
+        EXPECT_TRUE(heard_.empty()) << "answered inside the call";
+        Settle();
+        EXPECT_EQ(heard_, c.heard);
+    }
+}
+
+TEST_F(DesktopHostTest, TheRewardComesOnlyAfterTheAdHasPlayed) {
+    DesktopHostOptions o;
+    o.adSeconds = 1.0f;
+    Start(o).CallStatic("showReward", {});
+    AdvanceTime(0.5f);
+    EXPECT_EQ(heard_, std::vector<std::string>{"onRewardVideoShow"});
+    AdvanceTime(1.0f);
+    EXPECT_EQ(heard_, (std::vector<std::string>{"onRewardVideoShow", "onRewardVideoFinish", "onRewardVideoClose"}));
+}
+
+TEST_F(DesktopHostTest, APurchaseStaysUnacknowledgedAcrossRunsUntilAcknowledged) {
+    Start().CallStatic("purchase", {Arg{std::string("nail3d_pack_1001")}});
+    Settle();
+    ASSERT_EQ(heard_.size(), 1u);
+    ASSERT_EQ(heard_[0].rfind("onPurchaseSuccess ", 0), 0u);
+    json::Json record;
+    ASSERT_TRUE(json::Parse(heard_[0].substr(std::string("onPurchaseSuccess ").size()), record));
+    EXPECT_EQ(record["productId"], "nail3d_pack_1001");
+    EXPECT_EQ(record["quantity"], 1);
+    EXPECT_TRUE(record["purchaseTime"].is_number_integer());
+    const std::string token = record["purchaseToken"];
+    EXPECT_FALSE(token.empty());
+    EXPECT_FALSE(record["orderId"].get<std::string>().empty());
+
+    // a new run: the order is still open
+    heard_.clear();
+    Start().CallStatic("RequestUnAckOrderList", {});
+    Settle();
+    ASSERT_EQ(heard_.size(), 1u);
+    json::Json list;
+    ASSERT_TRUE(json::Parse(heard_[0].substr(std::string("onUnAckPurchaseListFetched ").size()), list));
+    ASSERT_EQ(list["list"].size(), 1u);
+    EXPECT_EQ(list["list"][0]["purchase_token"], token);
+    EXPECT_EQ(list["list"][0]["w_product_name"], "nail3d_pack_1001");
+    EXPECT_EQ(list["list"][0]["quantity"], 1);
+    Current().CallStatic("ackPurchase", {Arg{token}});
+
+    heard_.clear();
+    Start().CallStatic("RequestUnAckOrderList", {});
+    Settle();
+    EXPECT_EQ(heard_, std::vector<std::string>{R"(onUnAckPurchaseListFetched {"list":[]})"});
+}
+
+TEST_F(DesktopHostTest, TwoPurchasesGetTheirOwnOrderAndToken) {
+    Host& host = Start();
+    host.CallStatic("purchase", {Arg{std::string("nail3d_pack_1001")}});
+    host.CallStatic("purchase", {Arg{std::string("nail3d_pack_1001")}});
+    Settle();
+    ASSERT_EQ(heard_.size(), 2u);
+    json::Json a, b;
+    ASSERT_TRUE(json::Parse(heard_[0].substr(heard_[0].find(' ') + 1), a));
+    ASSERT_TRUE(json::Parse(heard_[1].substr(heard_[1].find(' ') + 1), b));
+    EXPECT_NE(a["orderId"], b["orderId"]);
+    EXPECT_NE(a["purchaseToken"], b["purchaseToken"]);
+}
+
+TEST_F(DesktopHostTest, PurchasesFailWhenTheSettingSaysOrTheProductIsUnknown) {
+    DesktopHostOptions failing;
+    failing.purchasesFail = true;
+    Start(failing).CallStatic("purchase", {Arg{std::string("nail3d_pack_1001")}});
+    Settle();
+    EXPECT_EQ(heard_, std::vector<std::string>{"onPurchaseFail purchase declined (desktop setting)"});
+    heard_.clear();
+    Start().CallStatic("subscribe", {Arg{std::string("no_such_product")}});
+    Settle();
+    EXPECT_EQ(heard_, std::vector<std::string>{"onPurchaseFail unknown product no_such_product"});
+}
+
+TEST_F(DesktopHostTest, ABoughtSubscriptionIsOwnedAndListedWithItsRecord) {
+    Host& host = Start();
+    EXPECT_EQ(host.CallStatic("isSubscribeValid", {Arg{std::string("nail3d_pack_4002")}}), "0");
+    host.CallStatic("subscribe", {Arg{std::string("nail3d_pack_4002")}});
+    Settle();
+    EXPECT_EQ(host.CallStatic("isSubscribeValid", {Arg{std::string("nail3d_pack_4002")}}), "1");
+    json::Json owned;
+    ASSERT_TRUE(json::Parse(host.CallStatic("getPurchaseInfoList", {}), owned));
+    ASSERT_EQ(owned.size(), 1u);
+    json::Json record;
+    ASSERT_TRUE(json::Parse(owned[0]["originalJson"].get<std::string>(), record));
+    EXPECT_EQ(record["productId"], "nail3d_pack_4002");
+}
+
+TEST_F(DesktopHostTest, ProductsComeFromTheCatalogueInItsForm) {
+    json::Json list;
+    ASSERT_TRUE(json::Parse(Start().CallStatic("getProductList", {}), list));
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list[0]["product"], "nail3d_pack_1001");
+    EXPECT_EQ(list[0]["formattedPrice"], "$1.99");
+    EXPECT_EQ(list[0]["priceAmountMicros"], 1990000);
+}
+
+TEST_F(DesktopHostTest, CallsWithoutAnAnswerAreLoggedOnOneLineEach) {
+    Host& host = Start();
+    host.CallStatic("trackEvent2", {Arg{std::string("Level_start")}, Arg{std::string(R"({"level_id":3})")}});
+    host.CallStatic("vibrate", {Arg{30}});
+    host.Call("requestReview", {});
+    host.CallStatic("trackAdjustEvent", {Arg{std::string("abc123")}, Arg{std::string("level_win")}, Arg{std::string("3")}});
+    EXPECT_TRUE(Log().Contains(R"(desktop sdk: trackEvent2("Level_start", "{"level_id":3}"))"));
+    EXPECT_TRUE(Log().Contains("desktop sdk: vibrate(30)"));
+    EXPECT_TRUE(Log().Contains("desktop sdk: requestReview()"));
+    EXPECT_TRUE(Log().Contains(R"(desktop sdk: trackAdjustEvent("abc123", "level_win", "3"))"));
+    host.CallStatic("shareMessage", {});
+    Settle();
+    EXPECT_EQ(heard_, std::vector<std::string>{R"(onShareCallBack {"isSuccess":true,"errorMsg":""})"});
+}
+
+TEST_F(DesktopHostTest, AMethodCalledTheWrongWayIsRefusedAsOnThePhone) {
+    Host& host = Start();
+    EXPECT_EQ(host.CallStatic("requestReview", {}), "");
+    EXPECT_EQ(host.CallStatic("isSubscribeValid", {Arg{4}}), "");
+    EXPECT_TRUE(Log().Contains("desktop sdk: no static method requestReview()"));
+    EXPECT_TRUE(Log().Contains("desktop sdk: no static method isSubscribeValid(4)"));
+}
+
+}  // namespace
+}  // namespace eng::host

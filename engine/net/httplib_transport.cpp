@@ -1,0 +1,201 @@
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/net/net_detail.h"
+
+namespace eng::net::detail {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Job {
+    RequestId id = 0;
+    Request request;
+    Transport::Done done;
+};
+
+struct ParsedUrl {
+    std::string base;  // scheme://host[:port]
+    std::string path;  // from the first "/" on, query included
+};
+
+bool ParseUrl(const std::string& url, ParsedUrl& out) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string::npos) return false;
+    const std::string name = url.substr(0, scheme);
+    if (name != "http" && name != "https") return false;
+    const auto slash = url.find('/', scheme + 3);
+    out.base = url.substr(0, slash);
+    out.path = slash == std::string::npos ? "/" : url.substr(slash);
+    return out.base.size() > scheme + 3;
+}
+
+Response Failure(Result result, std::string error) {
+    Response r;
+    r.result = result;
+    r.error = std::move(error);
+    return r;
+}
+
+const char* Reason(int status) {
+    switch (status) {
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 408: return "Request Timeout";
+        case 429: return "Too Many Requests";
+        case 500: return "Internal Server Error";
+        case 502: return "Bad Gateway";
+        case 503: return "Service Unavailable";
+        case 504: return "Gateway Timeout";
+        default: return status < 500 ? "Client Error" : "Server Error";
+    }
+}
+
+std::string StatusLine(int status) { return "HTTP/1.1 " + std::to_string(status) + " " + Reason(status); }
+
+class HttplibTransport final : public Transport {
+public:
+    ~HttplibTransport() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            jobs_.clear();
+            for (auto& [id, client] : active_) client->stop();
+        }
+        wake_.notify_all();
+        for (auto& t : workers_) t.join();
+    }
+
+    void Begin(RequestId id, const Request& request, Done done) override {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(Job{id, request, std::move(done)});
+        if (idle_ == 0 && static_cast<int>(workers_.size()) < kMaxConnections) {
+            workers_.emplace_back([this] { Work(); });
+        } else {
+            wake_.notify_one();
+        }
+    }
+
+    void Abort(RequestId id) override {
+        std::lock_guard lock(mutex_);
+        for (auto it = jobs_.begin(); it != jobs_.end(); ++it) {
+            if (it->id == id) {
+                jobs_.erase(it);
+                return;
+            }
+        }
+        if (auto it = active_.find(id); it != active_.end()) it->second->stop();
+    }
+
+private:
+    void Work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ++idle_;
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            --idle_;
+            if (stopping_) return;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            Response response = Perform(job);
+            job.done(std::move(response));
+            lock.lock();
+        }
+    }
+
+    Response Perform(const Job& job) {
+        const Request& req = job.request;
+        ParsedUrl url;
+        if (!ParseUrl(req.url, url)) return Failure(Result::ConnectionError, "Cannot resolve destination host");
+        httplib::Client client(url.base);
+        if (!client.is_valid()) return Failure(Result::ConnectionError, "Cannot resolve destination host");
+        client.enable_server_certificate_verification(true);
+        client.set_follow_location(true);
+        const bool timed = req.timeoutSeconds > 0;
+        const auto limit = std::chrono::microseconds(static_cast<long long>(req.timeoutSeconds * 1e6));
+        if (timed) {
+            const auto sec = static_cast<time_t>(limit.count() / 1000000);
+            const auto usec = static_cast<time_t>(limit.count() % 1000000);
+            client.set_connection_timeout(sec, usec);
+            client.set_read_timeout(sec, usec);
+            client.set_write_timeout(sec, usec);
+        }
+        httplib::Headers headers;
+        for (const auto& [name, value] : req.headers) headers.emplace(name, value);
+
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return Failure(Result::ConnectionError, "Request aborted");
+            active_[job.id] = &client;
+        }
+        const auto start = Clock::now();
+        const auto deadline = start + limit;
+        httplib::Result res = [&] {
+            if (req.method == "POST") {
+                return client.Post(url.path, headers, req.body, req.contentType.empty() ? "text/plain" : req.contentType);
+            }
+            // a server that trickles bytes would outlast the per-read limits
+            return client.Get(url.path, headers, [&](uint64_t, uint64_t) { return !timed || Clock::now() < deadline; });
+        }();
+        {
+            std::lock_guard lock(mutex_);
+            active_.erase(job.id);
+        }
+        const bool outOfTime = timed && Clock::now() - start >= limit;
+
+        if (res) {
+            Response r;
+            r.status = res->status;
+            r.body = res->body;
+            if (res->status >= 400) {
+                r.result = Result::ProtocolError;
+                r.error = StatusLine(res->status);
+            } else {
+                r.result = Result::Success;
+            }
+            return r;
+        }
+        const httplib::Error err = res.error();
+        if (outOfTime || err == httplib::Error::ConnectionTimeout) return Failure(Result::ConnectionError, "Request timeout");
+        switch (err) {
+            case httplib::Error::Read:
+                // connected, but what came back was no HTTP answer
+                return Failure(Result::DataProcessingError, "Cannot read the answer: " + httplib::to_string(err));
+            case httplib::Error::Compression:
+                return Failure(Result::DataProcessingError, "Cannot decode the answer: " + httplib::to_string(err));
+            case httplib::Error::SSLServerVerification:
+                return Failure(Result::ConnectionError, "Unable to verify the server certificate");
+            case httplib::Error::Connection:
+                return Failure(Result::ConnectionError, "Cannot connect to destination host");
+            default:
+                return Failure(Result::ConnectionError, httplib::to_string(err));
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::vector<std::thread> workers_;
+    std::map<RequestId, httplib::Client*> active_;
+    int idle_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Transport> MakeHttplibTransport() { return std::make_unique<HttplibTransport>(); }
+
+}  // namespace eng::net::detail

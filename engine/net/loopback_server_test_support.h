@@ -1,0 +1,84 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace eng::net::loopback {
+
+// The port of a socket bound on 127.0.0.1 and closed again: nothing listens there.
+inline int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// A socket listening on 127.0.0.1 on a port of the system's choosing, written to `port`.
+inline int ListenLoopback(int& port, int backlog = 8) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd, backlog);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
+// A listener on 127.0.0.1 that answers each connection with `reply` as raw bytes and closes
+// it, so tests can send what no HTTP server would. Stops by itself after its lifetime.
+class RawServer {
+public:
+    explicit RawServer(std::string reply, int lifetimeMs = 5000) : reply_(std::move(reply)) {
+        fd_ = ListenLoopback(port_);
+        thread_ = std::thread([this, lifetimeMs] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(lifetimeMs);
+            while (!stop_ && std::chrono::steady_clock::now() < end) {
+                timeval tv{0, 20000};
+                fd_set set;
+                FD_ZERO(&set);
+                FD_SET(fd_, &set);
+                if (::select(fd_ + 1, &set, nullptr, nullptr, &tv) <= 0) continue;
+                const int c = ::accept(fd_, nullptr, nullptr);
+                if (c < 0) continue;
+                char buf[2048];
+                timeval rtv{0, 200000};
+                ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &rtv, sizeof rtv);
+                [[maybe_unused]] auto got = ::recv(c, buf, sizeof buf, 0);
+                [[maybe_unused]] auto sent = ::send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+                ::close(c);
+            }
+        });
+    }
+    ~RawServer() {
+        stop_ = true;
+        thread_.join();
+        ::close(fd_);
+    }
+    int Port() const { return port_; }
+
+private:
+    std::string reply_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace eng::net::loopback
