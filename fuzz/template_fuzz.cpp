@@ -1,6 +1,6 @@
 // A template file (a page, a level model, a home) as the game loads it: parsed, built
-// into objects with the UI classes registered, laid out and stepped for two frames, then
-// thrown away with the rest of the world.
+// into objects with the UI and animation classes registered, laid out and stepped for a
+// few frames, then thrown away with the rest of the world.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/anim/registration.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
@@ -27,6 +28,7 @@ eng::GameObject* FreshWorld() {
     eng::loop::Reset();
     eng::ui::SetScreenSize({1080, 1920});
     eng::ui::RegisterComponents();
+    eng::anim::RegisterComponents();  // after ui: clips drive UI graphics
     // no font files: every glyph is as wide as the next
     eng::ui::fonts::SetDefault(std::make_shared<eng::ui::FixedAdvanceFont>(10.0f));
     eng::GameObject* canvas = eng::GameObject::CreateWith<eng::ui::RectTransform>("Canvas");
@@ -47,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     eng::GameObject* canvas = FreshWorld();
     parsed->InstantiateAll(canvas, &error);
     parsed->InstantiateAll(nullptr, &error);
-    for (int frame = 0; frame < 2; ++frame) eng::loop::Step(1.0f / 60.0f);
+    // a long frame too, so clips, skeletons and particle cycles reach their ends
+    for (const float dt : {1.0f / 60.0f, 1.0f / 60.0f, 0.5f}) eng::loop::Step(dt);
     eng::teardown::RunAll();
     eng::loop::Reset();
     return 0;
