@@ -1,6 +1,7 @@
 // Saving every record at once (the save on focus loss and quit) against writing the
-// same texts in one raw SQLite transaction on a file of the same settings; and the kill
-// drill at length.
+// same texts in one raw SQLite transaction on a file of the same settings (and on one
+// that leaves the save in the -wal, to show what checkpointing each save costs); and the
+// kill drill at length.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -44,7 +45,7 @@ private:
 // The same table and settings as the game's store, driven by hand.
 class RawStore {
 public:
-    explicit RawStore(const std::string& path) {
+    RawStore(const std::string& path, bool checkpoint) : checkpoint_(checkpoint) {
         sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr);
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -71,10 +72,13 @@ public:
             sqlite3_reset(put_);
             if (!ok) return false;
         }
-        return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+        return !checkpoint_ ||
+               sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
     }
 
 private:
+    bool checkpoint_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
 };
@@ -91,7 +95,8 @@ void BM_SaveAllAgainstRawTransaction(benchmark::State& state) {
     manager.LoadData();
     FillSampleRecords(manager);
 
-    RawStore raw(dir.File("raw.db"));
+    RawStore raw(dir.File("raw.db"), true);
+    RawStore walOnly(dir.File("wal_only.db"), false);
     std::vector<std::pair<std::string, std::string>> texts;
     std::int64_t bytes = 0;
 
@@ -105,6 +110,7 @@ void BM_SaveAllAgainstRawTransaction(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     Clock::duration ours{};
     Clock::duration theirs{};
+    Clock::duration walOnlyTime{};
     std::uint64_t allocations = 0;
     bool ok = true;
     for (auto _ : state) {
@@ -129,8 +135,11 @@ void BM_SaveAllAgainstRawTransaction(benchmark::State& state) {
         const auto t2 = Clock::now();
         ok = raw.WriteAll(texts) && ok;
         const auto t3 = Clock::now();
+        ok = walOnly.WriteAll(texts) && ok;
+        const auto t4 = Clock::now();
         ours += t1 - t0;
         theirs += t3 - t2;
+        walOnlyTime += t4 - t3;
     }
     if (!ok) state.SkipWithError("a write failed");
     const double n = static_cast<double>(state.iterations());
@@ -138,6 +147,7 @@ void BM_SaveAllAgainstRawTransaction(benchmark::State& state) {
     const double rawUs = std::chrono::duration<double, std::micro>(theirs).count() / n;
     state.counters["save_all_us"] = oursUs;
     state.counters["raw_sqlite_us"] = rawUs;
+    state.counters["raw_wal_only_us"] = std::chrono::duration<double, std::micro>(walOnlyTime).count() / n;
     state.counters["ratio"] = oursUs / rawUs;
     state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["allocs_per_save"] = static_cast<double>(allocations) / n;

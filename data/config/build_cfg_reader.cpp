@@ -145,10 +145,10 @@ Game_BuildCfg* Game_BuildCfgReader::GroupStepZero(int currentGroup, BuildType ty
     if (type == BuildType::TimeLimit) {
         group = GetPointGroupByType(*map, currentGroup, isNext);
     } else {
-        // a group number read from the table may sit at either end of the int range
-        const long long step = static_cast<long long>(currentGroup) + (isNext ? 1 : -1);
-        if (step < std::numeric_limits<int>::min() || step > std::numeric_limits<int>::max()) return nullptr;
-        group = static_cast<int>(step);
+        // a group number read from the table may sit at the edge of int: nothing lies beyond
+        const int limit = isNext ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+        if (currentGroup == limit) return nullptr;
+        group = currentGroup + (isNext ? 1 : -1);
     }
     if (!map->Contains(group)) return nullptr;
     return GetConfigByStep(BuildStep{group, 0}, type);

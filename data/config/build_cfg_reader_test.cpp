@@ -53,6 +53,16 @@ TEST_F(BuildCfgReaderTest, NormalHomesFollowByGroupNumberAndEndAtTheirLastListed
     EXPECT_EQ(Id(build->GetLastBuildByType(BuildType::Normal)), 9);
 }
 
+TEST_F(BuildCfgReaderTest, GroupsAtTheEdgesOfIntHaveNoNeighbourBeyondThem) {
+    auto edges = BuildReader<Game_BuildCfgReader>(R"({"game_build": [
+        {"id": 1, "group": 2147483647, "buildId": 0}, {"id": 2, "group": -2147483648, "buildId": 0},
+        {"id": 3, "group": 2147483646, "buildId": 0}]})");
+    EXPECT_EQ(Id(edges->GetNextGroupConfig(2147483647, BuildType::Normal)), -1);
+    EXPECT_EQ(Id(edges->GetPreviousGroupConfig(-2147483648, BuildType::Normal)), -1);
+    EXPECT_EQ(Id(edges->GetNextGroupConfig(2147483646, BuildType::Normal)), 1);
+    EXPECT_EQ(Id(edges->GetPreviousGroupConfig(2147483647, BuildType::Normal)), 3);
+}
+
 TEST_F(BuildCfgReaderTest, TimeLimitedHomesFollowTheirUnlockingOrder) {
     // nothing unlocked: no time-limited step is known even though the table holds it
     Unlock({});
@@ -85,17 +95,6 @@ TEST_F(BuildCfgReaderTest, UnknownBuildTypeIsLoggedAndAnswersNeutrally) {
     EXPECT_EQ(build->GetMaxLevelByGroup(1, bad), 1);
     EXPECT_TRUE(Log().Contains("未知的建筑类型：5"));
     EXPECT_EQ(build->GetNextGroupConfig(1, bad), nullptr);
-}
-
-// Found by fuzzing the table: the step to the next or previous group number overflowed.
-TEST_F(BuildCfgReaderTest, HomesAtTheEndsOfTheNumberRangeHaveNothingBeyondThem) {
-    build = BuildReader<Game_BuildCfgReader>(R"({"game_build": [
-        {"id": 1, "group": 2147483647, "buildId": 0}, {"id": 2, "group": -2147483648, "buildId": 0},
-        {"id": 3, "group": 2147483646, "buildId": 0}]})");
-    EXPECT_EQ(Id(build->GetNextGroupConfig(2147483647, BuildType::Normal)), -1);
-    EXPECT_EQ(Id(build->GetPreviousGroupConfig(-2147483648, BuildType::Normal)), -1);
-    EXPECT_EQ(Id(build->GetPreviousGroupConfig(2147483647, BuildType::Normal)), 3);
-    EXPECT_EQ(Id(build->GetNextGroupConfig(2147483646, BuildType::Normal)), 1);
 }
 
 TEST_F(BuildCfgReaderTest, RewardMarkNeedsAnIdOtherThanALoneZero) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/config/language_texts.h"
 #include "engine/core/teardown.h"
 
 namespace GameConfig {
@@ -32,6 +33,7 @@ LoadingState& S() {
 }  // namespace
 
 void ConfigData::Step1(std::function<void()> action) {
+    InstallLanguageTexts();
     LoadingState& s = S();
     if (s.mStep1Count <= 0) {
         if (action) action();

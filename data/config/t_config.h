@@ -29,10 +29,15 @@ public:
     TConfig& operator=(const TConfig&) = delete;
 
     // `file` names the table in log lines. A second row with an id already indexed is
-    // logged and left out of the index, so lookups and lists see the first one.
+    // logged and left out of the index, so lookups and lists see the first one. Called
+    // again, the index and the lists are built afresh from the new rows: positions into
+    // the rows of an earlier call would point at other rows, or past the end.
     void InitMap(std::vector<T>& map, std::string_view file = {}) {
         configDataAdapter_ = &map;
-        if (!dict_) dict_.emplace();
+        dict_.emplace();
+        order_.clear();
+        allList_.clear();
+        allNoSortList_.clear();
         for (int i = 0; i < static_cast<int>(map.size()); ++i) {
             const int id = map[i].id;
             if (!dict_->emplace(id, i).second) {

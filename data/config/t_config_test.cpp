@@ -1,6 +1,7 @@
 #include "data/config/t_config.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,25 @@ TEST_F(TConfigTest, GetAllSortsByIdStablyAndGetAllNoSortKeepsFileOrderEachCached
     rebate->GetById(3)->id = 0;
     EXPECT_EQ(rebate->GetAll()[0]->id, 1);
     EXPECT_NE(rebate->GetById(3), nullptr);
+}
+
+TEST_F(TConfigTest, ASecondInitMapIndexesOnlyTheNewRows) {
+    auto shop = BuildReader<Game_ShopCfgReader>(R"({"game_shop": [{"id": 5}, {"id": 1}, {"id": 9}]})");
+    ASSERT_EQ(shop->GetAll().size(), 3u);
+    std::vector<Game_ShopCfg> reloaded(2);
+    reloaded[0].id = 9;
+    reloaded[1].id = 2;
+    shop->InitMap(reloaded, "Game_ShopCfg.json");
+    EXPECT_EQ(shop->GetById(5, false), nullptr);  // its old position is past the new rows
+    EXPECT_EQ(shop->GetById(1, false), nullptr);
+    EXPECT_EQ(shop->GetById(9), &reloaded[0]);
+    EXPECT_EQ(shop->GetById(2), &reloaded[1]);
+    EXPECT_FALSE(Log().Contains("重复的 id"));
+    ASSERT_EQ(shop->GetAll().size(), 2u);
+    EXPECT_EQ(shop->GetAll()[0], &reloaded[1]);
+    ASSERT_EQ(shop->GetAllNoSort().size(), 2u);
+    EXPECT_EQ(shop->GetAllNoSort()[0], &reloaded[0]);
+    EXPECT_EQ(shop->Find({{"id", std::int32_t{2}}}), &reloaded[1]);
 }
 
 TEST_F(TConfigTest, DuplicateIdIsLoggedWithTheFileNameAndTheFirstRowWins) {

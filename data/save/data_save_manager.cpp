@@ -17,9 +17,6 @@ namespace {
 
 using Quenra::Utils::QuenraLogger;
 
-// Enough for every distinct unreadable text a record could plausibly leave behind.
-constexpr int kMaxCorruptCopies = 20;
-
 std::string RecordKey(std::string_view name, int id) {
     return std::string(name) + std::to_string(id);
 }
@@ -46,35 +43,12 @@ void DataSaveManager::LoadData() {
                 continue;
             }
             QuenraLogger::LogError(fmt::format("没找到对象：{0},{1}", name, failure));
-            KeepAside(key, store.GetString(key));
+            if (!PrefsDataService::KeepAside(key)) PrefsDataService::KeepBeforeWriting(key);
         }
         // a fresh record is written only when it is next saved
         Register(name, SaveDataFactory::Create(name));
     }
     isinit_ = true;
-}
-
-void DataSaveManager::KeepAside(const std::string& key, const std::string& text) {
-    eng::storage::Store& store = eng::storage::Default();
-    for (int copy = 1; copy <= kMaxCorruptCopies; ++copy) {
-        std::string backup = key + std::string(kCorruptSuffix);
-        if (copy > 1) backup += std::to_string(copy);
-        if (store.HasKey(backup)) {
-            if (store.GetString(backup) == text) return;  // kept on an earlier start
-            continue;
-        }
-        eng::storage::Status status = store.SetString(backup, text);
-        if (status) status = store.Save();
-        if (status) {
-            QuenraLogger::LogWarning(fmt::format("unreadable {0} kept under {1}", key, backup));
-        } else {
-            QuenraLogger::LogError(
-                fmt::format("unreadable {0} could not be kept under {1}: {2}", key, backup, status.error));
-        }
-        return;
-    }
-    QuenraLogger::LogError(
-        fmt::format("unreadable {0} not kept: {1} earlier copies fill every slot", key, kMaxCorruptCopies));
 }
 
 BaseData* DataSaveManager::Find(std::string_view name) const {
@@ -106,9 +80,15 @@ bool DataSaveManager::SaveData() {
     std::vector<eng::storage::Entry> entries;
     entries.reserve(allDatas_.size());
     std::string names;
+    bool held = false;
     for (const auto& [name, record] : allDatas_) {
         std::optional<std::string> key = record->TableKey();
         if (!key) continue;  // logged; such a record cannot be stored
+        if (!PrefsDataService::MayWrite(*key)) {  // logged; the queue retries it
+            record->AutoSave();
+            held = true;
+            continue;
+        }
         entries.push_back({std::move(*key), record->ToJsonText()});
         if (!names.empty()) names += ", ";
         names += name;
@@ -118,7 +98,7 @@ bool DataSaveManager::SaveData() {
     // chance to make what was written since the last save durable
     eng::storage::Status status = entries.empty() ? eng::storage::Status::Ok() : store.SetMany(entries);
     if (status) status = store.Save();
-    if (status) return true;
+    if (status) return !held;
     QuenraLogger::LogError(
         fmt::format("saving {0} failed: {1}", names.empty() ? "the store" : names, status.error));
     for (const auto& [name, record] : allDatas_) {
@@ -155,6 +135,8 @@ bool DataSaveManager::ClearData() {
 
 bool DataSaveManager::ClearData(std::string_view name) {
     const std::string key = RecordKey(name, USER_DEFAULT_ID);
+    if (!PrefsDataService::MayWrite(key)) return false;
     if (PrefsDataService::IsDataExit(key) && !PrefsDataService::DeleteData(key)) return false;
+    if (BaseData* record = Find(name)) PrefsDataService::Dequeue(*record);
     return PrefsDataService::SaveDatas();
 }

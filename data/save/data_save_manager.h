@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/save/base_data.h"
+#include "data/save/prefs_data_service.h"
 #include "data/save/save_data_factory.h"
 #include "framework/core/singleton.h"
 
@@ -66,14 +67,16 @@ public:
         EasterActData,
     };
     // Where the text of an unreadable record is kept before a fresh record replaces it.
-    static constexpr std::string_view kCorruptSuffix = ".corrupt";
+    static constexpr std::string_view kCorruptSuffix = PrefsDataService::kCorruptSuffix;
 
     DataSaveManager();
     ~DataSaveManager();
 
     // Start-up: subscribes the save-all message, then loads or creates every record in
-    // load order. A stored text that cannot be read is kept under its key plus
-    // kCorruptSuffix (logged) and a fresh record takes its place. Writes nothing else.
+    // load order. A stored value that cannot be read (of any kind) is kept as it is under
+    // its key plus kCorruptSuffix (logged) and a fresh record takes its place. When the
+    // copy cannot be made (a full disk), the fresh record's writes retry the copy first
+    // and fail until it is made, so the old value is never written over. Writes nothing else.
     void LoadData();
     bool isinit() const { return isinit_; }
 
@@ -97,7 +100,8 @@ public:
     // records stay in memory for whoever holds them, but leave the deferred queue, so that
     // none writes itself back.
     bool ClearData();
-    // Deletes one record's key and flushes.
+    // Deletes one record's key and flushes; the record leaves the deferred queue, so that
+    // it does not write itself back.
     bool ClearData(std::string_view name);
 
     const std::vector<std::pair<std::string, BaseData*>>& allDatas() const { return allDatas_; }
@@ -106,7 +110,6 @@ private:
     BaseData* Find(std::string_view name) const;
     BaseData* Register(std::string_view name, std::unique_ptr<BaseData> record);
     void OnSaveAllData();
-    void KeepAside(const std::string& key, const std::string& text);
 
     // in registration order, which is the order save-all writes them in
     std::vector<std::pair<std::string, BaseData*>> allDatas_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 namespace {
 
 using save_test::CommittedRows;
+using save_test::RawExec;
 using save_test::TempDir;
 
 class DataSaveManagerTest : public eng::testing::AppFixture {
@@ -91,6 +93,68 @@ TEST_F(DataSaveManagerTest, UnreadableRecordIsKeptAsideLoggedAndReplacedByAFresh
         ASSERT_TRUE(Manager().SaveData());
         EXPECT_EQ(Store().GetString("PlayerSaveData0.corrupt"), text);
     }
+}
+
+// A record key holding no text at all: the copy keeps the value as it is stored.
+TEST_F(DataSaveManagerTest, AnUnreadableValueOfAnyKindIsKeptAsItIs) {
+    struct Case {
+        const char* name;
+        const char* plant;  // SQL run on the file
+    };
+    const Case cases[] = {
+        {"an int", "INSERT INTO kv VALUES('PlayerSaveData0', 1, 5)"},
+        {"a float", "INSERT INTO kv VALUES('PlayerSaveData0', 2, 2.5)"},
+        {"a null", "INSERT INTO kv VALUES('PlayerSaveData0', 0, NULL)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::teardown::RunAll();
+        Log().Clear();
+        TempDir dir;
+        const std::string path = dir.File("kinds.db");
+        UseFile(path);
+        CloseFile();
+        ASSERT_TRUE(RawExec(path, c.plant));
+        UseFile(path);
+
+        Manager().LoadData();
+        EXPECT_TRUE(Log().Contains("没找到对象：PlayerSaveData,PlayerSaveData0 holds no text"));
+        EXPECT_TRUE(Log().Contains("unreadable PlayerSaveData0 kept under PlayerSaveData0.corrupt"));
+        // kind and value alike
+        EXPECT_TRUE(Store().SameValue("PlayerSaveData0.corrupt", "PlayerSaveData0"));
+        EXPECT_FALSE(Store().HasUnsavedWrites());
+        ASSERT_TRUE(Manager().SaveData());
+        EXPECT_EQ(Manager().GetData<PlayerSaveData>()->level, 1);
+        EXPECT_FALSE(Store().HasString("PlayerSaveData0.corrupt"));
+    }
+}
+
+TEST_F(DataSaveManagerTest, AnUnreadableTextThatCannotBeKeptYetIsNeverWrittenOver) {
+    const std::string path = dir_.File("full_at_start.db");
+    const std::string unreadable = "{\"level\": 12, \"uid\": \"" + std::string(60000, 'u');  // cut short
+    UseFile(path);
+    ASSERT_TRUE(Store().SetString("PlayerSaveData0", unreadable));
+    ASSERT_TRUE(Store().Save());
+    CloseFile();
+    UseFile(path, static_cast<std::int64_t>(std::filesystem::file_size(path)));
+
+    Manager().LoadData();
+    EXPECT_TRUE(Log().Contains("unreadable PlayerSaveData0 could not be kept under PlayerSaveData0.corrupt"));
+    PlayerSaveData* player = Manager().GetData<PlayerSaveData>();
+    player->level = 7;
+    EXPECT_FALSE(player->SaveData());
+    EXPECT_FALSE(Manager().SaveData());
+    EXPECT_TRUE(Log().Contains("not writing PlayerSaveData0: its unreadable value is not kept aside yet"));
+    EXPECT_FALSE(PrefsDataService::UpdateAll());
+    EXPECT_EQ(Store().GetString("PlayerSaveData0"), unreadable);
+    EXPECT_TRUE(player->IsModify());
+
+    // room again: the next flush keeps the text, then writes the record
+    UseFile(path);
+    EXPECT_TRUE(PrefsDataService::UpdateAll());
+    EXPECT_EQ(Store().GetString("PlayerSaveData0.corrupt"), unreadable);
+    EXPECT_NE(Store().GetString("PlayerSaveData0").find("\"level\": 7"), std::string::npos);
+    EXPECT_TRUE(Manager().SaveData());
 }
 
 TEST_F(DataSaveManagerTest, EachDistinctUnreadableTextGetsItsOwnCopy) {
@@ -236,8 +300,15 @@ TEST_F(DataSaveManagerTest, ClearingOneRecordDeletesItsKeyDurably) {
     UseFile(path);
     Manager().LoadData();
     ASSERT_TRUE(Manager().SaveData());
+    BuildHomeData* home = Manager().GetData<BuildHomeData>();
+    home->AutoSave();  // queued before the reset
+    Manager().GetData<PassData>()->AutoSave();
     EXPECT_TRUE(Manager().ClearData(DataSaveManager::BuildHomeData));
     EXPECT_FALSE(Store().HasUnsavedWrites());
+    EXPECT_FALSE(home->IsModify());
+    PrefsDataService::Update(1.5f);  // the queue tick does not write it back
+    EXPECT_FALSE(Store().HasKey("BuildHomeData0"));
+    ASSERT_EQ(PrefsDataService::Datas().size(), 0u);  // the other queued record was written
     CloseFile();
     EXPECT_EQ(CommittedRows(path), static_cast<int>(DataSaveManager::dataNames.size()) - 1);
 }

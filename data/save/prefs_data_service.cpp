@@ -1,6 +1,9 @@
 #include "data/save/prefs_data_service.h"
 
+#include <algorithm>
 #include <string>
+
+#include <fmt/core.h>
 
 #include "engine/core/teardown.h"
 #include "engine/storage/store.h"
@@ -12,9 +15,14 @@ using Quenra::Utils::QuenraLogger;
 
 struct QueueState {
     std::vector<BaseData*> datas;
+    // keys whose unreadable value could not be kept aside yet (a full disk at start-up)
+    std::vector<std::string> unkept;
     float timer = 0;
     bool hooked = false;
 };
+
+// Enough for every distinct unreadable text a record could plausibly leave behind.
+constexpr int kMaxCorruptCopies = 20;
 
 // Never destroyed: records held in other statics leave the queue from their destructors,
 // whatever order the statics go in at exit.
@@ -29,6 +37,7 @@ QueueState& State() {
         state->hooked = true;
         eng::teardown::Register([state] {
             state->datas.clear();
+            state->unkept.clear();
             state->timer = 0;
             state->hooked = false;
         });
@@ -46,10 +55,8 @@ bool Report(const eng::storage::Status& status, std::string_view what, std::stri
     return false;
 }
 
-bool Write(const BaseData& record, bool flush) {
-    const std::optional<std::string> key = record.TableKey();
-    if (!key) return false;
-    eng::storage::Status status = Store().SetString(*key, record.ToJsonText());
+bool Write(const BaseData& record, const std::string& key, bool flush) {
+    eng::storage::Status status = Store().SetString(key, record.ToJsonText());
     if (status && flush) status = Store().Save();
     if (status) return true;
     QuenraLogger::LogError("saving " + std::string(record.TypeName()) + " failed: " + status.error);
@@ -59,11 +66,13 @@ bool Write(const BaseData& record, bool flush) {
 }  // namespace
 
 bool PrefsDataService::UpdateData(const BaseData& record) {
-    return Write(record, true);
+    const std::optional<std::string> key = record.TableKey();
+    return key && MayWrite(*key) && Write(record, *key, true);
 }
 
 bool PrefsDataService::InsertData(const BaseData& record) {
-    return Write(record, false);
+    const std::optional<std::string> key = record.TableKey();
+    return key && MayWrite(*key) && Write(record, *key, false);
 }
 
 bool PrefsDataService::RemoveData(const BaseData& record) {
@@ -78,6 +87,7 @@ bool PrefsDataService::ReadInto(BaseData& record, std::string_view key, std::str
         return false;
     };
     if (!Store().HasKey(key)) return fail("no key " + std::string(key));
+    if (!Store().HasString(key)) return fail(std::string(key) + " holds no text");
     const eng::json::Status status = record.ReadJsonText(Store().GetString(key));
     if (!status) return fail(status.error);
     return true;
@@ -124,9 +134,55 @@ void PrefsDataService::Forget(const BaseData* record) {
 }
 
 void PrefsDataService::DropQueue() {
-    std::vector<BaseData*>& datas = State().datas;
-    for (BaseData* record : datas) record->Saved();
-    datas.clear();
+    QueueState& state = State();
+    for (BaseData* record : state.datas) record->Saved();
+    state.datas.clear();
+    state.unkept.clear();  // the wipe deletes what was waiting to be kept, as asked
+}
+
+void PrefsDataService::Dequeue(BaseData& record) {
+    std::erase(State().datas, &record);
+    record.Saved();
+}
+
+bool PrefsDataService::KeepAside(const std::string& key) {
+    eng::storage::Store& store = Store();
+    for (int copy = 1; copy <= kMaxCorruptCopies; ++copy) {
+        std::string backup = key + std::string(PrefsDataService::kCorruptSuffix);
+        if (copy > 1) backup += std::to_string(copy);
+        if (store.HasKey(backup)) {
+            if (store.SameValue(backup, key)) return true;  // kept on an earlier start
+            continue;
+        }
+        eng::storage::Status status = store.Copy(key, backup);
+        if (status) status = store.Save();
+        if (status) {
+            QuenraLogger::LogWarning(fmt::format("unreadable {0} kept under {1}", key, backup));
+            return true;
+        }
+        QuenraLogger::LogError(fmt::format("unreadable {0} could not be kept under {1}: {2}", key, backup, status.error));
+        return false;
+    }
+    QuenraLogger::LogError(
+        fmt::format("unreadable {0} not kept: {1} earlier copies fill every slot", key, kMaxCorruptCopies));
+    return false;
+}
+
+void PrefsDataService::KeepBeforeWriting(const std::string& key) {
+    std::vector<std::string>& unkept = State().unkept;
+    if (std::find(unkept.begin(), unkept.end(), key) == unkept.end()) unkept.push_back(key);
+}
+
+bool PrefsDataService::MayWrite(const std::string& key) {
+    std::vector<std::string>& unkept = State().unkept;
+    const auto found = std::find(unkept.begin(), unkept.end(), key);
+    if (found == unkept.end()) return true;
+    if (!KeepAside(key)) {
+        QuenraLogger::LogError("not writing " + key + ": its unreadable value is not kept aside yet");
+        return false;
+    }
+    unkept.erase(found);
+    return true;
 }
 
 bool PrefsDataService::IsDataExit(std::string_view key) {

@@ -13,6 +13,9 @@
 // false; nothing reports success unless the store took it.
 class PrefsDataService {
 public:
+    // Where an unreadable value is kept before anything is written over it.
+    static constexpr std::string_view kCorruptSuffix = ".corrupt";
+
     // ---- records ----
 
     // Writes the record under its key and flushes the store.
@@ -75,4 +78,16 @@ private:
     static void Forget(const BaseData* record);
     // The wipe: queued records would otherwise write themselves back a second later.
     static void DropQueue();
+    // Leaves the queue without being written (its key was deleted).
+    static void Dequeue(BaseData& record);
+
+    // Copies the value under `key`, whatever its kind, to key + ".corrupt" (then
+    // ".corrupt2", ...) and makes the copy durable; true when it is kept (now or on an
+    // earlier start). Logged either way.
+    static bool KeepAside(const std::string& key);
+    // No write reaches `key` until its value is kept aside: every write first retries the
+    // copy, and fails (logged) while it cannot be made.
+    static void KeepBeforeWriting(const std::string& key);
+    // True when `key` may be written (it holds nothing waiting to be kept aside).
+    static bool MayWrite(const std::string& key);
 };

@@ -46,4 +46,14 @@ inline int CommittedRows(const std::string& path) {
     return rows;
 }
 
+// Runs SQL on the store file through a connection of its own (to plant what the store
+// itself never writes); false when it fails.
+inline bool RawExec(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
 }  // namespace save_test

@@ -39,6 +39,7 @@ void AudioSource::StartPlay(float delay) {
     time_ = 0.0f;
     delayLeft_ = std::max(0.0f, delay);
     state_ = delayLeft_ > 0.0f ? Waiting : Playing;
+    playLoop_ = loop_;
     audio::Play(GetInstanceId(), *clip_, loop_, volume_, delayLeft_);
 }
 
@@ -88,7 +89,7 @@ void AudioSource::Update() {
     time_ += dt;
     const float length = clip_ != nullptr ? clip_->Length() : 0.0f;
     if (time_ < length) return;
-    if (loop_ && length > 0.0f) {
+    if (playLoop_ && length > 0.0f) {
         time_ = std::fmod(time_, length);
         return;
     }

@@ -22,6 +22,7 @@ public:
     // A new clip stops the one playing.
     void SetClip(std::shared_ptr<const assets::AudioClip> clip);
     bool Loop() const { return loop_; }
+    // Takes effect at the next play.
     void SetLoop(bool loop) { loop_ = loop; }
     float Volume() const { return volume_; }
     void SetVolume(float volume);
@@ -51,6 +52,7 @@ private:
 
     std::shared_ptr<const assets::AudioClip> clip_;
     bool loop_ = false;
+    bool playLoop_ = false;  // what the mixer was told at play; SetLoop counts from the next play
     float volume_ = 1.0f;
     PlayState state_ = Stopped;
     bool paused_ = false;

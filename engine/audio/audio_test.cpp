@@ -117,6 +117,21 @@ TEST_F(AudioTest, ASoundGoesOnWhileTheGameIsPausedAndStopsWithItsObject) {
     EXPECT_EQ(CountCalls("stop"), 1);
 }
 
+TEST_F(AudioTest, ChangingTheLoopFlagDuringAPlayKeepsTheSourceAndTheMixerAgreed) {
+    for (bool startLooped : {true, false}) {
+        AudioSource* source = MakeSource();
+        source->SetLoop(startLooped);
+        source->Play();
+        source->SetLoop(!startLooped);
+        StepFrames(20, kStep);  // 1 s of a 0.75 s clip
+        ASSERT_EQ(CountCalls("play"), 1);
+        ASSERT_EQ(Calls()[0].loop, startLooped);
+        EXPECT_EQ(source->IsPlaying(), startLooped) << "the mixer was told loop " << startLooped;
+        source->Stop();
+        EXPECT_EQ(CountCalls("stop"), startLooped ? 1 : 0) << "a sound still looping must be stopped";
+    }
+}
+
 TEST_F(AudioTest, ASourceWithoutAClipPlaysNothing) {
     auto* source = GameObject::Create("Empty")->AddComponent<AudioSource>();
     source->Play();

@@ -38,7 +38,7 @@ void Resume(int source);
 void Stop(int source);
 void SetVolume(int source, float volume);
 
-// The log, oldest first; it keeps the latest 4096 calls.
+// The log, oldest first; at 4096 calls it drops the oldest half.
 const std::vector<MixerCall>& Calls();
 void ClearCalls();
 // How many logged calls have this op (and clip, unless "").

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/net/net_detail.h"
+
 namespace eng::net {
 namespace {
 
@@ -27,7 +29,7 @@ FakeTransport::Reply FakeTransport::Status(int status, std::string body) {
     Reply r = Ok(std::move(body), status);
     if (status >= 400) {
         r.response.result = Result::ProtocolError;
-        r.response.error = "HTTP/1.1 " + std::to_string(status);
+        r.response.error = detail::StatusLine(status);
     }
     return r;
 }

@@ -75,10 +75,8 @@ void Deliver(Pending& p, const Response& response) {
     Guarded("web reply handler", [&] { p.callback(response); });
 }
 
-void Pump() {
-    auto& s = S();
-    if (s.transport) s.transport->Tick();
-
+// Hands out the replies waiting in the inbox; false when a handler tore the world down.
+bool DeliverReplies(State& s) {
     std::deque<Completion> ready;
     {
         std::lock_guard lock(s.inbox->mutex);
@@ -87,7 +85,7 @@ void Pump() {
     std::deque<Completion> later;
     for (auto& c : ready) {
         State* now = g_state.Peek();
-        if (now != &s) return;  // a handler tore the world down
+        if (now != &s) return false;  // a handler tore the world down
         auto it = now->pending.find(c.id);
         if (it == now->pending.end()) continue;
         if (it->second.sentGeneration == loop::Generation() && it->second.sentFrame >= Time::FrameCount()) {
@@ -99,10 +97,24 @@ void Pump() {
         now->pending.erase(it);
         Deliver(p, c.response);
     }
-    if (!later.empty() && g_state.Peek() == &s) {
+    if (g_state.Peek() != &s) return false;
+    if (!later.empty()) {
         std::lock_guard lock(s.inbox->mutex);
         for (auto it = later.rbegin(); it != later.rend(); ++it) s.inbox->items.push_front(std::move(*it));
     }
+    return true;
+}
+
+void Pump() {
+    auto& s = S();
+    if (s.transport) s.transport->Tick();
+    bool waiting = false;
+    {
+        std::lock_guard lock(s.inbox->mutex);
+        waiting = !s.inbox->items.empty();
+    }
+    // an empty frame builds nothing: a deque allocates even when empty
+    if (waiting && !DeliverReplies(s)) return;
     detail::PumpTcp();
 }
 

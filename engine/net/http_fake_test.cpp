@@ -28,12 +28,14 @@ TEST_F(HttpFakeTest, EachResultKindReachesTheCallbackWithItsStatusBodyAndError) 
         Result result;
         int status;
         std::string body;
+        std::string error;  // an error status reads as the real transport writes it
     };
     const std::vector<Case> cases = {
-        {FakeTransport::Ok("{\"data\":1}"), Result::Success, 200, "{\"data\":1}"},
-        {FakeTransport::Status(500, "oops"), Result::ProtocolError, 500, "oops"},
-        {FakeTransport::Fail(Result::ConnectionError, "refused"), Result::ConnectionError, 0, ""},
-        {FakeTransport::Fail(Result::DataProcessingError, "bad"), Result::DataProcessingError, 0, ""},
+        {FakeTransport::Ok("{\"data\":1}"), Result::Success, 200, "{\"data\":1}", ""},
+        {FakeTransport::Status(500, "oops"), Result::ProtocolError, 500, "oops", "HTTP/1.1 500 Internal Server Error"},
+        {FakeTransport::Status(404), Result::ProtocolError, 404, "", "HTTP/1.1 404 Not Found"},
+        {FakeTransport::Fail(Result::ConnectionError, "refused"), Result::ConnectionError, 0, "", "refused"},
+        {FakeTransport::Fail(Result::DataProcessingError, "bad"), Result::DataProcessingError, 0, "", "bad"},
     };
     for (const auto& c : cases) {
         fake_->Script("GET", "/x", c.reply);
@@ -48,7 +50,7 @@ TEST_F(HttpFakeTest, EachResultKindReachesTheCallbackWithItsStatusBodyAndError) 
         EXPECT_EQ(got.result, c.result);
         EXPECT_EQ(got.status, c.status);
         EXPECT_EQ(got.body, c.body);
-        EXPECT_EQ(got.error.empty(), c.result == Result::Success);
+        EXPECT_EQ(got.error, c.error);
     }
 }
 

@@ -37,6 +37,19 @@ protected:
             released_.wait_for(lock, std::chrono::seconds(3), [this] { return release_; });
             res.set_content("too late", "text/plain");
         });
+        // a byte at a time, until released: each read is quick, the whole answer never ends
+        auto trickle = [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                std::unique_lock lock(mutex_);
+                if (released_.wait_for(lock, std::chrono::milliseconds(50), [this] { return release_; })) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write("x", 1);
+            });
+        };
+        server_.Get("/trickle", trickle);
+        server_.Post("/trickle", trickle);
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -122,11 +135,40 @@ TEST_F(HttpLoopbackTest, ASlowServerTimesOutAsAConnectionErrorWithoutStallingFra
     EXPECT_EQ(got->error, "Request timeout");
 }
 
+TEST_F(HttpLoopbackTest, ATimeOutBoundsARequestWhoseAnswerTricklesIn) {
+    for (const Request& request : {Get(Url("/trickle"), 0.3f), Post(Url("/trickle"), "{}", "application/json", 0.3f)}) {
+        auto r = Exchange(request);
+        ASSERT_TRUE(r) << request.method << " outlasted its time-out";
+        EXPECT_EQ(r->result, Result::ConnectionError);
+        EXPECT_EQ(r->error, "Request timeout");
+    }
+}
+
 TEST_F(HttpLoopbackTest, ARefusedConnectionIsAConnectionError) {
     auto r = Exchange(Get("http://127.0.0.1:" + std::to_string(loopback::FreePort()) + "/ok", 2.0f));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->result, Result::ConnectionError);
     EXPECT_EQ(r->status, 0);
+}
+
+TEST_F(HttpLoopbackTest, CancellingARequestStillConnectingNeitherWaitsForItNorAnswersIt) {
+    loopback::FullListener hung;
+    constexpr float kTimeout = 1.5f;
+    bool called = false;
+    const auto id = Send(Get("http://127.0.0.1:" + std::to_string(hung.Port()) + "/x", kTimeout),
+                         [&](const Response&) { called = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // its worker is connecting by now
+    const auto start = std::chrono::steady_clock::now();
+    Cancel(id);
+    // the main thread must not sit out the connection attempt
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::duration<float>(kTimeout / 4));
+    EXPECT_EQ(InFlight(), 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(kTimeout + 0.5f);
+    while (std::chrono::steady_clock::now() < end) {
+        WaitForReply(50);
+        StepFrames(1);
+    }
+    EXPECT_FALSE(called);
 }
 
 TEST_F(HttpLoopbackTest, AnAnswerThatIsNoHttpIsADataProcessingError) {
@@ -147,6 +189,16 @@ TEST_F(HttpLoopbackTest, ManyRequestsAtOnceAllArriveThroughAFewConnections) {
         StepFrames(1);
     }
     EXPECT_EQ(done, 10);
+}
+
+TEST_F(HttpLoopbackTest, ARequestSentBesideASlowOneDoesNotWaitBehindIt) {
+    ASSERT_TRUE(Exchange(Get(Url("/ok"))));  // leaves a worker idle
+    std::optional<Response> slow;
+    Send(Get(Url("/slow")), [&](const Response& r) { slow = r; });
+    auto fast = Exchange(Get(Url("/ok")));
+    ASSERT_TRUE(fast);
+    EXPECT_EQ(fast->result, Result::Success);
+    EXPECT_FALSE(slow) << "the second request waited for the slow one's worker";
 }
 
 TEST_F(HttpLoopbackTest, AMalformedAddressFailsWithoutReachingAnything) {

@@ -46,24 +46,6 @@ Response Failure(Result result, std::string error) {
     return r;
 }
 
-const char* Reason(int status) {
-    switch (status) {
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        case 504: return "Gateway Timeout";
-        default: return status < 500 ? "Client Error" : "Server Error";
-    }
-}
-
-std::string StatusLine(int status) { return "HTTP/1.1 " + std::to_string(status) + " " + Reason(status); }
 
 class HttplibTransport final : public Transport {
 public:
@@ -81,11 +63,11 @@ public:
     void Begin(RequestId id, const Request& request, Done done) override {
         std::lock_guard lock(mutex_);
         jobs_.push_back(Job{id, request, std::move(done)});
-        if (idle_ == 0 && static_cast<int>(workers_.size()) < kMaxConnections) {
+        // each idle worker takes one waiting job, woken or not yet awake; the rest need new ones
+        if (static_cast<int>(jobs_.size()) > idle_ && static_cast<int>(workers_.size()) < kMaxConnections) {
             workers_.emplace_back([this] { Work(); });
-        } else {
-            wake_.notify_one();
         }
+        wake_.notify_one();
     }
 
     void Abort(RequestId id) override {
@@ -96,7 +78,9 @@ public:
                 return;
             }
         }
-        if (auto it = active_.find(id); it != active_.end()) it->second->stop();
+        // Stopping a client blocks until its connection attempt ends, so a running request is
+        // only marked: a GET gives up at its next bytes, and its reply is dropped anyway.
+        if (active_.count(id) != 0) aborted_.insert(id);
     }
 
 private:
@@ -143,23 +127,35 @@ private:
         }
         const auto start = Clock::now();
         const auto deadline = start + limit;
-        httplib::Result res = [&] {
-            if (req.method == "POST") {
-                return client.Post(url.path, headers, req.body, req.contentType.empty() ? "text/plain" : req.contentType);
-            }
-            // a server that trickles bytes would outlast the per-read limits
-            return client.Get(url.path, headers, [&](uint64_t, uint64_t) { return !timed || Clock::now() < deadline; });
-        }();
+        // The body is taken piece by piece, so that a server that trickles bytes cannot outlast
+        // the per-read limits and a cancelled request ends at its next piece.
+        std::string body;
+        httplib::Request call;
+        call.method = req.method == "POST" ? "POST" : "GET";
+        call.path = url.path;
+        call.headers = std::move(headers);
+        if (call.method == "POST") {
+            call.set_header("Content-Type", req.contentType.empty() ? "text/plain" : req.contentType);
+            call.body = req.body;
+        }
+        call.content_receiver = [&](const char* data, size_t size, uint64_t, uint64_t) {
+            if (timed && Clock::now() >= deadline) return false;
+            body.append(data, size);
+            std::lock_guard lock(mutex_);
+            return aborted_.count(job.id) == 0;
+        };
+        httplib::Result res = client.send(call);
         {
             std::lock_guard lock(mutex_);
             active_.erase(job.id);
+            aborted_.erase(job.id);
         }
         const bool outOfTime = timed && Clock::now() - start >= limit;
 
         if (res) {
             Response r;
             r.status = res->status;
-            r.body = res->body;
+            r.body = std::move(body);
             if (res->status >= 400) {
                 r.result = Result::ProtocolError;
                 r.error = StatusLine(res->status);
@@ -190,11 +186,35 @@ private:
     std::deque<Job> jobs_;
     std::vector<std::thread> workers_;
     std::map<RequestId, httplib::Client*> active_;
+    std::set<RequestId> aborted_;
     int idle_ = 0;
     bool stopping_ = false;
 };
 
 }  // namespace
+
+namespace {
+
+const char* Reason(int status) {
+    switch (status) {
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 408: return "Request Timeout";
+        case 429: return "Too Many Requests";
+        case 500: return "Internal Server Error";
+        case 502: return "Bad Gateway";
+        case 503: return "Service Unavailable";
+        case 504: return "Gateway Timeout";
+        default: return status < 500 ? "Client Error" : "Server Error";
+    }
+}
+
+}  // namespace
+
+std::string StatusLine(int status) { return "HTTP/1.1 " + std::to_string(status) + " " + Reason(status); }
 
 std::unique_ptr<Transport> MakeHttplibTransport() { return std::make_unique<HttplibTransport>(); }
 

@@ -185,10 +185,12 @@ bool DeliverTcpEvent(TcpClient& client) {
 }
 
 void detail::PumpTcp() {
-    auto live = [](TcpClient* c) { return std::find(Live().begin(), Live().end(), c) != Live().end(); };
-    const auto clients = Live();
-    for (TcpClient* c : clients) {
-        while (live(c) && DeliverTcpEvent(*c)) {
+    // by index, without a copy per frame: a handler may create or destroy clients, so the
+    // client is looked up again after each event (one moved by a destroy waits a frame)
+    auto& live = Live();
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        TcpClient* c = live[i];
+        while (DeliverTcpEvent(*c) && i < live.size() && live[i] == c) {
         }
     }
 }

@@ -18,42 +18,7 @@
 namespace eng::net {
 namespace {
 
-// Accepts one connection on 127.0.0.1, sends `greeting`, echoes what it reads until
-// it has echoed `closeAfter` bytes, then closes. Gives up by itself after a few seconds.
-class EchoServer {
-public:
-    EchoServer(std::string greeting, std::size_t closeAfter) {
-        fd_ = loopback::ListenLoopback(port_, 1);
-        thread_ = std::thread([this, greeting, closeAfter] {
-            timeval tv{5, 0};
-            ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-            const int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) return;
-            ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-            ::send(c, greeting.data(), greeting.size(), MSG_NOSIGNAL);
-            std::size_t echoed = 0;
-            char buf[256];
-            while (echoed < closeAfter) {
-                const auto n = ::recv(c, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                ::send(c, buf, static_cast<std::size_t>(n), MSG_NOSIGNAL);
-                echoed += static_cast<std::size_t>(n);
-            }
-            ::close(c);
-        });
-    }
-    ~EchoServer() {
-        ::shutdown(fd_, SHUT_RDWR);
-        thread_.join();
-        ::close(fd_);
-    }
-    int Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-};
+using loopback::EchoServer;
 
 class TcpClientTest : public testing::AppFixture {
 protected:

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,10 +16,11 @@ namespace eng::storage {
 struct Status {
     bool ok = true;
     std::string error;  // empty when ok
+    bool damaged = false;  // the file is not a sound store (not a database, or corrupt)
 
     explicit operator bool() const { return ok; }
     static Status Ok() { return {}; }
-    static Status Fail(std::string error) { return {false, std::move(error)}; }
+    static Status Fail(std::string error, bool damaged = false) { return {false, std::move(error), damaged}; }
 };
 
 struct OpenOptions {
@@ -38,17 +40,23 @@ struct Entry {
 // Key-value store of texts, 32-bit ints and floats in one SQLite file.
 //
 // Writes are visible to reads at once but become durable only at Save(): the first write
-// after a save opens a transaction and Save() commits it (WAL, synchronous FULL). A crash
-// therefore loses at most what was written since the last successful Save, and never
-// leaves part of it: everything written between two saves lands together or not at all.
+// after a save opens a transaction and Save() commits it (WAL, synchronous FULL) and
+// checkpoints it into the database file, so a saved write survives a backup that copies
+// that file alone. A crash therefore loses at most what was written since the last
+// successful Save, and never leaves part of it: everything written between two saves
+// lands together or not at all.
 //
 // Every write and Save() answers a Status; none answers ok unless the change is in the
-// open transaction (writes) or on disk (Save). When a failure makes SQLite drop the open
-// transaction, the writes before it are gone as well, and the next Save() says so rather
-// than committing what is left.
+// open transaction (writes) or on disk (Save). A write answered ok is never dropped: when
+// a failure (a full disk) makes SQLite drop the open transaction, the store writes the
+// acknowledged writes again, at once or before the next write or save, and a later
+// Save() that succeeds makes all of them durable together.
 //
-// Reads never fail: a missing key, a key of another kind or a closed store gives the
-// fallback ("" or 0 unless given). One store is used from one thread (the main thread).
+// Open() checks the file and logs a store that can only be read. Reads never fail the
+// caller: a missing key, a key of another kind or a closed store gives the fallback
+// ("" or 0 unless given); a read that SQLite cannot do (a store damaged while open) gives
+// the fallback too but is logged and marks the store Damaged(). One store is used from
+// one thread (the main thread).
 class Store {
 public:
     // Opens or creates the store file. Nothing, with the reason in `status`, when it cannot.
@@ -73,26 +81,48 @@ public:
     std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0) const;
     bool HasKey(std::string_view key) const;
+    // Whether `key` holds text (a record's JSON), not a number or nothing.
+    bool HasString(std::string_view key) const;
+
+    // Copies the value under `from` to `to` exactly as stored, whatever its kind.
+    Status Copy(std::string_view from, std::string_view to);
+    // Whether both keys exist and hold the same kind and value.
+    bool SameValue(std::string_view a, std::string_view b) const;
 
     Status Delete(std::string_view key);
     Status DeleteAll();
 
     // Commits everything written since the last save.
     Status Save();
-    bool HasUnsavedWrites() const { return inTransaction_; }
+    bool HasUnsavedWrites() const { return inTransaction_ || mustRewrite_; }
 
     // Saves, then closes; later calls fail (writes) or give fallbacks (reads).
     Status Close();
     bool IsOpen() const { return db_ != nullptr; }
+    bool IsReadOnly() const { return readOnly_; }
+    // A read failed for a reason other than a missing key since the store opened.
+    bool Damaged() const { return damaged_; }
     const std::string& Path() const { return path_; }
 
 private:
+    // An acknowledged write not yet saved, kept to be written again if SQLite drops it.
+    struct Pending {
+        enum class Kind { Put, Copy, Delete, DeleteAll };
+        Kind kind;
+        std::string key;  // for a copy, the key copied to; the value is the key copied from
+        Value value;
+    };
+
     Store(sqlite3* db, std::string path);
     Status Prepare();
     Status BeginWrite();
     Status WriteValue(std::string_view key, const Value& value);
+    Status WritePending(const Pending& write);
+    Status Apply(Pending write);
+    Status Rewrite();
     Status Failure(const char* what);
     sqlite3_stmt* Lookup(std::string_view key) const;
+    void ReadFailed(std::string_view key, int code) const;
     void FinalizeAll();
 
     sqlite3* db_ = nullptr;
@@ -101,8 +131,16 @@ private:
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* copy_ = nullptr;
+    sqlite3_stmt* same_ = nullptr;
     bool inTransaction_ = false;
-    bool lostWrites_ = false;
+    std::uint64_t transaction_ = 0;  // counts transactions ended, so a dropped one is told apart
+    // the open transaction was dropped and the pending writes are not in SQLite now
+    bool mustRewrite_ = false;
+    bool rewriting_ = false;
+    bool readOnly_ = false;
+    mutable bool damaged_ = false;
+    std::vector<Pending> pending_;
 };
 
 // The process-wide store the game keeps its progress and settings in. Until a file is
@@ -110,8 +148,13 @@ private:
 // one again, so every test starts empty.
 Store& Default();
 // Makes the file at `path` the default store; the previous one is closed (and saved).
-// On failure the previous store stays in place.
+// A file that is no sound store (garbage, cut short, corrupt pages) is set aside under
+// DamagedName(path, n) for the first free n, with its journal files, logged, and a fresh
+// store takes its place, so the game still starts. On any other failure the previous
+// store stays in place.
 Status OpenDefault(const std::string& path, const OpenOptions& options = {});
+// "<path>.damaged", then "<path>.damaged2", ...
+std::string DamagedName(const std::string& path, int n);
 void OpenDefaultInMemory();
 
 }  // namespace eng::storage

@@ -5,12 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/teardown.h"
 #include "engine/storage/store.h"
 
@@ -313,6 +317,191 @@ TEST(Store, SetManyWritesTheWholeListOrNothing) {
     EXPECT_EQ(store->GetString("t"), "x");
     EXPECT_EQ(store->GetFloat("f"), 1.5f);
     EXPECT_TRUE(store->Save());
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A store file of many pages, closed (so all of it is in the database file).
+void WriteManyPages(const std::string& path) {
+    auto store = MustOpen(path);
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(store->SetString("key" + std::to_string(i), std::string(900, 'a' + i % 26)));
+    ASSERT_TRUE(store->Close());
+}
+
+// While alive, no file of this process may grow past `bytes`: the disk is full.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing us
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit old_{};
+};
+
+std::uintmax_t FilesSize(const std::string& path) {
+    std::error_code ec;
+    std::uintmax_t total = 0;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const auto size = fs::file_size(path + suffix, ec);
+        if (!ec) total += size;
+    }
+    return total;
+}
+
+// A backup program that copies the database file alone must find every save in it.
+TEST(Store, ASavedWriteIsInTheDatabaseFileItself) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    auto store = MustOpen(path);
+    for (int save = 1; save <= 5; ++save) {
+        ASSERT_TRUE(store->SetInt("save" + std::to_string(save), save));
+        ASSERT_TRUE(store->Save());
+    }
+    const std::string copy = dir.File("backup.db");
+    fs::copy_file(path, copy);
+    auto backup = MustOpen(copy, {.readOnly = true});
+    ASSERT_TRUE(backup);
+    for (int save = 1; save <= 5; ++save) EXPECT_EQ(backup->GetInt("save" + std::to_string(save)), save) << save;
+}
+
+// A write answered ok must reach the disk once there is room, even when a save in
+// between failed and SQLite dropped the transaction holding it.
+TEST(Store, AnAcknowledgedWriteOutlivesAFailedSave) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    auto store = MustOpen(path);
+    ASSERT_TRUE(store->SetInt("kept", 1));
+    ASSERT_TRUE(store->Save());
+
+    ASSERT_TRUE(store->SetInt("Music", 1));
+    ASSERT_TRUE(store->Delete("kept"));
+    {
+        FullDisk full(FilesSize(path) + 4096);
+        const Status big = store->SetString("huge", std::string(std::size_t{256} * 1024, 'x'));
+        const Status save = big ? store->Save() : big;
+        EXPECT_FALSE(save);
+        EXPECT_EQ(store->GetInt("Music"), 1);
+        EXPECT_FALSE(store->HasKey("kept"));
+    }
+    ASSERT_TRUE(store->Save());
+    store.reset();
+    auto reopened = MustOpen(path);
+    EXPECT_EQ(reopened->GetInt("Music"), 1);
+    EXPECT_FALSE(reopened->HasKey("kept"));
+}
+
+TEST(Store, CopyKeepsAValueOfAnyKindAsItIs) {
+    auto store = Store::OpenInMemory();
+    ASSERT_TRUE(store->SetInt("int", 7));
+    ASSERT_TRUE(store->SetFloat("float", 0.25f));
+    ASSERT_TRUE(store->SetString("text", std::string("a\0b", 3)));
+    for (const char* key : {"int", "float", "text"}) {
+        const std::string aside = std::string(key) + ".copy";
+        ASSERT_TRUE(store->Copy(key, aside)) << key;
+        EXPECT_TRUE(store->SameValue(key, aside)) << key;
+    }
+    EXPECT_EQ(store->GetInt("int.copy"), 7);
+    EXPECT_EQ(store->GetFloat("float.copy"), 0.25f);
+    EXPECT_EQ(store->GetString("text.copy"), std::string("a\0b", 3));
+    EXPECT_TRUE(store->HasString("text.copy"));
+    EXPECT_FALSE(store->HasString("int.copy"));
+    EXPECT_FALSE(store->SameValue("int", "float"));
+    EXPECT_FALSE(store->SameValue("int", "missing"));
+    EXPECT_FALSE(store->Copy("missing", "x"));
+    EXPECT_FALSE(store->HasKey("x"));
+}
+
+TEST(Store, AStoreThatCanOnlyBeReadSaysSoWhenItOpens) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    ASSERT_TRUE(MustOpen(path)->Close());
+    LogCapture log;
+    auto store = MustOpen(path, {.readOnly = true});
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->IsReadOnly());
+    EXPECT_TRUE(log.Contains("is open read-only: every write and save will fail"));
+    EXPECT_FALSE(store->SetInt("Music", 1));
+    log.Clear();
+    EXPECT_FALSE(MustOpen(path)->IsReadOnly());
+    EXPECT_FALSE(log.Contains("read-only"));
+}
+
+// Damaged on disk: the game must still start, and the damaged file must not be lost.
+TEST(DefaultStore, ADamagedFileIsSetAsideAndAFreshStoreBegins) {
+    struct Case {
+        const char* name;
+        void (*damage)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"garbage", [](const std::string& path) { WriteBytes(path, std::string(8192, '\x5a')); }},
+        {"cut short",
+         [](const std::string& path) {
+             WriteManyPages(path);
+             const std::string bytes = ReadBytes(path);
+             WriteBytes(path, bytes.substr(0, bytes.size() / 3));
+         }},
+        {"damaged behind a sound header",
+         [](const std::string& path) {
+             WriteManyPages(path);
+             std::string bytes = ReadBytes(path);
+             for (std::size_t i = 4096; i < bytes.size(); i += 4096) bytes.replace(i, 64, std::string(64, '\xff'));
+             WriteBytes(path, bytes);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("prefs.db");
+        c.damage(path);
+        const std::string damaged = ReadBytes(path);
+        Status status;
+        EXPECT_FALSE(Store::Open(path, &status));
+        EXPECT_TRUE(status.damaged) << status.error;
+
+        LogCapture log;
+        ASSERT_TRUE(OpenDefault(path));
+        EXPECT_EQ(ReadBytes(DamagedName(path, 1)), damaged);
+        EXPECT_TRUE(log.Contains("the file is kept as " + DamagedName(path, 1)));
+        EXPECT_FALSE(Default().HasKey("key1"));
+        ASSERT_TRUE(Default().SetInt("Music", 1));
+        ASSERT_TRUE(Default().Save());
+        teardown::RunAll();
+
+        // the fresh store is sound, and a second damage finds the next free name
+        ASSERT_TRUE(OpenDefault(path));
+        EXPECT_EQ(Default().GetInt("Music"), 1);
+        teardown::RunAll();
+        WriteBytes(path, "not a store either, and long enough to be read as a header of one............");
+        ASSERT_TRUE(OpenDefault(path));
+        EXPECT_TRUE(fs::exists(DamagedName(path, 2)));
+        EXPECT_EQ(ReadBytes(DamagedName(path, 1)), damaged);
+        teardown::RunAll();
+    }
+}
+
+TEST(DefaultStore, AFileThatCannotBeOpenedIsNotSetAside) {
+    TempDir dir;
+    EXPECT_FALSE(OpenDefault(dir.File("missing/dir/x.db")));
+    EXPECT_FALSE(fs::exists(DamagedName(dir.File("missing/dir/x.db"), 1)));
+    teardown::RunAll();
 }
 
 TEST(DefaultStore, StartsEmptyInMemoryAfterEveryTeardown) {

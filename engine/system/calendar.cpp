@@ -72,13 +72,14 @@ std::optional<std::int64_t> MillisecondsFromLocal(const CivilTime& local) {
     return *seconds * 1000 + local.millisecond;
 }
 
-std::int64_t LocalMidnight(std::int64_t seconds) {
-    CivilTime day = LocalFromStamp(seconds);
-    day.hour = 0;
-    day.minute = 0;
-    day.second = 0;
-    // only a stamp outside years 1 to 9999 has no reading; give it the UTC day
-    return StampFromLocal(day).value_or(FloorDiv(seconds, 86400) * 86400);
+std::int64_t LocalMidnight(std::int64_t seconds) { return LocalMidnightDaysAfter(seconds, 0); }
+
+std::int64_t LocalMidnightDaysAfter(std::int64_t seconds, std::int64_t days) {
+    const CivilTime today = LocalFromStamp(seconds);
+    const CivilTime day = civil::DateFromDays(civil::DaysFromDate(today.year, today.month, today.day) + days);
+    // only a date outside years 1 to 9999 has no reading; give it the UTC day
+    return StampFromLocal(CivilTime{day.year, day.month, day.day})
+        .value_or((FloorDiv(seconds, 86400) + days) * 86400);
 }
 
 int LocalWeekday(std::int64_t seconds) {

@@ -31,6 +31,9 @@ int UtcOffsetSeconds(std::int64_t seconds);
 // First instant of the local day holding the stamp (its local midnight, or
 // the first moment after it when midnight is skipped by a clock change).
 std::int64_t LocalMidnight(std::int64_t seconds);
+// LocalMidnight of the local date `days` after the one holding the stamp (before it
+// when negative), counted on the calendar: a day of a clock change is 23 or 25 hours.
+std::int64_t LocalMidnightDaysAfter(std::int64_t seconds, std::int64_t days);
 // Sunday 0 .. Saturday 6 of the local date.
 int LocalWeekday(std::int64_t seconds);
 

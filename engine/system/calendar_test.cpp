@@ -54,6 +54,22 @@ TEST_F(Calendar, ClockReadsTheFakeAndRoundsDown) {
     EXPECT_EQ(clock::UtcMilliseconds(), -1);
 }
 
+TEST_F(Calendar, MonotonicClockMovesWithTimePassingNotWithTheWallClock) {
+    clock::SetFakeSeconds(1000);
+    const std::int64_t start = clock::MonotonicMicroseconds();
+    clock::SetFakeSeconds(90000);  // the player sets the device clock a day ahead
+    clock::SetFake(-1);            // and back
+    EXPECT_EQ(clock::MonotonicMicroseconds(), start);
+    clock::AdvanceFakeSeconds(2.5);
+    EXPECT_EQ(clock::MonotonicMicroseconds(), start + 2500000);
+    clock::AdvanceFake(-5000000);  // the wall clock alone goes back
+    EXPECT_EQ(clock::MonotonicMicroseconds(), start + 2500000);
+    EXPECT_EQ(clock::UtcMicroseconds(), -1 + 2500000 - 5000000);
+    clock::ClearFake();
+    const std::int64_t real = clock::MonotonicMicroseconds();
+    EXPECT_GE(clock::MonotonicMicroseconds(), real);
+}
+
 TEST_F(Calendar, FakeClockIsGoneAfterTeardown) {
     clock::SetFakeSeconds(5);
     teardown::RunAll();
@@ -119,6 +135,27 @@ TEST_F(Calendar, ClockChangesGiveOneAnswerForEveryReading) {
             ASSERT_EQ(calendar::LocalFromStamp(stamp).hour, 1) << stamp;
         }
     }
+}
+
+TEST_F(Calendar, MidnightsDaysAwayAreCountedOnTheCalendar) {
+    Zone zone("America/New_York");
+    const std::int64_t springNoon = 1710086400;  // 2024-03-10 12:00, a day of 23 hours
+    struct Case {
+        std::int64_t days;
+        std::int64_t midnight;
+    };
+    const std::vector<Case> cases = {
+        {0, 1710046800}, {1, 1710129600}, {-6, 1709528400}, {7, 1710648000}, {-1, 1709960400},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(calendar::LocalMidnightDaysAfter(springNoon, c.days), c.midnight) << c.days;
+        EXPECT_EQ(calendar::LocalFromStamp(c.midnight).hour, 0) << c.days;
+    }
+    // across a month and a year
+    EXPECT_EQ(calendar::FormatLocal(calendar::LocalMidnightDaysAfter(springNoon, 296), "yyyy-MM-dd HH:mm"),
+              "2024-12-31 00:00");
+    EXPECT_EQ(calendar::FormatLocal(calendar::LocalMidnightDaysAfter(springNoon, 297), "yyyy-MM-dd HH:mm"),
+              "2025-01-01 00:00");
 }
 
 TEST_F(Calendar, SkippedMidnightStartsTheDayAtTheFirstInstant) {

@@ -13,6 +13,7 @@ namespace {
 // read from worker threads too (request time stamps), so kept atomic
 std::atomic<bool> fakeOn{false};
 std::atomic<std::int64_t> fakeMicros{0};
+std::atomic<std::int64_t> fakeMonotonicMicros{0};
 bool resetRegistered = false;
 
 void RegisterReset() {
@@ -21,6 +22,7 @@ void RegisterReset() {
     teardown::Register([] {
         fakeOn = false;
         fakeMicros = 0;
+        fakeMonotonicMicros = 0;
         resetRegistered = false;
     });
 }
@@ -28,6 +30,12 @@ void RegisterReset() {
 std::int64_t RealMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t RealMonotonicMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -43,6 +51,8 @@ std::int64_t UtcMilliseconds() { return FloorDiv(UtcMicroseconds(), 1000); }
 std::int64_t UtcSeconds() { return FloorDiv(UtcMicroseconds(), 1000000); }
 double UtcSecondsExact() { return static_cast<double>(UtcMicroseconds()) / 1e6; }
 
+std::int64_t MonotonicMicroseconds() { return fakeOn ? fakeMonotonicMicros.load() : RealMonotonicMicros(); }
+
 void SetFake(std::int64_t microseconds) {
     RegisterReset();
     fakeMicros = microseconds;
@@ -54,6 +64,7 @@ void SetFakeSeconds(double seconds) { SetFake(static_cast<std::int64_t>(std::llr
 void AdvanceFake(std::int64_t microseconds) {
     if (!fakeOn) SetFake(RealMicros());
     fakeMicros += microseconds;
+    if (microseconds > 0) fakeMonotonicMicros += microseconds;  // time never runs back
 }
 
 void AdvanceFakeSeconds(double seconds) { AdvanceFake(static_cast<std::int64_t>(std::llround(seconds * 1e6))); }

@@ -36,7 +36,7 @@ glm::vec3 PathPoint(const std::vector<glm::vec3>& p, int segment, float t) {
 
 void BuildPath(Node& n) {
     n.pathPoints.clear();
-    n.pathPoints.push_back(glm::vec3(n.startValue));
+    n.pathPoints.emplace_back(n.startValue);
     for (const auto& w : n.waypoints) n.pathPoints.push_back(w);
     n.pathLengths.clear();
     n.pathLengths.push_back(0.0f);

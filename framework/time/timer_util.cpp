@@ -4,6 +4,7 @@
 
 #include "engine/core/cs_format.h"
 #include "engine/core/teardown.h"
+#include "engine/loop/time.h"
 #include "engine/storage/store.h"
 #include "engine/system/calendar.h"
 #include "engine/system/clock.h"
@@ -14,10 +15,15 @@ namespace Quenra::UI::Util {
 namespace {
 
 struct ServerClock {
-    std::int64_t serverInitTime = 0;    // server Unix seconds when recorded; 0 = none yet
-    std::int64_t serverUpdateTime = 0;  // device Unix seconds at that moment
+    std::int64_t serverInitTime = 0;  // server Unix seconds when recorded; 0 = none yet
+    // the monotonic clock at that moment: the server clock runs on with it, so setting the
+    // device clock moves no server-timed event
+    std::int64_t recordedAtMicros = 0;
     eng::CivilTime serverDateTime;
     bool hasDateTime = false;  // a date-time text has been received
+    // the frame a numeric stamp came in: its reply's date text follows in that frame and
+    // is the same moment in a zone we cannot know, so it must not move the clock
+    std::optional<std::int64_t> stampFrame;
     std::int64_t serverTime = 0;
 };
 
@@ -55,6 +61,12 @@ std::int64_t NowSeconds() {
 // The clock's own second, not rounded: the date turns at midnight, not half a second before it
 std::int64_t ClockSeconds() {
     return eng::clock::UtcSeconds();
+}
+
+void RecordServerTime(ServerClock& s, std::int64_t time) {
+    s.serverInitTime = time;
+    s.serverTime = time;
+    s.recordedAtMicros = eng::clock::MonotonicMicroseconds();
 }
 
 std::string LetterUnits(std::int64_t a, std::string_view ua) {
@@ -108,12 +120,13 @@ std::int64_t TimerUtil::GetCurrentDateStamp() {
     return eng::calendar::LocalMidnight(ClockSeconds());
 }
 
+// Day boundaries go by the calendar: a day of a clock change is not 86400 s long.
 std::int64_t TimerUtil::GetNextDayZeroTimeStamp() {
-    return GetCurrentDateStamp() + DailyTimeSceond;
+    return eng::calendar::LocalMidnightDaysAfter(ClockSeconds(), 1);
 }
 
 std::int64_t TimerUtil::GetCurrentDayRemainSeconds() {
-    return std::max<std::int64_t>(0, GetCurrentDateStamp() + DailyTimeSceond - NowSeconds() + 1);
+    return std::max<std::int64_t>(0, GetNextDayZeroTimeStamp() - NowSeconds() + 1);
 }
 
 int TimerUtil::GetCurrentDayOfWeek() {
@@ -121,12 +134,13 @@ int TimerUtil::GetCurrentDayOfWeek() {
 }
 
 std::int64_t TimerUtil::GetCurrentWeekMondayTimeStamp() {
-    int sinceMonday = (GetCurrentDayOfWeek() + 6) % 7;
-    return GetCurrentDateStamp() - static_cast<std::int64_t>(DailyTimeSceond) * sinceMonday;
+    return GetZeroTimeStampDayOfWeek(1);
 }
 
 std::int64_t TimerUtil::GetZeroTimeStampDayOfWeek(int day) {
-    return GetCurrentWeekMondayTimeStamp() + static_cast<std::int64_t>(day - 1) * DailyTimeSceond;
+    const std::int64_t now = ClockSeconds();
+    const int sinceMonday = (eng::calendar::LocalWeekday(now) + 6) % 7;
+    return eng::calendar::LocalMidnightDaysAfter(now, static_cast<std::int64_t>(day) - 1 - sinceMonday);
 }
 
 std::optional<std::array<std::int64_t, 2>> TimerUtil::GetZeroTimeStampRange(int start, int end) {
@@ -154,21 +168,26 @@ void TimerUtil::SetToday(std::string_view key) {
 
 void TimerUtil::SetServerTimeStamp(std::int64_t time) {
     auto& s = Server();
-    s.serverInitTime = time;
-    s.serverTime = time;
-    s.serverUpdateTime = GetTimeStamp(true);
+    RecordServerTime(s, time);
+    s.stampFrame.reset();
+    if (time > 0) s.stampFrame = eng::Time::FrameCount();
 }
 
 bool TimerUtil::SetServerDateTime(std::string_view str) {
-    auto local = eng::calendar::ParseLocal(str);
-    if (!local) return false;
-    auto stamp = eng::calendar::StampFromLocal(*local);
-    if (!stamp) return false;
     auto& s = Server();
+    const bool replyText = s.stampFrame == eng::Time::FrameCount();
+    s.stampFrame.reset();
+    auto local = eng::calendar::ParseLocal(str);
+    auto stamp = local ? eng::calendar::StampFromLocal(*local) : std::nullopt;
+    if (!stamp) {
+        Quenra::Utils::QuenraLogger::LogError("TimerUtil", "SetServerDateTime: not a date-time: " + std::string(str));
+        return false;
+    }
     s.serverDateTime = *local;
     s.hasDateTime = true;
-    s.serverInitTime = *stamp;
-    s.serverTime = *stamp;
+    // the text of a reply that also brought its stamp is kept as text only; a text alone
+    // (a date typed on the debug page) sets the clock
+    if (!replyText) RecordServerTime(s, *stamp);
     return true;
 }
 
@@ -176,11 +195,11 @@ std::int64_t TimerUtil::GetServerTimeStamp(bool onlySeconds) {
     auto& s = Server();
     if (s.serverInitTime <= 0) {
         s.serverTime = GetTimeStamp(onlySeconds);
-    } else if (onlySeconds) {
-        s.serverTime = s.serverInitTime + (GetTimeStamp(true) - s.serverUpdateTime);
-    } else {
-        s.serverTime = s.serverInitTime * 1000 + (GetTimeStamp(false) - s.serverUpdateTime * 1000);
+        return s.serverTime;
     }
+    const std::int64_t elapsed = eng::clock::MonotonicMicroseconds() - s.recordedAtMicros;
+    s.serverTime = onlySeconds ? s.serverInitTime + RoundHalfEven(elapsed, 1000000)
+                               : s.serverInitTime * 1000 + RoundHalfEven(elapsed, 1000);
     return s.serverTime;
 }
 

@@ -12,7 +12,7 @@
 namespace Quenra::UI::Util {
 
 // The game's clock: Unix stamps from the device clock, the server-corrected clock
-// (last server stamp plus device time elapsed since), local day and week
+// (last server stamp plus the monotonic time elapsed since), local day and week
 // boundaries in the device's time zone, once-a-day flags in the store, and the
 // countdown texts. A day stamp is the stamp of a local midnight; weeks start on
 // Monday.
@@ -44,9 +44,11 @@ public:
     static bool IsToday(std::string_view key);
     static void SetToday(std::string_view key);
 
-    // Server clock.
+    // Server clock. A reply gives its stamp, then in the same frame its zone-less date
+    // text: the stamp is the server time and the text is kept as the server date. A text
+    // on its own (a date typed for testing) is read as local time and sets the clock.
     static void SetServerTimeStamp(std::int64_t time);
-    // A local date-time text; false, and nothing changed, when it is not one.
+    // False, logged and nothing changed when the text is not a date-time.
     static bool SetServerDateTime(std::string_view str);
     static std::int64_t GetServerTimeStamp(bool onlySeconds);
     // A UTC reading.

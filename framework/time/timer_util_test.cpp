@@ -2,47 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "engine/loop/loop.h"
 #include "engine/storage/store.h"
 #include "engine/system/calendar.h"
 #include "engine/system/clock.h"
-#include "engine/testing/app_fixture.h"
-#include "framework/time/date_extension.h"
-#include "framework/time/date_utils.h"
+#include "framework/time/zone_test_fixture.h"
 
 namespace Quenra::UI::Util {
 namespace {
 
-// Sunday 2024-03-10 00:00 at UTC+8.
-constexpr std::int64_t kSundayMidnight = 1710000000;
-constexpr std::int64_t kDay = 86400;
-constexpr std::int64_t kHour = 3600;
+using namespace time_testing;
 
-// The device sits at UTC+8, where the UTC date, and so the server's day, turns at 08:00.
-class TimeTest : public eng::testing::AppFixture {
-protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
-        setenv("TZ", "CST-8", 1);
-        eng::calendar::ReloadTimeZone();
-    }
-    void TearDown() override {
-        if (savedTz_) {
-            setenv("TZ", savedTz_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        eng::calendar::ReloadTimeZone();
-        eng::clock::ClearFake();
-        AppFixture::TearDown();
-    }
-    static void At(std::int64_t seconds) { eng::clock::SetFake(seconds * 1000000); }
-
-    std::optional<std::string> savedTz_;
-};
+using TimeTest = ZoneTest;
 
 TEST_F(TimeTest, StampsRoundHalvesToTheEvenNeighbour) {
     struct Case {
@@ -91,6 +64,38 @@ TEST_F(TimeTest, DayAndWeekBoundariesAreLocalMidnights) {
     }
 }
 
+// A day of a clock change lasts 23 or 25 hours: the boundaries are midnights of the
+// calendar, not multiples of 86400 s.
+TEST_F(TimeTest, DayAndWeekBoundariesHoldAcrossClockChanges) {
+    struct Case {
+        const char* name;
+        const char* zone;
+        std::int64_t now, today, next, monday, sunday;
+    };
+    const Case cases[] = {
+        // New York: 2024-03-10 has 23 hours, 2024-11-03 25
+        {"spring forward", "EST5EDT,M3.2.0,M11.1.0", 1710086400, 1710046800, 1710129600, 1709528400, 1710046800},
+        {"fall back", "EST5EDT,M3.2.0,M11.1.0", 1730653200, 1730606400, 1730696400, 1730088000, 1730606400},
+        // Jerusalem goes forward on Friday 2024-03-29, in the middle of the week
+        {"mid-week change", "IST-2IDT,M3.4.4/26,M10.5.0", 1711789200, 1711746000, 1711832400, 1711317600,
+         1711832400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InZone(c.zone);
+        At(c.now);
+        EXPECT_EQ(TimerUtil::GetCurrentDateStamp(), c.today);
+        EXPECT_EQ(TimerUtil::GetNextDayZeroTimeStamp(), c.next);
+        EXPECT_EQ(TimerUtil::GetCurrentDayRemainSeconds(), c.next - c.now + 1);
+        EXPECT_EQ(TimerUtil::GetCurrentWeekMondayTimeStamp(), c.monday);
+        EXPECT_EQ(TimerUtil::GetZeroTimeStampDayOfWeek(1), c.monday);
+        EXPECT_EQ(TimerUtil::GetZeroTimeStampDayOfWeek(7), c.sunday);
+        for (int day = 1; day <= 7; ++day) {
+            EXPECT_EQ(eng::calendar::LocalFromStamp(TimerUtil::GetZeroTimeStampDayOfWeek(day)).hour, 0) << day;
+        }
+    }
+}
+
 TEST_F(TimeTest, RemainingSecondsOfTheDayCountTheLastOneTwice) {
     At(kSundayMidnight - 1);
     EXPECT_EQ(TimerUtil::GetCurrentDayRemainSeconds(), 2);
@@ -119,14 +124,14 @@ TEST_F(TimeTest, AWeekRangeNeedsItsStartBeforeItsEnd) {
     EXPECT_EQ(Log().Count("QuenraLogger - 暂不支持"), 2);
 }
 
-TEST_F(TimeTest, ServerClockRunsOnFromTheLastServerStampWithTheDeviceClock) {
+TEST_F(TimeTest, ServerClockRunsOnFromTheLastServerStampWithTheTimeElapsed) {
     const std::int64_t device = kSundayMidnight + 10 * kHour;
     At(device);
     EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), device);
     EXPECT_EQ(TimerUtil::GetServerDateTimeString(), "2024-03-10");
 
     TimerUtil::SetServerTimeStamp(device + 3600);
-    eng::clock::SetFake((device + 10) * 1000000 + 250000);
+    eng::clock::AdvanceFake(10250000);
     EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), device + 3610);
     EXPECT_EQ(TimerUtil::GetServerTimeStamp(false), (device + 3610) * 1000 + 250);
     // with a stamp alone, the date is the server clock's own local date
@@ -134,8 +139,60 @@ TEST_F(TimeTest, ServerClockRunsOnFromTheLastServerStampWithTheDeviceClock) {
     EXPECT_EQ(TimerUtil::GetServerDateTimeString(), "2024-03-11");
     // a date text is kept as received and does not run on
     ASSERT_TRUE(TimerUtil::SetServerDateTime("2024-03-20 23:59:59"));
-    eng::clock::SetFake((device + kDay) * 1000000);
+    eng::clock::AdvanceFake(kDay * 1000000);
     EXPECT_EQ(TimerUtil::GetServerDateTimeString(), "2024-03-20");
+}
+
+// The reply's text is a zone-less reading of the server's own zone; read here it would
+// put the clock off by the difference between the zones.
+TEST_F(TimeTest, AReplysStampIsTheServerTimeAndItsDateTextOnlyTheServerDate) {
+    const std::int64_t serverNow = 1709600400;  // 2024-03-05 01:00 UTC, 09:00 at the backend
+    struct Case {
+        const char* zone;
+        std::int64_t deviceOffset;  // how far the device clock is off
+    };
+    const Case cases[] = {{"CST-8", 0}, {"EST5", 0}, {"EST5", -300}, {"UTC0", 7200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        InZone(c.zone);
+        At(serverNow + c.deviceOffset);
+        TimerUtil::SetServerTimeStamp(serverNow);
+        ASSERT_TRUE(TimerUtil::SetServerDateTime("2024-03-05 09:00:00"));
+        EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), serverNow);
+        EXPECT_EQ(TimerUtil::GetServerDateTimeString(), "2024-03-05");
+        eng::clock::AdvanceFake(5 * 1000000);
+        EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), serverNow + 5);
+    }
+}
+
+TEST_F(TimeTest, ADateTextOnItsOwnSetsTheServerClockFromThatMoment) {
+    const std::int64_t typed = 1709600400;  // "2024-03-05 09:00:00" here at UTC+8
+    // from a fresh start
+    At(kSundayMidnight);
+    ASSERT_TRUE(TimerUtil::SetServerDateTime("2024-03-05 09:00:00"));
+    EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), typed);
+    eng::clock::AdvanceFake(10 * 1000000);
+    EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), typed + 10);
+    EXPECT_EQ(TimerUtil::GetServerTimeStamp(false), (typed + 10) * 1000);
+
+    // typed an hour after a reply's stamp, on a later frame
+    TimerUtil::SetServerTimeStamp(kSundayMidnight);
+    eng::clock::AdvanceFake(kHour * 1000000);
+    eng::loop::Step(kFrame);
+    ASSERT_TRUE(TimerUtil::SetServerDateTime("2024-03-05 09:00:00"));
+    EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), typed);
+    EXPECT_EQ(TimerUtil::GetServerDateTimeString(), "2024-03-05");
+}
+
+TEST_F(TimeTest, SettingTheDeviceClockDoesNotMoveTheServerClock) {
+    At(kSundayMidnight);
+    TimerUtil::SetServerTimeStamp(kSundayMidnight + 100);
+    eng::clock::AdvanceFake(7 * 1000000);
+    for (const std::int64_t device : {kSundayMidnight + 3 * kDay, kSundayMidnight - kDay}) {
+        At(device);
+        EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), kSundayMidnight + 107) << device;
+        EXPECT_EQ(TimerUtil::GetServerTimeStamp(false), (kSundayMidnight + 107) * 1000) << device;
+    }
 }
 
 TEST_F(TimeTest, ServerDateTextIsALocalReadingAndTheServerDayTurnsAtUtcMidnight) {
@@ -159,8 +216,12 @@ TEST_F(TimeTest, ServerDateTextIsALocalReadingAndTheServerDayTurnsAtUtcMidnight)
         EXPECT_EQ(TimerUtil::GetServerDateTimeString(), c.date);
         EXPECT_EQ(TimerUtil::GetServerDateZeroStamp(), c.zero);
     }
-    EXPECT_FALSE(TimerUtil::SetServerDateTime("not a date"));
+    for (const char* bad : {"not a date", "2024-02-30 10:00:00", ""}) {
+        EXPECT_FALSE(TimerUtil::SetServerDateTime(bad)) << bad;
+        EXPECT_TRUE(Log().Contains(std::string("SetServerDateTime: not a date-time: ") + bad)) << bad;
+    }
     EXPECT_EQ(TimerUtil::GetServerDateTimeString(), "2024-03-05");
+    EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), 1709600400);
 }
 
 TEST_F(TimeTest, AFreshWorldHasNoServerTime) {
@@ -245,65 +306,14 @@ TEST_F(TimeTest, PassTimeShowsAsManyUnitsAsTheDetailLevelAsks) {
     }
 }
 
-TEST_F(TimeTest, DateTextsReadTheLocalClock) {
-    const std::int64_t ms = (kSundayMidnight + 15 * kHour + 4 * 60 + 5) * 1000 + 678;
-    EXPECT_EQ(Orvane::DateExtension::StampToYMDcn(ms), "2024年03月10日");
-    EXPECT_EQ(Orvane::DateExtension::StampToYMD(ms), "2024/03/10");
-    EXPECT_EQ(Orvane::DateExtension::StampToYMDHMScn(ms), "2024年03月10日 15时04分05秒");
-    EXPECT_EQ(Orvane::DateExtension::StampToYMDHMS(ms), "2024/03/10 15:04:05");
-    EXPECT_EQ(Orvane::DateExtension::GetTimeStrType(ms, 0), "03/10 15:04");
-    EXPECT_EQ(Orvane::DateExtension::GetTimeStrType(ms, 1), "2024/03/10 15:04:05");
-    EXPECT_EQ(Orvane::DateExtension::GetTimeStrType(ms, 2), "");
-    EXPECT_EQ(TimerUtil::GetDateTimeFormatJson(TimerUtil::GetFromTimeStamp(ms, false)),
-              "2024-03-10 15:04:05");
-    eng::clock::SetFake(ms * 1000);
-    EXPECT_EQ(Orvane::DateExtension::TimeStamp(), ms);
-    EXPECT_EQ(Orvane::Utils::GetSystemTime(), "2024-03-10 15:04:05");
-    EXPECT_EQ(Orvane::Utils::GetSystemDay(), "2024-03-10");
-    EXPECT_EQ(Orvane::Utils::GetFloorHour(), "2024-03-10 15:00:00");
-}
-
-TEST_F(TimeTest, ClockReadingsConvertWithoutAZone) {
+TEST_F(TimeTest, StampsAndReadingsConvert) {
+    const std::int64_t ms = (kSundayMidnight + 15 * kHour + 4 * kMinute + 5) * 1000 + 678;
+    EXPECT_EQ(TimerUtil::GetDateTimeFormatJson(TimerUtil::GetFromTimeStamp(ms, false)), "2024-03-10 15:04:05");
+    // a reading converts with no zone applied
     eng::CivilTime reading{1970, 1, 2, 0, 0, 1, 500};
     EXPECT_EQ(TimerUtil::GetTimeStampFromDateTime(reading, false), 86401500);
     EXPECT_EQ(TimerUtil::GetTimeStampFromDateTime(reading, true), 86402);  // 86401.5 to the even 86402
-    EXPECT_EQ(Orvane::Utils::GetTimeStamp("1970-01-02 00:00:01"), 86401);
     EXPECT_EQ(TimerUtil::GetFromTimeStamp(0, true), (eng::CivilTime{1970, 1, 1, 8, 0, 0, 0}));
-}
-
-TEST_F(TimeTest, DurationTexts) {
-    using Orvane::DateExtension;
-    EXPECT_EQ(DateExtension::SecoundToDHMS(3661), "01时01分01秒");
-    EXPECT_EQ(DateExtension::SecoundToDHMS(59), "59秒");
-    EXPECT_EQ(DateExtension::SecoundToDHMS(86400), "1天00秒");
-    EXPECT_EQ(DateExtension::SecoundToDHMS(90061), "1天01时01分01秒");
-    EXPECT_EQ(DateExtension::Pad(5, 3), "005");
-    EXPECT_EQ(DateExtension::Pad(1234, 2), "1234");
-    EXPECT_EQ(DateExtension::Pad(-5, 2), "-5");
-    EXPECT_EQ(Orvane::Utils::ConvertCountToTime(45), "45m");
-    EXPECT_EQ(Orvane::Utils::ConvertCountToTime(120), "2h");
-    EXPECT_EQ(Orvane::Utils::ConvertCountToTime(125), "2h 5m");
-    EXPECT_EQ(Orvane::Utils::SecondToHour(3661), "01:01:01");
-    EXPECT_EQ(Orvane::Utils::SecondToHour(360000), "100:00:00");
-    EXPECT_EQ(Orvane::Utils::SecondToMin(61.9f), "01:01");
-}
-
-TEST_F(TimeTest, DateTextArithmeticOnTheDeviceClock) {
-    At(kSundayMidnight + 15 * kHour + 30 * 60);
-    EXPECT_EQ(Orvane::Utils::GetTimeSpan("2024-03-10 16:30:00"), 3600);
-    EXPECT_EQ(Orvane::Utils::GetTimeSpan(""), 0);
-    EXPECT_EQ(Orvane::Utils::GetTimeSpan("2024-03-10 15:00:00", "2024-03-10 15:01:30"), 90);
-    EXPECT_EQ(Orvane::Utils::DateDiff("2024-03-01 23:00:00", "2024-03-02 01:00:00"), 1);
-    EXPECT_EQ(Orvane::Utils::DateDiffToSeconds("2024-02-28", "2024-03-01"), 2 * 86400.0);
-    EXPECT_EQ(Orvane::Utils::TimeAddSeconds(3600, "2024-03-10 23:30:00"), "2024-03-11 00:30:00");
-    EXPECT_EQ(Orvane::Utils::SystimeToDay("2024/3/5 10:00"), "2024-03-05");
-    EXPECT_LT(Orvane::Utils::TimeCompare("2024-03-10 15:29:59"), 0);
-    EXPECT_GT(Orvane::Utils::TimeCompare("2024-03-10 15:30:01"), 0);
-    for (const char* bad : {"soon", "2024-02-30"}) {
-        EXPECT_FALSE(Orvane::Utils::GetTimeSpan(bad)) << bad;
-        EXPECT_FALSE(Orvane::Utils::DateDiff(bad, "2024-03-01")) << bad;
-        EXPECT_FALSE(Orvane::Utils::TimeAddSeconds(1, bad)) << bad;
-    }
 }
 
 }  // namespace

@@ -1,0 +1,213 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/desktop/input_mapper.h"
+#include "app/showcase/showcase.h"
+#include "engine/core/log.h"
+#include "engine/core/number.h"
+#include "engine/loop/loop.h"
+#include "engine/loop/time.h"
+#include "engine/render/render.h"
+#include "engine/scene/world.h"
+#include "engine/system/screen.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
+
+// The desktop window: the game's frames drawn with GLES 3 in a portrait window, the
+// mouse and keys standing in for fingers and the accelerometer.
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Options {
+    int width = 720;
+    int height = 1280;
+    int frames = -1;  // run until closed
+    std::string screenshot;
+    bool log = false;
+    bool blur = false;
+};
+
+bool ParseSize(std::string_view text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    auto a = eng::number::ParseInt(text.substr(0, x));
+    auto b = eng::number::ParseInt(text.substr(x + 1));
+    if (!a || !b || *a < 64 || *b < 64 || *a > 8192 || *b > 8192) return false;
+    w = *a;
+    h = *b;
+    return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    // the window size is a setting first, a flag over it
+    if (const char* env = std::getenv("GAME_WINDOW_SIZE"); env != nullptr && *env != '\0') {
+        if (!ParseSize(env, o.width, o.height)) std::fprintf(stderr, "game_desktop: GAME_WINDOW_SIZE wants WxH, kept 720x1280\n");
+    }
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--log") {
+            o.log = true;
+        } else if (arg == "--blur") {
+            o.blur = true;
+        } else if (arg == "--size" && hasValue) {
+            if (!ParseSize(argv[++i], o.width, o.height)) {
+                std::fprintf(stderr, "game_desktop: --size wants WxH (64..8192)\n");
+                return false;
+            }
+        } else if (arg == "--frames" && hasValue) {
+            auto n = eng::number::ParseInt(argv[++i]);
+            if (!n || *n < 1) {
+                std::fprintf(stderr, "game_desktop: --frames takes a whole number above 0\n");
+                return false;
+            }
+            o.frames = *n;
+        } else if (arg == "--screenshot" && hasValue) {
+            o.screenshot = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: game_desktop [--size WxH] [--frames N] [--screenshot FILE.png] [--blur] [--log]\n");
+            return false;
+        }
+    }
+    if (!o.screenshot.empty() && o.frames < 0) o.frames = 3;
+    return true;
+}
+
+bool SaveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    auto* backend = eng::render::CurrentBackend();
+    if (backend == nullptr || !backend->ReadPixels(w, h, rgba)) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (s == nullptr) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void ApplySize(SDL_Window* window, desktop::InputMapper& input) {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    eng::screen::SetSize(dw, dh);
+    input.SetWindowSize({ww, wh}, {dw, dh});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseOptions(argc, argv, o)) return 2;
+    eng::log::SetStderr(o.log);
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
+        std::fprintf(stderr, "game_desktop: no display (DISPLAY is not set); use game_headless, or run under Xvfb\n");
+        return 3;
+    }
+    // Mesa gives a GLES context through EGL on X11
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "game_desktop: SDL_Init failed: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = SDL_CreateWindow("Nail Puzzle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_GLContext gl = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
+    if (gl == nullptr) {
+        std::fprintf(stderr, "game_desktop: no GLES 3 window: %s\n", SDL_GetError());
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    SDL_GL_SetSwapInterval(o.screenshot.empty() ? 1 : 0);
+
+    desktop::InputMapper input;
+    ApplySize(window, input);
+    eng::ui::InputField::SetTextInputSwitch([](bool on) {
+        if (on) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    });
+    SDL_StopTextInput();
+
+    showcase::RegisterAll();
+    eng::render::SetBackend(eng::render::MakeGlBackend());
+    showcase::BuildLevelScene();
+    std::string error;
+    eng::GameObject* page = showcase::BuildPage(showcase::kShowcasePage, &error);
+    if (page == nullptr) std::fprintf(stderr, "game_desktop: %s\n", error.c_str());
+    if (o.blur) showcase::AddBlurredBackdrop(page);
+
+    bool running = true;
+    int frame = 0;
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            if (e.type == SDL_QUIT) {
+                running = false;
+            } else if (e.type == SDL_WINDOWEVENT) {
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST: eng::SendApplicationFocus(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: eng::SendApplicationFocus(true); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: ApplySize(window, input); break;
+                    default: break;
+                }
+            } else {
+                input.Handle(e);
+            }
+        }
+        if (!running) break;
+        input.BeginFrame();
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = o.screenshot.empty() ? static_cast<float>(now - last) / static_cast<float>(freq) : kFrame;
+        last = now;
+        eng::loop::Step(dt);
+        ++frame;
+        if (!o.screenshot.empty() && frame == o.frames) {
+            bool saved = SaveScreenshot(o.screenshot);
+            if (!saved) std::fprintf(stderr, "game_desktop: could not write %s\n", o.screenshot.c_str());
+            else std::printf("screenshot: %s after %d frames\n", o.screenshot.c_str(), frame);
+            running = false;
+            if (!saved) {
+                eng::SendApplicationQuit();
+                eng::render::SetBackend(nullptr);
+                SDL_GL_DeleteContext(gl);
+                SDL_DestroyWindow(window);
+                SDL_Quit();
+                return 1;
+            }
+            break;
+        }
+        SDL_GL_SwapWindow(window);
+        if (o.frames > 0 && frame >= o.frames) running = false;
+        // pace to the target frame rate (vsync does most of it when the driver has it)
+        int target = eng::Time::TargetFrameRate();
+        if (target > 0) {
+            double budget = 1.0 / target;
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+    }
+    // closing the window quits through the app's quit callbacks
+    eng::SendApplicationQuit();
+    eng::render::SetBackend(nullptr);
+    SDL_GL_DeleteContext(gl);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}

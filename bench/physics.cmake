@@ -1,0 +1,1 @@
+game_benchmark(physics_bench physics_bench.cpp DEPS engine_physics engine_scene engine_loop PkgConfig::BULLET engine_testing_worlds)

@@ -1,0 +1,442 @@
+#!/usr/bin/python3
+"""Draws the game's placeholder art into sprite atlases under assets/Adr/Atlas.
+
+One palette, soft drop shadows, rounded shapes, a glyph or letter on every icon.
+Run from anywhere: tools/art/make_atlases.py (the Debian python3 with python3-pil). It rewrites every atlas it
+owns (PNG page plus JSON frame list) and the level backgrounds. Icons named in the
+config tables are drawn too, so every name the data uses resolves. New pages add
+their sprites to SPRITES below (or to the config) and run the tool again.
+"""
+import colorsys
+import hashlib
+import json
+import math
+import os
+import re
+import sys
+
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets", "Adr")
+FONT_LATIN = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+FONT_CJK = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"
+
+# the palette: warm cream panels, sky blue headers, candy buttons, the ten nail colours
+CREAM = (255, 248, 236)
+CREAM_EDGE = (236, 214, 184)
+ROW = (255, 238, 214)
+INK = (90, 70, 50)
+WHITE = (255, 255, 255)
+BLUE = (74, 163, 236)
+GREEN = (104, 196, 74)
+ORANGE = (255, 168, 52)
+RED = (236, 84, 84)
+YELLOW = (255, 208, 64)
+PURPLE = (164, 110, 226)
+GREY = (168, 168, 176)
+NAILS = [(237, 77, 84), (252, 153, 51), (250, 209, 56), (115, 204, 82), (51, 179, 158),
+         (71, 158, 242), (107, 102, 230), (184, 102, 224), (245, 128, 184), (140, 107, 84)]
+ACCENTS = [BLUE, GREEN, ORANGE, RED, PURPLE, YELLOW, (51, 179, 158), (245, 128, 184)]
+
+SS = 3  # drawn at three times the size, then shrunk: smooth edges
+
+
+def font(size, cjk=False):
+    return ImageFont.truetype(FONT_CJK if cjk else FONT_LATIN, size)
+
+
+def shade(c, f):
+    h, l, s = colorsys.rgb_to_hls(*(x / 255 for x in c[:3]))
+    l = max(0.0, min(1.0, l * f if f < 1 else l + (1 - l) * (f - 1)))
+    return tuple(int(round(x * 255)) for x in colorsys.hls_to_rgb(h, l, s))
+
+
+def finish(big, w, h):
+    return big.resize((w, h), Image.LANCZOS)
+
+
+def soft_shadow(mask, offset, blur, alpha):
+    sh = Image.new("RGBA", mask.size, (60, 40, 20, 0))
+    a = mask.point(lambda v: int(v * alpha))
+    sh.putalpha(a)
+    sh = sh.filter(ImageFilter.GaussianBlur(blur))
+    out = Image.new("RGBA", mask.size, (0, 0, 0, 0))
+    out.alpha_composite(sh, (0, offset))
+    return out
+
+
+def rounded(w, h, radius, fill, edge=None, shadow=True, gloss=True, pad=None):
+    """A rounded box with a darker rim, a light top and a soft shadow under it."""
+    pad = pad if pad is not None else max(4, h // 12)
+    W, H, P, R = w * SS, h * SS, pad * SS, radius * SS
+    img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    box = (P, P // 2, W - P, H - P - P // 2)
+    mask = Image.new("L", (W, H), 0)
+    ImageDraw.Draw(mask).rounded_rectangle(box, R, fill=255)
+    if shadow:
+        img.alpha_composite(soft_shadow(mask, P // 2, P * 0.6, 0.35))
+    d = ImageDraw.Draw(img)
+    edge = edge or shade(fill, 0.78)
+    d.rounded_rectangle(box, R, fill=edge)
+    inner = (box[0], box[1], box[2], box[3] - max(SS * 3, (box[3] - box[1]) // 14))
+    d.rounded_rectangle(inner, R, fill=fill)
+    if gloss:
+        g = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+        gd = ImageDraw.Draw(g)
+        top = (inner[0] + R // 3, inner[1] + SS * 3, inner[2] - R // 3, inner[1] + (inner[3] - inner[1]) * 0.45)
+        gd.rounded_rectangle(top, max(1, R * 2 // 3), fill=(255, 255, 255, 70))
+        img.alpha_composite(g)
+    return finish(img, w, h)
+
+
+def star_points(cx, cy, r_out, r_in, n=5, rot=-90):
+    pts = []
+    for i in range(n * 2):
+        r = r_out if i % 2 == 0 else r_in
+        a = math.radians(rot + i * 180 / n)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def heart_points(cx, cy, s):
+    pts = []
+    for i in range(64):
+        t = 2 * math.pi * i / 64
+        x = 16 * math.sin(t) ** 3
+        y = -(13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t))
+        pts.append((cx + x * s / 17, cy + y * s / 17))
+    return pts
+
+
+def shape_layer(size, draw_fn, color, shadow=True):
+    """A filled shape with a darker rim, a highlight and a soft shadow."""
+    W = size * SS
+    img = Image.new("RGBA", (W, W), (0, 0, 0, 0))
+    mask = Image.new("L", (W, W), 0)
+    draw_fn(ImageDraw.Draw(mask), W, 255)
+    if shadow:
+        img.alpha_composite(soft_shadow(mask, W // 24, W / 40, 0.35))
+    rim = Image.new("RGBA", (W, W), shade(color, 0.72) + (255,))
+    img.paste(rim, (0, 0), mask)
+    inner = mask.filter(ImageFilter.MinFilter(max(3, (W // 22) | 1)))
+    body = Image.new("RGBA", (W, W), color + (255,))
+    img.paste(body, (0, 0), inner)
+    hl = inner.point(lambda v: v * 0.35).filter(ImageFilter.GaussianBlur(W / 30))
+    hi = Image.new("RGBA", (W, W), (255, 255, 255, 0))
+    top = Image.new("L", (W, W), 0)
+    ImageDraw.Draw(top).ellipse((W * 0.18, W * 0.08, W * 0.82, W * 0.5), fill=255)
+    hi.putalpha(Image.composite(hl, Image.new("L", (W, W), 0), top))
+    img.alpha_composite(hi)
+    return img
+
+
+def glyph(img, text, color=WHITE, scale=0.5, cjk=False, dy=0.0, outline=None):
+    W = img.size[0]
+    d = ImageDraw.Draw(img)
+    f = font(int(W * scale / max(1, len(text)) ** 0.35), cjk)
+    box = d.textbbox((0, 0), text, font=f)
+    x = (W - (box[2] - box[0])) / 2 - box[0]
+    y = (img.size[1] - (box[3] - box[1])) / 2 - box[1] + dy * img.size[1]
+    stroke = max(2, W // 40)
+    d.text((x, y), text, font=f, fill=color, stroke_width=stroke, stroke_fill=outline or (0, 0, 0, 90))
+
+
+def icon_shape(kind, color, size=128, letter=None):
+    def circle(d, W, v):
+        d.ellipse((W * 0.1, W * 0.08, W * 0.9, W * 0.88), fill=v)
+
+    def square(d, W, v):
+        d.rounded_rectangle((W * 0.1, W * 0.1, W * 0.9, W * 0.88), W * 0.2, fill=v)
+
+    def star(d, W, v):
+        d.polygon(star_points(W / 2, W * 0.52, W * 0.45, W * 0.2), fill=v)
+
+    def heart(d, W, v):
+        d.polygon(heart_points(W / 2, W * 0.5, W * 0.4), fill=v)
+
+    def gem(d, W, v):
+        d.polygon([(W * 0.28, W * 0.18), (W * 0.72, W * 0.18), (W * 0.92, W * 0.4), (W * 0.5, W * 0.88), (W * 0.08, W * 0.4)], fill=v)
+
+    def bolt(d, W, v):
+        d.polygon([(W * 0.58, W * 0.06), (W * 0.2, W * 0.55), (W * 0.46, W * 0.55), (W * 0.38, W * 0.94), (W * 0.8, W * 0.42), (W * 0.52, W * 0.42)], fill=v)
+
+    def shield(d, W, v):
+        d.polygon([(W * 0.5, W * 0.06), (W * 0.88, W * 0.2), (W * 0.82, W * 0.6), (W * 0.5, W * 0.92), (W * 0.18, W * 0.6), (W * 0.12, W * 0.2)], fill=v)
+
+    shapes = {"circle": circle, "square": square, "star": star, "heart": heart, "gem": gem, "bolt": bolt, "shield": shield}
+    img = shape_layer(size, shapes[kind], color)
+    if letter:
+        glyph(img, letter, scale=0.42 if kind != "star" else 0.3, dy=0.02)
+    return finish(img, size, size)
+
+
+def coin(size=128):
+    img = icon_shape("circle", YELLOW, size * 1)
+    big = img.resize((size * SS, size * SS), Image.LANCZOS)
+    d = ImageDraw.Draw(big)
+    W = size * SS
+    d.ellipse((W * 0.24, W * 0.22, W * 0.76, W * 0.74), outline=shade(YELLOW, 0.75) + (255,), width=W // 28)
+    glyph(big, "$", color=shade(YELLOW, 0.7), scale=0.42, outline=(255, 255, 255, 120))
+    return finish(big, size, size)
+
+
+def nail_head(color, size=96):
+    def disc(d, W, v):
+        d.ellipse((W * 0.1, W * 0.1, W * 0.9, W * 0.9), fill=v)
+    img = shape_layer(size, disc, color)
+    d = ImageDraw.Draw(img)
+    W = size * SS
+    d.ellipse((W * 0.4, W * 0.4, W * 0.6, W * 0.6), fill=shade(color, 0.8) + (255,))
+    return finish(img, size, size)
+
+
+def box_sprite(color, size=(160, 110)):
+    w, h = size
+    img = rounded(w, h, 18, color, gloss=True)
+    big = img.resize((w * SS, h * SS), Image.LANCZOS)
+    d = ImageDraw.Draw(big)
+    for i in range(3):  # three slots, one per nail
+        cx = big.size[0] * (0.27 + 0.23 * i)
+        cy = big.size[1] * 0.45
+        r = big.size[1] * 0.14
+        d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=shade(color, 0.6) + (255,))
+    return finish(big, w, h)
+
+
+def ring(size=128, width=0.16):
+    W = size * SS
+    img = Image.new("RGBA", (W, W), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse((W * 0.05, W * 0.05, W * 0.95, W * 0.95), fill=WHITE + (255,))
+    d.ellipse((W * (0.05 + width), W * (0.05 + width), W * (0.95 - width), W * (0.95 - width)), fill=(0, 0, 0, 0))
+    return finish(img, size, size)
+
+
+def text_logo(text, cjk, w=512, h=200):
+    W, H = w * SS, h * SS
+    img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    size = int(H * 0.55)
+    f = font(size, cjk)
+    while d.textbbox((0, 0), text, font=f)[2] > W * 0.9 and size > 20:
+        size -= 6
+        f = font(size, cjk)
+    box = d.textbbox((0, 0), text, font=f, stroke_width=SS * 8)
+    x = (W - (box[2] - box[0])) / 2 - box[0]
+    y = (H - (box[3] - box[1])) / 2 - box[1]
+    mask = Image.new("L", (W, H), 0)
+    ImageDraw.Draw(mask).text((x, y), text, font=f, fill=255, stroke_width=SS * 8, stroke_fill=255)
+    img.alpha_composite(soft_shadow(mask, SS * 6, SS * 5, 0.4))
+    d.text((x, y), text, font=f, fill=YELLOW, stroke_width=SS * 8, stroke_fill=shade(ORANGE, 0.6))
+    return finish(img, w, h)
+
+
+def soft_dot(size=64):
+    """A white dot fading to its edge, for particles."""
+    W = size * SS
+    img = Image.new("RGBA", (W, W), (255, 255, 255, 0))
+    mask = Image.new("L", (W, W), 0)
+    ImageDraw.Draw(mask).ellipse((W * 0.2, W * 0.2, W * 0.8, W * 0.8), fill=255)
+    img.putalpha(mask.filter(ImageFilter.GaussianBlur(W / 10)))
+    return finish(img, size, size)
+
+
+def solid(w, h, color=WHITE):
+    return Image.new("RGBA", (w, h), color + (255,))
+
+
+def bar(w, h, color):
+    return rounded(w, h, h // 2 - 2, color, shadow=False, pad=2)
+
+
+ICON_RULES = [  # first match wins: (pattern, shape, colour, letter)
+    (r"coin|gold", "coin", YELLOW, None), (r"star", "star", YELLOW, None), (r"diamond|gem", "gem", BLUE, None),
+    (r"heart|life", "heart", RED, None), (r"energy|bolt", "bolt", ORANGE, None), (r"shield|noads", "shield", GREEN, None),
+]
+
+
+def colour_for(name):
+    return ACCENTS[int(hashlib.md5(name.encode()).hexdigest(), 16) % len(ACCENTS)]
+
+
+def letter_for(name):
+    words = [w for w in re.split(r"[_\d]+", name) if w and w not in ("icon", "item", "big", "shop", "task", "build")]
+    digits = re.findall(r"\d+", name)
+    base = (words[-1][0].upper() if words else name[:1].upper())
+    return base + (digits[-1][-2:] if digits else "")
+
+
+def config_icon(name, size):
+    for pattern, kind, colour, letter in ICON_RULES:
+        if re.search(pattern, name):
+            if kind == "coin":
+                return coin(size)
+            return icon_shape(kind, colour, size, letter)
+    kind = "circle" if int(hashlib.md5(name.encode()).hexdigest()[:2], 16) % 2 == 0 else "square"
+    return icon_shape(kind, colour_for(name), size, letter_for(name))
+
+
+# Sprites the code and templates name, by atlas: name -> (picture, 9-slice border l, b, r, t)
+def common_sprites():
+    s = {
+        "panel": (rounded(192, 192, 40, CREAM, CREAM_EDGE), (56, 60, 56, 56)),
+        "header": (rounded(192, 110, 34, BLUE), (50, 40, 50, 40)),
+        "row": (rounded(128, 80, 22, ROW, shade(ROW, 0.9), shadow=False, gloss=False, pad=3), (30, 28, 30, 28)),
+        "pill": (rounded(160, 96, 44, (80, 62, 120), (54, 40, 86), gloss=False), (52, 40, 52, 40)),
+        "ribbon": (rounded(192, 100, 30, RED), (50, 38, 50, 38)),
+        "tab": (rounded(160, 120, 30, shade(BLUE, 1.2)), (44, 40, 44, 40)),
+        "tab_selected": (rounded(160, 120, 30, YELLOW), (44, 40, 44, 40)),
+        "bar_bg": (bar(128, 44, (96, 78, 66)), (22, 20, 22, 20)),
+        "bar_fill": (bar(128, 44, GREEN), (22, 20, 22, 20)),
+        "ring": (ring(), None),
+        "white": (solid(16, 16), None),
+        "particle": (soft_dot(), None),
+        "dot": (icon_shape("circle", RED, 48), None),
+        "badge_red": (icon_shape("circle", RED, 64, "!"), None),
+        "toggle_on": (rounded(128, 72, 34, GREEN), (36, 30, 36, 30)),
+        "toggle_off": (rounded(128, 72, 34, GREY), (36, 30, 36, 30)),
+        "icon_coin": (coin(), None),
+        "icon_star": (icon_shape("star", YELLOW, 128), None),
+        "star_full": (icon_shape("star", YELLOW, 128), None),
+        "star_empty": (icon_shape("star", (205, 196, 186), 128), None),
+        "icon_heart": (icon_shape("heart", RED, 128), None),
+        "icon_gem": (icon_shape("gem", BLUE, 128), None),
+        "icon_close": (icon_shape("circle", RED, 112, "×"), None),
+        "icon_back": (icon_shape("circle", BLUE, 112, "‹"), None),
+        "icon_plus": (icon_shape("circle", GREEN, 80, "+"), None),
+        "icon_check": (icon_shape("circle", GREEN, 112, "✓"), None),
+        "icon_lock": (icon_shape("square", GREY, 112, "L"), None),
+        "icon_settings": (icon_shape("circle", BLUE, 128, "⚙"), None),
+        "icon_sound": (icon_shape("circle", ORANGE, 112, "♪"), None),
+        "icon_music": (icon_shape("circle", PURPLE, 112, "♫"), None),
+        "icon_home": (icon_shape("square", ORANGE, 128, "H"), None),
+        "icon_shop": (icon_shape("square", GREEN, 128, "$"), None),
+        "icon_rank": (icon_shape("shield", PURPLE, 128, "1"), None),
+        "icon_gift": (icon_shape("square", RED, 128, "G"), None),
+        "icon_ad": (icon_shape("square", PURPLE, 112, "AD"), None),
+    }
+    for colour, name in ((GREEN, "green"), (BLUE, "blue"), (ORANGE, "orange"), (RED, "red"), (YELLOW, "yellow"),
+                         (PURPLE, "purple"), (GREY, "grey")):
+        s["button_" + name] = (rounded(192, 130, 44, colour), (56, 48, 56, 44))
+    for lang, text, cjk in (("chs", "钉子大作战", True), ("chs_t", "釘子大作戰", True), ("eng", "Nail Puzzle", False),
+                            ("jpn", "ネイルパズル", True)):
+        s["logo_" + lang] = (text_logo(text, cjk), None)
+    return s
+
+
+def box_sprites():
+    s = {}
+    for i, c in enumerate(NAILS, start=1):
+        s["nail_%d" % i] = (nail_head(c), None)
+        s["box_%d" % i] = (box_sprite(c), None)
+    s["box_empty"] = (box_sprite((200, 192, 184)), None)
+    s["spare_slot"] = (icon_shape("circle", (210, 200, 190), 96), None)
+    return s
+
+
+# config fields that name sprites, and the atlas their loader reads
+CONFIG_ICONS = [
+    ("Game_BuildCfg", "icon", "Build"), ("Game_LevelCfg", "icon_path", "Collect"),
+    ("Game_BuildLevelCfg", "icon_path", "Collect"), ("Game_EasterLevelCfg", "icon_path", "Collect"),
+    ("Game_EasterLevelCfg", "levelIconName", "EasterIcon"), ("Game_CollectionPersonalCfg", "IconPath", "Collection"),
+    ("Game_CollectionRaceCfg", "IconPath", "Collection"), ("Game_ItemPropCfg", "icon_path", "Items"),
+    ("Game_ItemPropCfg", "icon_reward_path", "Items"), ("Game_ShopCfg", "Pic", "ShopItem"),
+    ("Game_SkinCfg", "icon_path", "Skin"), ("Game_SweetKitchenRoundCfg", "IconPath", "FestivalItems"),
+    ("Game_WeeklyTaskCfg", "Icon", "Reward"), ("Game_WeeklyTaskNewCfg", "Icon", "Reward"),
+    ("Game_TurntableCfg", "IconPath", "Reward"), ("Game_TurntableBoxCfg", "IconPath", "Reward"),
+    ("Game_GiftPackCfg", "Pic", "ShopItem"), ("Game_PassCfg", "NIconPath", "Reward"), ("Game_PassCfg", "GIconPath", "Reward"),
+]
+
+
+def config_sprites():
+    atlases = {}
+    for table, field, atlas in CONFIG_ICONS:
+        path = os.path.join(ASSETS, "Config", table + ".json")
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            doc = json.load(f)
+        for rows in doc.values():
+            for row in rows:
+                name = row.get(field)
+                if isinstance(name, str) and name:
+                    size = 192 if name.endswith("_big") else 128
+                    atlases.setdefault(atlas, {})[name] = None, size
+    out = {}
+    for atlas, names in atlases.items():
+        out[atlas] = {n: (config_icon(n, size), None) for n, (_, size) in sorted(names.items())}
+    return out
+
+
+def pack(sprites, page_width=1024):
+    """Shelves, tallest first; answers the page and rects from the bottom left."""
+    items = sorted(sprites.items(), key=lambda kv: (-kv[1][0].size[1], kv[0]))
+    pad = 2
+    x = y = shelf = 0
+    places = {}
+    for name, (img, _) in items:
+        w, h = img.size
+        if x + w + pad > page_width:
+            x, y, shelf = 0, y + shelf + pad, 0
+        places[name] = (x, y)
+        x += w + pad
+        shelf = max(shelf, h)
+    height = 1
+    while height < y + shelf:
+        height *= 2
+    page = Image.new("RGBA", (page_width, height), (0, 0, 0, 0))
+    frames = []
+    for name, (img, border) in sorted(sprites.items()):
+        px, py = places[name]
+        page.alpha_composite(img, (px, py))
+        w, h = img.size
+        frame = {"name": name, "rect": [px, height - py - h, w, h], "pivot": [0.5, 0.5]}
+        if border:
+            frame["border"] = list(border)
+        frames.append(frame)
+    return page, frames
+
+
+def write_atlas(name, sprites):
+    folder = os.path.join(ASSETS, "Atlas")
+    os.makedirs(folder, exist_ok=True)
+    page, frames = pack(sprites)
+    page.save(os.path.join(folder, name + ".png"), optimize=True)
+    with open(os.path.join(folder, name + ".atlas"), "w", encoding="utf-8") as f:
+        json.dump({"picture": name + ".png", "sprites": frames}, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    print("%s: %d sprites, %dx%d" % (name, len(frames), page.size[0], page.size[1]))
+
+
+def backgrounds():
+    folder = os.path.join(ASSETS, "Texture", "Bg")
+    os.makedirs(folder, exist_ok=True)
+    tints = [((150, 206, 250), (255, 240, 220)), ((190, 230, 200), (255, 246, 222)), ((214, 196, 244), (255, 236, 236))]
+    for i, (top, bottom) in enumerate(tints, start=1):
+        w, h = 540, 960
+        img = Image.new("RGB", (w, h))
+        d = ImageDraw.Draw(img)
+        for y in range(h):
+            t = y / (h - 1)
+            d.line([(0, y), (w, y)], fill=tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)))
+        soft = Image.new("RGBA", (w, h), (255, 255, 255, 0))
+        sd = ImageDraw.Draw(soft)
+        for k in range(7):  # a few soft clouds
+            cx, cy, r = (k * 173) % w, 80 + (k * 97) % (h // 2), 60 + (k * 37) % 70
+            sd.ellipse((cx - r * 1.6, cy - r, cx + r * 1.6, cy + r), fill=(255, 255, 255, 60))
+        img = Image.alpha_composite(img.convert("RGBA"), soft.filter(ImageFilter.GaussianBlur(18))).convert("RGB")
+        img.save(os.path.join(folder, "bg_guanqia_%02d.jpg" % i), quality=85)
+
+
+def main():
+    write_atlas("Common", common_sprites())
+    write_atlas("Box", box_sprites())
+    for atlas, sprites in sorted(config_sprites().items()):
+        write_atlas(atlas, sprites)
+    backgrounds()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
