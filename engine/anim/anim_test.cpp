@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -296,6 +297,60 @@ TEST_F(AnimTest, ACompletionHandlerMayStartTheNextAnimation) {
     EXPECT_EQ(sk->AnimationState().GetCurrent(0)->AnimationName(), "idle");
 }
 
+TEST_F(AnimTest, ACompletionListenerRemovedDuringACompletionSkipsNoOtherListener) {
+    struct Case {
+        const char* name;
+        int remover, removed;      // listener indexes: the one that removes, the one removed
+        const char* first;         // called at the first completion
+        const char* second;        // and at the next loop's
+    };
+    const Case cases[] = {
+        {"one removing itself", 0, 0, "ABC", "BC"},
+        {"one removing an earlier one", 1, 0, "ABC", "BC"},
+        {"one removing a later one", 0, 2, "AB", "AB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* sk = MakeSkeleton()->GetComponent<SkeletonAnimation>();
+        SkeletonState& state = sk->AnimationState();
+        std::string called;
+        int ids[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            ids[i] = state.AddComplete([&, i](TrackEntry&) {
+                called += static_cast<char>('A' + i);
+                if (i == c.remover) state.RemoveComplete(ids[c.removed]);
+            });
+        }
+        state.SetAnimation(0, "idle", true);
+        StepFrames(11, kStep);  // 0.55 s of a 0.5 s loop
+        EXPECT_EQ(called, c.first);
+        called.clear();
+        StepFrames(10, kStep);
+        EXPECT_EQ(called, c.second);
+        Destroy(sk->GetGameObject());
+        StepFrames(1, kStep);
+    }
+}
+
+TEST_F(AnimTest, ALoopFarShorterThanAFrameCompletesABoundedNumberOfTimesAFrame) {
+    const float durations[] = {1e-12f, 1e-6f};
+    for (float duration : durations) {
+        SCOPED_TRACE(duration);
+        auto* o = GameObject::CreateInactive("Blink");
+        auto* sk = o->AddComponent<SkeletonAnimation>();
+        sk->animations = {SkeletonAnimationData{"blink", duration, true, {}, {}}};
+        o->SetActive(true);
+        int completions = 0;
+        sk->AnimationState().AddComplete([&](TrackEntry&) { ++completions; });
+        sk->AnimationState().SetAnimation(0, "blink", true);
+        StepFrames(1, kStep);
+        EXPECT_GE(completions, 1);
+        EXPECT_LE(completions, 1000);
+        Destroy(o);
+        StepFrames(1, kStep);
+    }
+}
+
 TEST_F(AnimTest, ASkeletonGraphicShowsItsFramesAsItsSpriteAndLoadsItsDataByAddress) {
     // no data file at the address: logged, and the inline animations stand in
     GameObject* o = Build(R"({"name": "Gift", "rect": {}, "components": [{"SkeletonGraphic": {
@@ -406,6 +461,48 @@ TEST_F(AnimTest, ARateEmitsOverTimeUpToTheMaximumAndPlayReachesChildren) {
     EXPECT_EQ(a->ParticleCount(), 10);
     StepFrames(20, kStep);
     EXPECT_EQ(b->ParticleCount(), 15);
+}
+
+TEST_F(AnimTest, OutlandishTemplateValuesKeepTheEmitterWithinItsLimits) {
+    struct Case {
+        const char* name;
+        float rate;
+        int columns, rows, cycles;
+        int expected;  // particles after one frame; -1: any count within the maximum
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"a rate beyond any count fills up to the maximum", 1e12f, 1, 1, 1, 100},
+        {"an endless rate fills up to the maximum", std::numeric_limits<float>::infinity(), 1, 1, 1, 100},
+        {"a negative rate emits nothing", -50.0f, 1, 1, 1, 0},
+        {"a rate that is not a number emits nothing", nan, 1, 1, 1, 0},
+        {"a sheet of more tiles than an int holds", 1000.0f, 65536, 65536, 1, -1},
+        {"more sheet cycles than an int holds", 1000.0f, 2, 2, 2000000000, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* o = GameObject::CreateInactive("Fx");
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ps->maxParticles = 100;
+        ps->rateOverTime = c.rate;
+        ps->sheetColumns = c.columns;
+        ps->sheetRows = c.rows;
+        ps->sheetCycles = c.cycles;
+        o->SetActive(true);
+        StepFrames(1, kStep);
+        if (c.expected >= 0) {
+            EXPECT_EQ(ps->ParticleCount(), c.expected);
+        }
+        StepFrames(5, kStep);
+        EXPECT_LE(ps->ParticleCount(), 100);
+        const long long tiles = static_cast<long long>(c.columns) * c.rows;
+        for (const Particle& p : ps->Particles()) {
+            ASSERT_GE(p.frame, 0);
+            ASSERT_LT(p.frame, tiles);
+        }
+        Destroy(o);
+        StepFrames(1, kStep);
+    }
 }
 
 TEST_F(AnimTest, ParticlesAndTrailsTakePartInTheUiDrawOrder) {

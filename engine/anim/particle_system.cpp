@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/constants.hpp>
 
@@ -146,7 +147,10 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Age(float dt) {
-    const int frames = std::max(1, sheetColumns) * std::max(1, sheetRows);
+    // in wide arithmetic: template sizes must not overflow into a zero or negative tile count
+    const double frames = std::min(static_cast<double>(std::max(1, sheetColumns)) * std::max(1, sheetRows),
+                                   static_cast<double>(std::numeric_limits<int>::max()));
+    const double cycles = std::max(1, sheetCycles);
     const glm::vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
@@ -162,7 +166,7 @@ void ParticleSystem::Age(float dt) {
         p.size = p.startSize * (sizeOverLifetime.x + (sizeOverLifetime.y - sizeOverLifetime.x) * t);
         p.color =
             p.startColor * (colorOverLifetimeStart + (colorOverLifetimeEnd - colorOverLifetimeStart) * t);
-        p.frame = static_cast<int>(t * static_cast<float>(frames * std::max(1, sheetCycles))) % frames;
+        p.frame = static_cast<int>(std::fmod(std::floor(static_cast<double>(t) * frames * cycles), frames));
         ++i;
     }
 }
@@ -189,7 +193,9 @@ void ParticleSystem::Tick(float dt, float unscaledDt) {
     const float len = std::max(duration, 1e-3f);
     float from = time_;
     float to = time_ + step;
-    emitCarry_ += rateOverTime * step;
+    // a negative or unreadable rate emits nothing; more than the cap in one step cannot be emitted
+    const float wanted = rateOverTime * step;
+    if (wanted > 0.0f) emitCarry_ = std::min(emitCarry_ + wanted, static_cast<float>(kParticleCap));
     const int fromRate = static_cast<int>(emitCarry_);
     emitCarry_ -= static_cast<float>(fromRate);
     for (int i = 0; i < fromRate; ++i) EmitOne();

@@ -63,6 +63,10 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view address,
 
 // ---- state
 
+namespace {
+constexpr double kMaxCompletionsPerStep = 1000.0;
+}  // namespace
+
 const SkeletonAnimationData* SkeletonState::FindAnimation(std::string_view name) const {
     return data_ != nullptr ? data_->FindAnimation(name) : nullptr;
 }
@@ -140,7 +144,15 @@ int SkeletonState::AddComplete(std::function<void(TrackEntry&)> fn) {
 }
 
 void SkeletonState::RemoveComplete(int id) {
-    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+    if (!dispatching_) {
+        std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+        return;
+    }
+    for (Listener& l : listeners_) {
+        if (l.id != id) continue;
+        l.fn = nullptr;
+        removedWhileDispatching_ = true;
+    }
 }
 
 void SkeletonState::Apply() {
@@ -162,6 +174,18 @@ void SkeletonState::Apply() {
 }
 
 bool SkeletonState::Advance(float dt, const Component& owner) {
+    dispatching_ = true;
+    if (!AdvanceTracks(dt, owner)) return false;  // the owner, and this state with it, is going
+    dispatching_ = false;
+    if (removedWhileDispatching_) {
+        std::erase_if(listeners_, [](const Listener& l) { return !l.fn; });
+        removedWhileDispatching_ = false;
+    }
+    Apply();
+    return true;
+}
+
+bool SkeletonState::AdvanceTracks(float dt, const Component& owner) {
     const Weak<Component> self(const_cast<Component*>(&owner));
     const float step = dt * timeScale_;
     // by index, as callbacks may set animations on new tracks
@@ -170,8 +194,12 @@ bool SkeletonState::Advance(float dt, const Component& owner) {
         if (t == nullptr) continue;
         t->trackTime_ += step;
         const float d = t->animation_->duration;
-        int reached = d > 0.0f ? static_cast<int>(t->trackTime_ / d) : 1;
-        if (!t->loop_) reached = std::min(reached, 1);
+        // in wide arithmetic and at most kMaxCompletionsPerStep a step: a loop far shorter
+        // than a frame must neither overflow the count nor flood the listeners
+        double loops = d > 0.0f ? static_cast<double>(t->trackTime_) / d : 1.0;
+        if (!t->loop_) loops = std::min(loops, 1.0);
+        const int reached =
+            static_cast<int>(std::min(loops, static_cast<double>(t->completions_) + kMaxCompletionsPerStep));
         while (t->completions_ < reached && !t->cleared_) {
             ++t->completions_;
             for (size_t k = 0; k < t->complete_.size() && !t->cleared_; ++k) {
@@ -181,13 +209,13 @@ bool SkeletonState::Advance(float dt, const Component& owner) {
             }
             for (size_t k = 0; k < listeners_.size(); ++k) {  // NOLINT(modernize-loop-convert): may grow
                 auto fn = listeners_[k].fn;
+                if (!fn) continue;
                 Guarded("skeleton completion", [&] { fn(*t); });
                 if (self.Get() == nullptr) return false;
             }
             if (!t->loop_) break;
         }
     }
-    Apply();
     return true;
 }
 

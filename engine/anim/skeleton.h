@@ -102,6 +102,7 @@ public:
 
 private:
     void Apply();
+    bool AdvanceTracks(float dt, const Component& owner);
 
     std::shared_ptr<const SkeletonData> data_;
     Weak<GameObject> root_;
@@ -115,6 +116,10 @@ private:
     };
     std::vector<Listener> listeners_;
     int nextListener_ = 1;
+    // while completions are handed out, removed listeners are only emptied, so the walk
+    // over them skips no one; they are dropped after it
+    bool dispatching_ = false;
+    bool removedWhileDispatching_ = false;
     int frame_ = -1;
     const SkeletonAnimationData* frameAnimation_ = nullptr;
     std::shared_ptr<const ui::Sprite> sprite_;

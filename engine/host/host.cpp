@@ -126,7 +126,17 @@ std::string Describe(std::string_view method, const Args& args) {
         } else if (const bool* b = std::get_if<bool>(&args[i])) {
             out += *b ? "true" : "false";
         } else {
-            out += '"' + std::get<std::string>(args[i]) + '"';
+            // line breaks escaped, so that a pretty-printed JSON argument stays on its log line
+            out += '"';
+            for (const char c : std::get<std::string>(args[i])) {
+                switch (c) {
+                    case '\n': out += "\\n"; break;
+                    case '\r': out += "\\r"; break;
+                    case '\t': out += "\\t"; break;
+                    default: out += c;
+                }
+            }
+            out += '"';
         }
     }
     out += ')';

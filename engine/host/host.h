@@ -41,7 +41,7 @@ std::unique_ptr<Host> MakeUnavailable();
 void SendToObject(std::string object, std::string method, std::string arg);
 int MessagesWaiting();
 
-// "showReward()", "vibrate(30)", "purchase(\"id\")": for log lines.
+// "showReward()", "vibrate(30)", "purchase(\"id\")": for log lines, on one line (line breaks as \n).
 std::string Describe(std::string_view method, const Args& args);
 
 }  // namespace eng::host

@@ -203,6 +203,21 @@ TEST_F(PhysicsTest, ADynamicChildFollowsItsParentWhenTheParentMoves) {
     EXPECT_NEAR(rb->Position().x, 3.0f, 1e-4f);
 }
 
+TEST_F(PhysicsTest, ASphereOverlapFindsNoPlateItOnlyNearlyTouches) {
+    // the plate's face is 0.40 from the centre, the radius 1/3; the nail below the body makes it a compound
+    GameObject* plate = Box("Plate", {0, 0, 0}, {4.0f, 1.0f, 0.1f});
+    Body(plate, true);
+    GameObject* nail = GameObject::Create("Nail", plate);
+    nail->SetLayer(9);
+    nail->GetTransform()->SetLocalPosition({0, 0, -0.05f});
+    nail->AddComponent<SphereCollider>()->SetRadius(0.32f);
+    Body(nail, true);
+    Steps(1);
+    unsigned defaultOnly = 1u << 0;
+    auto found = OverlapSphere({0, 0.3f, -0.45f}, 1.0f / 3.0f, defaultOnly);
+    EXPECT_TRUE(found.empty()) << found.size() << " " << (found.empty() ? "" : found[0]->GetGameObject()->Name());
+}
+
 TEST_F(PhysicsTest, AChildColliderCompoundsIntoItsParentsBody) {
     GameObject* root = GameObject::Create("Plate");
     root->GetTransform()->SetPosition({0, 5, 0});

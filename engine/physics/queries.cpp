@@ -120,8 +120,11 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyInMask(proxy, mask); }
 
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
+        // contactTest also reports near misses within the margins and the contact
+        // threshold: only shapes that touch or overlap count
+        if (point.getDistance() > 0) return 0;
         const btCollisionObjectWrapper* other = w0;
         for (const btCollisionObjectWrapper* top = w0; top != nullptr; top = top->m_parent) {
             if (top->getCollisionObject() == probe) other = w1;

@@ -45,6 +45,9 @@ void Rope::LiveTargets(std::vector<glm::vec3>& out) const {
 }
 
 void Rope::Lay(const std::vector<glm::vec3>& targets) {
+    // the template writes the fields directly: hold them to what the setters allow
+    SetLinksPerSegment(linksPerSegment_);
+    SetSlack(slack_);
     points_.clear();
     restLengths_.clear();
     laid_ = true;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/rope/rope.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/template/template.h"
 #include "engine/testing/app_fixture.h"
 
 namespace eng::rope {
@@ -73,6 +77,41 @@ TEST_F(RopeTest, ACopiedRopeHoldsTheCopiedTargets) {
     auto* copied = copy->FindChild("Chain")->GetComponent<Rope>();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->Attachments()[0].Get(), copy->FindChild("Nail")->GetTransform());
+}
+
+TEST_F(RopeTest, OutOfRangeTemplateValuesGiveAUsableChain) {
+    struct Case {
+        const char* fields;
+        size_t links;  // joints between two targets, after clamping
+    };
+    const Case cases[] = {
+        {R"("linksPerSegment": 0)", 2},
+        {R"("linksPerSegment": -3)", 2},
+        {R"("linksPerSegment": 100000)", 65},
+        {R"("linksPerSegment": 4, "slack": -2)", 5},
+    };
+    RegisterComponents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        const std::string json = std::string(R"({"name": "Model", "children": [
+            {"name": "A", "pos": [0, 0, 0]}, {"name": "B", "pos": [2, 0, 0]},
+            {"name": "Chain", "components": [{"Rope": {"attachments": ["A", "B"], )") +
+                                 c.fields + "}}]}]}";
+        std::string error;
+        auto t = tmpl::Template::Parse(json, &error);
+        ASSERT_NE(t, nullptr) << error;
+        GameObject* model = t->Instantiate(nullptr, &error);
+        ASSERT_NE(model, nullptr) << error;
+        auto* rope = model->FindChild("Chain")->GetComponent<Rope>();
+        StepFrames(20, 0.02f);
+        const auto& links = rope->LinkPositions();
+        ASSERT_EQ(links.size(), c.links);
+        EXPECT_EQ(links.back(), glm::vec3(2, 0, 0));
+        for (const glm::vec3& p : links) EXPECT_TRUE(std::isfinite(p.y));
+        EXPECT_GE(rope->Slack(), 0.0f);
+        Destroy(model);
+        StepFrames(1, 0.02f);
+    }
 }
 
 }  // namespace

@@ -129,6 +129,18 @@ void UIBase::RmoveLayer() {
     RemoveView();
 }
 
+void UIBase::OnDestroy() {
+    // a page destroyed on its layer, or before its exit animation ended (the tween dies
+    // with it, unheard), still hands back its layer count and its closing's input block
+    if (UiData && countedOnLayer_ && UIManager::HasInstance())
+        UIManager::instance().RemoveUILayerNum(UiData->LayerType);
+    countedOnLayer_ = false;
+    if (closing_ && PubSubManager::HasInstance())
+        PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_ScreenUnblock);
+    closing_ = false;
+    ABehaviour::OnDestroy();
+}
+
 void UIBase::SetSort(int order) {
     sortingOrder = order;
     eng::GameObject* go = GetGameObject();

@@ -74,6 +74,7 @@ public:
     bool IsCountedOnLayer() const { return countedOnLayer_; }
 
 protected:
+    void OnDestroy() override;
     const std::any& Data() const;
     void AddCacheCanvas(eng::ui::Canvas* canvas);
     void AddCacheRenderer(eng::Component* renderer);

@@ -38,6 +38,27 @@ bool OnLayer(const UIBase* page) {
     return page->GetTransform()->GetParent() != nullptr;
 }
 
+// The input block of an opening, given back once: by its placing, or when the placing is
+// dropped unrun (a later opening's took its place, the page was closed before it could show,
+// its preparation timed out, or the page went, or the page it replaces went mid-slide).
+class BlockHold {
+public:
+    BlockHold() = default;
+    BlockHold(const BlockHold&) = delete;
+    BlockHold& operator=(const BlockHold&) = delete;
+    ~BlockHold() {
+        if (held_ && PubSubManager::HasInstance()) Publish(Config::EventId_ScreenUnblock);
+    }
+    void Release() {
+        if (!held_) return;
+        held_ = false;
+        Publish(Config::EventId_ScreenUnblock);
+    }
+
+private:
+    bool held_ = true;
+};
+
 }  // namespace
 
 void UIManager::Init(eng::ui::RectTransform* root) {
@@ -103,7 +124,8 @@ void UIManager::PushView(int id, std::any data, std::function<void()> ac) {
                 return;
             }
             Publish(Config::EventId_ScreenBlock);
-            uiLayer_->AddLayerAsync(p, p->UiData->PopupType, [this] { ReleaseBlock(); });
+            auto hold = std::make_shared<BlockHold>();
+            uiLayer_->AddLayerAsync(p, p->UiData->PopupType, [hold] { hold->Release(); });
             p->AddLayer();
             uiPopup_->AddPopup(p, nullptr);
             if (ac) ac();
@@ -153,14 +175,15 @@ void UIManager::OnTemplateArrived(int id, std::function<void()> ac,
         return;
     }
     eng::Weak<UIBase> weak(page);
-    page->Preload([this, weak, ac = std::move(ac)] {
+    auto hold = std::make_shared<BlockHold>();
+    page->Preload([this, weak, hold, ac = std::move(ac)] {
         UIBase* p = weak.Get();
         if (p == nullptr || !p->UiData) return;
         if (OnLayer(p)) {
-            ReleaseBlock();
+            hold->Release();
             return;
         }
-        uiLayer_->AddLayerAsync(p, p->UiData->PopupType, [this] { ReleaseBlock(); });
+        uiLayer_->AddLayerAsync(p, p->UiData->PopupType, [hold] { hold->Release(); });
         p->AddLayer();
         uiPopup_->AddPopup(p, nullptr);
         if (ac) ac();
@@ -174,8 +197,12 @@ void UIManager::CloseView(int id, bool ani, PopupType type) {
         return;
     }
     UIBase* page = it->second.Get();
-    // a hidden page, or one already leaving, has nothing more to close
-    if (!OnLayer(page) || page->closing_) return;
+    if (!OnLayer(page)) {
+        // a hidden page has nothing more to close, but one still preparing must not show later
+        page->PreloadCb = nullptr;
+        return;
+    }
+    if (page->closing_) return;  // already leaving
     if (type == PopupType::None) type = page->UiData->PopupType;
     if (!ani) {
         FinishClose(page);

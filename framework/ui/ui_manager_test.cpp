@@ -7,6 +7,7 @@
 
 #include "engine/loop/time.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/world.h"
 #include "engine/testing/app_fixture.h"
 #include "engine/ui/event_system.h"
 #include "framework/bus/game_global_event_config.h"
@@ -255,6 +256,38 @@ TEST_F(PagesTest, APageClosedDuringItsEnterAnimationLeavesWhenItsExitEnds) {
     EXPECT_EQ(page->GetTransform()->LocalScale(), glm::vec3(1.0f)) << "placing resets the root";
 }
 
+TEST_F(PagesTest, APageDestroyedWhileShownOrLeavingGivesBackItsBlockAndItsLayerCount) {
+    struct Case {
+        const char* name;
+        bool animatedClose;  // destroyed while its exit animation runs
+        bool byManager;      // DestroyView, else its object destroyed directly
+    };
+    const Case cases[] = {
+        {"leaving, DestroyView", true, true},
+        {"leaving, object destroyed", true, false},
+        {"shown, object destroyed", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIBase* page = Open(kShop);
+        ASSERT_NE(page, nullptr);
+        StepFrames(1);
+        ASSERT_EQ(Root()->BlockNum(), 0);
+        if (c.animatedClose) M().CloseView(kShop, true, PopupType::None);
+        StepFrames(1);
+        if (c.byManager) {
+            M().DestroyView(kShop);
+        } else {
+            eng::Destroy(page->GetGameObject());
+        }
+        StepFrames(2);
+        EXPECT_FALSE(M().HasUI(kShop));
+        EXPECT_EQ(Root()->BlockNum(), 0) << "input must not wait for the failsafe";
+        EXPECT_TRUE(eng::ui::EventSystem::Current()->Enabled());
+        EXPECT_EQ(M().GetUILayerNum(LayerType::Panel), 0);
+    }
+}
+
 TEST_F(PagesTest, TemplateThatFailsToLoadFreesItsPageAndItsBlock) {
     M().PushView(kShop);  // no template written
     StepFrames(3);
@@ -303,6 +336,37 @@ TEST_F(PagesTest, ASolePageSlidesOutWhenTheNewOneComesWithASlide) {
     AdvanceTime(0.6f);
     EXPECT_FALSE(M().IsShowView(kLobby));
     EXPECT_TRUE(Log().Contains("UI=>UILobbyPage"));
+}
+
+TEST_F(PagesTest, ASolePageDestroyedWhileSlidingOutStillLetsTheNewOneFreeInput) {
+    const int a = Custom(9001, LayerType::Sole, PopupType::LeftToRight);
+    const int b = Custom(9003, LayerType::Sole, PopupType::LeftToRight);
+    world.WritePage(a);
+    world.WritePage(b);
+    struct Case {
+        const char* name;
+        int before, opened;  // the page shown, the page that replaces it
+    };
+    const Case cases[] = {
+        {"a page opened for the first time", kLobby, a},
+        {"a hidden page opened again", b, a},
+    };
+    Open(b);
+    AdvanceTime(0.1f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!M().IsShowView(c.before)) Open(c.before);
+        AdvanceTime(0.6f);
+        ASSERT_TRUE(M().IsShowView(c.before));
+        M().PushView(c.opened);
+        StepUntil([&] { return M().IsShowView(c.opened); }, 10);
+        StepFrames(2);
+        ASSERT_TRUE(M().IsShowView(c.before)) << "still sliding out";
+        M().DestroyView(c.before);
+        AdvanceTime(1.0f);
+        EXPECT_EQ(Root()->BlockNum(), 0) << "input must not wait for the failsafe";
+        M().GetUI(c.opened)->Close();
+    }
 }
 
 TEST_F(PagesTest, TheDarkOverlaySitsUnderTheTopmostPageThatAsksForIt) {
@@ -374,6 +438,39 @@ TEST_F(PagesTest, ACustomPreloadPlacesThePageOnlyWhenItCompletes) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Events(), (std::vector<std::string>{"UIShopPage.InitEvent", "SlowPage.Preload",
                                                   "UIShopPage.InitView", "UIShopPage.PreloadOnce"}));
+}
+
+TEST_F(PagesTest, APreparationOvertakenOrCancelledFreesInputAndAClosedPageStaysHidden) {
+    eng::ComponentRegistry::Register<SlowPage>("UIShopPage");
+    world.WritePage(kShop);
+    struct Case {
+        const char* name;
+        bool reopen;  // opened again while preparing, else closed
+        bool shown;   // once the preparation completes
+    };
+    const Case cases[] = {
+        {"opened again while it prepares", true, true},
+        {"closed while it prepares", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        M().DestroyView(kShop);
+        M().PushView(kShop);
+        ASSERT_TRUE(StepUntil([&] { return M().HasUI(kShop); }, 10));
+        auto* page = static_cast<SlowPage*>(M().GetUI(kShop));
+        ASSERT_NE(page->PreloadCb, nullptr) << "the first preparation is still running";
+        if (c.reopen) {
+            M().PushView(kShop);
+        } else {
+            M().CloseView(kShop, false, PopupType::None);
+        }
+        StepFrames(2);
+        page->PreloadComplete();
+        StepFrames(2);
+        EXPECT_EQ(M().IsShowView(kShop) && page->GetTransform()->GetParent() != nullptr, c.shown);
+        EXPECT_EQ(Root()->BlockNum(), 0) << "input must not wait for the failsafe";
+        EXPECT_EQ(M().GetUILayerNum(LayerType::Panel), c.shown ? 1 : 0);
+    }
 }
 
 TEST_F(PagesTest, NestedCanvasesAndSortingRenderersFollowThePageOrderWithoutAccumulating) {

@@ -11,6 +11,11 @@ void AText::SetText(std::string value) {
     eng::ui::Text::SetText(std::move(value));
 }
 
+void AText::Awake() {
+    eng::ui::Text::Awake();
+    if (oldStr.empty() && !GetText().empty()) SetText(GetText());
+}
+
 bool AText::IsMaxWidth() const {
     return MaxWigth != 0 && static_cast<float>(MaxWigth) < TextWidth(oldStr);
 }

@@ -22,6 +22,10 @@ public:
     // The full text last given.
     const std::string& FullText() const { return oldStr; }
 
+protected:
+    // a text given by the template was written past SetText: it goes through the limit here
+    void Awake() override;
+
 private:
     std::string oldStr;
 };

@@ -157,5 +157,19 @@ TEST_F(BadgesTest, RedDotsShowWhileTheirIdOrAChildIsActive) {
     EXPECT_FALSE(m.IsActive(0));
 }
 
+TEST_F(BadgesTest, ARedDotRelationThatWouldCloseACycleIsRefused) {
+    auto& m = RedDotManager::instance();
+    m.Init();  // 2 has parent 1
+    const RedDotData cycles[] = {RedDotData(1, 2), RedDotData(3, 3)};
+    for (const RedDotData& d : cycles) {
+        SCOPED_TRACE(d.ID);
+        EXPECT_FALSE(m.CreateRegister(d));
+        EXPECT_FALSE(m.IsActive(d.ID)) << "and asking about it still answers";
+    }
+    EXPECT_TRUE(m.CreateRegister(RedDotData(4, 2)));
+    m.SetAcive(4, true);
+    EXPECT_TRUE(m.IsActive(1));
+}
+
 }  // namespace
 }  // namespace Orvane

@@ -22,6 +22,16 @@ void RedDotManager::InitRegister() {
 
 bool RedDotManager::CreateRegister(const RedDotData& temp) {
     if (temp.ParentID == 0) return true;
+    // an id under itself would send IsActive round for ever
+    for (int up = temp.ParentID, steps = 0; up != 0 && steps <= static_cast<int>(parentDic.size()); ++steps) {
+        if (up == temp.ID) {
+            eng::log::Error("RedDotManager: id " + std::to_string(temp.ID) + " under " +
+                            std::to_string(temp.ParentID) + " would be its own ancestor");
+            return false;
+        }
+        auto parent = parentDic.find(up);
+        up = parent != parentDic.end() ? parent->second : 0;
+    }
     if (!parentDic.emplace(temp.ID, temp.ParentID).second) {
         eng::log::Error("RedDotManager: id " + std::to_string(temp.ID) + " has a parent already");
         return false;

@@ -141,21 +141,36 @@ void UIPopupPage::Preload(std::function<void()> callback) {
     });
 }
 
+void UIPopupPage::HoldBlock() {
+    ++heldBlocks_;
+    Publish(Config::EventId_ScreenBlock);
+}
+
+void UIPopupPage::ReleaseBlock() {
+    if (heldBlocks_ <= 0) return;
+    --heldBlocks_;
+    Publish(Config::EventId_ScreenUnblock);
+}
+
 void UIPopupPage::InitView() {
     UIBase::InitView();
-    Publish(Config::EventId_ScreenBlock);
+    HoldBlock();
     int serial = ++loadSerial_;
     const PopupData* payload = PayloadOf(Data());
     if (curItem) {
         eng::Weak<UIPopupPage> self(this);
         auto fadeDone = [self, serial] {
             UIPopupPage* p = self.Get();
-            if (p == nullptr || p->loadSerial_ != serial) return;
+            if (p == nullptr) return;  // its blocks went with it
+            if (p->loadSerial_ != serial) {
+                p->ReleaseBlock();
+                return;
+            }
             p->DropContent();
             if (const PopupData* d = PayloadOf(p->Data())) {
                 p->LoadContent(*d);
             } else {
-                Publish(Config::EventId_ScreenUnblock);
+                p->ReleaseBlock();
             }
         };
         if (canvasGroup) {
@@ -168,7 +183,7 @@ void UIPopupPage::InitView() {
     if (canvasGroup) canvasGroup->SetAlpha(0.0f);
     if (payload == nullptr) {
         // nothing to load: input must not wait for the failsafe
-        Publish(Config::EventId_ScreenUnblock);
+        ReleaseBlock();
         return;
     }
     LoadContent(*payload);
@@ -181,7 +196,11 @@ void UIPopupPage::LoadContent(const PopupData& data) {
         data.viewPath,
         [self, serial, data](const std::shared_ptr<eng::assets::Asset>& asset) {
             UIPopupPage* p = self.Get();
-            if (p == nullptr || p->loadSerial_ != serial) return;
+            if (p == nullptr) return;
+            if (p->loadSerial_ != serial) {
+                p->ReleaseBlock();
+                return;
+            }
             auto tmpl = std::dynamic_pointer_cast<eng::tmpl::Template>(asset);
             std::string error = "not a template";
             eng::GameObject* copy =
@@ -193,7 +212,7 @@ void UIPopupPage::LoadContent(const PopupData& data) {
                 eng::log::Error("popup content " + data.viewPath + " / " + data.className +
                                 " did not load: " + error);
                 if (copy != nullptr) eng::Destroy(copy);
-                Publish(Config::EventId_ScreenUnblock);
+                p->ReleaseBlock();
                 return;
             }
             copy->AddComponent(std::move(made));
@@ -206,9 +225,11 @@ void UIPopupPage::LoadContent(const PopupData& data) {
             if (p->titleText) p->titleText->SetText(Upper(data.title));
             if (p->canvasGroup) eng::ui::tweens::Fade(p->canvasGroup.Get(), 1.0f, 0.25f);
             Utils::PlayAudio("popups");
-            Publish(Config::EventId_ScreenUnblock);
+            p->ReleaseBlock();
         },
-        [](const std::string&, const std::string&) { Publish(Config::EventId_ScreenUnblock); });
+        [self](const std::string&, const std::string&) {
+            if (UIPopupPage* p = self.Get()) p->ReleaseBlock();
+        });
 }
 
 void UIPopupPage::DropContent() {
@@ -252,6 +273,11 @@ void UIPopupPage::OnCloseAni(std::function<void()> ac) {
 
 void UIPopupPage::DestroyView() {
     UIBase::DestroyView();
+    // at teardown the bus may be gone already; do not make it again
+    if (PubSubManager::HasInstance()) {
+        while (heldBlocks_ > 0) ReleaseBlock();
+    }
+    heldBlocks_ = 0;
     if (UiData) AdrRes::AdrResManager::Release(UiData->TemplatePath);
     for (const std::string& address : heldAtlases_) AdrRes::AdrResManager::Release(address);
     heldAtlases_.clear();

@@ -102,6 +102,10 @@ private:
     void LoadContent(const PopupData& data);
     void DropContent();
     void AfterClose();
+    // Each showing blocks input once and gives it back once: when its content is in,
+    // when it fails, when a later showing overtakes it, or when the page goes.
+    void HoldBlock();
+    void ReleaseBlock();
 
     eng::Weak<eng::ui::Text> titleText;
     eng::Weak<eng::GameObject> containerObj;
@@ -112,6 +116,7 @@ private:
     bool canCloseByBg = true;
     std::vector<std::string> heldAtlases_;
     int loadSerial_ = 0;  // a newer showing supersedes a content still loading
+    int heldBlocks_ = 0;
 };
 
 }  // namespace Orvane

@@ -143,5 +143,52 @@ TEST_F(PopupPageTest, AShowingWithAPayloadReplacesTheContent) {
     EXPECT_EQ(Blocks(), 0);
 }
 
+TEST_F(PopupPageTest, EveryShowingGivesBackItsBlockEvenWhenOvertaken) {
+    enum class Then { ShowAgainWhileLoading, ShowTwiceWhileFading, DestroyWhileLoading, DestroyWhileFading };
+    struct Case {
+        const char* name;
+        Then then;
+    };
+    const Case cases[] = {
+        {"shown again before its content arrived", Then::ShowAgainWhileLoading},
+        {"shown twice while the old content fades", Then::ShowTwiceWhileFading},
+        {"destroyed before its content arrived", Then::DestroyWhileLoading},
+        {"destroyed while the old content fades", Then::DestroyWhileFading},
+    };
+    auto& manager = UIManager::instance();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // content of its own, so that no earlier case has it loaded already
+        const std::string address = "Assets/Adr/Template/UI/Test/Tips" + std::to_string(++n) + ".template";
+        world.WriteFile(address, R"({"name": "Tips", "rect": {"size": [800, 600]}})");
+        const PopupData tips("notice", address, "the words", "PopupTips");
+        if (c.then == Then::ShowTwiceWhileFading || c.then == Then::DestroyWhileFading) {
+            ASSERT_NE(Open(tips), nullptr);
+            manager.PushView(kPopup, tips);
+            if (c.then == Then::ShowTwiceWhileFading) {
+                manager.PushView(kPopup, tips);
+            } else {
+                StepFrames(2);
+                manager.DestroyView(kPopup);
+            }
+        } else {
+            manager.PushView(kPopup, tips);
+            ASSERT_TRUE(StepUntil([&] { return manager.IsShowView(kPopup); }, 10));
+            auto* page = static_cast<UIPopupPage*>(manager.GetUI(kPopup));
+            ASSERT_EQ(page->CurrentItem(), nullptr) << "the content is still on its way";
+            if (c.then == Then::ShowAgainWhileLoading) {
+                manager.PushView(kPopup, tips);
+            } else {
+                manager.DestroyView(kPopup);
+            }
+        }
+        AdvanceTime(1.0f);
+        EXPECT_EQ(Blocks(), 0) << "input must not wait for the failsafe";
+        manager.DestroyView(kPopup);
+        StepFrames(2);
+    }
+}
+
 }  // namespace
 }  // namespace Orvane

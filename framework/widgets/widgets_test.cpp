@@ -6,6 +6,7 @@
 #include "engine/input/inject.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/world.h"
+#include "engine/template/template.h"
 #include "engine/testing/app_fixture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -249,6 +250,22 @@ TEST_F(WidgetsTest, WidthLimitedTextCutsToTheWidestFittingPrefix) {
         EXPECT_EQ(text->GetText(), c.shown) << c.in;
         EXPECT_EQ(text->IsMaxWidth(), c.cut) << c.in;
     }
+}
+
+TEST_F(WidgetsTest, AWidthLimitedTextFromATemplateIsCutLikeOneSetFromCode) {
+    eng::ui::fonts::SetDefault(std::make_shared<eng::ui::FixedAdvanceFont>(10.0f, 20.0f));
+    std::string error;
+    auto t = eng::tmpl::Template::Parse(
+        R"({"name": "Label", "rect": {"size": [200, 40]},
+            "components": [{"AText": {"text": "abcdefghijk", "MaxWigth": 100}}]})",
+        &error);
+    ASSERT_NE(t, nullptr) << error;
+    eng::GameObject* go = t->Instantiate(canvasObject, &error);
+    ASSERT_NE(go, nullptr) << error;
+    auto* text = go->GetComponent<AText>();
+    EXPECT_EQ(text->GetText(), "abcdefg...");
+    EXPECT_TRUE(text->IsMaxWidth());
+    EXPECT_EQ(text->FullText(), "abcdefghijk");
 }
 
 // A cell that shows an int.

@@ -1,0 +1,1 @@
+game_benchmark(level_play_bench level_play_bench.cpp DEPS puzzle_level engine_testing_worlds engine_loop)

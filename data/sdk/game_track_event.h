@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/sdk/track_properties.h"
+
+// One receiver of analytics calls.
+class ITracker {
+public:
+    virtual ~ITracker() = default;
+    virtual void Init() = 0;
+    virtual void CallEvent(const std::string& eventName) = 0;
+    virtual void CallEvent(const std::string& eventName, const TrackProperties& properties) = 0;
+    virtual void SetSuperProperties(const TrackProperties& properties) = 0;
+    virtual void UserEventAdd(const TrackProperties& properties) = 0;
+    virtual void UserEventUnSet(const TrackProperties& properties) = 0;
+    virtual void UserEventSetOnce(const TrackProperties& properties) = 0;
+    virtual void UserEventSet(const TrackProperties& properties) = 0;
+    virtual void OnAppStart() = 0;
+    virtual void OnAppPause() = 0;
+};
+
+// Hands every call to the SDK's analytics transport as JSON text.
+class TrackerZq final : public ITracker {
+public:
+    void Init() override {}
+    void CallEvent(const std::string& eventName) override;
+    void CallEvent(const std::string& eventName, const TrackProperties& properties) override;
+    void SetSuperProperties(const TrackProperties& properties) override;
+    void UserEventAdd(const TrackProperties& properties) override;
+    void UserEventUnSet(const TrackProperties& properties) override;
+    void UserEventSetOnce(const TrackProperties& properties) override;
+    void UserEventSet(const TrackProperties& properties) override;
+    void OnAppStart() override {}
+    void OnAppPause() override {}
+};
+
+// The one front for analytics. Before every event the twelve super properties are rebuilt
+// and sent; their sources in later subsystems are installed through SetSources.
+class GameTrackEvent {
+public:
+    static constexpr char TAG[] = "Analysis";
+
+    // Where the super properties come from. An unset source gives the fallback (-1 or "").
+    struct Sources {
+        std::function<int()> trackLevelId;                        // "level"
+        std::function<int()> trackLevelIdForPreName;              // row whose model names "level_pre_id"
+        std::function<int()> levelType;                           // "event_id": LevelType as a number
+        std::function<std::optional<int>()> winningRank;          // nothing until the streak is set up
+        std::function<int()> matchObjNum;                         // boxes filled in the level
+        std::function<int()> maxMatchObjNum;                      // boxes in the level
+        std::function<std::optional<int>(int itemId)> itemCount;  // nothing until the inventory is set up
+    };
+    static Sources& sources();
+
+    static void Init();
+    // Adds a tracker (tests watch the calls with one of their own).
+    static void AddTracker(std::unique_ptr<ITracker> tracker);
+
+    static void TrackEvent(const std::string& name, const TrackProperties& properties);
+    static void TrackEvent(const std::string& name);
+    static void TrackEventPurchaseShow(const std::vector<int>& ids, const std::string& scene);
+    static void SetPlayerSuperProperties();
+    static TrackProperties BuildSuperProperties();
+    static void SetSuperProperties(const TrackProperties& param);
+    static void OnUserEventAdd(const TrackProperties& param);
+    static void OnUserEventUnSet(const TrackProperties& param);
+    static void OnUserEventSetOnce(const TrackProperties& param);
+    static void OnUserEventSet(const TrackProperties& param);
+};

@@ -1,0 +1,188 @@
+#include "data/sdk/nimbet_sdk_callback.h"
+
+#include <fmt/format.h>
+
+#include "data/sdk/sdk_records.h"
+#include "data/sdk/sdk_seams.h"
+#include "engine/core/guard.h"
+#include "engine/core/lazy.h"
+#include "engine/core/log.h"
+#include "engine/json/json.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/world.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+#include "framework/ui/ui_manager.h"
+
+namespace Orvane::SDK {
+namespace {
+
+struct State {
+    NimbetSDKCallBack::Slots slots;
+    // orders already passed on: the store may answer one purchase twice
+    std::set<std::string> answered;
+};
+
+State& S() {
+    static eng::Lazy<State> state;
+    return state.Get();
+}
+
+template <typename Slot, typename... A>
+void RunSlot(const char* name, const Slot& slot, A&&... args) {
+    if (!slot.IsSet()) return;
+    eng::Guarded(name, [&] { slot.Run(std::forward<A>(args)...); });
+}
+
+void PublishPayFinish(EventCall call) {
+    Orvane::PubSubManager::instance().Publish(Orvane::GameGlobalEventConfig::Pay_PayFinish, std::move(call));
+}
+
+// The store's own order id when the record has one, else the token.
+std::string OrderKey(const eng::json::Json& record, const PayInfo& info) {
+    if (record.is_object()) {
+        const auto it = record.find("orderId");
+        if (it != record.end() && it->is_string() && !it->get<std::string>().empty())
+            return "order:" + it->get<std::string>();
+    }
+    return "token:" + info.purchaseToken;
+}
+
+}  // namespace
+
+NimbetSDKCallBack::Slots& NimbetSDKCallBack::slots() {
+    return S().slots;
+}
+
+void NimbetSDKCallBack::RegisterClass() {
+    using C = NimbetSDKCallBack;
+    eng::ComponentRegistry::Register<C>("NimbetSDKCallBack");
+    eng::ComponentRegistry::RegisterMethod<C>("onRewardVideoFinish", &C::onRewardVideoFinish);
+    eng::ComponentRegistry::RegisterMethod<C>("onRewardVideoClose", &C::onRewardVideoClose);
+    eng::ComponentRegistry::RegisterMethod<C>("onRewardVideoShow", &C::onRewardVideoShow);
+    eng::ComponentRegistry::RegisterMethod<C>("onRewardVideoShowFail", &C::onRewardVideoShowFail);
+    eng::ComponentRegistry::RegisterMethod<C>("onInterstitialShow", &C::onInterstitialShow);
+    eng::ComponentRegistry::RegisterMethod<C>("onInterstitialShowFail", &C::onInterstitialShowFail);
+    eng::ComponentRegistry::RegisterMethod<C>("onInterstitialClose", &C::onInterstitialClose);
+    eng::ComponentRegistry::RegisterMethod<C>("onBannerShow", &C::onBannerShow);
+    eng::ComponentRegistry::RegisterMethod<C>("onBannerShowFail", &C::onBannerShowFail);
+    eng::ComponentRegistry::RegisterMethod<C>("onBannerRemoved", &C::onBannerRemoved);
+    eng::ComponentRegistry::RegisterMethod<C>("onCardAdShow", &C::onCardAdShow);
+    eng::ComponentRegistry::RegisterMethod<C>("onCardAdRemoved", &C::onCardAdRemoved);
+    eng::ComponentRegistry::RegisterMethod<C>("onCardAdShowFail", &C::onCardAdShowFail);
+    eng::ComponentRegistry::RegisterMethod<C>("onFbCancel", &C::onFbCancel);
+    eng::ComponentRegistry::RegisterMethod<C>("onFbError", &C::onFbError);
+    eng::ComponentRegistry::RegisterMethod<C>("onFbSuccess", &C::onFbSuccess);
+    eng::ComponentRegistry::RegisterMethod<C>("onProductsFetched", &C::onProductsFetched);
+    eng::ComponentRegistry::RegisterMethod<C>("onPurchasedProductsFetched", &C::onPurchasedProductsFetched);
+    eng::ComponentRegistry::RegisterMethod<C>("onReviewTriggerFail", &C::onReviewTriggerFail);
+    eng::ComponentRegistry::RegisterMethod<C>("onPurchaseSuccess", &C::onPurchaseSuccess);
+    eng::ComponentRegistry::RegisterMethod<C>("onPurchaseFail", &C::onPurchaseFail);
+    eng::ComponentRegistry::RegisterMethod<C>("onAdjustCallBack", &C::onAdjustCallBack);
+    eng::ComponentRegistry::RegisterMethod<C>("onShareCallBack", &C::onShareCallBack);
+    eng::ComponentRegistry::RegisterMethod<C>("onUnAckPurchaseListFetched", &C::onUnAckPurchaseListFetched);
+}
+
+void NimbetSDKCallBack::Awake() {
+    eng::log::Info("NimbetSDKCallBack awake");
+    eng::DontDestroyOnLoad(GetGameObject());
+}
+
+void NimbetSDKCallBack::onRewardVideoFinish() {
+    RunSlot("onRewardVideoFinish", slots().OnRewardVideFinish);
+}
+void NimbetSDKCallBack::onRewardVideoClose() {
+    RunSlot("onRewardVideoClose", slots().OnRewardVideoClose);
+}
+void NimbetSDKCallBack::onRewardVideoShow() {
+    RunSlot("onRewardVideoShow", slots().OnRewardVideoShow);
+}
+void NimbetSDKCallBack::onRewardVideoShowFail(const std::string& str) {
+    RunSlot("onRewardVideoShowFail", slots().OnRewardVideoShowFail, str);
+}
+void NimbetSDKCallBack::onInterstitialShow() {
+    RunSlot("onInterstitialShow", slots().OnInterstitialShow);
+}
+void NimbetSDKCallBack::onInterstitialShowFail(const std::string& str) {
+    RunSlot("onInterstitialShowFail", slots().OnInterstitialShowFail, str);
+}
+void NimbetSDKCallBack::onInterstitialClose() {
+    RunSlot("onInterstitialClose", slots().OnInterstitialClose);
+}
+void NimbetSDKCallBack::onBannerShow() {
+    RunSlot("onBannerShow", slots().OnBannerShow);
+}
+void NimbetSDKCallBack::onBannerShowFail(const std::string& str) {
+    RunSlot("onBannerShowFail", slots().OnBannerShowFail, str);
+}
+void NimbetSDKCallBack::onBannerRemoved() {
+    RunSlot("onBannerRemoved", slots().OnBannerRemoved);
+}
+
+void NimbetSDKCallBack::onPurchaseSuccess(const std::string& purchases) {
+    eng::log::Info("NimbetSDKCallBack: purchase succeeded");
+    eng::json::Json record;
+    PayInfo info;
+    eng::json::Status status = eng::json::Parse(purchases, record);
+    if (status) status = eng::json::FromJson(record, info);
+    if (status && (info.productId.empty() || info.purchaseToken.empty()))
+        status = eng::json::Status::Fail("no productId or purchaseToken");
+    if (!status) {
+        // never book what cannot be read: the shop hears a failure
+        eng::log::Error(
+            fmt::format("NimbetSDKCallBack: unreadable purchase ({0}): {1}", status.error, purchases));
+        PublishPayFinish(EventCall(EventCall::kFail, "unreadable purchase: " + status.error, {}));
+        Orvane::UIManager::instance().CloseLoading();
+        return;
+    }
+    if (!S().answered.insert(OrderKey(record, info)).second) {
+        eng::log::Warning(
+            fmt::format("NimbetSDKCallBack: purchase {0} answered again, passed on once", info.productId));
+        Orvane::UIManager::instance().CloseLoading();
+        return;
+    }
+    PublishPayFinish(EventCall(EventCall::kSuccess, purchases, info));
+    Orvane::UIManager::instance().CloseLoading();
+}
+
+void NimbetSDKCallBack::onPurchaseFail(const std::string& errorMsg) {
+    eng::log::Info("NimbetSDKCallBack: purchase failed: " + errorMsg);
+    PublishPayFinish(EventCall(EventCall::kFail, errorMsg, {}));
+    Orvane::UIManager::instance().CloseLoading();
+}
+
+void NimbetSDKCallBack::onAdjustCallBack(const std::string&) {
+    RunSlot("onAdjustCallBack", slots().OnAdjustCallBack);
+}
+
+void NimbetSDKCallBack::onShareCallBack(const std::string& result) {
+    bool ok = false;
+    eng::json::Json parsed;
+    if (eng::json::Parse(result, parsed) && parsed.is_object()) {
+        const auto it = parsed.find("isSuccess");
+        ok = it != parsed.end() && it->is_boolean() && it->get<bool>();
+    } else {
+        ok = result == "true";
+    }
+    RunSlot("onShareCallBack", slots().OnShareCallBack, ok);
+}
+
+void NimbetSDKCallBack::onUnAckPurchaseListFetched(const std::string& json) {
+    eng::log::Info("NimbetSDKCallBack: unacknowledged orders arrived");
+    eng::json::Json parsed;
+    UnAckOrderListWrapper wrapper;
+    eng::json::Status status = eng::json::Parse(json, parsed);
+    if (status && (!parsed.is_object() || !parsed.contains("list")))
+        status = eng::json::Status::Fail("no list");
+    if (status) status = eng::json::FromJson(parsed, wrapper);
+    if (!status) {
+        eng::log::Error(fmt::format("NimbetSDKCallBack: unreadable order list ({0})", status.error));
+        return;
+    }
+    for (const auto& order : wrapper.list)
+        eng::log::Info(
+            fmt::format("NimbetSDKCallBack: order x{0} {1}", order.quantity, order.w_product_name));
+    SdkSeams::OnUnAckPurchaseListReceived(wrapper.list);
+}
+
+}  // namespace Orvane::SDK

@@ -1,0 +1,72 @@
+#include "data/startup/nail_materials.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/system/random.h"
+
+namespace Orvane {
+namespace {
+
+// a copy of the scene's material in the colour, as every renderer of the nail shares it
+MaterialPtr Copy(const MaterialPtr& base, const glm::vec4& color) {
+    auto copy =
+        base ? std::make_shared<eng::render::Material>(*base) : std::make_shared<eng::render::Material>();
+    copy->SetColor(color);
+    return copy;
+}
+
+}  // namespace
+
+std::optional<std::array<glm::vec4, 2>> NailMaterials::GetNailColors(int colorType) const {
+    const int i = colorType - 1;
+    if (i < 0 || i >= static_cast<int>(nailColor1.size()) || i >= static_cast<int>(nailColor2.size())) {
+        eng::log::Error(fmt::format("GetNailColors: no colours for colour type {0}", colorType));
+        return std::nullopt;
+    }
+    return std::array<glm::vec4, 2>{nailColor1[i], nailColor2[i]};
+}
+
+const std::vector<MaterialPtr>& NailMaterials::GetNailMaterials(MatchColorType matchColorType,
+                                                                bool isTransparent) {
+    auto& cache = isTransparent ? cacheNailMaterialTDic : cacheNailMaterialDic;
+    const auto& bases = isTransparent ? nailTMaterials_T : nailMaterials;
+    if (const auto it = cache.find(matchColorType); it != cache.end()) return it->second;
+    static const std::vector<MaterialPtr> kNone;
+    const auto colors = GetNailColors(static_cast<int>(matchColorType));
+    if (!colors) return kNone;
+    std::vector<MaterialPtr> copies;
+    copies.reserve(bases.size());
+    // one base per colour of the pair
+    for (std::size_t i = 0; i < bases.size(); ++i) copies.push_back(Copy(bases[i], (*colors)[i < 2 ? i : 1]));
+    return cache.emplace(matchColorType, std::move(copies)).first->second;
+}
+
+std::optional<std::array<std::vector<MaterialPtr>, 2>> NailMaterials::GetRandomCubeColor(
+    int group, bool isReverse) const {
+    const RandomMaterial* found = nullptr;
+    for (const auto& candidate : RandomMaterials) {
+        if (candidate.Group == group) {
+            found = &candidate;
+            break;
+        }
+    }
+    if (found == nullptr) return std::nullopt;
+    const auto& list = found->randomCubeColorList;
+    const auto& tList = found->randomCubeColorTList;
+    const int size = static_cast<int>(std::min(list.size(), tList.size()));
+    auto& random = eng::random::Shared();
+    if (group == 1000) {
+        // two different colours: index 0 and one of the others
+        if (size < 2) return std::nullopt;
+        const int a = random.Range(1, size);
+        if (isReverse)
+            return std::array<std::vector<MaterialPtr>, 2>{{{list[a], list[0]}, {tList[a], tList[0]}}};
+        return std::array<std::vector<MaterialPtr>, 2>{{{list[0], list[a]}, {tList[0], tList[a]}}};
+    }
+    if (size < 1) return std::nullopt;
+    const int k = random.Range(0, size);
+    return std::array<std::vector<MaterialPtr>, 2>{{{list[k]}, {tList[k]}}};
+}
+
+}  // namespace Orvane

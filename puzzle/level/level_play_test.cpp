@@ -1,0 +1,605 @@
+#include <gtest/gtest.h>
+
+#include <any>
+#include <cctype>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/config/global_config.h"
+#include "engine/camera/camera.h"
+#include "engine/core/weak.h"
+#include "engine/input/inject.h"
+#include "engine/rope/rope.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/testing/app_fixture.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+#include "puzzle/level/level_driver_builder.h"
+#include "puzzle/level/level_manager.h"
+#include "puzzle/objects/collection_obj.h"
+#include "puzzle/objects/item_obj.h"
+#include "puzzle/objects/match_obj.h"
+#include "puzzle/objects/nail_obj.h"
+#include "puzzle/objects/spare_obj.h"
+#include "puzzle/objects/win_stage.h"
+#include "puzzle/state/level_global.h"
+
+namespace Orvane {
+namespace {
+
+using Ev = GameGlobalEventConfig;
+using C = MatchColorType;
+
+class LevelPlayTest : public eng::testing::AppFixture {
+protected:
+    // Plays level `id` of `levels` (the fixture dozen by default) up to the first tap.
+    void Start(int id, std::vector<FixtureLevel> levels = FixtureLevels(), int spareSlots = 5) {
+        installed_ = InstallFixtureLevels(levels);
+        GlobalConfig::DefaultSpareSlotNum() = spareSlots;
+        GlobalConfig::MaxSpareSlotNum() = 7;
+        ASSERT_TRUE(Boot([this] { mgr_ = BuildLevelDriver(); }));
+        for (const char* msg : {Ev::EventId_Game_LevelLoaded, Ev::EventId_Game_SetMatchObjLock,
+                                Ev::EventId_Game_LevelRevive, Ev::EventId_Game_LevelWin,
+                                Ev::EventId_Game_ReviveSetMatchObjUnlock, Ev::EventId_Game_UpdateLayerItem}) {
+            Record(msg);
+        }
+        Load(id);
+    }
+    void Load(int id) {
+        LevelManager::SetLevelToPlay(id, LevelType::Normal);
+        mgr_->LoadLevel(0);
+        StepFrames(2);
+        PubSubManager::instance().Publish(Ev::EventId_Game_UIStageComplete);
+        StepFrames(1);
+    }
+    void Record(const char* msg) {
+        std::string id = msg;
+        PubSubManager::instance().Register(
+            msg, 424242,
+            PayloadHandler([this, id](const std::any& p) { seen_[id].push_back(p); }, this, std::hash<std::string>{}(id)));
+    }
+    int Seen(const char* msg) { return static_cast<int>(seen_[msg].size()); }
+    NailObj* Nail(int item, int nail) {
+        return mgr_->ItemObjs()[static_cast<std::size_t>(item)]->GetAllNailObj()[static_cast<std::size_t>(nail)];
+    }
+    // A tap that passed the touch rules: the driver's routing and chain release.
+    void Tap(NailObj* nail) {
+        if (!mgr_->IsCanSelectNail(nail)) return;
+        mgr_->SelectNail(nail, false, true);
+        mgr_->DealWithRope(std::vector<std::any>{nail, true});
+    }
+    // The first item whose colour has no box standing.
+    int UnboxedItem() {
+        for (int i = 0; i < static_cast<int>(mgr_->ItemObjs().size()); ++i) {
+            bool boxed = false;
+            for (MatchObj* box : mgr_->MatchObjs()) boxed = boxed || (box && box->ColorType() == Nail(i, 0)->ColorType);
+            if (!boxed) return i;
+        }
+        ADD_FAILURE() << "every colour has a box";
+        return 0;
+    }
+    void Settle(float seconds = 2.5f) { AdvanceTime(seconds); }
+
+    LevelManager* mgr_ = nullptr;
+    std::shared_ptr<void> installed_;
+    std::map<std::string, std::vector<std::any>> seen_;
+};
+
+TEST_F(LevelPlayTest, SetUpFillsTheOpenPositionsAndReportsTheLockedOnes) {
+    Start(1);
+    EXPECT_EQ(Seen(Ev::EventId_Game_LevelLoaded), 1);
+    ASSERT_NE(mgr_->MatchObjs()[0], nullptr);
+    EXPECT_EQ(mgr_->MatchObjs()[1], nullptr);
+    EXPECT_EQ(Seen(Ev::EventId_Game_SetMatchObjLock), 2);
+    EXPECT_EQ(LevelGlobal::MaxNailNum(), 3);
+    EXPECT_EQ(LevelGlobal::MaxMatchObjNum(), 1);
+    EXPECT_EQ(mgr_->MatchObjs()[0]->ColorType(), Nail(0, 0)->ColorType);
+    EXPECT_FALSE(mgr_->IsPause());
+    EXPECT_TRUE(mgr_->IsStageComplete());
+}
+
+TEST_F(LevelPlayTest, ANailGoesToTheFullestBoxOfItsColourAndTiesGoLeft) {
+    FixtureLevel twin;
+    twin.id = 1;
+    twin.matchColors = {1};
+    twin.matchIndexs = {1, 1};
+    FixtureItem a, b;
+    for (FixtureItem* item : {&a, &b}) {
+        item->size = {2.2f, 0.8f};
+        item->nails = {{{-0.75f, 0.0f}, 1}, {{0.0f, 0.0f}, 1}, {{0.75f, 0.0f}, 1}};
+    }
+    a.id = 1;
+    a.pos = {0.0f, 1.0f};
+    b.id = 2;
+    b.pos = {0.0f, -1.0f};
+    twin.items = {a, b};
+    Start(1, {twin});
+    MatchObj* left = mgr_->MatchObjs()[0];
+    MatchObj* right = mgr_->MatchObjs()[1];
+    ASSERT_TRUE(left && right);
+    Tap(Nail(0, 0));
+    EXPECT_EQ(left->NailNum(), 1) << "equal counts: the left box";
+    EXPECT_EQ(right->NailNum(), 0);
+    Tap(Nail(1, 0));
+    EXPECT_EQ(left->NailNum(), 2) << "the fullest box first";
+    EXPECT_EQ(Nail(1, 0)->State(), NailObjState::InMatch);
+}
+
+TEST_F(LevelPlayTest, AStarNailTakesTheStarSlotAndACommonNailNever) {
+    Start(4);
+    MatchObj* box = mgr_->MatchObjs()[0];
+    ASSERT_NE(box, nullptr);
+    int stars = 0;
+    for (const auto& slot : box->SlotInfoList()) stars += slot.shapeType == MatchShapeType::Star;
+    EXPECT_EQ(stars, 1);
+    Tap(Nail(0, 1));
+    for (const auto& slot : box->SlotInfoList()) {
+        if (slot.currentNailObj) {
+            EXPECT_EQ(slot.shapeType, MatchShapeType::Star);
+        }
+    }
+    EXPECT_FALSE(box->IsMatch(Nail(0, 1)->ColorType, MatchShapeType::Star));
+}
+
+TEST_F(LevelPlayTest, TheLastBoxLeavingWinsOnceAndNotWhileANailFlies) {
+    Start(1);
+    for (int n = 0; n < 3; ++n) Tap(Nail(0, n));
+    StepFrames(5);
+    EXPECT_EQ(Seen(Ev::EventId_Game_LevelWin), 0) << "the nails are still flying";
+    Settle();
+    EXPECT_EQ(Seen(Ev::EventId_Game_LevelWin), 1);
+    EXPECT_EQ(LevelGlobal::CurrentMatchObjNum(), 1);
+    EXPECT_TRUE(mgr_->IsComplete());
+    Settle();
+    EXPECT_EQ(Seen(Ev::EventId_Game_LevelWin), 1);
+}
+
+TEST_F(LevelPlayTest, AFullSpareRowOffersTheReviveThatUnlocksABoxWhileAPositionIsLocked) {
+    Start(5, FixtureLevels(), 2);
+    const int third = UnboxedItem();  // its colour has no box among the two open positions
+    ASSERT_GE(third, 0);
+    Tap(Nail(third, 0));
+    Tap(Nail(third, 1));
+    EXPECT_EQ(mgr_->GetSpareObjNum(), 2);
+    Settle(0.6f);
+    EXPECT_TRUE(mgr_->IsComplete());
+    EXPECT_EQ(Seen(Ev::EventId_Game_LevelRevive), 0) << "the re-check waits 0.5 s";
+    Settle(0.6f);
+    ASSERT_EQ(Seen(Ev::EventId_Game_LevelRevive), 1);
+    auto payload = std::any_cast<std::vector<std::any>>(seen_[Ev::EventId_Game_LevelRevive][0]);
+    EXPECT_EQ(std::any_cast<ReviveType>(payload[0]), ReviveType::UnlockMatchObj);
+    EXPECT_EQ(std::any_cast<FailType>(payload[1]), FailType::Fail);
+
+    // the revive brings a box of the spare row's colour into the first locked position
+    mgr_->LevelRevived(ReviveType::UnlockMatchObj);
+    StepFrames(1);
+    ASSERT_EQ(Seen(Ev::EventId_Game_ReviveSetMatchObjUnlock), 1);
+    EXPECT_EQ(std::any_cast<int>(seen_[Ev::EventId_Game_ReviveSetMatchObjUnlock][0]), 2);
+    PubSubManager::instance().Publish(Ev::EventId_Game_SetMatchObjUnlock, 2);
+    Settle();
+    ASSERT_NE(mgr_->MatchObjs()[2], nullptr);
+    EXPECT_EQ(mgr_->MatchObjs()[2]->ColorType(), Nail(third, 0)->ColorType);
+    EXPECT_EQ(mgr_->GetSpareObjNum(), 0) << "the new box drew the spare nails";
+    EXPECT_FALSE(mgr_->IsComplete());
+}
+
+TEST_F(LevelPlayTest, AHiddenRowLandingRunsTheLossTestThatASpareLandingSkipped) {
+    Start(5, FixtureLevels(), 1);
+    const int third = UnboxedItem();
+    ASSERT_GE(third, 0);
+    Tap(Nail(third, 0));  // fills the one spare slot
+    StepFrames(2);
+    mgr_->SelectNail(Nail(third, 1), true, false);  // placed: no box, so the hidden row
+    EXPECT_EQ(Nail(third, 1)->State(), NailObjState::InHide);
+    Settle(3.0f);
+    EXPECT_EQ(Seen(Ev::EventId_Game_LevelRevive), 1) << "the level can still be lost";
+}
+
+TEST_F(LevelPlayTest, AModelOfAnAbandonedLoadIsDroppedWhenItArrivesLate) {
+    Start(1);
+    std::vector<LevelManager::ModelCallback> pending;
+    LevelManager::SetModelSource([&pending](const GameConfig::Game_LevelCfg&, eng::Transform*,
+                                            LevelManager::ModelCallback done, bool& isLoading) {
+        isLoading = true;
+        pending.push_back(std::move(done));
+    });
+    LevelManager::SetLevelToPlay(1, LevelType::Normal);
+    mgr_->LoadLevel(0);
+    LevelManager::SetLevelToPlay(2, LevelType::Normal);
+    mgr_->LoadLevel(0);
+    ASSERT_EQ(pending.size(), 2u);
+    auto* second = BuildFixtureModel(FixtureLevels()[1]);
+    second->SetActive(true);
+    pending[1](second);
+    StepFrames(1);
+    auto* stale = BuildFixtureModel(FixtureLevels()[0]);
+    stale->SetActive(true);
+    eng::Weak<eng::GameObject> staleHandle(stale);
+    pending[0](stale);
+    StepFrames(2);
+    EXPECT_EQ(mgr_->LevelObj(), second);
+    EXPECT_FALSE(staleHandle);
+    EXPECT_EQ(mgr_->ItemObjs().size(), 2u);
+}
+
+TEST_F(LevelPlayTest, AChainedNailLeavesWithItsPartnerAndTheRopeGoes) {
+    Start(7);
+    auto* rope = mgr_->GetGameObject()->GetComponentInChildren<eng::rope::Rope>();
+    ASSERT_NE(rope, nullptr);
+    Tap(Nail(0, 2));
+    EXPECT_NE(Nail(0, 2)->State(), NailObjState::None);
+    EXPECT_NE(Nail(1, 2)->State(), NailObjState::None) << "released with its chain";
+    EXPECT_FALSE(rope->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(LevelPlayTest, ALockedPlateUnlocksOnceThePlateItWaitsForHasFallen) {
+    Start(8);
+    ItemObj* locked = mgr_->ItemObjs()[1];
+    EXPECT_FALSE(locked->IsNailUnlock());
+    for (int n = 0; n < 3; ++n) Tap(Nail(0, n));
+    StepFrames(5);
+    EXPECT_TRUE(locked->IsNailUnlock());
+}
+
+TEST_F(LevelPlayTest, APlateWaitingForAPlateTheLevelLacksIsUnlockedAndLogged) {
+    std::vector<FixtureLevel> levels = FixtureLevels();
+    levels[7].items[1].previous = {99};
+    Start(8, levels);
+    EXPECT_TRUE(mgr_->ItemObjs()[1]->IsNailUnlock());
+    EXPECT_TRUE(Log().Contains("前置物品不在关卡中"));
+}
+
+TEST_F(LevelPlayTest, ClearingALayerZoomsTheModelToTheLayerScale) {
+    Start(9);
+    for (int n = 0; n < 3; ++n) Tap(Nail(0, n));
+    Settle(2.0f);
+    EXPECT_EQ(Seen(Ev::EventId_Game_UpdateLayerItem), 1);
+    EXPECT_NEAR(mgr_->LevelObj()->GetTransform()->LocalScale().x, 0.8f, 1e-4f);
+}
+
+TEST_F(LevelPlayTest, WeightingTiesGoToTheColourSeenFirst) {
+    Start(10);
+    // every colour has three free nails: equal weights, so the order the colours were first seen
+    ASSERT_TRUE(mgr_->MatchObjs()[0] && mgr_->MatchObjs()[1]);
+    EXPECT_EQ(mgr_->MatchObjs()[0]->ColorType(), Nail(0, 0)->ColorType);
+    EXPECT_EQ(mgr_->MatchObjs()[1]->ColorType(), Nail(1, 0)->ColorType);
+}
+
+TEST_F(LevelPlayTest, ARestartForgetsTheSpareNailsOfTheLevelBefore) {
+    Start(5);
+    const int third = UnboxedItem();
+    Tap(Nail(third, 0));
+    Settle(1.0f);
+    EXPECT_EQ(mgr_->GetSpareObjNum(), 1);
+    Load(10);
+    EXPECT_EQ(mgr_->GetSpareObjNum(), 0);
+    EXPECT_FALSE(Log().Contains("备选栏中的权重"));
+}
+
+TEST_F(LevelPlayTest, AnIceNailThawsAsItsPlatesOtherNailsLeave) {
+    Start(6);
+    NailObj* ice = Nail(0, 2);
+    EXPECT_FALSE(mgr_->IsCanSelectNail(ice));
+    Tap(Nail(0, 0));
+    EXPECT_FALSE(mgr_->IsCanSelectNail(ice));
+    Tap(Nail(0, 1));
+    EXPECT_TRUE(mgr_->IsCanSelectNail(ice));
+    EXPECT_EQ(ice->LastIceClip(), "anim_ice3");
+}
+
+TEST_F(LevelPlayTest, TheClearBarWaitsForAFlyingNailSoNoneIsStranded) {
+    Start(5);
+    const int third = UnboxedItem();
+    Tap(Nail(third, 0));
+    mgr_->UsePropClearNail();  // the nail is still flying into the row
+    Settle(2.0f);
+    EXPECT_EQ(mgr_->GetSpareObjNum(), 0);
+    EXPECT_EQ(Nail(third, 0)->State(), NailObjState::InHide);
+    EXPECT_FALSE(Nail(third, 0)->IsMoving());
+}
+
+}  // namespace
+}  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+struct TouchCase {
+    const char* name;
+    float holdSeconds;
+    float moveX;
+    bool secondFinger;
+    bool taps;
+};
+
+class TapRuleTest : public LevelPlayTest, public ::testing::WithParamInterface<TouchCase> {};
+
+TEST_P(TapRuleTest, AReleaseIsATapOnlyWhenQuickStillAndOneFingered) {
+    const TouchCase& c = GetParam();
+    Start(1);
+    NailObj* nail = Nail(0, 1);
+    glm::vec3 screen = mgr_->mainCamera->WorldToScreenPoint(nail->GetTransform()->Position());
+    glm::vec2 at(screen.x, screen.y);
+    eng::input::InjectTouchBegin(0, at);
+    if (c.secondFinger) eng::input::InjectTouchBegin(1, at + glm::vec2(300.0f, 0.0f));
+    StepFrames(1);
+    if (c.holdSeconds > 0.0f) AdvanceTime(c.holdSeconds);
+    eng::input::InjectTouchEnd(0, at + glm::vec2(c.moveX, 0.0f));
+    StepFrames(2);
+    EXPECT_EQ(nail->State() == NailObjState::InMatch, c.taps) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Touches, TapRuleTest,
+                         ::testing::Values(TouchCase{"quick and still", 0.0f, 0.0f, false, true},
+                                           TouchCase{"moved 4 px", 0.0f, 4.0f, false, true},
+                                           TouchCase{"held 0.25 s", 0.25f, 0.0f, false, false},
+                                           TouchCase{"moved 5 px", 0.0f, 5.0f, false, false},
+                                           TouchCase{"two fingers", 0.0f, 0.0f, true, false}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return n;
+                         });
+
+}  // namespace
+}  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+class WinStageTest : public LevelPlayTest {
+protected:
+    void StartWithStage() {
+        Start(1);
+        auto* stage = eng::GameObject::Create("WinStage", mgr_->LevelObj())->AddComponent<WinStagePlayAnim>();
+        stage->playTime = 1.0f;
+        for (int n = 0; n < 3; ++n) Tap(Nail(0, n));
+        AdvanceTime(1.6f);  // flights 0.5 s, the box gone 0.95 s later: the stage plays
+    }
+};
+
+TEST_F(WinStageTest, TheStagePlaysBeforeTheWinIsReported) {
+    StartWithStage();
+    EXPECT_EQ(Seen(Ev::EventId_Game_LevelWin), 0);
+    AdvanceTime(1.0f);
+    EXPECT_EQ(Seen(Ev::EventId_Game_LevelWin), 1);
+}
+
+TEST_F(WinStageTest, LeavingTheLevelDuringTheStageCancelsTheWin) {
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "restart" : "exit");
+        StartWithStage();
+        if (restart) {
+            Load(1);
+        } else {
+            mgr_->LevelExit();
+        }
+        AdvanceTime(2.0f);
+        EXPECT_EQ(Seen(Ev::EventId_Game_LevelWin), 0);
+        TearDown();
+        SetUp();
+        seen_.clear();
+    }
+}
+
+}  // namespace
+}  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+class PropTest : public LevelPlayTest {
+protected:
+    // A hammer tap on the screen point of a nail's head.
+    void HammerTap(NailObj* nail) {
+        mgr_->UsePropBreakItem();
+        glm::vec3 screen = mgr_->mainCamera->WorldToScreenPoint(nail->GetTransform()->Position());
+        eng::input::InjectTouchBegin(0, {screen.x, screen.y});
+        StepFrames(1);
+        eng::input::InjectTouchEnd(0, {screen.x, screen.y});
+        StepFrames(2);
+    }
+};
+
+TEST_F(PropTest, TheHammerBreaksAnUnlockedPlateAndItsNailsAreOnlyPlaced) {
+    Start(5);
+    const int third = UnboxedItem();
+    HammerTap(Nail(third, 0));
+    EXPECT_FALSE(mgr_->IsBreakItem());
+    EXPECT_EQ(mgr_->ItemObjs()[static_cast<std::size_t>(third)]->State(), ItemObjState::Break);
+    Settle(1.0f);
+    EXPECT_EQ(mgr_->GetSpareObjNum(), 0) << "placed nails never go to the spare row";
+    EXPECT_EQ(mgr_->HidePlaceNailObjs().size(), 3u);
+    EXPECT_FALSE(mgr_->ItemObjs()[static_cast<std::size_t>(third)]->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(PropTest, TheHammerStaysArmedOverALockedOrBeltPlate) {
+    for (bool belt : {false, true}) {
+        SCOPED_TRACE(belt ? "belt" : "locked");
+        Start(8);
+        ItemObj* target = mgr_->ItemObjs()[belt ? 0 : 1];
+        if (belt) target->isConveyor = true;
+        HammerTap(target->GetAllNailObj()[0]);
+        EXPECT_TRUE(mgr_->IsBreakItem());
+        EXPECT_NE(target->State(), ItemObjState::Break);
+        TearDown();
+        SetUp();
+        seen_.clear();
+    }
+}
+
+TEST_F(PropTest, ClearingTheSpareRowSendsTheNailsNoBoxTakesToTheHiddenRow) {
+    Start(5);
+    const int third = UnboxedItem();
+    const int boxed = (third + 1) % 3;
+    Tap(Nail(third, 0));
+    Tap(Nail(third, 1));
+    Settle(1.0f);
+    // a nail of a boxed colour in the row, as a revive-free spare nail would be
+    mgr_->SelectNail(Nail(boxed, 0), false, false);
+    Settle(1.0f);
+    mgr_->UsePropAddSpareSlot();
+    EXPECT_EQ(mgr_->GetSpareObjRemain(), 4);
+    mgr_->UsePropClearNail();
+    Settle(1.0f);
+    EXPECT_EQ(mgr_->GetSpareObjNum(), 0);
+    EXPECT_EQ(mgr_->HidePlaceNailObjs().size(), 2u);
+    EXPECT_EQ(Nail(boxed, 0)->State(), NailObjState::InMatch);
+}
+
+TEST_F(PropTest, TheClearNailReviveEmptiesTheRowAndPlayGoesOn) {
+    Start(5, FixtureLevels(), 1);
+    Tap(Nail(UnboxedItem(), 0));
+    Settle(1.5f);
+    ASSERT_EQ(Seen(Ev::EventId_Game_LevelRevive), 1);
+    PubSubManager::instance().Publish(Ev::EventId_Game_LevelRevived, ReviveType::ClearNail);
+    Settle(1.0f);
+    EXPECT_EQ(mgr_->GetSpareObjNum(), 0);
+    EXPECT_FALSE(mgr_->IsComplete());
+}
+
+}  // namespace
+}  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+TEST_F(LevelPlayTest, ALevelWithoutARowPlaysAnExistingRowAndLogsIt) {
+    Start(2);
+    Load(99);
+    EXPECT_TRUE(Log().Contains("没有关卡配置：99"));
+    ASSERT_NE(mgr_->LevelCfg(), nullptr);
+    EXPECT_EQ(mgr_->LevelCfg()->id, 1);
+    EXPECT_EQ(mgr_->ItemObjs().size(), 1u);
+    EXPECT_FALSE(mgr_->IsPause());
+}
+
+}  // namespace
+}  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+struct ShakeCase {
+    const char* name;
+    glm::vec3 change;
+    bool shakes;
+    glm::vec3 force;
+};
+
+class ShakeTest : public LevelPlayTest, public ::testing::WithParamInterface<ShakeCase> {};
+
+TEST_P(ShakeTest, AnAccelerometerChangeShakesByTheBuiltInSettings) {
+    const ShakeCase& c = GetParam();
+    Start(1);
+    Record(Ev::EventId_Game_ShakeForce);
+    const glm::vec3 rest(0.0f, -1.0f, 0.0f);
+    eng::input::InjectAcceleration(rest);
+    AdvanceTime(1.0f);  // past the 0.5 s between checks; the rest sample is the reference
+    eng::input::InjectAcceleration(rest + c.change);
+    StepFrames(2);
+    ASSERT_EQ(Seen(Ev::EventId_Game_ShakeForce), c.shakes ? 1 : 0) << c.name;
+    if (!c.shakes) return;
+    glm::vec3 force = std::any_cast<glm::vec3>(seen_[Ev::EventId_Game_ShakeForce][0]);
+    EXPECT_NEAR(glm::length(force - c.force), 0.0f, 0.01f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ShakeTest,
+                         ::testing::Values(ShakeCase{"length2", {2, 0, 0}, true, {600, 0, 0}},
+                                           ShakeCase{"length1_5", {1.5f, 0, 0}, false, {}},
+                                           ShakeCase{"length6_capped", {6, 0, 0}, true, {1500, 0, 0}},
+                                           ShakeCase{"downward_goes_up", {0, -2, 0}, true, {0, 600, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelPlayTest, AFlingCarriesOnClampedAndSlowsToAStop) {
+    Start(1);
+    mgr_->ResetRotate();
+    eng::input::InjectTouchBegin(0, {500, 900});
+    StepFrames(1);
+    eng::input::InjectTouchMove(0, {650, 900});
+    StepFrames(1);
+    const float turned = mgr_->model->LocalEulerAngles().y;
+    EXPECT_NE(turned, 0.0f);
+    eng::input::InjectTouchEnd(0, {650, 900});
+    StepFrames(2);
+    EXPECT_LE(std::fabs(mgr_->LastTouchRotateDeltaX()), 100.0f) << "clamped";
+    EXPECT_GT(std::fabs(mgr_->LastTouchRotateDeltaX()), 10.0f) << "still carrying on";
+    AdvanceTime(1.0f);
+    EXPECT_EQ(mgr_->LastTouchRotateDeltaX(), 0.0f);
+    EXPECT_FALSE(ItemObj::StartRotate());
+}
+
+TEST_F(LevelPlayTest, PinchingHoldsTheScaleInsideTheBandAndRotationCanBeSwitchedOff) {
+    Start(1);
+    for (float delta : {10.0f, -10.0f}) {
+        mgr_->FullModelScale(delta);
+        const float band = delta > 0 ? 1.0f + GlobalConfig::Scale_Info()[0] : 1.0f - GlobalConfig::Scale_Info()[0];
+        EXPECT_NEAR(mgr_->LevelObj()->GetTransform()->LocalScale().x, mgr_->ModelScale() * band, 1e-5f);
+    }
+    GlobalConfig::IsRotate() = false;
+    const glm::vec3 before = mgr_->model->LocalEulerAngles();
+    eng::input::InjectTouchBegin(0, {500, 900});
+    StepFrames(1);
+    eng::input::InjectTouchMove(0, {650, 900});
+    StepFrames(1);
+    eng::input::InjectTouchEnd(0, {650, 900});
+    AdvanceTime(3.0f);
+    EXPECT_EQ(mgr_->model->LocalEulerAngles(), before);
+    GlobalConfig::IsRotate() = true;
+}
+
+}  // namespace
+}  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+class CollectibleTest : public LevelPlayTest {
+protected:
+    void SetUp() override {
+        LevelPlayTest::SetUp();
+        LevelManager::SetCollectionInfoSource([] {
+            return std::vector<CollectionInfo>{{1, "Collect_star"}, {2, "Collect_moon"}};
+        });
+        LevelManager::SetCollectibleMaker([this](const std::string& path, LevelManager::ModelCallback done) {
+            ++made_;
+            auto* obj = eng::GameObject::Create(path);
+            obj->SetLayer(9);  // with the nails: taps find it, the head spheres never do
+            done(obj);
+        });
+    }
+    std::vector<CollectionObj*> Collectibles() {
+        return mgr_->LevelObj()->GetComponentsInChildren<CollectionObj>();
+    }
+    int made_ = 0;
+};
+
+TEST_F(CollectibleTest, EachEntryRidesAFreeNailAndATapCollectsItOnce) {
+    Start(2);
+    Record(Ev::EventId_Game_LevelCollectionAdd);
+    auto collectibles = Collectibles();
+    ASSERT_EQ(collectibles.size(), 2u);
+    EXPECT_NE(collectibles[0]->GetTransform()->GetParent(), collectibles[1]->GetTransform()->GetParent());
+    collectibles[0]->OnClick();
+    collectibles[0]->OnClick();
+    StepFrames(1);
+    EXPECT_EQ(Seen(Ev::EventId_Game_LevelCollectionAdd), 1);
+    EXPECT_FALSE(collectibles[0]->GetGameObject()->ActiveSelf()) << "without a counter it leaves its nail";
+}
+
+TEST_F(CollectibleTest, APlayAgainReusesThePoolAndForgetsObjectsGoneWithTheirNails) {
+    Start(1);
+    ASSERT_EQ(made_, 2);
+    Load(1);
+    EXPECT_EQ(made_, 2) << "reused";
+    for (int n = 0; n < 3; ++n) Tap(Nail(0, n));
+    Settle(3.0f);  // the box leaves with its nails and the collectibles on them
+    Load(1);
+    EXPECT_EQ(made_, 4);
+    EXPECT_EQ(Collectibles().size(), 2u);
+}
+
+}  // namespace
+}  // namespace Orvane

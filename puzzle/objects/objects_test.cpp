@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "data/config/global_config.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/testing/app_fixture.h"
+#include "puzzle/objects/conveyor.h"
+#include "puzzle/objects/item_obj.h"
+#include "puzzle/objects/match_obj.h"
+#include "puzzle/objects/nail_obj.h"
+#include "puzzle/objects/spare_obj.h"
+#include "puzzle/state/level_global.h"
+
+namespace Orvane {
+namespace {
+
+using S = MatchShapeType;
+using C = MatchColorType;
+
+class ObjectsTest : public eng::testing::AppFixture {
+protected:
+    // An item "Plate" with nails along x, each a holder with the nail and its head.
+    ItemObj* Plate(int nails, bool hinge = true) {
+        auto* item = eng::GameObject::CreateInactive("Plate");
+        item->AddComponent<eng::physics::BoxCollider>()->SetSize({0.8f * static_cast<float>(nails) + 0.6f, 0.8f, 0.1f});
+        auto* comp = item->AddComponent<ItemObj>();
+        comp->hingeJointEnable = hinge;
+        for (int i = 0; i < nails; ++i) {
+            auto* holder = eng::GameObject::Create("Dingzi01", item);
+            holder->GetTransform()->SetLocalPosition({0.8f * static_cast<float>(i) - 0.4f * static_cast<float>(nails - 1), 0.0f, -0.05f});
+            eng::GameObject::Create("Sprite", holder);
+            auto* nail = eng::GameObject::Create("Dingzi01", holder);
+            nail->SetLayer(9);
+            auto* head = eng::GameObject::Create("Head", nail);
+            head->GetTransform()->SetLocalPosition({0.0f, 0.0f, -0.1f});
+            eng::GameObject::Create("Mesh", nail);
+            nail->AddComponent<NailObj>()->rayPoint = head->GetTransform();
+        }
+        item->SetActive(true);
+        comp->InitRandom(nullptr, std::vector<C>(static_cast<std::size_t>(nails), C::xx1), false);
+        return comp;
+    }
+    MatchObj* Box(C color, std::vector<S> shapes) {
+        auto* box = eng::GameObject::CreateInactive("Box");
+        auto* match = box->AddComponent<MatchObj>();
+        std::vector<MatchSoltInfo> slots;
+        for (S s : shapes) {
+            match->slotTrans.push_back(eng::GameObject::Create("Slot", box)->GetTransform());
+            slots.emplace_back(s);
+        }
+        box->SetActive(true);
+        match->Init(color, slots);
+        return match;
+    }
+};
+
+TEST_F(ObjectsTest, ABoxReservesSlotsByColourAndShape) {
+    ASSERT_TRUE(Boot([] {}));
+    ItemObj* plate = Plate(3);
+    auto nails = plate->GetAllNailObj();
+    for (NailObj* n : nails) n->Init(C::xx2);
+    nails[2]->ShapeType = S::Star;
+    MatchObj* box = Box(C::xx2, {S::Common, S::Common, S::Star});
+    MatchResult r;
+    EXPECT_TRUE(box->AddNail(nails[2], r));
+    EXPECT_EQ(r.TargetTran, box->slotTrans[2]);
+    NailObj* secondStar = nails[1];
+    secondStar->ShapeType = S::Star;
+    EXPECT_FALSE(box->AddNail(secondStar, r)) << "its star slot is taken, common slots free";
+    EXPECT_FALSE(r.IsMatch);
+    secondStar->ShapeType = S::Common;
+    nails[0]->Init(C::xx3);
+    EXPECT_FALSE(box->AddNail(nails[0], r)) << "another colour";
+    EXPECT_TRUE(box->AddNail(secondStar, r));
+    EXPECT_EQ(box->NailNum(), 2);
+    EXPECT_FALSE(box->IsFull());
+}
+
+TEST_F(ObjectsTest, SpareSlotsAreCentredAndAFreedSlotIsFilledFirst) {
+    ASSERT_TRUE(Boot([] {}));
+    GlobalConfig::DefaultSpareSlotNum() = 4;
+    GlobalConfig::MaxSpareSlotNum() = 5;
+    auto* row = eng::GameObject::CreateInactive("Spare");
+    auto* spare = row->AddComponent<SpareObj>();
+    for (int i = 0; i < 6; ++i) spare->slotTrans.push_back(eng::GameObject::Create("Slot", row)->GetTransform());
+    row->SetActive(true);
+    EXPECT_EQ(spare->GetNailObjs(), nullptr) << "before Init";
+    spare->Init();
+    auto xs = [spare](int n) {
+        std::vector<float> out;
+        for (int i = 0; i < n; ++i) out.push_back(spare->slotTrans[static_cast<std::size_t>(i)]->LocalPosition().x);
+        return out;
+    };
+    EXPECT_EQ(xs(4), (std::vector<float>{-1.875f, -0.625f, 0.625f, 1.875f}));
+    spare->AddSlot();
+    EXPECT_EQ(xs(5), (std::vector<float>{-2.5f, -1.25f, 0.0f, 1.25f, 2.5f}));
+    spare->AddSlot();
+    EXPECT_TRUE(Log().Contains("空槽添加超过最大限制！"));
+    EXPECT_EQ(spare->CurSlotNum(), 5);
+
+    ItemObj* plate = Plate(5);
+    auto nails = plate->GetAllNailObj();
+    MatchResult r;
+    for (NailObj* n : nails) ASSERT_TRUE(spare->AddNail(n, r));
+    EXPECT_TRUE(spare->IsFull());
+    spare->RemoveNail(nails[1]);
+    ASSERT_TRUE(spare->AddNail(nails[1], r));
+    EXPECT_EQ(r.TargetTran, spare->slotTrans[1]);
+}
+
+TEST_F(ObjectsTest, APlateHangsOnItsLastNailAndFallsWithoutIt) {
+    ASSERT_TRUE(Boot([] {}));
+    ItemObj* plate = Plate(3);
+    auto nails = plate->GetAllNailObj();
+    EXPECT_TRUE(plate->SelectNail(nails[0]));
+    EXPECT_EQ(plate->State(), ItemObjState::None);
+    EXPECT_TRUE(plate->SelectNail(nails[1]));
+    EXPECT_EQ(plate->State(), ItemObjState::Connect);
+    ASSERT_NE(plate->Hinge(), nullptr);
+    EXPECT_EQ(plate->Hinge()->ConnectedBody(), nails[2]->Rig());
+    EXPECT_FALSE(plate->Rig()->IsKinematic());
+    EXPECT_FALSE(plate->SelectNail(nails[1])) << "already taken";
+    EXPECT_TRUE(plate->SelectNail(nails[2]));
+    EXPECT_EQ(plate->State(), ItemObjState::Break);
+    EXPECT_EQ(plate->Hinge(), nullptr);
+    AdvanceTime(10.0f);  // the hinge drag of 2.5 stays on: about 4 units a second
+    EXPECT_FALSE(plate->GetGameObject()->ActiveSelf()) << "hidden once it fell beyond 30";
+}
+
+TEST_F(ObjectsTest, APlateWithoutAHingeStaysPutOnItsLastNail) {
+    ASSERT_TRUE(Boot([] {}));
+    ItemObj* plate = Plate(2, false);
+    plate->SelectNail(plate->GetAllNailObj()[0]);
+    EXPECT_EQ(plate->State(), ItemObjState::Connect);
+    EXPECT_EQ(plate->Hinge(), nullptr);
+    EXPECT_TRUE(plate->Rig()->IsKinematic());
+}
+
+TEST_F(ObjectsTest, ANeighbourInsideTheHeadSphereBlocksAndItsOwnPlateNever) {
+    ASSERT_TRUE(Boot([] {}));
+    ItemObj* plate = Plate(1);
+    NailObj* nail = plate->GetAllNailObj()[0];
+    StepFrames(1);
+    EXPECT_FALSE(nail->RaySphere(false));
+    auto* cover = eng::GameObject::Create("Cover");
+    cover->GetTransform()->SetPosition({0.0f, 0.0f, -0.35f});
+    cover->AddComponent<eng::physics::BoxCollider>()->SetSize({1.0f, 1.0f, 0.1f});
+    StepFrames(1);
+    EXPECT_TRUE(nail->RaySphere(true));
+    EXPECT_TRUE(Log().Contains("检测到：Cover"));
+    EXPECT_FALSE(nail->CheckIsCanSelect());
+}
+
+TEST_F(ObjectsTest, AFlightEndsExactlyInItsSlotAndCountsWhileItFlies) {
+    ASSERT_TRUE(Boot([] {}));
+    ItemObj* plate = Plate(1);
+    NailObj* nail = plate->GetAllNailObj()[0];
+    auto* slot = eng::GameObject::Create("Slot");
+    slot->GetTransform()->SetPosition({4.0f, 5.0f, 0.0f});
+    int landed = 0;
+    nail->PlayMove(slot->GetTransform(), [&landed] { ++landed; });
+    nail->PlayMove(slot->GetTransform(), [&landed] { landed += 10; });  // dropped: it already flies
+    EXPECT_EQ(LevelGlobal::NailMovingNum(), 1);
+    AdvanceTime(0.3f);
+    EXPECT_TRUE(nail->IsMoving());
+    AdvanceTime(0.3f);
+    EXPECT_EQ(landed, 1);
+    EXPECT_EQ(LevelGlobal::NailMovingNum(), 0);
+    EXPECT_EQ(nail->GetTransform()->LocalPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(nail->GetTransform()->LocalScale(), glm::vec3(0.5f));
+}
+
+TEST_F(ObjectsTest, IceCracksThroughItsClipsAndACountAboveThreeReadsNoClip) {
+    ASSERT_TRUE(Boot([] {}));
+    ItemObj* plate = Plate(1);
+    NailObj* nail = plate->GetAllNailObj()[0];
+    eng::GameObject::Create("nail_ice", nail->GetGameObject());
+    nail->Awake();
+    nail->nailType = NailType::Ice;
+    nail->IceNeedTime = 5;
+    std::vector<std::string> clips;
+    for (int i = 0; i < 5; ++i) {
+        nail->UpdateIceType();
+        clips.push_back(nail->LastIceClip());
+    }
+    EXPECT_EQ(clips, (std::vector<std::string>{"", "", "anim_ice1", "anim_ice2", "anim_ice3"}));
+    EXPECT_TRUE(nail->CheckIsCanSelect());
+}
+
+}  // namespace
+}  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+ConveyorPath* Path(std::vector<float> xs, eng::GameObject* parent = nullptr) {
+    auto* path = eng::GameObject::CreateInactive("Path", parent);
+    for (float x : xs) eng::GameObject::Create("Point", path)->GetTransform()->SetLocalPosition({x, 0.0f, 0.0f});
+    auto* comp = path->AddComponent<ConveyorPath>();
+    path->SetActive(true);
+    return comp;
+}
+
+TEST_F(ObjectsTest, APathIsResampledEvenlyAndDropsItsLastWaypoint) {
+    ASSERT_TRUE(Boot([] {}));
+    ConveyorPath* path = Path({0.0f, 1.2f, 1.5f});
+    ASSERT_EQ(path->waypoints.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(path->waypoints[i].x, 0.4f * static_cast<float>(i), 1e-5f);
+    EXPECT_NEAR(path->GetTotalLength(), 1.2f, 1e-5f);
+    ConveyorPath* shortPath = Path({0.0f, 0.5f});
+    EXPECT_EQ(shortPath->GetPoint(0.5f), glm::vec3(0.0f));
+    EXPECT_TRUE(Log().Contains("路径点数量不足，至少需要4个点 1"));
+}
+
+TEST_F(ObjectsTest, AFollowerStartsNearestItsPlaceAndTheBeltHidesOnceNoneMoves) {
+    ASSERT_TRUE(Boot([] {}));
+    auto* model = eng::GameObject::Create("Model");
+    ConveyorPath* path = Path({0.0f, 2.0f, 4.0f, 6.0f, 8.0f, 10.0f}, model);
+    ItemObj* rider = Plate(1);
+    rider->GetGameObject()->GetTransform()->SetParent(model->GetTransform(), true);
+    rider->GetGameObject()->GetTransform()->SetPosition({3.5f, 0.0f, 0.0f});
+    auto* follower = rider->GetGameObject()->AddComponent<PathFollower>();
+    follower->currentPath = path;
+    auto* beltObj = eng::GameObject::CreateInactive("Belt", model);
+    beltObj->AddComponent<eng::physics::BoxCollider>();
+    auto* beltItem = beltObj->AddComponent<ItemObj>();
+    auto* belt = beltObj->AddComponent<ConveyerBelt>();
+    beltObj->SetActive(true);
+    EXPECT_FALSE(beltItem->IsCanBreak());
+    belt->Init();
+    StepFrames(1);
+    // resampled every 0.5 to 9.5; t runs over the first 18 points, 0 to 8.5
+    EXPECT_NEAR(follower->pathProgress, 3.5f / 8.5f, 0.01f) << "the t nearest x = 3.5, not 0";
+    StepFrames(30);
+    EXPECT_TRUE(follower->IsMove());
+    rider->SelectNail(rider->GetAllNailObj()[0]);
+    AdvanceTime(2.5f);
+    EXPECT_FALSE(follower->IsMove());
+    EXPECT_FALSE(beltObj->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace Orvane
