@@ -36,6 +36,13 @@ bool InputMapper::Handle(const SDL_Event& e) {
                 glm::vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 last_ = p;
                 if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    if (pinchFrames_ > 0) {
+                        // the wheel's pinch lends the same two fingers: it ends before the press takes one
+                        glm::vec2 c = glm::vec2(screen_) * 0.5f;
+                        InjectTouchEnd(kMouseFinger, c - glm::vec2(pinchSpread_, 0));
+                        InjectTouchEnd(kMirrorFinger, c + glm::vec2(pinchSpread_, 0));
+                        pinchFrames_ = 0;
+                    }
                     down_ = true;
                     InjectPointerDown(p, 0);
                     InjectTouchBegin(kMouseFinger, p);
@@ -75,6 +82,11 @@ bool InputMapper::Handle(const SDL_Event& e) {
             return true;
         }
         case SDL_KEYDOWN:
+            // a held Backspace keeps deleting; the other keys act once per press
+            if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                if (auto* field = eng::ui::InputField::Focused()) field->Backspace();
+                return true;
+            }
             if (e.key.repeat != 0) return true;
             if (e.key.keysym.sym == kPinchKey) {
                 mirror_ = true;
@@ -82,8 +94,6 @@ bool InputMapper::Handle(const SDL_Event& e) {
             } else if (e.key.keysym.sym == kShakeKey && eng::ui::InputField::Focused() == nullptr) {
                 shakeFrames_ = 2;  // this frame's BeginFrame counts one; the next one puts it back
                 InjectAcceleration(kShake);
-            } else if (e.key.keysym.sym == SDLK_BACKSPACE) {
-                if (auto* field = eng::ui::InputField::Focused()) field->Backspace();
             }
             return true;
         case SDL_KEYUP:
@@ -108,6 +118,16 @@ bool InputMapper::Handle(const SDL_Event& e) {
         default:
             return false;
     }
+}
+
+void InputMapper::CancelAll() {
+    using namespace eng::input;
+    if (down_) InjectPointerUp(last_, 0);
+    if (down_ || pinchFrames_ > 0) InjectTouchCancel(kMouseFinger);
+    if ((down_ && mirror_) || pinchFrames_ > 0) InjectTouchCancel(kMirrorFinger);
+    down_ = false;
+    mirror_ = false;
+    pinchFrames_ = 0;
 }
 
 void InputMapper::BeginFrame() {

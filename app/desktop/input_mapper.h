@@ -25,6 +25,9 @@ public:
     bool Handle(const SDL_Event& e);
     // Once per frame before the loop steps: wheel pinches and the shake's decay.
     void BeginFrame();
+    // The window lost focus: the button and keys may be let go where this window never
+    // hears it, so every finger it holds down is cancelled and the pinch key let go.
+    void CancelAll();
     bool MirrorHeld() const { return mirror_; }
 
 private:

@@ -3,18 +3,23 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/desktop/input_mapper.h"
 #include "app/showcase/showcase.h"
+#include "data/startup/startup_registration.h"
 #include "engine/core/log.h"
 #include "engine/core/number.h"
+#include "engine/host/desktop/desktop_host.h"
+#include "engine/host/host.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
 #include "engine/render/render.h"
 #include "engine/scene/world.h"
+#include "engine/system/paths.h"
 #include "engine/system/screen.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -32,6 +37,8 @@ struct Options {
     std::string screenshot;
     bool log = false;
     bool blur = false;
+    bool showcase = false;  // the art showcase instead of the game
+    std::filesystem::path dataDir;
 };
 
 bool ParseSize(std::string_view text, int& w, int& h) {
@@ -57,6 +64,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.log = true;
         } else if (arg == "--blur") {
             o.blur = true;
+        } else if (arg == "--showcase") {
+            o.showcase = true;
+        } else if (arg == "--data" && hasValue) {
+            o.dataDir = argv[++i];
         } else if (arg == "--size" && hasValue) {
             if (!ParseSize(argv[++i], o.width, o.height)) {
                 std::fprintf(stderr, "game_desktop: --size wants WxH (64..8192)\n");
@@ -72,11 +83,14 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--screenshot" && hasValue) {
             o.screenshot = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: game_desktop [--size WxH] [--frames N] [--screenshot FILE.png] [--blur] [--log]\n");
+            std::fprintf(stderr,
+                         "usage: game_desktop [--size WxH] [--frames N] [--screenshot FILE.png] [--data DIR] [--log]"
+                         " [--showcase [--blur]]\n");
             return false;
         }
     }
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 3;
+    if (o.dataDir.empty()) o.dataDir = eng::paths::Data();
     return true;
 }
 
@@ -143,13 +157,29 @@ int main(int argc, char** argv) {
     });
     SDL_StopTextInput();
 
-    showcase::RegisterAll();
     eng::render::SetBackend(eng::render::MakeGlBackend());
-    showcase::BuildLevelScene();
-    std::string error;
-    eng::GameObject* page = showcase::BuildPage(showcase::kShowcasePage, &error);
-    if (page == nullptr) std::fprintf(stderr, "game_desktop: %s\n", error.c_str());
-    if (o.blur) showcase::AddBlurredBackdrop(page);
+    if (o.showcase) {
+        showcase::RegisterAll();
+        showcase::BuildLevelScene();
+        std::string error;
+        eng::GameObject* page = showcase::BuildPage(showcase::kShowcasePage, &error);
+        if (page == nullptr) std::fprintf(stderr, "game_desktop: %s\n", error.c_str());
+        if (o.blur) showcase::AddBlurredBackdrop(page);
+    } else {
+        // the SDK's answers come from the desktop host, its store beside the game's data
+        auto sdk = eng::host::DesktopHostOptions::FromEnvironment();
+        sdk.storePath = o.dataDir / "sdk_store.db";
+        eng::host::Install(eng::host::MakeDesktopHost(std::move(sdk)));
+        std::string error;
+        if (!Orvane::StartGame(o.dataDir, &error)) {
+            std::fprintf(stderr, "game_desktop: cannot open the store: %s\n", error.c_str());
+            eng::render::SetBackend(nullptr);
+            SDL_GL_DeleteContext(gl);
+            SDL_DestroyWindow(window);
+            SDL_Quit();
+            return 1;
+        }
+    }
 
     bool running = true;
     int frame = 0;
@@ -160,9 +190,19 @@ int main(int argc, char** argv) {
         while (SDL_PollEvent(&e) != 0) {
             if (e.type == SDL_QUIT) {
                 running = false;
+            } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+                // the phone's host going to the background: the game saves before it returns
+                eng::SendApplicationFocus(false);
+            } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+                eng::SendApplicationFocus(true);
+            } else if (e.type == SDL_APP_TERMINATING) {
+                running = false;
             } else if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST: eng::SendApplicationFocus(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        input.CancelAll();
+                        eng::SendApplicationFocus(false);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: eng::SendApplicationFocus(true); break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: ApplySize(window, input); break;
                     default: break;

@@ -65,7 +65,7 @@ class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!HaveDisplay()) GTEST_SKIP() << "no display";
-        ASSERT_TRUE(Shoot("", pic_));
+        ASSERT_TRUE(Shoot("--showcase", pic_));
     }
     Picture pic_;
 };
@@ -113,10 +113,30 @@ long Roughness(const Picture& p) {
 
 TEST_F(ScreenshotTest, ABlurredCaptureBehindThePageSmoothsTheSceneAway) {
     Picture blurred;
-    ASSERT_TRUE(Shoot("--blur", blurred));
+    ASSERT_TRUE(Shoot("--showcase --blur", blurred));
     EXPECT_LT(Roughness(blurred) * 3, Roughness(pic_));
     // the page itself stays sharp on top of it
     EXPECT_GT(Brightness(blurred.At(0.12f, 0.93f)), 180);
 }
 
 }  // namespace
+
+// The game itself: its first frames show the start-up page over its sky-blue ground, with
+// the logo above and the bar below.
+TEST(StartupScreenshotTest, TheStartUpPageCoversTheWindowWithItsLogoAndBar) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    const auto data = std::filesystem::temp_directory_path() / ("shot_data_" + std::to_string(::getpid()));
+    Picture pic;
+    ASSERT_TRUE(Shoot("--data " + data.string(), pic));
+    std::filesystem::remove_all(data);
+    const SDL_Color ground = pic.At(0.05f, 0.05f);
+    EXPECT_GT(ground.b, ground.r);
+    EXPECT_GT(Brightness(ground), 150);
+    // the logo's letters differ from the ground somewhere in its band
+    int differing = 0;
+    for (float x = 0.2f; x < 0.8f; x += 0.01f) {
+        const SDL_Color c = pic.At(x, 0.36f);
+        if (std::abs(c.r - ground.r) + std::abs(c.g - ground.g) + std::abs(c.b - ground.b) > 60) ++differing;
+    }
+    EXPECT_GT(differing, 5);
+}

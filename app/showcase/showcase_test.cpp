@@ -19,6 +19,7 @@
 #include "engine/testing/app_fixture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
 namespace {
@@ -91,6 +92,54 @@ TEST_F(ShowcaseTest, SlicedImagesKeepTheirCornersAndRadialFillsCoverTheirShare) 
         area += std::abs(glm::cross(q - p, r - p).z) * 0.5f;
     }
     EXPECT_NEAR(area, 600.0f * 400.0f * 0.25f, 600.0f * 400.0f * 0.01f);
+}
+
+TEST_F(ShowcaseTest, AnImageWithoutASpriteDrawsWhiteBesideSpritesAndText) {
+    // a plain rect's quad spans uv 0..1: in a batch with an atlas page bound it would show the whole page
+    eng::screen::SetSize(720, 1280);
+    auto* canvasGo = eng::GameObject::CreateWith<eng::ui::RectTransform>("Canvas");
+    canvasGo->AddComponent<eng::ui::Canvas>();
+    struct Child {
+        const char* sprite;  // null: plain
+        bool text;
+    };
+    const Child children[] = {{"Common/panel", false}, {nullptr, false}, {"Common/panel", false},
+                              {nullptr, true},        {nullptr, false}, {"Common/panel", false}};
+    for (const Child& c : children) {
+        auto* go = eng::GameObject::CreateWith<eng::ui::RectTransform>("Child", canvasGo);
+        static_cast<eng::ui::RectTransform*>(go->GetTransform())->SetSizeDelta({200, 80});
+        if (c.text) {
+            auto* t = go->AddComponent<eng::ui::Text>();
+            t->SetText("Ab");
+            continue;
+        }
+        auto* img = go->AddComponent<eng::ui::Image>();
+        if (c.sprite != nullptr) img->SetSpriteName(c.sprite);
+    }
+    eng::ui::UpdateCanvases();
+    eng::render::Frame f;
+    eng::render::BuildFrame(f);
+    eng::render::sprites::Frame panel;
+    ASSERT_TRUE(eng::render::sprites::Find("Common/panel", panel));
+    int plainQuads = 0, spriteQuads = 0;
+    for (const auto& p : f.passes) {
+        for (const auto& b : p.batches) {
+            for (std::uint32_t i = b.first; i < b.first + b.count; i += 6) {
+                const auto& v = f.uiVertices[f.uiIndices[i]];
+                if (v.fx.x > 0.5f) continue;  // glyphs read their own page
+                bool plain = v.uv == glm::vec2(0, 1) && f.uiVertices[f.uiIndices[i + 2]].uv == glm::vec2(1, 0);
+                if (plain) {
+                    ++plainQuads;
+                    EXPECT_EQ(b.texture, 0u) << "plain quad drawn from a texture";
+                } else {
+                    ++spriteQuads;
+                    EXPECT_EQ(b.texture, panel.texture);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(plainQuads, 2);
+    EXPECT_EQ(spriteQuads, 3);
 }
 
 TEST_F(ShowcaseTest, ParticlesOnAPageDrawAmongItsGraphics) {

@@ -174,7 +174,9 @@ GameConfig::Game_LevelCfg* GlobalConfig::GetLevelCfg(int id) {
     for (GameConfig::Game_LevelCfg* candidate : rows) {
         if (candidate->template_path == path) return candidate;
     }
-    return nullptr;
+    // a remote swap to a model no row has would leave the level without a model
+    QuenraLogger::LogError("不存在LevelCfg", path + "，保留原关卡");
+    return row;
 }
 
 GameConfig::Game_LevelCfg* GlobalConfig::GetNonNormalLevelCfg(int id, LevelType type) {

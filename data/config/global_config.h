@@ -63,7 +63,8 @@ public:
     static void SetRealLevelIdHook(RealLevelIdHook hook);
 
     // The row of normal level `id`, falling back to the level flow's row id beyond the
-    // table, then swapped by the remote hidden-level list. Null (logged) without a row.
+    // table, then swapped by the remote hidden-level list (kept, logged, when the swap
+    // names a model no row has). Null (logged) without a row.
     static GameConfig::Game_LevelCfg* GetLevelCfg(int id);
     // Build and Easter levels; no swap. Null (logged) without a row or for another type.
     static GameConfig::Game_LevelCfg* GetNonNormalLevelCfg(int id, LevelType type);

@@ -100,7 +100,9 @@ TEST_F(GlobalConfigTest, HiddenLevelSwapsTheModelByExactTwoPartEntries) {
         {{"12"}, 7, 12, "one part never matches"},
         {{"1|305"}, 7, 12, "the number must match whole"},
         {{"12|40", "12|305"}, 7, 40, "first matching entry wins"},
-        {{"12|999"}, 7, -1, "swap to a model without a row: null"},
+        {{"12|999"}, 7, 12, "swap to a model without a row: the row itself"},
+        {{"12|"}, 7, 12, "an empty remote model: the row itself"},
+        {{"12|30x"}, 7, 12, "a remote model that is no number: the row itself"},
     };
     Levels({{5, 5}, {7, 12}, {8, 305}, {9, 40}});
     for (const auto& c : cases) {

@@ -38,14 +38,25 @@ void PublishPayFinish(EventCall call) {
     Orvane::PubSubManager::instance().Publish(Orvane::GameGlobalEventConfig::Pay_PayFinish, std::move(call));
 }
 
-// The store's own order id when the record has one, else the token.
-std::string OrderKey(const eng::json::Json& record, const PayInfo& info) {
+// The keys one purchase is known by: its token, and the store's order id when the record
+// has one. An answer that shares either with an earlier one is the same purchase.
+std::vector<std::string> OrderKeys(const eng::json::Json& record, const PayInfo& info) {
+    std::vector<std::string> keys{"token:" + info.purchaseToken};
     if (record.is_object()) {
         const auto it = record.find("orderId");
         if (it != record.end() && it->is_string() && !it->get<std::string>().empty())
-            return "order:" + it->get<std::string>();
+            keys.push_back("order:" + it->get<std::string>());
     }
-    return "token:" + info.purchaseToken;
+    return keys;
+}
+
+// Books the purchase's keys; false when one of them was booked already.
+bool FirstAnswer(const std::vector<std::string>& keys) {
+    auto& answered = S().answered;
+    bool first = true;
+    for (const auto& key : keys) first = answered.count(key) == 0 && first;
+    answered.insert(keys.begin(), keys.end());
+    return first;
 }
 
 }  // namespace
@@ -128,14 +139,15 @@ void NimbetSDKCallBack::onPurchaseSuccess(const std::string& purchases) {
     if (status && (info.productId.empty() || info.purchaseToken.empty()))
         status = eng::json::Status::Fail("no productId or purchaseToken");
     if (!status) {
-        // never book what cannot be read: the shop hears a failure
-        eng::log::Error(
-            fmt::format("NimbetSDKCallBack: unreadable purchase ({0}): {1}", status.error, purchases));
+        // never book what cannot be read: the shop hears a failure. The text is not logged,
+        // since it may carry the purchase token.
+        eng::log::Error(fmt::format("NimbetSDKCallBack: unreadable purchase ({0}), {1} characters",
+                                    status.error, purchases.size()));
         PublishPayFinish(EventCall(EventCall::kFail, "unreadable purchase: " + status.error, {}));
         Orvane::UIManager::instance().CloseLoading();
         return;
     }
-    if (!S().answered.insert(OrderKey(record, info)).second) {
+    if (!FirstAnswer(OrderKeys(record, info))) {
         eng::log::Warning(
             fmt::format("NimbetSDKCallBack: purchase {0} answered again, passed on once", info.productId));
         Orvane::UIManager::instance().CloseLoading();
@@ -170,14 +182,22 @@ void NimbetSDKCallBack::onShareCallBack(const std::string& result) {
 void NimbetSDKCallBack::onUnAckPurchaseListFetched(const std::string& json) {
     eng::log::Info("NimbetSDKCallBack: unacknowledged orders arrived");
     eng::json::Json parsed;
-    UnAckOrderListWrapper wrapper;
     eng::json::Status status = eng::json::Parse(json, parsed);
-    if (status && (!parsed.is_object() || !parsed.contains("list")))
+    if (status && (!parsed.is_object() || !parsed.contains("list") || !parsed["list"].is_array()))
         status = eng::json::Status::Fail("no list");
-    if (status) status = eng::json::FromJson(parsed, wrapper);
     if (!status) {
         eng::log::Error(fmt::format("NimbetSDKCallBack: unreadable order list ({0})", status.error));
         return;
+    }
+    // one order that does not read must not keep the paid others from the shop
+    UnAckOrderListWrapper wrapper;
+    for (const auto& element : parsed["list"]) {
+        UnAckOrderBean order;
+        if (const auto read = eng::json::FromJson(element, order); !read) {
+            eng::log::Error(fmt::format("NimbetSDKCallBack: skipped an unreadable order ({0})", read.error));
+            continue;
+        }
+        wrapper.list.push_back(std::move(order));
     }
     for (const auto& order : wrapper.list)
         eng::log::Info(

@@ -48,11 +48,25 @@ Hook& Hooked() {
     return hook.Get();
 }
 
+// The array's records; one that does not read is skipped (logged) so that it cannot hide
+// the others. False only when the text is no array.
 bool ReadList(const std::string& text, std::vector<PurchaseInfo>& out, const char* what) {
-    const eng::json::Status status = eng::json::FromText(text, out);
-    if (status) return true;
-    eng::log::Error(fmt::format("{0}: unreadable list ({1})", what, status.error));
-    return false;
+    eng::json::Json parsed;
+    eng::json::Status status = eng::json::Parse(text, parsed);
+    if (status && !parsed.is_array()) status = eng::json::Status::Fail("not an array");
+    if (!status) {
+        eng::log::Error(fmt::format("{0}: unreadable list ({1})", what, status.error));
+        return false;
+    }
+    for (const auto& element : parsed) {
+        PurchaseInfo record;
+        if (const auto read = eng::json::FromJson(element, record); !read) {
+            eng::log::Error(fmt::format("{0}: skipped an unreadable record ({1})", what, read.error));
+            continue;
+        }
+        out.push_back(std::move(record));
+    }
+    return true;
 }
 
 }  // namespace

@@ -270,6 +270,41 @@ TEST_F(NimbetSDKTest, AnUnreadablePurchaseIsAFailureAndADuplicateIsPassedOnOnce)
     EXPECT_TRUE(Log().Contains("answered again"));
 }
 
+TEST_F(NimbetSDKTest, AnUnreadablePurchaseIsLoggedWithoutItsToken) {
+    for (const char* answer : {R"({"productId":"","purchaseToken":"tk-secret-1"})",
+                               R"({"productId":"gem_1","quantity":"two","purchaseToken":"tk-secret-1"})"})
+        host_->Inject(kCallBack, "onPurchaseSuccess", answer);
+    StepFrames(3);
+    EXPECT_EQ(Log().Count("unreadable purchase"), 2);
+    EXPECT_FALSE(Log().Contains("tk-secret-1"));
+}
+
+TEST_F(NimbetSDKTest, APurchaseAnsweredAgainWithTheSameTokenOrOrderIsPassedOnOnce) {
+    struct Case {
+        const char* first;
+        const char* second;
+    };
+    const std::vector<Case> cases = {
+        // the same token, the order id present in one answer only
+        {R"({"orderId":"GPA.7","productId":"gem_1","quantity":1,"purchaseToken":"tk7"})",
+         R"({"productId":"gem_1","quantity":1,"purchaseToken":"tk7"})"},
+        {R"({"productId":"gem_1","quantity":1,"purchaseToken":"tk8"})",
+         R"({"orderId":"GPA.8","productId":"gem_1","quantity":1,"purchaseToken":"tk8"})"},
+        // the same order id with a refreshed token
+        {R"({"orderId":"GPA.9","productId":"gem_1","quantity":1,"purchaseToken":"tk9"})",
+         R"({"orderId":"GPA.9","productId":"gem_1","quantity":1,"purchaseToken":"tk9b"})"},
+    };
+    auto& heard = Listen(GameGlobalEventConfig::Pay_PayFinish);
+    for (const auto& c : cases) {
+        heard.clear();
+        host_->Inject(kCallBack, "onPurchaseSuccess", c.first);
+        host_->Inject(kCallBack, "onPurchaseSuccess", c.second);
+        StepFrames(4);
+        ASSERT_EQ(heard.size(), 1u) << c.first;
+        EXPECT_EQ(std::any_cast<const EventCall&>(heard[0]).msg, c.first);
+    }
+}
+
 TEST_F(NimbetSDKTest, TheLoadingOverlayOpensForAPurchaseAndClosesOnEitherAnswer) {
     Orvane::testing::PageWorld pages;
     pages.Build();
@@ -312,6 +347,21 @@ TEST_F(NimbetSDKTest, OwnedPurchasesWithoutReadableJsonAreSkipped) {
     EXPECT_EQ(Log().Count("skipped a record"), 2);
 }
 
+TEST_F(NimbetSDKTest, AnUnreadableRecordInAStoreListIsSkippedAndTheOthersArePublished) {
+    auto& owned = Listen(GameGlobalEventConfig::Pay_ShopPurchase);
+    host_->Answer("getPurchaseInfoList",
+                  R"([{"originalJson":"{\"productId\":\"sub_1\",\"purchaseToken\":\"t1\"}"},{"originalJson":5},)"
+                  R"("broken",{"originalJson":"{\"productId\":\"noads\",\"purchaseToken\":\"t2\"}"}])");
+    NimbetSDK::instance().RequestPurchaseList();
+    StepFrames(1);
+    ASSERT_EQ(owned.size(), 1u);
+    const auto& infos = std::any_cast<const std::vector<PayInfo>&>(owned[0]);
+    ASSERT_EQ(infos.size(), 2u);
+    EXPECT_EQ(infos[0].productId, "sub_1");
+    EXPECT_EQ(infos[1].productId, "noads");
+    EXPECT_EQ(Log().Count("unreadable record"), 2);
+}
+
 TEST_F(NimbetSDKTest, TheOrderListReachesTheShopOnceEvenWhenEmpty) {
     std::vector<std::size_t> lists;
     Orvane::SDK::SdkSeams::SetUnAckPurchaseListReceived(
@@ -322,6 +372,24 @@ TEST_F(NimbetSDKTest, TheOrderListReachesTheShopOnceEvenWhenEmpty) {
     host_->Inject(kCallBack, "onUnAckPurchaseListFetched", R"({"other":1})");
     StepFrames(4);
     EXPECT_EQ(lists, (std::vector<std::size_t>{1, 0}));
+}
+
+TEST_F(NimbetSDKTest, AnUnreadableOrderInTheListIsSkippedAndTheOthersReachTheShop) {
+    std::vector<std::vector<std::string>> lists;
+    Orvane::SDK::SdkSeams::SetUnAckPurchaseListReceived([&](const std::vector<UnAckOrderBean>& list) {
+        std::vector<std::string> tokens;
+        for (const auto& order : list) tokens.push_back(order.purchase_token);
+        lists.push_back(tokens);
+    });
+    host_->Inject(kCallBack, "onUnAckPurchaseListFetched",
+                  R"({"list":[{"purchase_token":"t1","w_product_name":"gem_1","quantity":1},)"
+                  R"({"purchase_token":"t2","w_product_name":"gem_2","quantity":"one"},)"
+                  R"("broken",)"
+                  R"({"purchase_token":"t3","w_product_name":"gem_3","quantity":2}]})");
+    host_->Inject(kCallBack, "onUnAckPurchaseListFetched", R"({"list":"none"})");
+    StepFrames(3);
+    EXPECT_EQ(lists, (std::vector<std::vector<std::string>>{{"t1", "t3"}}));
+    EXPECT_EQ(Log().Count("skipped an unreadable order"), 2);
 }
 
 TEST_F(NimbetSDKTest, TheShareResultCarriesItsFlagAsJson) {

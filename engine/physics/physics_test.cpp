@@ -244,6 +244,21 @@ TEST_F(PhysicsTest, AChildColliderCompoundsIntoItsParentsBody) {
     EXPECT_EQ(OverlapSphere(part->GetTransform()->Position(), 0.1f).size(), 1u);
 }
 
+TEST_F(PhysicsTest, AnOverlapFindsOnlyCollidersTheSphereTouches) {
+    // a thin hexagonal plate as a convex hull, and a sphere of radius 0.3 beside it
+    auto mesh = std::make_shared<ColliderMesh>();
+    for (const float z : {-0.05f, 0.05f})
+        for (int k = 0; k < 6; ++k)
+            mesh->vertices.emplace_back(0.95f * std::cos(1.0472f * k), 0.95f * std::sin(1.0472f * k), z);
+    for (std::uint32_t i = 1; i + 1 < 6; ++i) mesh->indices.insert(mesh->indices.end(), {0, i, i + 1, 6, 6 + i + 1, 6 + i});
+    GameObject* plate = GameObject::Create("Plate");
+    auto* hull = plate->AddComponent<MeshCollider>();
+    hull->SetConvex(true);
+    hull->SetSharedMesh(mesh);
+    EXPECT_TRUE(OverlapSphere({-1.3f, 0.5f, -0.15f}, 0.3f).empty()) << "0.26 away: close, not touching";
+    EXPECT_EQ(OverlapSphere({-1.0f, 0.3f, -0.15f}, 0.3f).size(), 1u);
+}
+
 TEST_F(PhysicsTest, ABodyAddedLaterTakesTheCollidersBelowIt) {
     GameObject* nail = GameObject::Create("Nail");
     GameObject* mesh = Box("Mesh", {0, 0, 0.5f}, {0.1f, 0.1f, 1.0f}, nail);

@@ -98,6 +98,8 @@ struct Shared {
     std::vector<Item> items;
     std::vector<anim::ParticleSystem*> particles;
     std::vector<anim::SkeletonAnimation*> skeletons;
+    std::vector<anim::ParticleSystem*> rootParticles;
+    std::vector<anim::SkeletonAnimation*> rootSkeletons;
 };
 
 Lazy<Shared> g_shared;
@@ -279,9 +281,12 @@ void BuildScenePass(Frame& f, Camera& cam) {
     auto& sh = Sh();
     sh.particles.clear();
     sh.skeletons.clear();
+    // each root's list is gathered apart (the lookup starts its list afresh) and added on
     for (GameObject* root : GameObject::Roots()) {
-        root->GetComponentsInChildren(sh.particles);
-        root->GetComponentsInChildren(sh.skeletons);
+        root->GetComponentsInChildren(sh.rootParticles);
+        sh.particles.insert(sh.particles.end(), sh.rootParticles.begin(), sh.rootParticles.end());
+        root->GetComponentsInChildren(sh.rootSkeletons);
+        sh.skeletons.insert(sh.skeletons.end(), sh.rootSkeletons.begin(), sh.rootSkeletons.end());
     }
     glm::vec3 camRight = ct != nullptr ? ct->Right() : glm::vec3(1, 0, 0);
     glm::vec3 camUp = ct != nullptr ? ct->Up() : glm::vec3(0, 1, 0);
@@ -668,16 +673,22 @@ void Frame::Clear() {
     values.clear();
 }
 
-Batch& UiEmitter::Current(TextureId texture) {
+// Glyphs read the glyph page, so they join any batch; an untextured quad samples the
+// batch's texture across 0..1 and so joins only batches left on white.
+Batch& UiEmitter::Current(TextureId texture, bool glyph) {
     Pass& p = frame_.passes.back();
     if (!p.batches.empty()) {
         Batch& b = p.batches.back();
         if (b.clipped == clipped_ && (!clipped_ || b.clip == clip_) &&
-            (b.texture == texture || texture == 0 || b.texture == 0)) {
-            if (b.texture == 0) b.texture = texture;
+            (b.texture == texture || glyph || (b.texture == 0 && !plainInLast_))) {
+            if (!glyph) {
+                if (b.texture == 0) b.texture = texture;
+                if (texture == 0) plainInLast_ = true;
+            }
             return b;
         }
     }
+    plainInLast_ = !glyph && texture == 0;
     Batch b;
     b.shader = Shader::Ui;
     b.texture = texture;
@@ -691,7 +702,7 @@ Batch& UiEmitter::Current(TextureId texture) {
 void UiEmitter::Quad(const glm::vec3 (&corners)[4], const glm::vec2 (&uv)[4], glm::vec4 color, TextureId texture,
                      glm::vec4 fx, glm::vec4 local) {
     if (color.a <= 0.0f) return;
-    Batch& b = Current(texture);
+    Batch& b = Current(texture, fx.x > 0.5f);
     auto base = static_cast<std::uint32_t>(frame_.uiVertices.size());
     const glm::vec2 l[4] = {{local.x, local.y}, {local.x, local.w}, {local.z, local.w}, {local.z, local.y}};
     for (int i = 0; i < 4; ++i) frame_.uiVertices.push_back({corners[i], uv[i], l[i], color, fx});
@@ -701,7 +712,7 @@ void UiEmitter::Quad(const glm::vec3 (&corners)[4], const glm::vec2 (&uv)[4], gl
 
 void UiEmitter::Triangles(const std::vector<UiVertex>& vertices, const std::vector<std::uint32_t>& indices,
                           TextureId texture) {
-    Batch& b = Current(texture);
+    Batch& b = Current(texture, false);
     auto base = static_cast<std::uint32_t>(frame_.uiVertices.size());
     frame_.uiVertices.insert(frame_.uiVertices.end(), vertices.begin(), vertices.end());
     for (std::uint32_t i : indices) frame_.uiIndices.push_back(base + i);

@@ -81,8 +81,9 @@ public:
     void SetState(const void* camera, const glm::mat4& viewProjection, bool clipped, glm::vec4 clip);
 
 private:
-    Batch& Current(TextureId texture);
+    Batch& Current(TextureId texture, bool glyph);
     Frame& frame_;
+    bool plainInLast_ = false;  // the last batch holds untextured quads: it must stay on white
     const void* camera_ = reinterpret_cast<const void*>(1);
     bool clipped_ = false;
     glm::vec4 clip_{0.0f};

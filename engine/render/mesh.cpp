@@ -167,8 +167,14 @@ Mesh Nail(const NailShape& s) {
 Mesh Plate(const PlateShape& s) {
     Mesh m;
     m.BeginSubmesh();
-    if (s.outline.size() < 3) return m;
-    std::vector<glm::vec2> outline = s.outline;
+    // a point given twice in a row (an outline closed on its first point) has no edge direction
+    std::vector<glm::vec2> outline;
+    outline.reserve(s.outline.size());
+    for (glm::vec2 p : s.outline) {
+        if (outline.empty() || glm::length(p - outline.back()) > 1e-6f) outline.push_back(p);
+    }
+    while (outline.size() > 1 && glm::length(outline.front() - outline.back()) <= 1e-6f) outline.pop_back();
+    if (outline.size() < 3) return m;
     if (SignedArea(outline) < 0.0f) std::reverse(outline.begin(), outline.end());
     outline = Chaikin(outline, s.rounding);
     float t = std::max(0.01f, s.thickness);

@@ -78,6 +78,38 @@ TEST_F(RenderTest, PlateFaceCoversAConcaveOutlineExactlyOnce) {
     EXPECT_NEAR(MeshArea(meshes::Plate(s), -0.1f), 3.0f, 1e-3f);
 }
 
+TEST_F(RenderTest, PlateFromOutlinesWithRepeatedPointsIsFiniteAndKeepsItsArea) {
+    // outlines as data writes them: closed by repeating the first point, or with a point twice
+    struct Case {
+        const char* name;
+        std::vector<glm::vec2> outline;
+        float area;
+    };
+    const Case cases[] = {
+        {"closed", {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}, 4.0f},
+        {"doubled corner", {{0, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 2}}, 4.0f},
+        {"all one point", {{1, 1}, {1, 1}, {1, 1}}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        for (int rounding : {0, 2}) {
+            SCOPED_TRACE(std::string(c.name) + " rounding " + std::to_string(rounding));
+            meshes::PlateShape s;
+            s.outline = c.outline;
+            s.rounding = rounding;
+            s.bevel = rounding == 0 ? 0.0f : 0.05f;
+            s.thickness = 0.2f;
+            Mesh m = meshes::Plate(s);
+            for (const Vertex& v : m.vertices) {
+                ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.position.z));
+                ASSERT_TRUE(std::isfinite(v.normal.x) && std::isfinite(v.normal.y) && std::isfinite(v.normal.z));
+            }
+            if (rounding == 0) {
+                EXPECT_NEAR(MeshArea(m, -0.1f), c.area, 1e-3f);
+            }
+        }
+    }
+}
+
 TEST_F(RenderTest, PlateHolesSitInFrontOfTheFaceAtTheNailPoints) {
     meshes::PlateShape s;
     s.outline = meshes::RectOutline({4, 4});
@@ -273,6 +305,31 @@ TEST_F(RenderTest, SceneParticlesAreQuadsTurnedToTheCamera) {
         // all four corners at one depth along the camera's view
         for (int k = 1; k < 4; ++k) EXPECT_NEAR(glm::dot(v[k].position - v[0].position, fwd), 0.0f, 1e-4f);
     }
+}
+
+TEST_F(RenderTest, SceneParticlesUnderEveryRootDraw) {
+    // systems on several top-level objects, with more roots made after them
+    MakeCamera();
+    struct Root {
+        const char* name;
+        int particles;  // 0: no system
+    };
+    const Root roots[] = {{"Sparks", 3}, {"Board", 0}, {"Smoke", 4}, {"Later", 0}};
+    int total = 0;
+    for (const Root& r : roots) {
+        GameObject* go = GameObject::Create(r.name);
+        if (r.particles == 0) continue;
+        GameObject* child = GameObject::Create("Emitter", go);
+        auto* ps = child->AddComponent<anim::ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->Emit(r.particles);
+        total += r.particles;
+    }
+    Frame f;
+    BuildFrame(f);
+    std::uint32_t indices = 0;
+    for (const Batch& b : ScenePass(f).batches) indices += b.shader == Shader::Sprite ? b.count : 0;
+    EXPECT_EQ(indices, static_cast<std::uint32_t>(total) * 6u);
 }
 
 TEST_F(RenderTest, ACaptureAfterALoopResetStillComes) {

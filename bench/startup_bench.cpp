@@ -1,0 +1,162 @@
+// The start-up from the first scene to the first page, headless, from an empty store (a
+// first launch) and from stored records (every later one), with the time to each progress
+// value as counters; and the same in a window (under Xvfb when there is no screen) to the
+// first drawn frame of the first page. Frames are stepped back to back at 1/60 s, so the
+// start-up's own waits cost frames, not sleep.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <any>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "data/startup/startup_registration.h"
+#include "engine/assets/assets.h"
+#include "engine/core/delegate.h"
+#include "engine/core/log.h"
+#include "engine/loop/loop.h"
+#include "engine/render/render.h"
+#include "engine/testing/worlds/worlds.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFrameLimit = 100000;
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "startup_bench_XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+    void Empty() const {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(path_, ec)) fs::remove_all(e.path(), ec);
+    }
+
+private:
+    fs::path path_;
+};
+
+// Milliseconds from the start to the delivery of each progress value.
+struct Phases {
+    Clock::time_point start;
+    std::map<float, double> at;
+    void OnProgress(const std::any& v) {
+        if (const float* f = std::any_cast<float>(&v))
+            at.emplace(*f, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+};
+
+// One launch; answers the milliseconds to the first page (the start-up page gone).
+double Launch(const fs::path& data, Phases& phases, const std::function<void()>& afterWorld = {}) {
+    eng::testing::FreshWorld();
+    eng::log::SetStderr(false);
+    eng::assets::SetRoot(STARTUP_BENCH_ASSETS);
+    if (afterWorld) afterWorld();
+    phases.at.clear();
+    phases.start = Clock::now();
+    if (!Orvane::StartGame(data)) return -1;
+    Orvane::PubSubManager::instance().Register(Orvane::GameGlobalEventConfig::EventId_Loading_SetProgress, 424242,
+                                               Orvane::PayloadHandler(&phases, &Phases::OnProgress));
+    int frames = 0;
+    while (!Orvane::FirstPageShown() && frames++ < kFrameLimit) eng::loop::Step(kFrame);
+    return std::chrono::duration<double, std::milli>(Clock::now() - phases.start).count();
+}
+
+void Report(benchmark::State& state, const std::map<float, double>& sums, double total, int runs) {
+    static const std::pair<float, const char*> kNames[] = {
+        {0.45f, "ms_records_tables"}, {0.5f, "ms_remote_config"}, {0.55f, "ms_server_time"},
+        {0.65f, "ms_sdk_predownload"}, {0.7f, "ms_controllers"},   {0.75f, "ms_downloads"},
+        {0.9f, "ms_settings_level"},  {1.0f, "ms_page_shown"}};
+    for (const auto& [value, name] : kNames)
+        if (auto it = sums.find(value); it != sums.end()) state.counters[name] = it->second / runs;
+    state.counters["ms_first_page"] = total / runs;
+}
+
+void Run(benchmark::State& state, bool warm, const std::function<void()>& afterWorld = {},
+         const std::function<void()>& firstFrame = {}) {
+    ::unsetenv("GAME_BACKEND_URL");
+    ScratchDir dir;
+    Phases phases;
+    if (warm) Launch(dir.Path(), phases, afterWorld);
+    std::map<float, double> sums;
+    double total = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        if (!warm) dir.Empty();
+        double ms = Launch(dir.Path(), phases, afterWorld);
+        if (firstFrame) firstFrame();
+        if (ms < 0) {
+            state.SkipWithError("the store did not open");
+            return;
+        }
+        total += std::chrono::duration<double, std::milli>(Clock::now() - phases.start).count();
+        for (const auto& [v, t] : phases.at) sums[v] += t;
+        ++runs;
+    }
+    eng::testing::FreshWorld();
+    Report(state, sums, total, runs);
+}
+
+void BM_StartupHeadlessCold(benchmark::State& state) { Run(state, false); }
+void BM_StartupHeadlessWarm(benchmark::State& state) { Run(state, true); }
+BENCHMARK(BM_StartupHeadlessCold)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupHeadlessWarm)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A GLES window for the drawn case; none without a display.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    Window() {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') return;
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window = SDL_CreateWindow("startup_bench", 0, 0, 540, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        gl = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
+        if (gl != nullptr) SDL_GL_SetSwapInterval(0);
+    }
+    ~Window() {
+        if (gl != nullptr) SDL_GL_DeleteContext(gl);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+void BM_StartupWindowCold(benchmark::State& state) {
+    static Window w;
+    if (w.gl == nullptr) {
+        state.SkipWithError("no display (run under Xvfb)");
+        return;
+    }
+    Run(
+        state, false, [] { eng::render::SetBackend(eng::render::MakeGlBackend()); },
+        [] {
+            // the first drawn frame of the first page, on the screen
+            eng::loop::Step(kFrame);
+            SDL_GL_SwapWindow(w.window);
+        });
+    eng::render::SetBackend(nullptr);
+}
+BENCHMARK(BM_StartupWindowCold)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

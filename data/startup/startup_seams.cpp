@@ -1,0 +1,94 @@
+#include "data/startup/startup_seams.h"
+
+#include <memory>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "data/backend/net_manager.h"
+#include "data/config/tesk_request.h"
+#include "data/items/item_controller.h"
+#include "data/sdk/game_track_event.h"
+#include "data/sdk/nimbet_sdk.h"
+#include "data/sdk/track_properties.h"
+#include "data/startup/asset_cache_reset.h"
+#include "data/startup/byte_left_bar_controller.h"
+#include "data/startup/receive_tesk.h"
+#include "engine/core/lazy.h"
+#include "engine/tween/tween.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+#include "framework/core/quenra_logger.h"
+#include "framework/widgets/red_point.h"
+
+namespace Orvane {
+
+using Quenra::Utils::QuenraLogger;
+
+namespace {
+
+// the game page reports itself shown a moment after the level starts
+constexpr float kPageSetUpSeconds = 0.1f;
+
+void Stand(std::string_view what) { QuenraLogger::Log("Startup", fmt::format("seam: {0}", what)); }
+
+struct State {
+    StartupSeams seams;
+    bool installed = false;
+};
+
+eng::Lazy<State> g_state;
+
+StartupSeams StandIns() {
+    StartupSeams s;
+    s.RequestTesk = [](std::function<void()> done) { TeskRequest::RequestTesk(std::move(done)); };
+    s.ReceiveTesk = [] { ReceiveTesk::Apply(); };
+    s.RequestServerTime = [](std::function<void(const std::string&)> success, std::function<void()> failure) {
+        NetManager::instance().RequestServerTime(std::move(success),
+                                                 [failure = std::move(failure)](const std::string&) { failure(); });
+    };
+    s.ResetForEngineVersion = [](const std::string& version, std::function<void(bool)> done) {
+        AssetCacheReset::ResetForEngineVersion(version, std::move(done));
+    };
+    s.NimbetSDKInit = [] { NimbetSDK::instance().Init(); };
+    s.GameTrackEventInit = [] { GameTrackEvent::Init(); };
+    s.InitController = [](std::string_view name) {
+        if (name == "ItemController") ItemController::instance().Init();
+        else if (name == "ByteLeftBarController") ByteLeftBarController::instance().Init();
+        else if (name == "PropertyUIController") PropertyUIController::instance();
+        else if (name == "RedPointController") RedPoint::RedPointController::instance().init();
+        else Stand(fmt::format("{0}.Init", name));
+    };
+    s.UserProperty = [](std::string_view key, std::string_view value, bool once) {
+        TrackProperties p;
+        p.Set(std::string(key), std::string(value));
+        if (once) GameTrackEvent::OnUserEventSetOnce(p);
+        else GameTrackEvent::OnUserEventSet(p);
+    };
+    s.WeeklyTaskLogin = [](int days) { Stand(fmt::format("WeeklyTaskController.SetTask(Login, {0}, 0)", days)); };
+    // with no game page yet, the stand-in reports the page as shown
+    s.LevelStart = [](bool retryOrNext) {
+        Stand(fmt::format("LevelController.LevelStart({0})", retryOrNext));
+        eng::tween::DelayedCall(kPageSetUpSeconds, [] {
+            PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Loading_SetProgress, 1.0f);
+        });
+    };
+    s.OpenLobby = [](std::function<void()> progressDone) {
+        Stand("UILobbyPage");
+        if (progressDone) progressDone();
+    };
+    return s;
+}
+
+}  // namespace
+
+StartupSeams& Seams() {
+    State& s = g_state.Get();
+    if (!s.installed) {
+        s.seams = StandIns();
+        s.installed = true;
+    }
+    return s.seams;
+}
+
+}  // namespace Orvane

@@ -1,0 +1,283 @@
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <any>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "data/config/config_data.h"
+#include "data/config/global_config.h"
+#include "data/config/tesk_config.h"
+#include "data/save/data_save_manager.h"
+#include "data/save/player_records.h"
+#include "data/save/prefs_data_service.h"
+#include "data/save/progress_event_records.h"
+#include "data/startup/game_manager.h"
+#include "data/startup/startup_registration.h"
+#include "data/startup/startup_seams.h"
+#include "engine/core/delegate.h"
+#include "engine/core/log.h"
+#include "engine/core/teardown.h"
+#include "engine/loop/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "engine/storage/store.h"
+#include "engine/testing/app_fixture.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+#include "framework/time/timer_util.h"
+#include "tools/devserver/dev_server.h"
+
+namespace Orvane {
+namespace {
+
+using Config = GameGlobalEventConfig;
+using Quenra::UI::Util::TimerUtil;
+using ::testing::ElementsAre;
+using ::testing::FloatEq;
+
+// Counts what the bus delivers of one message, in order.
+struct Watch {
+    std::vector<float> values;
+    int count = 0;
+    void OnValue(const std::any& v) {
+        ++count;
+        if (const float* f = std::any_cast<float>(&v)) values.push_back(*f);
+    }
+    void Listen(std::string_view msg) {
+        PubSubManager::instance().Register(msg, kOwner, PayloadHandler(this, &Watch::OnValue));
+    }
+    static constexpr int kOwner = 987654;
+};
+
+class StartupTest : public eng::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ::unsetenv("GAME_BACKEND_URL");
+
+        // a parameterised test's name holds a "/": one folder per test, not a nest
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = std::filesystem::temp_directory_path() / ("startup_test_" + std::to_string(::getpid()) + "_" + name);
+        std::filesystem::remove_all(dir_);
+        ASSERT_TRUE(OpenGameStore(dir_));
+        RegisterGame();
+        KeepLogging();
+        progress.Listen(Config::EventId_Loading_SetProgress);
+        newDays.Listen(Config::EventId_NewDaily);
+    }
+    // the remote config's log switch (off by default) would silence what these tests read
+    static void KeepLogging() {
+        auto apply = Seams().ReceiveTesk;
+        Seams().ReceiveTesk = [apply] {
+            apply();
+            eng::log::SetEnabled(true);
+        };
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        ::unsetenv("GAME_BACKEND_URL");
+        std::filesystem::remove_all(dir_);
+    }
+
+    // From the first scene until the start-up page has gone.
+    bool StartGame() {
+        if (!Boot(kFirstScene)) return false;
+        return StepUntil([] { return eng::GameObject::Find("GameManager") != nullptr &&
+                                     eng::GameObject::Find("AppEnterPage") == nullptr; },
+                         200000);
+    }
+    // A process exit and a new start: nothing is left but the file.
+    void Restart() {
+        eng::teardown::RunAll();
+        ASSERT_TRUE(OpenGameStore(dir_));
+        RegisterGame();
+        KeepLogging();
+        progress = {};
+        newDays = {};
+        progress.Listen(Config::EventId_Loading_SetProgress);
+        newDays.Listen(Config::EventId_NewDaily);
+    }
+    PlayerSaveData& Player() { return *DataSaveManager::instance().GetData<PlayerSaveData>(); }
+
+    std::filesystem::path dir_;
+    Watch progress;
+    Watch newDays;
+};
+
+TEST_F(StartupTest, AFreshInstallReachesTheFirstLevelThroughEveryProgressValueInOrder) {
+    ASSERT_TRUE(StartGame());
+    EXPECT_THAT(progress.values, ElementsAre(FloatEq(0.4f), FloatEq(0.45f), FloatEq(0.5f), FloatEq(0.55f),
+                                             FloatEq(0.6f), FloatEq(0.65f), FloatEq(0.7f), FloatEq(0.75f),
+                                             FloatEq(0.9f), FloatEq(1.0f)));
+    EXPECT_TRUE(Log().Contains("seam: LevelController.LevelStart(false)"));
+    PlayerSaveData& p = Player();
+    EXPECT_EQ(p.total_login_day, 1);
+    EXPECT_EQ(p.continuous_login_day, 1);
+    EXPECT_EQ(p.EngineVersion, GameManager::CURRENT_ENGINE_VERSION);
+    ASSERT_EQ(p.uid.size(), 4u);
+    EXPECT_GE(std::stoi(p.uid), 1000);
+    EXPECT_EQ(PrefsDataService::GetString("device_active"), "1");
+    EXPECT_EQ(PrefsDataService::GetInt("PreferenceSet"), 1);
+    // a fresh player record starts on today's server day
+    EXPECT_EQ(newDays.count, 0);
+    EXPECT_EQ(eng::Time::TargetFrameRate(), 60);
+}
+
+TEST_F(StartupTest, ControllersInitialiseInTheirFixedOrder) {
+    std::vector<std::string> order;
+    Seams().InitController = [&](std::string_view name) { order.emplace_back(name); };
+    ASSERT_TRUE(StartGame());
+    EXPECT_EQ(order, std::vector<std::string>(std::begin(kControllerInitOrder), std::end(kControllerInitOrder)));
+}
+
+TEST_F(StartupTest, StoredRecordsOfAnOlderFormStartWithTheirValuesKept) {
+    // an older player record: fewer members, one since dropped
+    ASSERT_TRUE(eng::storage::Default().SetString("PlayerSaveData0", R"({"level": 3, "uid": "4321", "oldField": 5})"));
+    ASSERT_TRUE(eng::storage::Default().SetString("LevelSaveData0", "not json at all"));
+    ASSERT_TRUE(eng::storage::Default().Save());
+    ASSERT_TRUE(StartGame());
+    EXPECT_EQ(Player().level, 3);
+    EXPECT_EQ(Player().uid, "4321");
+    EXPECT_FLOAT_EQ(progress.values.back(), 1.0f);
+}
+
+TEST_F(StartupTest, ASecondLaunchTheSameDayCountsTheLaunchOnly) {
+    ASSERT_TRUE(StartGame());
+    const int total = Player().total_login_day;
+    const std::string uid = Player().uid;
+    Restart();
+    ASSERT_TRUE(StartGame());
+    EXPECT_EQ(Player().total_login_day, total);
+    EXPECT_EQ(Player().uid, uid);
+    EXPECT_EQ(Player().today_login_time, 2);
+    EXPECT_EQ(newDays.count, 0);
+}
+
+struct BackendCase {
+    const char* name;
+    const char* reply;  // the development backend's mode; null for no backend at all
+};
+
+class StartupBackendTest : public StartupTest, public ::testing::WithParamInterface<BackendCase> {};
+
+TEST_P(StartupBackendTest, TheFirstPageOpensOnTheDefaults) {
+    std::unique_ptr<devserver::DevServer> server;
+    if (GetParam().reply != nullptr) {
+        devserver::Settings s;
+        s.reply = GetParam().reply;
+        s.slowSeconds = 30;
+        s.config = {{"REVIEW", {42}}};
+        server = std::make_unique<devserver::DevServer>(s);
+        ASSERT_NE(server->Start(), 0);
+        ::setenv("GAME_BACKEND_URL", server->Url().c_str(), 1);
+    } else {
+        ::setenv("GAME_BACKEND_URL", "http://127.0.0.1:1", 1);
+    }
+    ASSERT_TRUE(StartGame());
+    EXPECT_FLOAT_EQ(progress.values.back(), 1.0f);
+    EXPECT_EQ(TeskConfig::data().REVIEW, std::vector<int>{5});
+    EXPECT_TRUE(Log().Contains("device clock"));
+    EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), TimerUtil::GetTimeStamp(true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, StartupBackendTest,
+                         ::testing::Values(BackendCase{"down", nullptr}, BackendCase{"slow", "slow"},
+                                           BackendCase{"garbage", "garbage"}, BackendCase{"error", "error"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, TheDevelopmentBackendsSettingsAndTimeApply) {
+    devserver::Settings s;
+    s.config = {{"REVIEW", {42}}, {"GM", 0}};
+    s.clockOffsetSeconds = 3 * 86400;
+    devserver::DevServer server(s);
+    ASSERT_NE(server.Start(), 0);
+    ::setenv("GAME_BACKEND_URL", server.Url().c_str(), 1);
+    // frames run faster than the clock here: let the loopback answer however long it takes
+    const float bound = GameManager::StepBoundSeconds();
+    GameManager::StepBoundSeconds() = 1e6f;
+    const bool started = StartGame();
+    GameManager::StepBoundSeconds() = bound;
+    ASSERT_TRUE(started);
+    EXPECT_EQ(TeskConfig::data().REVIEW, std::vector<int>{42});
+    EXPECT_NEAR(static_cast<double>(TimerUtil::GetServerTimeStamp(true) - TimerUtil::GetTimeStamp(true)),
+                3.0 * 86400, 60.0);
+}
+
+TEST_F(StartupTest, ADayTurningDuringPlayIsAnnouncedOnce) {
+    ASSERT_TRUE(StartGame());
+    ASSERT_EQ(newDays.count, 0);
+    TimerUtil::SetServerTimeStamp(TimerUtil::GetTimeStamp(true) + 86400);
+    AdvanceTime(3.5f);
+    EXPECT_EQ(newDays.count, 1);
+    EXPECT_EQ(Player().today_login_time, 0);
+}
+
+TEST_F(StartupTest, ADayStampMovingBackIsStoredWithoutANewDay) {
+    ASSERT_TRUE(StartGame());
+    // the clock ran a day ahead offline, then the server time corrected it
+    TimerUtil::SetServerTimeStamp(TimerUtil::GetTimeStamp(true) + 86400);
+    AdvanceTime(1.5f);
+    ASSERT_EQ(newDays.count, 1);
+    Player().today_login_time = 4;
+    TimerUtil::SetServerTimeStamp(TimerUtil::GetTimeStamp(true));
+    AdvanceTime(1.5f);
+    EXPECT_EQ(newDays.count, 1);
+    EXPECT_EQ(Player().dailyZeroTimeStamp, TimerUtil::GetServerDateZeroStamp());
+    EXPECT_EQ(Player().today_login_time, 4);
+    EXPECT_TRUE(Log().Contains("no new day"));
+}
+
+// Reads one key of the store file from another process while this one keeps it open.
+std::string ReadInAnotherProcess(const std::filesystem::path& file, const std::string& key) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return "";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        sqlite3* db = nullptr;
+        std::string value;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+                if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                sqlite3_finalize(st);
+            }
+            sqlite3_close(db);
+        }
+        [[maybe_unused]] auto n = ::write(pipeFds[1], value.data(), value.size());
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return out;
+}
+
+TEST_F(StartupTest, LosingFocusOrQuittingWritesEveryRecordBeforeReturning) {
+    ASSERT_TRUE(StartGame());
+    Player().level = 17;
+    DataSaveManager::instance().GetData<PassData>()->Theme = 3;
+    eng::SendApplicationFocus(false);
+    EXPECT_THAT(ReadInAnotherProcess(dir_ / "prefs.db", "PlayerSaveData0"), ::testing::HasSubstr("\"level\": 17"));
+    EXPECT_THAT(ReadInAnotherProcess(dir_ / "prefs.db", "PassData0"), ::testing::HasSubstr("\"Theme\": 3"));
+    Player().level = 18;
+    eng::SendApplicationQuit();
+    EXPECT_THAT(ReadInAnotherProcess(dir_ / "prefs.db", "PlayerSaveData0"), ::testing::HasSubstr("\"level\": 18"));
+}
+
+}  // namespace
+}  // namespace Orvane

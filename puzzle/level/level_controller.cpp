@@ -1,0 +1,581 @@
+#include "puzzle/level/level_controller.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "data/config/global_config.h"
+#include "data/config/level_rows.h"
+#include "data/config/tesk_config.h"
+#include "data/sdk/adjust_event_data.h"
+#include "data/sdk/game_track_event.h"
+#include "data/sdk/nimbet_sdk.h"
+#include "data/items/item_controller.h"
+#include "data/save/data_save_manager.h"
+#include "data/save/player_records.h"
+#include "data/startup/system_unlock.h"
+#include "engine/loop/time.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+#include "framework/core/quenra_logger.h"
+#include "framework/core/utils.h"
+#include "framework/time/timer_util.h"
+#include "puzzle/level/level_env_manager.h"
+#include "puzzle/level/level_manager.h"
+#include "puzzle/objects/collection_obj.h"
+#include "puzzle/state/level_global.h"
+#include "puzzle/state/match_types.h"
+
+namespace Orvane {
+
+using Quenra::UI::Util::TimerUtil;
+using Quenra::Utils::QuenraLogger;
+
+namespace {
+
+using Ev = GameGlobalEventConfig;
+
+constexpr int kItemStar = 1;
+constexpr int kItemUniversalCard = 3;
+constexpr int kItemPigge = 10;
+constexpr int kItemEasterEgg = 1300;
+constexpr int kCollectionPersonal = 1;
+constexpr int kCollectionRace = 2;
+
+void Missing(std::string_view seam) {
+    QuenraLogger::LogWarning(LevelController::TAG, fmt::format("level flow service not filled: {}", seam));
+}
+
+// Calls a filled service, or logs the gap and answers the fallback.
+template <typename R, typename F, typename... A>
+R Call(const F& fn, std::string_view name, R fallback, A&&... args) {
+    if (!fn) {
+        Missing(name);
+        return fallback;
+    }
+    return fn(std::forward<A>(args)...);
+}
+template <typename F, typename... A>
+void Do(const F& fn, std::string_view name, A&&... args) {
+    if (!fn) return Missing(name);
+    fn(std::forward<A>(args)...);
+}
+
+std::string JsonList(const std::vector<int>& ids) {
+    return fmt::format("[{}]", fmt::join(ids, ","));
+}
+
+bool Contains(const std::vector<int>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void Track(const std::string& name, const TrackProperties& props) {
+    Do(LevelController::Services().track, "track", name, props);
+}
+
+}  // namespace
+
+const char* ToString(LevelExitType type) {
+    switch (type) {
+        case LevelExitType::None: return "None";
+        case LevelExitType::Win: return "Win";
+        case LevelExitType::Fail: return "Fail";
+        case LevelExitType::Exit: return "Exit";
+    }
+    return "None";
+}
+
+LevelFlowServices& LevelController::Services() {
+    static LevelFlowServices services;
+    return services;
+}
+
+LevelController::LevelController() {
+    buildLevelAward = RewardInfo{kItemUniversalCard, GlobalConfig::BuildLevelWin_GetUniversalCard(), 0};
+    easterLevelAward = RewardInfo{kItemEasterEgg, 0, 0};
+    auto& s = Services();
+    if (!s.addItem) {
+        s.addItem = [](int id, int count, const std::string& source) {
+            ItemController::instance().AddItem(id, count, source);
+        };
+    }
+    if (!s.track) s.track = [](const std::string& name, const TrackProperties& p) { GameTrackEvent::TrackEvent(name, p); };
+    if (!s.sdkLevelWin) s.sdkLevelWin = [](int level) { NimbetSDK::instance().SetLevelWin(level); };
+    if (!s.sdkLevelLose) s.sdkLevelLose = [](int level, int percent) { NimbetSDK::instance().SetLevelLose(level, percent); };
+    if (!s.hideBanner) s.hideBanner = [] { NimbetSDK::instance().HideBanner(); };
+    if (!s.sendAdjustEvent) {
+        s.sendAdjustEvent = [](const std::string& token, const std::string& key, const std::string& value) {
+            if (key.empty()) return NimbetSDK::instance().SendAdjustEvent(token);
+            NimbetSDK::instance().SendAdjustEvent(token, key, value);
+        };
+    }
+    if (!s.isSystemUnlock) {
+        s.isSystemUnlock = [](int type) { return SystemUnlock::IsSystemUnlock(static_cast<SystemUnlockType>(type)); };
+    }
+}
+
+LevelController::~LevelController() {
+    GlobalConfig::SetRealLevelIdHook(nullptr);
+    if (PubSubManager::HasInstance()) PubSubManager::instance().unRegister(kOwnerId);
+}
+
+void LevelController::Init() {
+    auto& bus = PubSubManager::instance();
+    bus.Register(Ev::EventId_Game_LevelPause, kOwnerId, PayloadHandler(this, &LevelController::OnLevelPause));
+    bus.Register(Ev::EventId_Game_LevelWin, kOwnerId, PlainHandler(this, &LevelController::OnLevelWin));
+    bus.Register(Ev::EventId_Game_LevelFail, kOwnerId, PayloadHandler(this, &LevelController::OnLevelFail));
+    bus.Register(Ev::EventId_Game_LevelRestart, kOwnerId, PlainHandler(this, &LevelController::OnLevelRestart));
+    bus.Register(Ev::EventId_Game_LevelRevive, kOwnerId, PayloadHandler(this, &LevelController::OnLevelRevive));
+    bus.Register(Ev::EventId_Game_LevelNext, kOwnerId, PlainHandler(this, &LevelController::OnLevelNext));
+    bus.Register(Ev::EventId_Game_LevelExit, kOwnerId, PayloadHandler(this, &LevelController::OnLevelExit));
+    bus.Register(Ev::EventId_Game_LevelCollectionAdd, kOwnerId,
+                 PayloadHandler(this, &LevelController::OnLevelCollectionAdd));
+    bus.Register(Ev::EventId_Game_BuildLevelWin, kOwnerId, PlainHandler(this, &LevelController::OnLevelWinForBuild));
+    bus.Register(Ev::EventId_Game_EasterLevelWin, kOwnerId, PlainHandler(this, &LevelController::OnLevelWinForEaster));
+    auto& saves = DataSaveManager::instance();
+    playerSaveData = saves.GetData<PlayerSaveData>();
+    levelSaveData = saves.GetData<LevelSaveData>();
+    GlobalConfig::SetRealLevelIdHook([this](int) { return RealLevelId(); });
+    trackLevelId = playerSaveData->level;
+    trackLevelIdForPreName = GetLevelIdFromLevelType();
+}
+
+// ---- starts ----
+
+bool LevelController::LevelStart(bool retryOrNext) {
+    OnLevelStart(retryOrNext);
+    Do(Services().closeHome, "closeHome");
+    PubSubManager::instance().Publish(Ev::EventID_Home_StopProcedure);
+    return true;
+}
+
+bool LevelController::BuildLevelStart(int groupId) {
+    openbuildLevelGroup = groupId;
+    OnLevelStartForBuild(false);
+    Do(Services().closeHome, "closeHome");
+    PubSubManager::instance().Publish(Ev::EventID_Home_StopProcedure);
+    return true;
+}
+
+bool LevelController::EasterLevelStart() {
+    OnLevelStartForEaster(false);
+    Do(Services().closeHome, "closeHome");
+    PubSubManager::instance().Publish(Ev::EventID_Home_StopProcedure);
+    return true;
+}
+
+void LevelController::LevelStartBtnClick() {
+    if (Services().isSystemUnlock(static_cast<int>(SystemUnlockType::WinningStreak))) {
+        Do(Services().openPage, "openPage", std::string("UIGameStartPage"), std::any{});
+        return;
+    }
+    LevelStart(false);
+    Track("Start_Button_click", {{"button_type", 1}});
+}
+
+void LevelController::OnLevelStart(bool retryOrNext) {
+    if (retryOrNext && levelManager) return HandToDriver(LevelType::Normal, 0);
+    StartNewLevel(LevelType::Normal);
+}
+
+void LevelController::OnLevelStartForBuild(bool retryOrNext) {
+    curLevelType = LevelType::Build;
+    Track("Buildlevel_Button_click", {{"id", openbuildLevelGroup}});
+    if (retryOrNext && levelManager) return HandToDriver(LevelType::Build, 0);
+    StartNewLevel(LevelType::Build);
+}
+
+void LevelController::OnLevelStartForEaster(bool retryOrNext) {
+    if (retryOrNext && levelManager) return HandToDriver(LevelType::Easter, 0);
+    StartNewLevel(LevelType::Easter);
+}
+
+// The driver is made by whoever builds the scene and handed over with SetLevelManager,
+// so there is no template load to wait for here.
+void LevelController::StartNewLevel(LevelType type) {
+    curLevelType = type;
+    auto& bus = PubSubManager::instance();
+    bus.Publish(Ev::EventId_Game_LevelStartPrevious);
+    Do(Services().openPage, "openPage", std::string("UIGamePage"), std::any{});
+    if (levelManager) {
+        HandToDriver(type, 0);
+    } else {
+        QuenraLogger::LogError(TAG, "level start without a level driver");
+    }
+    bus.Publish(Ev::EventId_Game_LevelStart);
+}
+
+void LevelController::HandToDriver(LevelType type, int startType) {
+    winBooked_ = false;
+    ClearLevelCollection();
+    trackLevelIdForPreName = GetLevelIdFromLevelType();
+    if (type == LevelType::Normal) {
+        trackLevelId = playerSaveData->level;
+        UpdatePlayCnt();
+        LevelManager::SetLevelToPlay(playerSaveData->level, type);
+        const GameConfig::Game_LevelCfg* row = GlobalConfig::GetLevelCfg(playerSaveData->level);
+        if (row && LevelEnvManager::Instance()) LevelEnvManager::Instance()->LoadEnv(*row);
+        levelManager->LoadLevel(startType);
+        return;
+    }
+    const int id = GetLevelIdFromLevelType();
+    LevelManager::SetLevelToPlay(id, type);
+    if (const auto* row = GlobalConfig::GetNonNormalLevelCfg(id, type); row && LevelEnvManager::Instance()) {
+        LevelEnvManager::Instance()->LoadEnv(*row);
+    }
+    levelManager->LoadNonNormalLevel(startType);
+}
+
+// ---- queries ----
+
+int LevelController::LevelId() const { return playerSaveData ? playerSaveData->level : 1; }
+void LevelController::SetLevelId(int level) {
+    if (playerSaveData) playerSaveData->level = level;
+}
+
+int LevelController::GetLevelIdFromLevelType() const {
+    switch (curLevelType) {
+        case LevelType::Normal: return LevelId();
+        case LevelType::Build: return openbuildLevelGroup;
+        case LevelType::Easter: return Call(Services().getEasterLevelId, "getEasterLevelId", 1);
+    }
+    return -1;
+}
+
+const GameConfig::Game_LevelCfg* LevelController::LevelCfg() const {
+    switch (curLevelType) {
+        case LevelType::Normal: return GlobalConfig::GetLevelCfg(LevelId());
+        case LevelType::Build: return GlobalConfig::GetNonNormalLevelCfg(openbuildLevelGroup, LevelType::Build);
+        case LevelType::Easter: return GlobalConfig::GetNonNormalLevelCfg(GetLevelIdFromLevelType(), LevelType::Easter);
+    }
+    return nullptr;
+}
+
+std::vector<int> LevelController::GetInterInfo() const {
+    const auto& remote = TeskConfig::data();
+    if (curLevelType == LevelType::Build) return remote.INTER_INFO_Build;
+    if (curLevelType == LevelType::Easter) return remote.INTER_INFO_Easter;
+    return remote.INTER_INFO;
+}
+
+std::vector<int> LevelController::GetBannerInfo() const {
+    const auto& remote = TeskConfig::data();
+    if (curLevelType == LevelType::Build) return remote.BANNER_INFO_Build;
+    if (curLevelType == LevelType::Easter) return remote.BANNER_INFO_Easter;
+    return remote.BANNER_INFO;
+}
+
+bool LevelController::IsGiftBottomShow(bool isSlip) const {
+    return SystemUnlock::IsSystemUnlock(SystemUnlockType::BottomGiftPack, isSlip);
+}
+
+int LevelController::GetBuildLevel(const std::string& buildingId) const {
+    if (!playerSaveData) return 0;
+    const auto it = playerSaveData->buildlevelData.find(buildingId);
+    return it == playerSaveData->buildlevelData.end() ? 0 : it->second;
+}
+
+void LevelController::SetBuildLevel(const std::string& buildingId, int isFinish) {
+    playerSaveData->buildlevelData[buildingId] = isFinish;
+    SavePlayer();
+}
+
+void LevelController::UpdatePlayCnt() {
+    playerSaveData->level_play_cnt += 1;
+    SavePlayer();
+}
+
+// ---- replay cycle ----
+
+void LevelController::BindRound() {
+    auto& saves = DataSaveManager::instance();
+    if (!levelRoundSaveNewData) levelRoundSaveNewData = saves.GetData<LevelRoundSaveNewData>();
+    if (!playerSaveData) playerSaveData = saves.GetData<PlayerSaveData>();
+}
+
+std::vector<int> LevelController::LevelRowIds() const {
+    std::vector<int> ids;
+    for (const GameConfig::Game_LevelCfg* row : GlobalConfig::LevelCfgs()) ids.push_back(row->id);
+    return ids;
+}
+
+int LevelController::RealLevelId() {
+    BindRound();
+    auto& round = *levelRoundSaveNewData;
+    const int level = playerSaveData->level;
+    const std::vector<int> rowIds = LevelRowIds();
+    const int n = static_cast<int>(rowIds.size());
+    if (level <= n) return level;
+    if (n == 0) {
+        QuenraLogger::LogError(ROUND_TAG, "no level rows to play");
+        return level;
+    }
+    const std::string key = std::to_string(level);
+    if (const auto it = round.curLevelMapDic.find(key); it != round.curLevelMapDic.end()) {
+        if (Contains(rowIds, it->second)) return it->second;
+        // the table no longer holds the row this level was bound to: bind it anew
+        QuenraLogger::LogWarning(ROUND_TAG, fmt::format("循环关卡{}对应的表格Level{}已不存在，重新分配", level, it->second));
+        round.curLevelMapDic.erase(it);
+    }
+    if (round.localLevelIdNum > 0 && round.localLevelIdNum < n) {
+        std::vector<int> list;
+        for (int i = round.localLevelIdNum; i < n; ++i) {
+            if (!Contains(round.completeLevelIds, rowIds[static_cast<std::size_t>(i)])) {
+                list.push_back(rowIds[static_cast<std::size_t>(i)]);
+            }
+        }
+        list.insert(list.end(), round.cacheLevelIds.begin(), round.cacheLevelIds.end());
+        round.cacheLevelIds = std::move(list);
+        round.localLevelIdNum = n;
+        round.completeLevelIds.clear();
+        QuenraLogger::LogWarning(ROUND_TAG, "当前随机循环列表：" + JsonList(round.cacheLevelIds));
+    }
+    // ids whose rows have left the table are skipped
+    std::erase_if(round.cacheLevelIds, [&](int id) {
+        if (Contains(rowIds, id)) return false;
+        QuenraLogger::LogWarning(ROUND_TAG, fmt::format("循环列表中的Level{}已不存在，跳过", id));
+        return true;
+    });
+    if (round.cacheLevelIds.empty()) {
+        round.localLevelIdNum = n;
+        round.curLevelMapDic.clear();
+        round.completeLevelIds.clear();
+        round.cacheLevelIds = Utils::RandomSortList(rowIds);
+        if (GlobalConfig::isLog()) {
+            QuenraLogger::LogWarning(ROUND_TAG, "生成随机循环列表：" + JsonList(round.cacheLevelIds));
+        }
+    }
+    const int id = round.cacheLevelIds.front();
+    round.cacheLevelIds.erase(round.cacheLevelIds.begin());
+    round.curLevelMapDic[key] = id;
+    QuenraLogger::LogWarning(ROUND_TAG, fmt::format("当前循环关卡配置：Level： {}  对应表格Level：{}", level, id));
+    SaveRound();
+    return id;
+}
+
+void LevelController::CheckLevelRoundData(int passLevel) {
+    BindRound();
+    auto& round = *levelRoundSaveNewData;
+    const int n = static_cast<int>(GlobalConfig::LevelCfgs().size());
+    if (!round.cacheLevelIds.empty() && round.localLevelIdNum < n && !Contains(round.completeLevelIds, passLevel)) {
+        round.completeLevelIds.push_back(passLevel);
+    }
+}
+
+// ---- collectibles and revive counters ----
+
+bool LevelController::HasLevelCollection() const {
+    return std::any_of(collectionInfoDic.begin(), collectionInfoDic.end(), [](const auto& e) { return e.second > 0; });
+}
+
+int LevelController::GetLevelCollection(int id, bool isWin) const {
+    const auto it = collectionInfoDic.find(id);
+    const int count = it == collectionInfoDic.end() ? 0 : it->second;
+    if (!isWin || (id != kCollectionPersonal && id != kCollectionRace)) return count;
+    const float multi = Call(Services().collectionMulti, "collectionMulti", 1.0f, id);
+    return static_cast<int>(static_cast<float>(count) * multi);
+}
+
+void LevelController::OnLevelCollectionAdd(const std::any& payload) {
+    if (const auto* info = std::any_cast<CollectionInfo>(&payload)) collectionInfoDic[info->id] += 1;
+}
+
+int LevelController::GetReviveCount() const { return levelSaveData ? levelSaveData->reviveCount : 0; }
+
+void LevelController::AddReviveCount() {
+    levelSaveData->reviveCount += 1;
+    levelSaveData->SaveData();
+}
+
+void LevelController::AddReviewAdCount(int levelId) {
+    levelSaveData->reviewAdCountDic[std::to_string(levelId)] += 1;
+    levelSaveData->SaveData();
+}
+
+int LevelController::GetReviewAdCount(int levelId) const {
+    if (!levelSaveData) return 0;
+    const auto it = levelSaveData->reviewAdCountDic.find(std::to_string(levelId));
+    return it == levelSaveData->reviewAdCountDic.end() ? 0 : it->second;
+}
+
+// ---- level end ----
+
+void LevelController::OnLevelPause(const std::any& payload) {
+    if (const bool* pause = std::any_cast<bool>(&payload); pause && levelManager) levelManager->Pause(*pause);
+}
+
+// A level's win is booked once: a second win message for the same level (the driver's
+// or a page's repeat) would grant the stars and raise the level and streaks again.
+bool LevelController::BeginWin() {
+    if (winBooked_) {
+        QuenraLogger::LogWarning(TAG, "win already booked for this level");
+        return false;
+    }
+    winBooked_ = true;
+    PubSubManager::instance().Publish(Ev::EventId_ScreenBlock);
+    GlobalConfig::PassTime() = static_cast<float>(eng::Time::RealTimeSinceStart()) - GlobalConfig::LastPassTime();
+    return true;
+}
+
+// Input stays blocked until the player accepts the win page.
+void LevelController::OpenWinPage(UIGameWinPageVo vo) {
+    auto& s = Services();
+    vo.OnAccept = [] { PubSubManager::instance().Publish(Ev::EventId_ScreenUnblock); };
+    Do(s.openPage, "openPage", std::string("UIGameWinPage"), std::any(std::move(vo)));
+    PubSubManager::instance().Publish(Ev::EventId_Game_LevelWinEnd);
+    Do(s.hideBanner, "hideBanner");
+}
+
+void LevelController::OnLevelWin() {
+    if (!BeginWin()) return;
+    auto& s = Services();
+    auto& player = *playerSaveData;
+    const int level = player.level;
+    Track("Level_win", {{"level_id", level}, {"time", GlobalConfig::PassTime()}});
+    player.level += 1;
+    CheckLevelRoundData(level);
+    player.dailyPassDic[std::to_string(TimerUtil::GetCurrentDateStamp())] += 1;
+    Do(s.winFeeds, "winFeeds", level);
+    const int lastStreakLv = Call(s.winningStreakLv, "winningStreakLv", 0);
+    if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::WinningStreak))) {
+        Do(s.addWinningStreakLv, "addWinningStreakLv");
+    }
+    if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::StreakActivity))) {
+        Do(s.addStreakActivity, "addStreakActivity");
+    }
+    player.temp_max_win_streak += 1;
+    if (player.temp_max_win_streak >= player.max_win_streak) player.max_win_streak = player.temp_max_win_streak;
+    player.level_win_cnt += 1;
+    if (Call(s.isShowEasterActEnter, "isShowEasterActEnter", false)) {
+        player.win_streak_for_act += 1;
+        s.addItem(kItemEasterEgg, Call(s.easterStreakEggNum, "easterStreakEggNum", 0), "LevelWin");
+    }
+    SavePlayer();
+    for (const auto& [id, raw] : collectionInfoDic) {
+        (void)raw;
+        const int n = GetLevelCollection(id, true);
+        if (id == kCollectionPersonal || id == kCollectionRace) Do(s.addCollection, "addCollection", id, n);
+    }
+    s.addItem(kItemStar, GlobalConfig::LevelWin_GetStar(), "LevelWin");
+    if (!Call(s.isPiggyBankBought, "isPiggyBankBought", true) &&
+        s.isSystemUnlock(static_cast<int>(SystemUnlockType::Pig))) {
+        s.addItem(kItemPigge, GlobalConfig::LevelWin_GetPig(), "LevelWin");
+    }
+    UIGameWinPageVo vo;
+    vo.lastWinningStreakLv = lastStreakLv;
+    OpenWinPage(std::move(vo));
+    if (const auto token = AdjustEventData::LevelEvents().find(level); token != AdjustEventData::LevelEvents().end()) {
+        QuenraLogger::Log(fmt::format("通过了{0},上报tuken{1}", level, token->second));
+        Do(s.sendAdjustEvent, "sendAdjustEvent", token->second, std::string(), std::string());
+    }
+    QuenraLogger::Log(fmt::format("Adjust 通过了{}", level));
+    Do(s.sendAdjustEvent, "sendAdjustEvent", std::string(AdjustEventData::level_win), std::string("level_win"),
+       std::to_string(level));
+    Do(s.sdkLevelWin, "sdkLevelWin", level);
+}
+
+void LevelController::OnLevelWinForBuild() {
+    if (!BeginWin()) return;
+    auto& s = Services();
+    Track("Level_win", {{"level_id", openbuildLevelGroup}, {"time", GlobalConfig::PassTime()}});
+    SetBuildLevel(std::to_string(openbuildLevelGroup), 1);
+    s.addItem(kItemStar, GlobalConfig::LevelWin_GetStar(), "LevelWin");
+    s.addItem(kItemUniversalCard, GlobalConfig::BuildLevelWin_GetUniversalCard(), "LevelWin");
+    UIGameWinPageVo vo;
+    vo.rewardInfo = buildLevelAward;
+    OpenWinPage(std::move(vo));
+}
+
+void LevelController::OnLevelWinForEaster() {
+    if (!BeginWin()) return;
+    auto& s = Services();
+    const int id = GetLevelIdFromLevelType();
+    Track("Level_win", {{"level_id", id}, {"time", GlobalConfig::PassTime()}});
+    Do(s.setEasterLevelId, "setEasterLevelId", id + 1);
+    int starNum = 0;
+    for (const RewardInfo& reward : Call(s.easterLevelRewards, "easterLevelRewards", std::vector<RewardInfo>{}, id)) {
+        s.addItem(reward.id, reward.count, "LevelWin");
+        if (reward.id == kItemEasterEgg) {
+            easterLevelAward.count = reward.count;
+        } else if (reward.id == kItemStar) {
+            starNum = reward.count;
+        }
+    }
+    UIGameWinPageVo vo;
+    vo.rewardInfo = easterLevelAward;
+    vo.starNum = starNum;
+    OpenWinPage(std::move(vo));
+}
+
+void LevelController::OnLevelFail(const std::any& payload) {
+    const auto* failType = std::any_cast<FailType>(&payload);
+    const int failValue = failType ? static_cast<int>(*failType) : 0;
+    const int levelId = GetLevelIdFromLevelType();
+    // a loss booked before the level has any boxes has made no progress
+    const int boxes = LevelGlobal::MaxMatchObjNum();
+    const float progress =
+        boxes > 0 ? static_cast<float>(LevelGlobal::CurrentMatchObjNum()) / static_cast<float>(boxes) : 0.0f;
+    Track("Level_lose", {{"level_id", levelId}, {"lose_type", failValue}, {"level_progress", progress}});
+    const int percent = static_cast<int>(progress * 100.0f);
+    Do(Services().sdkLevelLose, "sdkLevelLose", levelId, percent);
+    QuenraLogger::Log("进度百分比：" + std::to_string(percent));
+    if (curLevelType == LevelType::Normal) {
+        playerSaveData->temp_max_win_streak = 0;
+        SavePlayer();
+    }
+}
+
+void LevelController::OnLevelRestart() {
+    if (!levelManager) return;
+    HandToDriver(curLevelType, 1);
+}
+
+void LevelController::OnLevelRevive(const std::any& payload) {
+    UIGameRevivePageVo vo;
+    if (const auto* pair = std::any_cast<std::vector<std::any>>(&payload); pair && pair->size() >= 2) {
+        if (const auto* r = std::any_cast<ReviveType>(&(*pair)[0])) vo.reviveType = static_cast<int>(*r);
+        if (const auto* f = std::any_cast<FailType>(&(*pair)[1])) vo.failType = static_cast<int>(*f);
+    }
+    Do(Services().openPage, "openPage", std::string("UIGameRevivePage"), std::any(vo));
+    Do(Services().hideBanner, "hideBanner");
+}
+
+void LevelController::OnLevelNext() {
+    if (!levelManager) return;
+    HandToDriver(LevelType::Normal, 0);
+}
+
+void LevelController::OnLevelExit(const std::any& payload) {
+    if (!levelManager) return;
+    const auto* type = std::any_cast<LevelExitType>(&payload);
+    const LevelExitType exitType = type ? *type : LevelExitType::None;
+    auto& s = Services();
+    Do(s.loadingScene, "loadingScene", true);
+    trackLevelId = LevelId();
+    trackLevelIdForPreName = GetLevelIdFromLevelType();
+    levelManager->LevelExit();
+    UILobbyPageVo vo;
+    vo.exitType = exitType;
+    vo.OnProgressDone = [] {
+        if (auto& closing = LevelController::Services().loadingScene) closing(false);
+    };
+    Do(s.openPage, "openPage", std::string("UILobbyPage"), std::any(vo));
+    if (LevelEnvManager::Instance()) LevelEnvManager::Instance()->ResetEnv();
+    QuenraLogger::Log(TAG, std::string("LevelExitType:") + ToString(exitType));
+    if (curLevelType == LevelType::Easter) Do(s.openEasterChallengePage, "openEasterChallengePage");
+    if (exitType == LevelExitType::Fail && curLevelType == LevelType::Normal) {
+        playerSaveData->win_streak_for_act = 0;
+        SavePlayer();
+    }
+}
+
+void LevelController::SavePlayer() {
+    if (playerSaveData) playerSaveData->SaveData();
+}
+void LevelController::SaveRound() {
+    if (levelRoundSaveNewData) levelRoundSaveNewData->SaveData();
+}
+
+}  // namespace Orvane

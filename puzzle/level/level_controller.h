@@ -1,0 +1,168 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/config/level_type.h"
+#include "data/sdk/track_properties.h"
+#include "framework/core/reward_info.h"
+#include "framework/core/singleton.h"
+
+namespace GameConfig {
+struct Game_LevelCfg;
+}
+class PlayerSaveData;
+class LevelSaveData;
+class LevelRoundSaveNewData;
+
+namespace Orvane {
+
+class LevelManager;
+
+enum class LevelExitType { None = 0, Win = 1, Fail = 2, Exit = 3 };
+const char* ToString(LevelExitType type);
+
+// Payloads of the pages the level flow opens.
+struct UIGameWinPageVo {
+    int lastWinningStreakLv = 0;
+    RewardInfo rewardInfo;
+    int starNum = 0;
+    std::function<void()> OnAccept;
+};
+struct UIGameRevivePageVo {
+    int reviveType = 0;
+    int failType = 0;
+};
+struct UILobbyPageVo {
+    LevelExitType exitType = LevelExitType::None;
+    std::function<void()> OnProgressDone;
+};
+
+// What the level flow asks of the pages, the SDK and the features that count wins. The
+// shop, pass, events and pages fill these as they land; an empty one is logged and skipped.
+struct LevelFlowServices {
+    std::function<void(int itemId, int count, const std::string& source)> addItem;  // the inventory by default
+    std::function<void(const std::string& page, const std::any& vo)> openPage;
+    std::function<void(bool open)> loadingScene;
+    std::function<void(const std::string& name, const TrackProperties& props)> track;  // analytics by default
+    std::function<bool(int systemUnlockType)> isSystemUnlock;  // the feature gate by default
+    // album, skins, ranking, turntable, pass and weekly tasks of a normal win
+    std::function<void(int wonLevel)> winFeeds;
+    std::function<int()> winningStreakLv;
+    std::function<void()> addWinningStreakLv;
+    std::function<void()> addStreakActivity;
+    std::function<bool()> isPiggyBankBought;
+    std::function<bool()> isShowEasterActEnter;
+    std::function<int()> easterStreakEggNum;
+    std::function<int()> getEasterLevelId;
+    std::function<void(int id)> setEasterLevelId;
+    std::function<std::vector<RewardInfo>(int id)> easterLevelRewards;
+    std::function<void()> openEasterChallengePage;
+    std::function<float(int eventId)> collectionMulti;
+    std::function<void(int eventId, int count)> addCollection;
+    // the SDK by default
+    std::function<void(int level)> sdkLevelWin;
+    std::function<void(int level, int percent)> sdkLevelLose;
+    std::function<void()> hideBanner;
+    std::function<void(const std::string& token, const std::string& key, const std::string& value)> sendAdjustEvent;
+    std::function<void()> closeHome;
+};
+
+// Every level start goes through here; it knows the player's level, the replay cycle of
+// levels beyond the table, and books how each level ends.
+class LevelController : public Singleton<LevelController> {
+public:
+    static constexpr const char* TAG = "Level";
+    static constexpr const char* ROUND_TAG = "LevelRound";
+    static constexpr int kOwnerId = 1400;
+
+    LevelController();
+    ~LevelController();
+
+    static LevelFlowServices& Services();
+
+    // Subscribes the level messages, binds the records and lets the config tables ask
+    // the replay cycle for levels beyond the table.
+    void Init();
+    // The driver, once made; the flow hands every start to it.
+    void SetLevelManager(LevelManager* manager) { levelManager = manager; }
+    LevelManager* GetLevelManager() const { return levelManager; }
+
+    bool LevelStart(bool retryOrNext);
+    // The lobby's start button: the start page once the winning streak is open.
+    void LevelStartBtnClick();
+    bool BuildLevelStart(int groupId);
+    bool EasterLevelStart();
+
+    int LevelId() const;
+    void SetLevelId(int level);
+    int RealLevelId();
+    bool IsNormalLevel() const { return curLevelType == LevelType::Normal; }
+    LevelType CurLevelType() const { return curLevelType; }
+    int GetLevelIdFromLevelType() const;
+    const GameConfig::Game_LevelCfg* LevelCfg() const;
+    // [start level, interval] of the kind in play.
+    std::vector<int> GetInterInfo() const;
+    std::vector<int> GetBannerInfo() const;
+    bool IsGiftBottomShow(bool isSlip) const;
+    int GetBuildLevel(const std::string& buildingId) const;
+    bool IsBuildLevelFinish(int groupId) const { return GetBuildLevel(std::to_string(groupId)) == 1; }
+    void SetBuildLevel(const std::string& buildingId, int isFinish);
+    void CheckLevelRoundData(int passLevel);
+    void UpdatePlayCnt();
+
+    bool HasLevelCollection() const;
+    int GetLevelCollection(int id, bool isWin) const;
+    void ClearLevelCollection() { collectionInfoDic.clear(); }
+    int GetReviveCount() const;
+    void AddReviveCount();
+    void AddReviewAdCount(int levelId);
+    int GetReviewAdCount(int levelId) const;
+
+    int TrackLevelId() const { return trackLevelId; }
+    int TrackLevelIdForPreName() const { return trackLevelIdForPreName; }
+
+    // Message handlers (public for the pages' tests).
+    void OnLevelPause(const std::any& payload);
+    void OnLevelWin();
+    void OnLevelWinForBuild();
+    void OnLevelWinForEaster();
+    void OnLevelFail(const std::any& payload);
+    void OnLevelRestart();
+    void OnLevelRevive(const std::any& payload);
+    void OnLevelNext();
+    void OnLevelExit(const std::any& payload);
+    void OnLevelCollectionAdd(const std::any& payload);
+
+private:
+    void OnLevelStart(bool retryOrNext);
+    void OnLevelStartForBuild(bool retryOrNext);
+    void OnLevelStartForEaster(bool retryOrNext);
+    void StartNewLevel(LevelType type);
+    // Every hand-over to the driver opens a new level whose end may be booked once.
+    void HandToDriver(LevelType type, int startType);
+    bool BeginWin();
+    void OpenWinPage(UIGameWinPageVo vo);
+    void BindRound();
+    std::vector<int> LevelRowIds() const;
+    void SavePlayer();
+    void SaveRound();
+
+    int openbuildLevelGroup = 0;
+    RewardInfo buildLevelAward;
+    LevelManager* levelManager = nullptr;
+    PlayerSaveData* playerSaveData = nullptr;
+    LevelSaveData* levelSaveData = nullptr;
+    LevelRoundSaveNewData* levelRoundSaveNewData = nullptr;
+    LevelType curLevelType = LevelType::Normal;
+    int trackLevelId = -1;
+    int trackLevelIdForPreName = -1;
+    std::map<int, int> collectionInfoDic;
+    RewardInfo easterLevelAward;
+    bool winBooked_ = false;
+};
+
+}  // namespace Orvane

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/config/global_config.h"
+#include "data/config/level_rows.h"
+#include "data/save/data_save_manager.h"
+#include "data/save/player_records.h"
+#include "data/sdk/adjust_event_data.h"
+#include "engine/render/environment.h"
+#include "engine/scene/game_object.h"
+#include "engine/testing/app_fixture.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+#include "puzzle/level/level_controller.h"
+#include "puzzle/level/level_driver_builder.h"
+#include "puzzle/level/level_env_manager.h"
+#include "puzzle/level/level_manager.h"
+#include "puzzle/state/level_global.h"
+#include "puzzle/state/match_types.h"
+
+namespace Orvane {
+namespace {
+
+using Ev = GameGlobalEventConfig;
+
+class LevelFlowTest : public eng::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        installed_ = InstallFixtureLevels(FixtureLevels());
+        auto& s = LevelController::Services();
+        s = {};
+        s.addItem = [this](int id, int count, const std::string& source) { granted_[id] += count; sources_.insert(source); };
+        s.isSystemUnlock = [this](int type) { return unlocked_.count(type) > 0; };
+        s.isPiggyBankBought = [] { return false; };
+        s.openPage = [this](const std::string& page, const std::any&) { pages_.push_back(page); };
+        s.sdkLevelLose = [this](int level, int percent) { lost_.push_back({level, percent}); };
+        s.sdkLevelWin = [this](int level) { won_.push_back(level); };
+        s.track = [this](const std::string& name, const TrackProperties&) { tracked_.push_back(name); };
+        s.hideBanner = [] {};
+        s.sendAdjustEvent = [this](const std::string& token, const std::string& key, const std::string& value) {
+            adjust_.push_back(token + "|" + key + "|" + value);
+        };
+    }
+    void Boot(bool withDriver) {
+        ASSERT_TRUE(AppFixture::Boot([this, withDriver] {
+            if (withDriver) mgr_ = BuildLevelDriver();
+            LevelController::instance().Init();
+            LevelController::instance().SetLevelManager(mgr_);
+        }));
+    }
+    PlayerSaveData& Player() { return *DataSaveManager::instance().GetData<PlayerSaveData>(); }
+    LevelRoundSaveNewData& Round() { return *DataSaveManager::instance().GetData<LevelRoundSaveNewData>(); }
+    int Rows() { return static_cast<int>(GlobalConfig::LevelCfgs().size()); }
+    void Publish(const char* msg, std::any payload = {}) {
+        PubSubManager::instance().Publish(msg, std::move(payload));
+        StepFrames(1);
+    }
+
+    std::shared_ptr<void> installed_;
+    LevelManager* mgr_ = nullptr;
+    std::map<int, int> granted_;
+    std::set<std::string> sources_;
+    std::set<int> unlocked_;
+    std::vector<std::string> pages_;
+    std::vector<std::pair<int, int>> lost_;
+    std::vector<int> won_;
+    std::vector<std::string> tracked_;
+    std::vector<std::string> adjust_;
+};
+
+TEST_F(LevelFlowTest, ReplayCycleBindsEachLevelBeyondTheTableOnceToARowThatExists) {
+    Boot(false);
+    auto& flow = LevelController::instance();
+    const int n = Rows();
+    Player().level = n;
+    EXPECT_EQ(flow.RealLevelId(), n) << "the last row plays itself";
+
+    Player().level = n + 1;
+    const int first = flow.RealLevelId();
+    EXPECT_EQ(flow.RealLevelId(), first) << "asked twice: the same row";
+    EXPECT_EQ(static_cast<int>(Round().cacheLevelIds.size()), n - 1) << "one id consumed";
+    EXPECT_EQ(GlobalConfig::GetLevelCfg(n + 1)->id, first) << "the tables ask the cycle";
+
+    std::set<int> dealt{first};
+    for (int level = n + 2; level <= 2 * n; ++level) {
+        Player().level = level;
+        dealt.insert(flow.RealLevelId());
+    }
+    EXPECT_EQ(static_cast<int>(dealt.size()), n) << "every row once before any repeats";
+    Player().level = 2 * n + 1;
+    flow.RealLevelId();
+    EXPECT_EQ(static_cast<int>(Round().cacheLevelIds.size()), n - 1) << "a new shuffle of all rows";
+    EXPECT_EQ(Round().curLevelMapDic.size(), 1u) << "older bindings forgotten";
+}
+
+TEST_F(LevelFlowTest, ReplayCycleIdsTheTableNoLongerHoldsFallBackToRowsItHas) {
+    Boot(false);
+    auto& flow = LevelController::instance();
+    const int n = Rows();
+    Round().localLevelIdNum = n;
+    Round().curLevelMapDic[std::to_string(n + 1)] = 900;  // bound before that row left the table
+    Round().cacheLevelIds = {901, 3, 902};
+    Player().level = n + 1;
+    EXPECT_EQ(flow.RealLevelId(), 3);
+    ASSERT_NE(GlobalConfig::GetLevelCfg(n + 1), nullptr);
+    Player().level = n + 2;
+    const int next = flow.RealLevelId();
+    EXPECT_GE(next, 1);
+    EXPECT_LE(next, n) << "an emptied cycle refills from the table";
+}
+
+TEST_F(LevelFlowTest, GrownTableDealsTheNewRowsNotWonFirst) {
+    Boot(false);
+    auto& flow = LevelController::instance();
+    const int n = Rows();
+    const int old = n - 3;  // the cycle was built when the table had three rows fewer
+    Round().localLevelIdNum = old;
+    Round().cacheLevelIds = {1, 2};
+    flow.CheckLevelRoundData(old + 2);  // won as itself after the table grew
+    flow.CheckLevelRoundData(old + 2);
+    EXPECT_EQ(Round().completeLevelIds, std::vector<int>{old + 2});
+    Player().level = n + 1;
+    EXPECT_EQ(flow.RealLevelId(), old + 1);
+    EXPECT_EQ(Round().cacheLevelIds, (std::vector<int>{old + 3, 1, 2}));
+    EXPECT_EQ(Round().localLevelIdNum, n);
+    EXPECT_TRUE(Round().completeLevelIds.empty());
+}
+
+TEST_F(LevelFlowTest, StartsHandTheDriverTheLevelAndKind) {
+    Boot(true);
+    auto& flow = LevelController::instance();
+    Player().level = 3;
+    flow.LevelStart(false);
+    EXPECT_EQ(LevelManager::PlayLevelId(), 3);
+    EXPECT_EQ(LevelManager::PlayLevelType(), LevelType::Normal);
+    EXPECT_EQ(Player().level_play_cnt, 1);
+    EXPECT_EQ(pages_, std::vector<std::string>{"UIGamePage"});
+
+    flow.BuildLevelStart(2);
+    EXPECT_EQ(flow.CurLevelType(), LevelType::Build);
+    EXPECT_EQ(LevelManager::PlayLevelId(), 2);
+    EXPECT_EQ(LevelManager::PlayLevelType(), LevelType::Build);
+    Publish(Ev::EventId_Game_LevelRestart);
+    EXPECT_EQ(LevelManager::PlayLevelType(), LevelType::Build) << "a restart keeps the kind";
+    EXPECT_EQ(Player().level_play_cnt, 1) << "only normal loads count as plays";
+
+    Publish(Ev::EventId_Game_LevelNext);
+    EXPECT_EQ(LevelManager::PlayLevelType(), LevelType::Normal);
+    EXPECT_EQ(LevelManager::PlayLevelId(), 3);
+}
+
+TEST_F(LevelFlowTest, NormalWinIsBookedOncePerLevel) {
+    Boot(true);
+    unlocked_ = {0};
+    auto& flow = LevelController::instance();
+    Player().level = 5;
+    Player().max_win_streak = 0;
+    flow.LevelStart(false);
+    Publish(Ev::EventId_Game_LevelWin);
+    Publish(Ev::EventId_Game_LevelWin);  // a repeat of the same win
+    EXPECT_EQ(Player().level, 6);
+    EXPECT_EQ(granted_[1], 5) << "stars";
+    EXPECT_EQ(granted_[10], 1) << "piggy-bank coin";
+    EXPECT_EQ(sources_, std::set<std::string>{"LevelWin"});
+    EXPECT_EQ(Player().temp_max_win_streak, 1);
+    EXPECT_EQ(Player().max_win_streak, 1);
+    EXPECT_EQ(Player().level_win_cnt, 1);
+    EXPECT_EQ(won_, std::vector<int>{5});
+    EXPECT_EQ(std::count(tracked_.begin(), tracked_.end(), "Level_win"), 1);
+    EXPECT_EQ(std::count(adjust_.begin(), adjust_.end(), std::string(AdjustEventData::level_win) + "|level_win|5"), 1);
+    EXPECT_EQ(static_cast<int>(std::count(pages_.begin(), pages_.end(), "UIGameWinPage")), 1);
+
+    Publish(Ev::EventId_Game_LevelNext);
+    Publish(Ev::EventId_Game_LevelWin);
+    EXPECT_EQ(Player().level, 7) << "the next level's win books again";
+    EXPECT_EQ(granted_[1], 10);
+    EXPECT_EQ(Player().level_win_cnt, 2);
+}
+
+TEST_F(LevelFlowTest, StartButtonOpensTheStartPageOnceTheStreakIsOpen) {
+    Boot(true);
+    auto& flow = LevelController::instance();
+    unlocked_ = {11};
+    flow.LevelStartBtnClick();
+    EXPECT_EQ(pages_, std::vector<std::string>{"UIGameStartPage"});
+    EXPECT_TRUE(tracked_.empty());
+    unlocked_.clear();
+    flow.LevelStartBtnClick();
+    EXPECT_EQ(pages_.back(), "UIGamePage");
+    EXPECT_EQ(tracked_, std::vector<std::string>{"Start_Button_click"});
+}
+
+TEST_F(LevelFlowTest, BuildWinGrantsItsRewardsOnceAndLeavesTheLevelAlone) {
+    Boot(true);
+    auto& flow = LevelController::instance();
+    Player().level = 4;
+    flow.BuildLevelStart(7);
+    Publish(Ev::EventId_Game_BuildLevelWin);
+    Publish(Ev::EventId_Game_BuildLevelWin);
+    EXPECT_EQ(Player().level, 4);
+    EXPECT_EQ(Player().level_win_cnt, 0);
+    EXPECT_EQ(granted_[1], 5);
+    EXPECT_EQ(granted_[3], 1);
+    EXPECT_TRUE(flow.IsBuildLevelFinish(7));
+}
+
+TEST_F(LevelFlowTest, LossBeforeAnyBoxReportsNoProgress) {
+    Boot(true);
+    auto& flow = LevelController::instance();
+    Player().level = 2;
+    Player().temp_max_win_streak = 3;
+    LevelGlobal::Clear();  // no boxes yet
+    flow.OnLevelFail(FailType::Fail);
+    ASSERT_EQ(lost_.size(), 1u);
+    EXPECT_EQ(lost_[0], (std::pair<int, int>{2, 0}));
+    EXPECT_EQ(Player().temp_max_win_streak, 0);
+}
+
+TEST_F(LevelFlowTest, ExitOpensTheLobbyWithTheWayTheLevelEnded) {
+    Boot(true);
+    auto& flow = LevelController::instance();
+    Player().win_streak_for_act = 2;
+    flow.LevelStart(false);
+    LevelExitType seen = LevelExitType::None;
+    LevelController::Services().openPage = [&seen](const std::string& page, const std::any& vo) {
+        if (page == "UILobbyPage") seen = std::any_cast<UILobbyPageVo>(vo).exitType;
+    };
+    Publish(Ev::EventId_Game_LevelExit, LevelExitType::Fail);
+    EXPECT_EQ(seen, LevelExitType::Fail);
+    EXPECT_EQ(Player().win_streak_for_act, 0);
+}
+
+TEST_F(LevelFlowTest, CollectiblesAreCountedAndMultipliedAtTheWin) {
+    Boot(false);
+    auto& flow = LevelController::instance();
+    LevelController::Services().collectionMulti = [](int id) { return id == 1 ? 2.0f : 3.0f; };
+    for (int id : {1, 1, 1, 3}) flow.OnLevelCollectionAdd(CollectionInfo{id, ""});
+    EXPECT_TRUE(flow.HasLevelCollection());
+    EXPECT_EQ(flow.GetLevelCollection(1, false), 3);
+    EXPECT_EQ(flow.GetLevelCollection(1, true), 6);
+    EXPECT_EQ(flow.GetLevelCollection(3, true), 1);
+    EXPECT_EQ(flow.GetLevelCollection(2, true), 0);
+}
+
+TEST_F(LevelFlowTest, EnvironmentAppliesOnlyWhenItChanges) {
+    namespace env = eng::render::environment;
+    LevelEnvManager* envs = nullptr;
+    ASSERT_TRUE(AppFixture::Boot([&envs] {
+        envs = eng::GameObject::Create("Env")->AddComponent<LevelEnvManager>();
+    }));
+    auto sky = [](const char* name) { return std::make_shared<eng::render::Material>(eng::render::Shader::Lit, name); };
+    envs->defaultLevelEnv = LevelEnv{0, {}, sky("Default"), "", env::ReflectionMode::Skybox};
+    envs->levelEnvs = {LevelEnv{1, {"Levels/Level_3"}, sky("A"), "a", env::ReflectionMode::Custom},
+                       LevelEnv{2, {"Levels/Level_3", "Levels/Level_4"}, sky("B"), "b", env::ReflectionMode::Custom}};
+    const auto scene = env::SkyMaterial();
+    GameConfig::Game_LevelCfg row;
+    row.template_path = "Levels/Level_1";
+    envs->LoadEnv(row);
+    EXPECT_EQ(env::SkyMaterial(), scene) << "the default at id 0 is not applied first";
+    row.template_path = "Levels/Level_3";
+    envs->LoadEnv(row);
+    EXPECT_EQ(envs->CurLevelEnvId(), 2) << "the later of two matches";
+    EXPECT_EQ(env::CustomReflection(), "b");
+    env::SetCustomReflection("changed");
+    row.template_path = "Levels/Level_4";
+    envs->LoadEnv(row);
+    EXPECT_EQ(env::CustomReflection(), "changed") << "the same environment is not re-applied";
+    envs->ResetEnv();
+    EXPECT_EQ(envs->CurLevelEnvId(), 0);
+    EXPECT_EQ(env::DefaultReflectionMode(), env::ReflectionMode::Skybox);
+}
+
+}  // namespace
+}  // namespace Orvane

@@ -1,0 +1,168 @@
+#include "tools/levelgen/build.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace levelgen {
+
+using namespace Orvane::model;
+
+glm::mat4 ItemPose(const SrcItem& item) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(item.pos[0], item.pos[1], item.pos[2]));
+    m = glm::rotate(m, glm::radians(static_cast<float>(item.turn)), glm::vec3(0, 1, 0));
+    return glm::translate(m, glm::vec3(0, 0, -kPitch * static_cast<float>(item.layer)));
+}
+
+glm::vec3 HeadPoint(const SrcItem& item, const SrcNail& nail) {
+    const float z = -static_cast<float>(item.thickness) * 0.5f - kHeadLift;
+    return glm::vec3(ItemPose(item) * glm::vec4(nail.at[0], nail.at[1], z, 1.0f));
+}
+
+std::vector<glm::vec2> Outline(const SrcItem& item) {
+    std::vector<glm::vec2> out;
+    for (const auto& p : item.outline) out.emplace_back(p[0], p[1]);
+    return out;
+}
+
+bool Build(const Source& s, Built& b, std::string* error) {
+    b = Built{};
+    auto& level = b.level;
+    level.id = s.id;
+    level.matchIndexs = s.row.match_indexs;
+    level.matchColors = s.row.match_colors;
+    level.matchColorsRd = s.row.match_colors_rd;
+    level.useWeight = s.row.isUseweight == 1;
+    for (std::size_t i = 0; i < 4 && i < s.row.box_weights.size(); ++i) level.weights[i] = s.row.box_weights[i];
+    level.spareSlots = kDefaultSpareSlots;
+    std::map<int, int> itemIndex;
+    for (std::size_t i = 0; i < s.items.size(); ++i) itemIndex[s.items[i].id] = static_cast<int>(i);
+    if (s.NailCount() > kMaxNails) {
+        if (error) *error = "more than " + std::to_string(kMaxNails) + " nails";
+        return false;
+    }
+    for (std::size_t i = 0; i < s.items.size(); ++i) {
+        const auto& src = s.items[i];
+        ItemDef item;
+        item.id = src.id;
+        item.name = src.name;
+        item.hinge = src.hinge;
+        for (const int p : src.previous) {
+            const auto it = itemIndex.find(p);
+            if (it == itemIndex.end()) {
+                if (error) *error = src.name + ": previous item " + std::to_string(p) + " is not in the level";
+                return false;
+            }
+            item.previous.push_back(it->second);
+        }
+        b.firstNail.push_back(static_cast<int>(level.nails.size()));
+        for (const auto& n : src.nails) {
+            item.nails.push_back(static_cast<int>(level.nails.size()));
+            level.nails.push_back({static_cast<int>(i), n.shape, n.ice, n.color});
+            b.heads.push_back(HeadPoint(src, n));
+        }
+        level.items.push_back(std::move(item));
+        PlateSolid plate;
+        plate.item = src.name;
+        plate.toModel = ItemPose(src);
+        plate.thickness = static_cast<float>(src.thickness);
+        plate.parts = ConvexPieces(Outline(src));
+        b.plates.push_back(std::move(plate));
+    }
+    for (const auto& rope : s.ropes) {
+        std::vector<int> nails;
+        for (const auto& [id, k] : rope) {
+            const auto it = itemIndex.find(id);
+            if (it == itemIndex.end() || k < 0 || k >= static_cast<int>(s.items[static_cast<std::size_t>(it->second)].nails.size())) {
+                if (error) *error = "a rope names a nail the level does not hold";
+                return false;
+            }
+            nails.push_back(b.firstNail[static_cast<std::size_t>(it->second)] + k);
+        }
+        level.ropes.push_back(nails);
+    }
+    const std::size_t items = s.items.size();
+    level.coverRest.assign(items, NailSet{});
+    level.coverHang.assign(items, {});
+    auto coverOf = [&](const PlateSolid& plate, std::size_t j) {
+        NailSet set;
+        for (std::size_t n = 0; n < level.nails.size(); ++n) {
+            if (static_cast<std::size_t>(level.nails[n].item) == j) continue;
+            if (SphereTouches(plate, b.heads[n], kHeadRadius)) set.set(n);
+        }
+        return set;
+    };
+    for (std::size_t j = 0; j < items; ++j) {
+        level.coverRest[j] = coverOf(b.plates[j], j);
+        const auto& src = s.items[j];
+        const glm::vec2 centroid = Centroid(Outline(src));
+        for (const auto& n : src.nails) {
+            if (!src.hinge) {
+                level.coverHang[j].push_back(level.coverRest[j]);
+                continue;
+            }
+            PlateSolid hanging = b.plates[j];
+            hanging.toModel = HangingPose(b.plates[j].toModel, glm::vec2(n.at[0], n.at[1]), centroid);
+            level.coverHang[j].push_back(coverOf(hanging, j));
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Ray against a convex prism: whether it enters the solid beyond `minT`.
+bool RayHitsPlate(const PlateSolid& plate, const glm::vec3& origin, const glm::vec3& dir) {
+    const glm::mat4 inv = glm::inverse(plate.toModel);
+    const glm::vec3 o = glm::vec3(inv * glm::vec4(origin, 1.0f));
+    const glm::vec3 d = glm::vec3(inv * glm::vec4(dir, 0.0f));
+    const float half = plate.thickness * 0.5f;
+    for (const auto& part : plate.parts) {
+        float t0 = 1e-3f, t1 = 100.0f;
+        auto clip = [&](float num, float den) {  // keeps num + den * t >= 0
+            if (std::abs(den) < 1e-9f) return num >= 0.0f;
+            const float t = -num / den;
+            if (den > 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+            return t0 <= t1;
+        };
+        bool ok = clip(o.z + half, d.z) && clip(half - o.z, -d.z);
+        for (std::size_t i = 0; ok && i < part.size(); ++i) {
+            const glm::vec2 a = part[i], c = part[(i + 1) % part.size()];
+            const glm::vec2 e = c - a;
+            // inside when cross(e, p - a) >= 0
+            const float num = e.x * (o.y - a.y) - e.y * (o.x - a.x);
+            const float den = e.x * d.y - e.y * d.x;
+            ok = clip(num, den);
+        }
+        if (ok && t0 <= t1) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Visible(const Built& b, int nail) {
+    const auto n = static_cast<std::size_t>(nail);
+    const int own = b.level.nails[n].item;
+    const glm::vec3 normal = -glm::vec3(b.plates[static_cast<std::size_t>(own)].toModel[2]);  // front face
+    const float tilt = glm::radians(20.0f);
+    for (int k = 0; k < 16; ++k) {
+        const float turn = glm::radians(22.5f * static_cast<float>(k));
+        const glm::vec3 toViewer(std::sin(turn) * std::cos(tilt), std::sin(tilt), -std::cos(turn) * std::cos(tilt));
+        if (glm::dot(toViewer, normal) < 0.2f) continue;
+        bool blocked = false;
+        for (std::size_t j = 0; j < b.plates.size() && !blocked; ++j) {
+            if (static_cast<int>(j) == own || b.level.coverRest[j].test(n)) continue;
+            blocked = RayHitsPlate(b.plates[j], b.heads[n], toViewer);
+        }
+        if (!blocked) return true;
+    }
+    return false;
+}
+
+}  // namespace levelgen

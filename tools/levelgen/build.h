@@ -1,0 +1,39 @@
+#pragma once
+
+// From a level source to what the rules and the checks need: plate solids, head points and
+// the settled model's level with its cover sets.
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "puzzle/model/cover.h"
+#include "puzzle/model/level.h"
+#include "tools/levelgen/source.h"
+
+namespace levelgen {
+
+inline constexpr float kPitch = 0.30f;      // layer pitch, centre to centre
+inline constexpr float kHeadLift = 0.10f;   // head point above its plate's front face
+inline constexpr float kHeadRadius = 1.0f / 3.0f;
+inline constexpr int kDefaultSpareSlots = 4;
+
+struct Built {
+    Orvane::model::Level level;
+    std::vector<Orvane::model::PlateSolid> plates;  // per item, resting
+    std::vector<glm::vec3> heads;                   // per nail, model space
+    std::vector<int> firstNail;                     // per item: its first nail's index
+};
+
+glm::mat4 ItemPose(const SrcItem& item);
+glm::vec3 HeadPoint(const SrcItem& item, const SrcNail& nail);
+std::vector<glm::vec2> Outline(const SrcItem& item);
+
+// Fills the level (row fields, items, nails, ropes) and its cover sets; false with a reason
+// when the source refers to what it does not hold.
+bool Build(const Source& source, Built& out, std::string* error);
+
+// Whether the nail is seen from some turn once the plates covering it are gone.
+bool Visible(const Built& built, int nail);
+
+}  // namespace levelgen
