@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/desktop/input_mapper.h"
+#include "app/preview/page_preview.h"
 #include "app/showcase/showcase.h"
 #include "data/startup/startup_registration.h"
 #include "engine/core/log.h"
@@ -40,6 +41,8 @@ struct Options {
     bool blur = false;
     bool showcase = false;  // the art showcase instead of the game
     std::filesystem::path dataDir;
+    std::string page;   // a game page template in place of the showcase page
+    int language = 2;   // its labels' language
 };
 
 bool ParseSize(std::string_view text, int& w, int& h) {
@@ -81,12 +84,21 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return false;
             }
             o.frames = *n;
+        } else if (arg == "--page" && hasValue) {
+            o.page = argv[++i];
+        } else if (arg == "--language" && hasValue) {
+            auto n = eng::number::ParseInt(argv[++i]);
+            if (!n || *n < 0 || *n > 3) {
+                std::fprintf(stderr, "game_desktop: --language takes 0 to 3\n");
+                return false;
+            }
+            o.language = *n;
         } else if (arg == "--screenshot" && hasValue) {
             o.screenshot = argv[++i];
         } else {
             std::fprintf(stderr,
                          "usage: game_desktop [--size WxH] [--frames N] [--screenshot FILE.png] [--data DIR] [--log]"
-                         " [--showcase [--blur]]\n");
+                         " [--showcase [--blur]] [--page ADDRESS [--language 0-3]]\n");
             return false;
         }
     }
@@ -159,7 +171,15 @@ int main(int argc, char** argv) {
     SDL_StopTextInput();
 
     eng::render::SetBackend(eng::render::MakeGlBackend());
-    if (o.showcase) {
+    if (!o.page.empty()) {
+        // one game page over the showcase scene, for looking at a page's layout in each language
+        showcase::RegisterAll();
+        showcase::BuildLevelScene();
+        preview::RegisterGamePages();
+        preview::SetLanguage(o.language);
+        std::string error;
+        if (preview::BuildGamePage(o.page, &error) == nullptr) std::fprintf(stderr, "game_desktop: %s\n", error.c_str());
+    } else if (o.showcase) {
         showcase::RegisterAll();
         showcase::BuildLevelScene();
         std::string error;

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Orvane {
+
+class LevelManager;
+
+// What the in-game pages need from subsystems that are filled in at start-up:
+// the inventory, the SDK's banner, the shop's no-ads flag and the level flow.
+// Each unset entry logs once that it is not connected and answers a neutral value.
+struct GamePageServices {
+    std::function<LevelManager*()> levelDriver;
+    std::function<int(int itemId)> getItemCount;
+    // Subtracts when enough are held; false and no change otherwise.
+    std::function<bool(int itemId, int num, std::string scene)> useItem;
+    std::function<void(int itemId, int num, std::string scene)> addItem;
+    // The total amount of the item ever added.
+    std::function<int(int itemId)> getItemUseCount;
+    std::function<void(std::function<void()> success, std::function<void(std::string)> fail)> showBanner;
+    std::function<void()> hideBanner;
+    std::function<bool()> isNotAD;
+    // The banner schedule [start, interval] of the level kind in play.
+    std::function<std::vector<int>()> bannerInfo;
+    // The level number of the level kind in play.
+    std::function<int()> levelIdFromLevelType;
+    std::function<std::string()> gamePageTitle;
+    std::function<bool()> isGuiding;
+    // Revive and fail pages.
+    std::function<void(std::string buttonId, std::function<void()> success)> showReward;
+    std::function<bool()> isBuildLevel;
+    std::function<bool()> isNormalLevel;
+    std::function<int()> levelId;
+    // Counts one revive offer in the level record and answers the new count.
+    std::function<int()> addReviveCount;
+    std::function<void(int levelId)> addReviewAdCount;
+    std::function<bool(int guideType)> isShowGuide;
+    std::function<void(int guideType)> showGuide;
+    std::function<bool()> hasPurchasedAnyItem;
+    std::function<bool()> isWinningStreakUnlocked;
+    std::function<int()> winningStreakLv;
+    std::function<bool()> streakInActivity;
+    std::function<std::string()> streakProgressValStr;
+    std::function<void(bool isFailSign)> updateStreakFailSign;
+    std::function<void(std::string name, std::vector<std::pair<std::string, int>> properties)> trackEvent;
+    // Fail pages' loss rule.
+    std::function<void()> showInterstitial;
+    std::function<void(int amount)> addInverTask;
+    // Opens the no-ads offer; closeAction runs when the offer is closed without buying.
+    std::function<void(std::function<void()> closeAction)> openNoAdsOffer;
+    std::function<void()> share;
+};
+
+GamePageServices& PageServices();
+void SetGamePageServices(GamePageServices services);
+
+// Calls through the seams, logging an unset one once per run.
+namespace page_seam {
+LevelManager* LevelDriver();
+int GetItemCount(int itemId);
+bool UseItem(int itemId, int num, const std::string& scene = "");
+void AddItem(int itemId, int num, const std::string& scene);
+int GetItemUseCount(int itemId);
+void ShowBanner(std::function<void()> success, std::function<void(std::string)> fail);
+void HideBanner();
+bool IsNotAD();
+std::vector<int> BannerInfo();
+int LevelIdFromLevelType();
+std::string GamePageTitle();
+bool IsGuiding();
+void ShowReward(const std::string& buttonId, std::function<void()> success);
+bool IsBuildLevel();
+bool IsNormalLevel();
+int LevelId();
+int AddReviveCount();
+void AddReviewAdCount(int levelId);
+bool IsShowGuide(int guideType);
+void ShowGuide(int guideType);
+bool HasPurchasedAnyItem();
+bool IsWinningStreakUnlocked();
+int WinningStreakLv();
+bool StreakInActivity();
+std::string StreakProgressValStr();
+void UpdateStreakFailSign(bool isFailSign);
+void ShowInterstitial();
+void AddInverTask(int amount);
+void OpenNoAdsOffer(std::function<void()> closeAction);
+void Share();
+void TrackEvent(const std::string& name, std::vector<std::pair<std::string, int>> properties = {});
+}  // namespace page_seam
+
+}  // namespace Orvane

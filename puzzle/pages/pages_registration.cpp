@@ -1,0 +1,33 @@
+#include "puzzle/pages/pages_registration.h"
+
+#include "engine/scene/component_registry.h"
+#include "engine/template/fields.h"
+#include "puzzle/pages/prop_item.h"
+#include "puzzle/pages/ui_game_fail_page.h"
+#include "puzzle/pages/ui_game_page.h"
+#include "puzzle/pages/ui_game_pause_page.h"
+#include "puzzle/pages/ui_game_prop_page.h"
+#include "puzzle/pages/ui_game_revive_page.h"
+
+namespace Orvane {
+
+void RegisterGamePageComponents() {
+    using eng::ComponentRegistry;
+    ComponentRegistry::Register<UIGamePage>("UIGamePage");
+    ComponentRegistry::Register<UIGamePausePage>("UIGamePausePage");
+    ComponentRegistry::Register<UIGameRevivePage>("UIGameRevivePage");
+    ComponentRegistry::Register<UIGameFailPage>("UIGameFailPage");
+    ComponentRegistry::Register<UIGameFailPage_WinningStreak>("UIGameFailPage_WinningStreak");
+    ComponentRegistry::Register<UIGamePropPage>("UIGamePropPage");
+    ComponentRegistry::Register<PropItem>("PropItem");
+    ENG_TEMPLATE_FIELD(PropItem, propType);
+    ComponentRegistry::Register<TitleLevel>("TitleLevel");
+    ENG_TEMPLATE_FIELD(TitleLevel, diffSps);
+    ENG_TEMPLATE_FIELD(TitleLevel, img);
+    ComponentRegistry::Register<MatchLockItem>("MatchLockItem");
+    ENG_TEMPLATE_FIELD(MatchLockItem, type);
+    ComponentRegistry::Register<GameBottomPropTips>("GameBottomPropTips");
+    ENG_TEMPLATE_FIELD(GameBottomPropTips, propType);
+}
+
+}  // namespace Orvane

@@ -1,0 +1,676 @@
+#include "puzzle/pages/ui_game_page.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/config/global_config.h"
+#include "data/config/level_rows.h"
+#include "data/config/tesk_config.h"
+#include "engine/testing/app_fixture.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+#include "framework/lang/language_components.h"
+#include "framework/ui/page_test_world.h"
+#include "engine/scene/component_registry.h"
+#include "framework/lang/language_manager.h"
+#include "framework/ui/ui_manager.h"
+#include "framework/widgets/widget_registration.h"
+#include "puzzle/level/level_driver_builder.h"
+#include "puzzle/level/level_manager.h"
+#include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/level_schedule.h"
+#include "puzzle/pages/level_exit_type.h"
+#include "puzzle/pages/pages_registration.h"
+#include "puzzle/pages/ui_game_fail_page.h"
+#include "puzzle/pages/ui_game_pause_page.h"
+#include "puzzle/pages/ui_game_prop_page.h"
+#include "puzzle/pages/ui_game_revive_page.h"
+#include "puzzle/state/level_global.h"
+
+namespace Orvane {
+namespace {
+
+using Ev = GameGlobalEventConfig;
+constexpr int kGamePage = 2;
+constexpr const char* kTemplate = "Assets/Adr/Template/UI/Game/UIGamePage.template";
+constexpr const char* kPauseTemplate = "Assets/Adr/Template/UI/Game/UIGamePausePage.template";
+constexpr int kPausePage = 2000;
+constexpr const char* kReviveTemplate = "Assets/Adr/Template/UI/Game/UIGameRevivePage.template";
+constexpr int kRevivePage = 2003;
+
+std::string ReadAsset(const std::string& address) {
+    const char* root = std::getenv("GAME_ASSET_ROOT");
+    std::ifstream in(std::string(root ? root : "assets") + "/" + address.substr(std::string("Assets/").size()));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(LevelScheduleTest, BannerAndWinSchedulesNeverDivideByAZeroInterval) {
+    struct Case {
+        std::vector<int> schedule;
+        std::vector<int> due, notDue;
+    };
+    const Case banner[] = {
+        {{10, 3}, {11, 14, 17}, {9, 10, 12, 13}},
+        {{10, 0}, {11}, {10, 12, 13, 100}},
+        {{10, -1}, {11, 12, 50}, {10, 3}},
+        {{10}, {}, {10, 11}},
+        {{10, -5}, {}, {11, 16}},
+    };
+    for (const Case& c : banner) {
+        for (int l : c.due) EXPECT_TRUE(IsBannerDue(l, c.schedule)) << l;
+        for (int l : c.notDue) EXPECT_FALSE(IsBannerDue(l, c.schedule)) << l;
+    }
+    const Case win[] = {
+        {{4, 2}, {4, 6, 8}, {3, 5, 7}},
+        {{4, 0}, {4}, {3, 5, 6, 40}},
+        {{4, -1}, {4, 5, 9}, {3}},
+        {{}, {}, {4}},
+    };
+    for (const Case& c : win) {
+        for (int l : c.due) EXPECT_TRUE(IsLevelScheduleDue(l, c.schedule)) << l;
+        for (int l : c.notDue) EXPECT_FALSE(IsLevelScheduleDue(l, c.schedule)) << l;
+    }
+}
+
+class TitleLevelTest : public eng::testing::AppFixture {};
+
+TEST_F(TitleLevelTest, ADifficultyOutsideTheSpriteListKeepsTheSprite) {
+    auto* go = eng::GameObject::CreateWith<eng::ui::RectTransform>("Title");
+    auto* img = go->AddComponent<eng::ui::Image>();
+    auto* title = go->AddComponent<TitleLevel>();
+    title->img = img;
+    title->diffSps = {"Common/star_empty", "Common/star_full"};
+    GameConfig::Game_LevelCfg row;
+    for (int difficult : {-1, 2, 7}) {
+        img->SetSpriteName("Common/ribbon");
+        row.difficult = difficult;
+        title->Apply(&row);
+        EXPECT_EQ(img->SpriteName(), "Common/ribbon") << difficult;
+    }
+    row.difficult = 1;
+    title->Apply(&row);
+    EXPECT_EQ(img->SpriteName(), "Common/star_full");
+}
+
+class GamePageTest : public eng::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        installed_ = InstallFixtureLevels(FixtureLevels());
+        GlobalConfig::DefaultSpareSlotNum() = 5;
+        GlobalConfig::MaxSpareSlotNum() = 7;
+        ASSERT_TRUE(Boot([this] { mgr_ = BuildLevelDriver(); }));
+        world.Build();
+        RegisterWidgetComponents();
+        RegisterLanguageComponents();
+        RegisterGamePageComponents();
+        world.WriteFile(kTemplate, ReadAsset(kTemplate));
+        world.WriteFile(kPauseTemplate, ReadAsset(kPauseTemplate));
+        world.WriteFile(kReviveTemplate, ReadAsset(kReviveTemplate));
+        GamePageServices s;
+        s.levelDriver = [this] { return mgr_; };
+        s.getItemCount = [this](int id) { return items_[id]; };
+        s.useItem = [this](int id, int n, const std::string& scene) {
+            scenes_.push_back("use " + std::to_string(id) + " " + scene);
+            if (items_[id] < n) return false;
+            items_[id] -= n;
+            PubSubManager::instance().Publish(Ev::EventID_Item_UpdateNum, id);
+            return true;
+        };
+        s.addItem = [this](int id, int n, const std::string& scene) {
+            scenes_.push_back("add " + std::to_string(id) + " " + scene);
+            items_[id] += n;
+            PubSubManager::instance().Publish(Ev::EventID_Item_UpdateNum, id);
+        };
+        s.getItemUseCount = [this](int id) { return items_[id]; };
+        s.bannerInfo = [this] { return banner_; };
+        s.levelIdFromLevelType = [] { return LevelGlobal::Level(); };
+        s.isNotAD = [] { return false; };
+        s.showBanner = [this](std::function<void()> ok, std::function<void(std::string)>) { bannerOk_ = ok; };
+        s.hideBanner = [] {};
+        s.gamePageTitle = [] { return std::string("Level 1"); };
+        SetGamePageServices(s);
+        PubSubManager::instance().Register(Ev::EventId_Loading_SetProgress, 515151,
+                                           PayloadHandler([this](const std::any&) { ++progressOnes_; }, this, 1));
+        LevelManager::SetLevelToPlay(1, LevelType::Normal);
+        mgr_->LoadLevel(0);
+        UIManager::instance().PushView(kGamePage);
+        ASSERT_TRUE(StepUntil([] { return UIManager::instance().IsShowView(kGamePage); }, 20));
+        page_ = dynamic_cast<UIGamePage*>(UIManager::instance().GetUI(kGamePage));
+        ASSERT_NE(page_, nullptr);
+        StepFrames(3);
+    }
+    PropItem* Prop(PropType type) {
+        for (PropItem* p : page_->PropItems())
+            if (p->propType == type) return p;
+        return nullptr;
+    }
+    void SetCount(int item, int n) {
+        items_[item] = n;
+        PubSubManager::instance().Publish(Ev::EventID_Item_UpdateNum, item);
+        StepFrames(1);
+    }
+    eng::GameObject* Child(PropItem* p, const char* name) { return p->GetGameObject()->FindChild(name); }
+
+    testing::PageWorld world;
+    std::shared_ptr<void> installed_;
+    LevelManager* mgr_ = nullptr;
+    UIGamePage* page_ = nullptr;
+    std::map<int, int> items_;
+    std::vector<std::string> scenes_;
+    std::vector<int> banner_;
+    std::function<void()> bannerOk_;
+    int progressOnes_ = 0;
+};
+
+TEST_F(GamePageTest, TheTemplateGivesEveryPathThePageLooksUp) {
+    EXPECT_EQ(page_->PropItems().size(), 3u);
+    EXPECT_EQ(page_->MatchLockItems().size(), 4u);
+    EXPECT_NE(page_->BottomRect(), nullptr);
+    EXPECT_NE(page_->TitleText(), nullptr);
+    EXPECT_NE(page_->BottomText(), nullptr);
+    ASSERT_NE(page_->BottomPropTips(), nullptr);
+    EXPECT_FALSE(page_->BottomPropTips()->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(page_->TitleText()->GetText(), "Level 1");
+    EXPECT_EQ(progressOnes_, 1);
+}
+
+TEST_F(GamePageTest, PropButtonsFollowTheInventoryAndTheFreeList) {
+    PropItem* slot = Prop(PropType::AddSpareSlot);
+    PropItem* hammer = Prop(PropType::BreakItem);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(hammer, nullptr);
+    SetCount(6, 2);
+    EXPECT_EQ(slot->State(), PropItem::kStateOwned);
+    EXPECT_TRUE(Child(slot, "Num")->ActiveSelf());
+    EXPECT_EQ(Child(slot, "Num/Text")->GetComponent<eng::ui::Text>()->GetText(), "2");
+    EXPECT_FALSE(Child(slot, "Add")->ActiveSelf());
+
+    items_[7] = 3;  // changed without a message: only its own message refreshes the hammer
+    SetCount(6, 0);
+    EXPECT_EQ(slot->State(), PropItem::kStateNone);
+    EXPECT_TRUE(Child(slot, "Add")->ActiveSelf());
+    EXPECT_EQ(hammer->State(), PropItem::kStateNone);
+    SetCount(7, 3);
+    EXPECT_EQ(hammer->State(), PropItem::kStateOwned);
+
+    hammer->SetFree();
+    hammer->SetFree();
+    EXPECT_EQ(PropItem::FreePropList().size(), 1u);
+    EXPECT_EQ(hammer->State(), PropItem::kStateFree);
+    EXPECT_TRUE(Child(hammer, "Bg2")->ActiveSelf());
+    EXPECT_FALSE(Child(hammer, "Bg")->ActiveSelf());
+    EXPECT_TRUE(Child(hammer, "Clock")->ActiveSelf());
+}
+
+TEST_F(GamePageTest, AnAddSlotPropIsPaidOnceAfterItWorkedAndASecondRequestMeanwhileIsIgnored) {
+    SetCount(6, 2);
+    const int remainBefore = mgr_->GetSpareObjRemain();
+    Prop(PropType::AddSpareSlot)->OnBtnClick();
+    StepFrames(1);
+    EXPECT_TRUE(LevelGlobal::IsPropUseing());
+    int secondPaid = 0;
+    PubSubManager::instance().Publish(Ev::EventId_Game_UseProp,
+                                      PropUseInfo{PropType::AddSpareSlot, [&] { ++secondPaid; }});
+    StepFrames(20);
+    EXPECT_EQ(items_[6], 2) << "not paid before the prop has worked";
+    StepFrames(80);
+    EXPECT_FALSE(LevelGlobal::IsPropUseing());
+    EXPECT_EQ(items_[6], 1);
+    EXPECT_EQ(secondPaid, 0);
+    EXPECT_EQ(mgr_->GetSpareObjRemain(), remainBefore + 1);
+    EXPECT_FLOAT_EQ(page_->BottomRect()->AnchoredPosition().y, 0.0f);
+}
+
+TEST_F(GamePageTest, ACancelledHammerIsNotPaidAndAHitPaysOnce) {
+    SetCount(7, 1);
+    Prop(PropType::BreakItem)->OnBtnClick();
+    StepFrames(2);
+    EXPECT_TRUE(mgr_->IsBreakItem());
+    ASSERT_TRUE(page_->BottomPropTips()->GetGameObject()->ActiveSelf());
+    page_->BottomPropTips()->OnBtnClick();
+    StepFrames(40);
+    EXPECT_FALSE(mgr_->IsBreakItem());
+    EXPECT_FALSE(LevelGlobal::IsPropUseing());
+    EXPECT_FALSE(page_->BottomPropTips()->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(items_[7], 1);
+    EXPECT_FLOAT_EQ(page_->BottomRect()->AnchoredPosition().y, 0.0f);
+
+    Prop(PropType::BreakItem)->OnBtnClick();
+    StepFrames(2);
+    PubSubManager::instance().Publish(Ev::EventId_Game_UsePropBreakItem);
+    PubSubManager::instance().Publish(Ev::EventId_Game_UsePropBreakItem);
+    StepFrames(2);
+    EXPECT_EQ(items_[7], 0);
+    EXPECT_FALSE(page_->BottomPropTips()->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(GamePageTest, AFreePropThatIsAlsoOwnedIsNotChargedToTheInventory) {
+    SetCount(6, 2);
+    Prop(PropType::AddSpareSlot)->SetFree();
+    Prop(PropType::AddSpareSlot)->OnBtnClick();
+    StepFrames(80);
+    EXPECT_EQ(items_[6], 2);
+    EXPECT_TRUE(PropItem::FreePropList().empty());
+    EXPECT_EQ(Prop(PropType::AddSpareSlot)->State(), PropItem::kStateOwned);
+}
+
+TEST_F(GamePageTest, TheMagnetOverAnEmptySpareRowIsRefusedAndNotPaid) {
+    ASSERT_EQ(mgr_->GetSpareObjNum(), 0);
+    int paid = 0;
+    PubSubManager::instance().Publish(Ev::EventId_Game_UseProp, PropUseInfo{PropType::ClearNail, [&] { ++paid; }});
+    StepFrames(80);
+    EXPECT_EQ(paid, 0);
+    EXPECT_FALSE(LevelGlobal::IsPropUseing());
+}
+
+TEST_F(GamePageTest, ALateBannerSuccessAfterTheBannerWasHiddenKeepsTheDefaultLayout) {
+    banner_ = {0, -1};
+    page_->CheckIsShowBanner();
+    ASSERT_TRUE(bannerOk_);
+    auto late = bannerOk_;
+    page_->Close();
+    StepFrames(1);
+    late();
+    EXPECT_FALSE(page_->IsBannerLayout());
+
+    UIManager::instance().PushView(kGamePage);
+    StepFrames(2);
+    ASSERT_TRUE(bannerOk_);
+    bannerOk_();
+    EXPECT_TRUE(page_->IsBannerLayout());
+    EXPECT_FLOAT_EQ(page_->BottomRect()->SizeDelta().y, 330.0f);
+    EXPECT_EQ(progressOnes_, 1) << "the start-up bar hears 1.0 once a run";
+}
+
+TEST_F(GamePageTest, LockOverlaysArePlacedAndARevivedPositionHidesItsOwnAndUnlocksTheBox) {
+    int unlocked = -1;
+    PubSubManager::instance().Register(Ev::EventId_Game_SetMatchObjUnlock, 616161,
+                                       PayloadHandler([&](const std::any& p) { unlocked = std::any_cast<int>(p); },
+                                                      this, 2));
+    // the driver locked positions 2 and 3 when the level was set up; two more
+    // messages than overlays are ignored
+    for (int id : {0, 1, 0})
+        PubSubManager::instance().Publish(Ev::EventId_Game_SetMatchObjLock,
+                                          std::vector<std::any>{id, glm::vec3(0.0f)});
+    StepFrames(1);
+    MatchLockItem* first = page_->MatchLockItems()[0];
+    MatchLockItem* second = page_->MatchLockItems()[1];
+    EXPECT_TRUE(first->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(first->lockId(), 2);
+    EXPECT_EQ(second->lockId(), 3);
+    EXPECT_EQ(page_->MatchLockItems()[2]->lockId(), 0);
+    EXPECT_EQ(page_->MatchLockItems()[3]->lockId(), 1);
+    PubSubManager::instance().Publish(Ev::EventId_Game_ReviveSetMatchObjUnlock, 3);
+    StepFrames(2);
+    EXPECT_FALSE(second->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(first->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(unlocked, 3);
+}
+
+class PausePageTest : public GamePageTest {
+protected:
+    void SetUp() override {
+        GamePageTest::SetUp();
+        for (const char* msg : {Ev::EventId_Game_LevelPause, Ev::EventId_Game_LevelFail, Ev::EventId_Game_LevelRestart,
+                                Ev::EventId_Game_LevelExit}) {
+            std::string id = msg;
+            PubSubManager::instance().Register(msg, 717171, PayloadHandler([this, id](const std::any& p) {
+                                                   heard_.push_back({id, p});
+                                               }, this, std::hash<std::string>{}(id)));
+        }
+    }
+    UIGamePausePage* OpenPause() {
+        page_->OnPauseBtnClick();
+        if (!StepUntil([] { return UIManager::instance().IsShowView(kPausePage); }, 20)) return nullptr;
+        StepFrames(1);
+        return dynamic_cast<UIGamePausePage*>(UIManager::instance().GetUI(kPausePage));
+    }
+    std::vector<std::pair<std::string, std::any>> heard_;
+};
+
+TEST_F(PausePageTest, RestartReleasesThePauseThenBooksARestartLossThenRestarts) {
+    UIGamePausePage* pause = OpenPause();
+    ASSERT_NE(pause, nullptr);
+    ASSERT_EQ(heard_.size(), 1u);
+    EXPECT_TRUE(std::any_cast<bool>(heard_[0].second));
+    heard_.clear();
+    pause->OnRestartBtnClick();
+    StepFrames(2);
+    ASSERT_GE(heard_.size(), 3u);
+    EXPECT_EQ(heard_[0].first, Ev::EventId_Game_LevelPause);
+    EXPECT_FALSE(std::any_cast<bool>(heard_[0].second));
+    EXPECT_EQ(heard_[1].first, Ev::EventId_Game_LevelFail);
+    EXPECT_EQ(std::any_cast<FailType>(heard_[1].second), FailType::Restart);
+    EXPECT_EQ(heard_[2].first, Ev::EventId_Game_LevelRestart);
+    EXPECT_FALSE(UIManager::instance().IsShowView(kPausePage));
+}
+
+TEST_F(PausePageTest, BackBooksAPlainLossAndLeavesWithExitTypeExit) {
+    UIGamePausePage* pause = OpenPause();
+    ASSERT_NE(pause, nullptr);
+    heard_.clear();
+    pause->OnBackBtnClick();
+    StepFrames(2);
+    ASSERT_EQ(heard_.size(), 3u);
+    EXPECT_EQ(std::any_cast<FailType>(heard_[1].second), FailType::None);
+    EXPECT_EQ(heard_[2].first, Ev::EventId_Game_LevelExit);
+    EXPECT_EQ(std::any_cast<LevelExitType>(heard_[2].second), LevelExitType::Exit);
+}
+
+TEST_F(PausePageTest, ThePauseButtonDoesNothingWhileAPropIsInUse) {
+    LevelGlobal::IsPropUseing() = true;
+    page_->OnPauseBtnClick();
+    StepFrames(10);
+    EXPECT_FALSE(UIManager::instance().IsShowView(kPausePage));
+    EXPECT_TRUE(heard_.empty());
+}
+
+// Stands in for the fail pages: keeps the payload it was opened with.
+class FailPageStandIn : public UIBase {
+public:
+    void InitView() override {
+        UIBase::InitView();
+        if (const auto* vo = std::any_cast<std::shared_ptr<UIGameFailPageVo>>(&Data())) Last() = *vo;
+    }
+    static std::shared_ptr<UIGameFailPageVo>& Last() {
+        static std::shared_ptr<UIGameFailPageVo> last;
+        return last;
+    }
+};
+
+class RevivePageTest : public PausePageTest {
+protected:
+    void SetUp() override {
+        PausePageTest::SetUp();
+        FailPageStandIn::Last() = nullptr;
+        eng::ComponentRegistry::Register<FailPageStandIn>("UIGameFailPage");
+        eng::ComponentRegistry::Register<FailPageStandIn>("UIGameFailPage_WinningStreak");
+        world.WritePage(2002);
+        world.WritePage(2008);
+        auto& s = PageServices();
+        s.addReviveCount = [this] { return ++reviveCount_; };
+        s.isShowGuide = [this](int type) { return type == 8 && !adCardGuideDone_; };
+        s.showGuide = [this](int type) { guidesShown_.push_back(type); };
+        s.showReward = [this](const std::string& id, std::function<void()> ok) {
+            adButton_ = id;
+            adOk_ = std::move(ok);
+        };
+        s.isNormalLevel = [] { return true; };
+        s.levelId = [] { return 7; };
+        s.addReviewAdCount = [this](int level) { adRevivesOn_.push_back(level); };
+        s.hasPurchasedAnyItem = [this] { return paid_; };
+        s.isWinningStreakUnlocked = [this] { return streakUnlocked_; };
+        s.winningStreakLv = [] { return 2; };
+    }
+    UIGameRevivePage* OpenRevive(ReviveType revive, FailType fail = FailType::Fail) {
+        auto vo = std::make_shared<UIGameRevivePageVo>();
+        vo->reviveType = revive;
+        vo->failType = fail;
+        UIManager::instance().PushView(kRevivePage, vo);
+        if (!StepUntil([] { return UIManager::instance().IsShowView(kRevivePage); }, 20)) return nullptr;
+        StepFrames(1);
+        heard_.clear();
+        return dynamic_cast<UIGameRevivePage*>(UIManager::instance().GetUI(kRevivePage));
+    }
+    void HearRevives() {
+        PubSubManager::instance().Register(Ev::EventId_Game_LevelRevived, 818181,
+                                           PayloadHandler([this](const std::any& p) {
+                                               heard_.push_back({Ev::EventId_Game_LevelRevived, p});
+                                           }, this, 3));
+    }
+    int Revived() {
+        int n = 0;
+        for (auto& [id, p] : heard_) n += id == Ev::EventId_Game_LevelRevived;
+        return n;
+    }
+    int reviveCount_ = 0;
+    bool adCardGuideDone_ = false, paid_ = false, streakUnlocked_ = false;
+    std::vector<int> guidesShown_, adRevivesOn_;
+    std::string adButton_;
+    std::function<void()> adOk_;
+};
+
+TEST_F(RevivePageTest, ACardRevivesWhenHeldAndOpensTheShopOtherwise) {
+    HearRevives();
+    UIGameRevivePage* page = OpenRevive(ReviveType::UnlockMatchObj);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetGameObject()->FindChild("Panel/Bg/Desc")->GetComponent<eng::ui::Text>()->GetText(),
+              LanguageManager::GetLanguageTxt(7032));
+    page->OnAdCardBtnClick();
+    StepFrames(2);
+    EXPECT_EQ(Revived(), 0);
+    EXPECT_TRUE(UIManager::instance().IsShowView(kRevivePage)) << "stays open over the shop";
+    items_[3] = 1;
+    page->OnAdCardBtnClick();
+    StepFrames(2);
+    ASSERT_EQ(Revived(), 1);
+    EXPECT_EQ(std::any_cast<ReviveType>(heard_.back().second), ReviveType::UnlockMatchObj);
+    EXPECT_EQ(items_[3], 0);
+    EXPECT_FALSE(UIManager::instance().IsShowView(kRevivePage));
+}
+
+TEST_F(RevivePageTest, AnAdvertisementRevivesOnlyWhenWatchedAndCountsTheAdRevive) {
+    HearRevives();
+    UIGameRevivePage* page = OpenRevive(ReviveType::ClearNail);
+    ASSERT_NE(page, nullptr);
+    page->OnAdBtnClick();
+    StepFrames(2);
+    EXPECT_EQ(adButton_, "Ad_reborn");
+    EXPECT_EQ(Revived(), 0) << "nothing until the advertisement was watched";
+    ASSERT_TRUE(adOk_);
+    adOk_();
+    StepFrames(2);
+    ASSERT_EQ(Revived(), 1);
+    EXPECT_EQ(std::any_cast<ReviveType>(heard_.back().second), ReviveType::ClearNail);
+    EXPECT_EQ(adRevivesOn_, std::vector<int>{7});
+    EXPECT_FALSE(UIManager::instance().IsShowView(kRevivePage));
+}
+
+TEST_F(RevivePageTest, DecliningBooksTheLossAndOpensTheStreakFailPageWithTheStreakBeforeTheLoss) {
+    for (bool unlocked : {false, true}) {
+        SCOPED_TRACE(unlocked);
+        streakUnlocked_ = unlocked;
+        FailPageStandIn::Last() = nullptr;
+        UIGameRevivePage* page = OpenRevive(ReviveType::UnlockMatchObj, FailType::Fail);
+        ASSERT_NE(page, nullptr);
+        page->OnCloseBtnClick();
+        StepUntil([unlocked] { return UIManager::instance().IsShowView(unlocked ? 2008 : 2002); }, 20);
+        ASSERT_EQ(heard_.size(), 1u);
+        EXPECT_EQ(heard_[0].first, Ev::EventId_Game_LevelFail);
+        EXPECT_EQ(std::any_cast<FailType>(heard_[0].second), FailType::Fail);
+        ASSERT_NE(FailPageStandIn::Last(), nullptr);
+        EXPECT_EQ(FailPageStandIn::Last()->failType, FailType::Fail);
+        EXPECT_EQ(FailPageStandIn::Last()->lastWinningStreakLv, unlocked ? 2 : 0);
+        EXPECT_FALSE(UIManager::instance().IsShowView(kRevivePage));
+    }
+}
+
+TEST_F(RevivePageTest, TheFirstOfferStartsTheCardTutorialAndANeverPayingPlayerSeesTheCardFirst) {
+    UIGameRevivePage* page = OpenRevive(ReviveType::UnlockMatchObj);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(guidesShown_, std::vector<int>{8});
+    EXPECT_EQ(page->AdCardTran()->GetSiblingIndex(), 0);
+    paid_ = true;
+    PubSubManager::instance().Publish(Ev::Shop_BuyCharge);
+    StepFrames(1);
+    EXPECT_EQ(page->AdCardTran()->GetSiblingIndex(), 1) << "a purchase meanwhile reorders at once";
+    page->Close();
+    OpenRevive(ReviveType::UnlockMatchObj);
+    EXPECT_EQ(guidesShown_.size(), 1u) << "the second offer starts no tutorial";
+}
+
+class FailRuleTest : public eng::testing::AppFixture {};
+
+TEST_F(FailRuleTest, TheLossRuleCountsExitsFromTheStartLevelOn) {
+    int level = 5, interstitials = 0, offers = 0, closed = 0;
+    std::vector<int> interAt, offerAt;
+    GamePageServices s;
+    s.levelIdFromLevelType = [&] { return level; };
+    s.isNotAD = [] { return false; };
+    s.showInterstitial = [&] { ++interstitials; };
+    s.addInverTask = [](int) {};
+    s.openNoAdsOffer = [&](std::function<void()> close) {
+        ++offers;
+        close();
+    };
+    SetGamePageServices(s);
+    for (int exit = 1; exit <= 14; ++exit) {
+        const int i0 = interstitials, o0 = offers;
+        UIGameFail::CheckInterAD([&] { ++closed; });
+        if (interstitials > i0) interAt.push_back(exit);
+        if (offers > o0) offerAt.push_back(exit);
+    }
+    EXPECT_EQ(interAt, (std::vector<int>{3, 6, 9, 12}));
+    EXPECT_EQ(offerAt, (std::vector<int>{7, 14}));
+    EXPECT_EQ(closed, 14);
+    level = 3;
+    const int inter = UIGameFail::Show_InterCount(), noAds = UIGameFail::Show_NoAdsCount();
+    UIGameFail::CheckInterAD(nullptr);
+    EXPECT_EQ(UIGameFail::Show_InterCount(), inter);
+    EXPECT_EQ(UIGameFail::Show_NoAdsCount(), noAds);
+}
+
+TEST_F(FailRuleTest, ARemotePairShorterThanTwoNumbersNeverQualifies) {
+    TeskConfig::data().INTER_INFO_LOSE = {4};
+    TeskConfig::data().NO_ADS_INFO_LOSE = {};
+    GamePageServices s;
+    s.levelIdFromLevelType = [] { return 50; };
+    s.isNotAD = [] { return false; };
+    SetGamePageServices(s);
+    int closed = 0;
+    for (int i = 0; i < 10; ++i) UIGameFail::CheckInterAD([&] { ++closed; });
+    EXPECT_EQ(closed, 10);
+    EXPECT_EQ(UIGameFail::Show_InterCount(), 0);
+}
+
+class FailPageTest : public PausePageTest {
+protected:
+    UIGameFail* OpenFail(int id, FailType type) {
+        auto vo = std::make_shared<UIGameFailPageVo>();
+        vo->failType = type;
+        const char* address = id == 2002 ? "Assets/Adr/Template/UI/Game/UIGameFailPage.template"
+                                         : "Assets/Adr/Template/UI/Game/UIGameFailPage_WinningStreak.template";
+        world.WriteFile(address, ReadAsset(address));
+        UIManager::instance().PushView(id, vo);
+        if (!StepUntil([id] { return UIManager::instance().IsShowView(id); }, 20)) return nullptr;
+        StepFrames(1);
+        heard_.clear();
+        return dynamic_cast<UIGameFail*>(UIManager::instance().GetUI(id));
+    }
+};
+
+TEST_F(FailPageTest, LeavingANoneLossExitsAndAnyOtherLeavesAsAFail) {
+    struct Case {
+        int page;
+        FailType type;
+        LevelExitType exit;
+    };
+    for (const Case& c : {Case{2002, FailType::None, LevelExitType::Exit}, Case{2002, FailType::Fail, LevelExitType::Fail},
+                          Case{2008, FailType::Restart, LevelExitType::Fail}}) {
+        SCOPED_TRACE(c.page);
+        UIGameFail* page = OpenFail(c.page, c.type);
+        ASSERT_NE(page, nullptr);
+        page->OnBackBtnClick();
+        StepFrames(2);
+        ASSERT_EQ(heard_.size(), 1u);
+        EXPECT_EQ(std::any_cast<LevelExitType>(heard_[0].second), c.exit);
+        EXPECT_FALSE(UIManager::instance().IsShowView(c.page));
+    }
+}
+
+TEST_F(FailPageTest, ThePlainPageShowsTheShareOfBoxesFilled) {
+    LevelGlobal::InitNail(9, 3, {});
+    LevelGlobal::AddCurrentMatchObjNum();
+    auto* page = dynamic_cast<UIGameFailPage*>(OpenFail(2002, FailType::Fail));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->NumText()->GetText(), "33%");
+    page->OnRestartBtnClick();
+    StepFrames(2);
+    ASSERT_EQ(heard_.size(), 1u);
+    EXPECT_EQ(heard_[0].first, Ev::EventId_Game_LevelRestart);
+}
+
+class PropPageTest : public RevivePageTest {
+protected:
+    UIGamePropPage* OpenProp(PropType type, int itemId, std::any param = {}) {
+        const char* address = "Assets/Adr/Template/UI/Game/UIGamePropPage.template";
+        world.WriteFile(address, ReadAsset(address));
+        auto vo = std::make_shared<UIGamePropPageVo>();
+        vo->propType = type;
+        vo->itemId = itemId;
+        vo->param = std::move(param);
+        UIManager::instance().PushView(2006, vo);
+        if (!StepUntil([] { return UIManager::instance().IsShowView(2006); }, 20)) return nullptr;
+        StepFrames(1);
+        scenes_.clear();
+        return dynamic_cast<UIGamePropPage*>(UIManager::instance().GetUI(2006));
+    }
+};
+
+TEST_F(PropPageTest, AHammerBoughtWithACardIsGrantedUsedAndPaidOnlyAfterItsHit) {
+    items_[3] = 1;
+    UIGamePropPage* page = OpenProp(PropType::BreakItem, 7);
+    ASSERT_NE(page, nullptr);
+    page->OnAdCardBtnClick();
+    StepFrames(2);
+    EXPECT_EQ(scenes_, (std::vector<std::string>{"use 3 Prop_2", "add 7 Prop_2"}));
+    EXPECT_TRUE(mgr_->IsBreakItem()) << "the game page armed the hammer";
+    EXPECT_EQ(items_[7], 1);
+    PubSubManager::instance().Publish(Ev::EventId_Game_UsePropBreakItem);
+    StepFrames(2);
+    EXPECT_EQ(items_[7], 0);
+    EXPECT_EQ(scenes_.back(), "use 7 Prop_2");
+    EXPECT_FALSE(UIManager::instance().IsShowView(2006));
+}
+
+TEST_F(PropPageTest, EachPropBoughtByAdvertisementIsUsedAndAnUnlockGrantsNoItem) {
+    items_.clear();
+    UIGamePropPage* page = OpenProp(PropType::AddSpareSlot, 6);
+    ASSERT_NE(page, nullptr);
+    const int remain = mgr_->GetSpareObjRemain();
+    page->OnAdBtnClick();
+    EXPECT_EQ(adButton_, "Ad_prop_1");
+    adOk_();
+    StepFrames(90);
+    EXPECT_EQ(mgr_->GetSpareObjRemain(), remain + 1);
+    EXPECT_EQ(items_[6], 0) << "granted, then paid by its use";
+
+    int unlocked = -1;
+    PubSubManager::instance().Register(Ev::EventId_Game_SetMatchObjUnlock, 919191,
+                                       PayloadHandler([&](const std::any& p) { unlocked = std::any_cast<int>(p); },
+                                                      this, 4));
+    page = OpenProp(PropType::UnlockBox, 501, 2);
+    page->OnAdBtnClick();
+    EXPECT_EQ(adButton_, "Ad_box");
+    adOk_();
+    StepFrames(2);
+    EXPECT_EQ(unlocked, 2);
+    EXPECT_EQ(items_[501], 0);
+    EXPECT_TRUE(scenes_.empty());
+}
+
+TEST_F(PropPageTest, WithoutACardTheShopOpensAndNothingIsGranted) {
+    UIGamePropPage* page = OpenProp(PropType::ClearNail, 8);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->CardGroup()->GetSiblingIndex(), 0);
+    page->OnAdCardBtnClick();
+    StepFrames(2);
+    EXPECT_EQ(items_[8], 0);
+    EXPECT_TRUE(UIManager::instance().IsShowView(2006));
+    paid_ = true;
+    PubSubManager::instance().Publish(Ev::Shop_BuyCharge);
+    StepFrames(1);
+    EXPECT_EQ(page->CardGroup()->GetSiblingIndex(), 1);
+}
+
+}  // namespace
+}  // namespace Orvane

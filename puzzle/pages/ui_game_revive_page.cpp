@@ -1,0 +1,125 @@
+#include "puzzle/pages/ui_game_revive_page.h"
+
+#include <utility>
+
+#include "engine/scene/game_object.h"
+#include "puzzle/pages/child_lookup.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+#include "framework/lang/language_manager.h"
+#include "framework/ui/ui_config.h"
+#include "framework/ui/ui_manager.h"
+#include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/prop_type.h"
+
+namespace Orvane {
+namespace {
+
+using Config = GameGlobalEventConfig;
+
+void SetActive(eng::GameObject* go, bool active) {
+    if (go != nullptr) go->SetActive(active);
+}
+
+}  // namespace
+
+void UIGameRevivePage::InitEvent() {
+    UIBase::InitEvent();
+    eng::GameObject* go = GetGameObject();
+    closeBtn = FindChildComponent<AButton>(go, "Panel/CloseBtn");
+    adBtn = FindChildComponent<AButton>(go, "Panel/Bg/BtnGroup/AdBtn");
+    adCardBtn = FindChildComponent<AButton>(go, "Panel/Bg/BtnGroup/AdCardBtn");
+    panel = FindChildComponent<eng::ui::RectTransform>(go, "Panel");
+    desc = FindChildComponent<eng::ui::Text>(go, "Panel/Bg/Desc");
+    bg2 = go->FindChild("Panel/Bg/MidBg/Bg2");
+    bg3 = go->FindChild("Panel/Bg/MidBg/Bg3");
+    streakInfo = go->FindChild("Panel/Bg/StreakActInfo");
+    streakVal = FindChildComponent<eng::ui::Text>(go, "Panel/Bg/StreakActInfo/Val");
+    if (closeBtn) closeBtn->SetClickCallback([this] { OnCloseBtnClick(); });
+    if (adBtn) adBtn->SetClickCallback([this] { OnAdBtnClick(); });
+    if (adCardBtn) adCardBtn->SetClickCallback([this] { OnAdCardBtnClick(); });
+    PubSubManager::instance().Register(Config::Shop_BuyCharge, *this, PlainHandler(this, &UIGameRevivePage::SortCardButton));
+    SortCardButton();
+}
+
+void UIGameRevivePage::InitView() {
+    UIBase::InitView();
+    const auto* payload = std::any_cast<std::shared_ptr<UIGameRevivePageVo>>(&Data());
+    vo = payload != nullptr && *payload ? *payload : std::make_shared<UIGameRevivePageVo>();
+    const bool isBuild = page_seam::IsBuildLevel();
+    SetActive(bg2.Get(), !isBuild);
+    SetActive(bg3.Get(), isBuild);
+    eng::GameObject* group = isBuild ? bg3.Get() : bg2.Get();
+    if (group != nullptr) {
+        SetActive(group->FindChild("Image"), vo->reviveType == ReviveType::UnlockMatchObj);
+        SetActive(group->FindChild("Image2"), vo->reviveType == ReviveType::ClearNail);
+    }
+    if (desc) desc->SetText(LanguageManager::GetLanguageTxt(vo->reviveType == ReviveType::ClearNail ? 7033 : 7032));
+    const int reviveCount = page_seam::AddReviveCount();
+    SetAdTipActive(false);
+    SortCardButton();
+    if (reviveCount == 1 && page_seam::IsShowGuide(kGuideAdCard)) page_seam::ShowGuide(kGuideAdCard);
+    page_seam::TrackEvent("Revival_Popup_show");
+    const bool streak = !isBuild && page_seam::StreakInActivity();
+    SetActive(streakInfo.Get(), streak);
+    if (streak) {
+        if (streakVal) streakVal->SetText(page_seam::StreakProgressValStr());
+        page_seam::UpdateStreakFailSign(true);
+    }
+    // the bottom gift strip is not built yet: laid out as when it is locked
+    if (panel) panel->SetAnchoredPosition({0.0f, streak ? 200.0f : 0.0f});
+}
+
+void UIGameRevivePage::Close() {
+    UIBase::Close();
+    page_seam::UpdateStreakFailSign(false);
+}
+
+void UIGameRevivePage::SetAdTipActive(bool active) {
+    if (adCardBtn) SetActive(adCardBtn->GetGameObject()->FindChild("GuideTips"), active);
+}
+
+// A player who never paid sees the card first.
+void UIGameRevivePage::SortCardButton() {
+    if (adCardBtn) adCardBtn->GetTransform()->SetSiblingIndex(page_seam::HasPurchasedAnyItem() ? 1 : 0);
+}
+
+void UIGameRevivePage::OnAdBtnClick() {
+    eng::Weak<UIGameRevivePage> self(this);
+    page_seam::ShowReward("Ad_reborn", [self] {
+        if (!self || !self->vo) return;
+        if (page_seam::IsNormalLevel()) page_seam::AddReviewAdCount(page_seam::LevelId());
+        PubSubManager::instance().Publish(Config::EventId_Game_LevelRevived, self->vo->reviveType);
+        self->Close();
+        page_seam::TrackEvent("Revival_Popup_close", {{"close_type", 0}});
+    });
+}
+
+void UIGameRevivePage::OnAdCardBtnClick() {
+    if (!vo) return;
+    if (!page_seam::UseItem(kItemUniversalCard, 1, "Reborn")) {
+        UIManager::instance().PushView(UIConfig::GetId(UIConfig::UIShopPage));
+        return;
+    }
+    PubSubManager::instance().Publish(Config::EventId_Game_LevelRevived, vo->reviveType);
+    Close();
+    page_seam::TrackEvent("Revival_Popup_close", {{"close_type", 1}});
+}
+
+void UIGameRevivePage::OnCloseBtnClick() {
+    if (!vo) return;
+    PubSubManager::instance().Publish(Config::EventId_Game_LevelFail, vo->failType);
+    auto failVo = std::make_shared<UIGameFailPageVo>();
+    failVo->failType = vo->failType;
+    if (page_seam::IsWinningStreakUnlocked()) {
+        // read now, before the queued loss reaches the streak
+        failVo->lastWinningStreakLv = page_seam::WinningStreakLv();
+        UIManager::instance().PushView(UIConfig::GetId(UIConfig::UIGameFailPage_WinningStreak), failVo);
+    } else {
+        UIManager::instance().PushView(UIConfig::GetId(UIConfig::UIGameFailPage), failVo);
+    }
+    page_seam::TrackEvent("Revival_Popup_close", {{"close_type", 2}});
+    Close();
+}
+
+}  // namespace Orvane
