@@ -17,6 +17,9 @@
 #include "engine/net/http.h"
 #include "engine/scene/world.h"
 #include "engine/system/paths.h"
+#include "puzzle/level/level_controller.h"
+#include "puzzle/level/level_manager.h"
+#include "puzzle/level/level_startup.h"
 
 // The headless runner: the game's own start-up, from the first scene to the first page,
 // without a window; then a number of frames of play, and the quit that saves everything.
@@ -72,6 +75,7 @@ int main(int argc, char** argv) {
     sdk.storePath = options.dataDir / "sdk_store.db";
     eng::host::Install(eng::host::MakeDesktopHost(std::move(sdk)));
 
+    Orvane::InstallLevelStartup();
     std::string error;
     if (!Orvane::StartGame(options.dataDir, &error)) {
         std::fprintf(stderr, "game_headless: cannot open the store: %s\n", error.c_str());
@@ -86,6 +90,13 @@ int main(int argc, char** argv) {
     std::puts(fmt::format("start-up: first page after {0} frames", frame).c_str());
     for (int i = 0; i < options.frames; ++i) eng::loop::Step(kFrame);
 
+    if (Orvane::LevelManager* driver = Orvane::LevelController::instance().GetLevelManager()) {
+        std::puts(fmt::format("level: {0} in play, {1} nails", Orvane::LevelManager::PlayLevelId(),
+                              driver->NailObjs().size())
+                      .c_str());
+    } else {
+        std::puts("level: none in play");
+    }
     auto& saves = DataSaveManager::instance();
     auto* player = saves.GetData<PlayerSaveData>();
     eng::SendApplicationQuit();

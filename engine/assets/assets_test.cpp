@@ -487,7 +487,7 @@ TEST_F(AssetsTest, CatalogueOperationsCompleteLaterAndFailWhenMadeTo) {
                                             test_hooks::OperationKind::CleanBundleCache,
                                             test_hooks::OperationKind::CheckForCatalogUpdates};
     for (auto kind : kinds) test_hooks::FailOperation(kind, "disk gone");
-    for (auto op : {Initialize(), CleanBundleCache(), CheckForCatalogUpdates()}) {
+    for (const auto& op : {Initialize(), CleanBundleCache(), CheckForCatalogUpdates()}) {
         std::string seen;
         op.OnCompleted([&](const Operation& o) { seen = o.Error(); });
         Step();

@@ -56,7 +56,7 @@ std::uint64_t HashValues(const PropertySet& set, std::uint64_t h) {
 
 // Material values over block values, colour left out: it travels in the vertices.
 void MergedValues(const Material& m, const MaterialPropertyBlock* block, PropertySet& out) {
-    out = m;
+    out = static_cast<const PropertySet&>(m);  // the values only: the rest of the material stays behind
     if (block != nullptr) out.Merge(*block);
     out.Remove("_Color");
 }

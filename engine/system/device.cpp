@@ -1,6 +1,7 @@
 #include "engine/system/device.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -63,7 +64,7 @@ int FrequencyFromCpuInfo(std::string_view cpuinfo) {
         if (line.substr(0, 7) != "cpu MHz") return;
         if (const auto mhz = number::ParseDouble(ValueOf(line))) best = std::max(best, *mhz);
     });
-    return static_cast<int>(best + 0.5);
+    return static_cast<int>(std::lround(best));
 }
 
 int MemoryFromMemInfo(std::string_view meminfo) {

@@ -40,8 +40,10 @@ std::uint64_t Random::NextU64() {
 }
 
 std::uint64_t Random::Below(std::uint64_t bound) {
+    // a bound of 0 is the whole 2^64 range wrapped: every value is in it
+    if (bound == 0) return NextU64();
     // rejection keeps every value equally likely whatever the bound
-    const std::uint64_t limit = bound == 0 ? 0 : (0 - bound) % bound;
+    const std::uint64_t limit = (0 - bound) % bound;
     for (;;) {
         const std::uint64_t x = NextU64();
         if (x >= limit) return x % bound;

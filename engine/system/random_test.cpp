@@ -36,7 +36,8 @@ TEST_F(RandomTest, IntRangeExcludesTheTopAndReachesEveryValue) {
         const int v = random.Range(-1, 3);
         ASSERT_GE(v, -1);
         ASSERT_LT(v, 3);
-        ++hits[static_cast<std::size_t>(v + 1)];
+        const int slot = v + 1;
+        ++hits[static_cast<std::size_t>(slot)];
     }
     for (int h : hits) EXPECT_GT(h, 800);
     EXPECT_EQ(random.Range(5, 5), 5);

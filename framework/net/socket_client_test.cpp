@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -167,7 +168,7 @@ TEST_F(SocketClientTest, AHeartbeatUnansweredTimesOutAfterItsToleranceAndAnAnswe
     float now = 0.0f;
     SocketHearBeat beat([&] { sentAt.push_back(now); }, [&] { timedOutAt.push_back(now); }, 5.0f, 2);
     const auto advance = [&](float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 10 + 0.5f); ++i) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 10)); ++i) {
             StepFrames(1, 0.1f);
             now += 0.1f;
         }

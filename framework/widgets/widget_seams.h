@@ -4,10 +4,6 @@
 #include <memory>
 #include <string>
 
-namespace eng::ui {
-struct Sprite;
-}
-
 namespace Orvane {
 
 // What the shared widgets read from the game data and the events, installed by those

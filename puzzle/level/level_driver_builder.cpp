@@ -50,13 +50,13 @@ LevelManager* BuildLevelDriver(eng::GameObject* parent) {
     auto* boxes = eng::GameObject::Create("MatchObjPoints", topObj->FindChild("Node"));
     for (int i = 0; i < LevelManager::kBoxPositions; ++i) {
         mgr->matchObjPoints[static_cast<std::size_t>(i)] =
-            Child(i == 0 ? "Point" : "Point", boxes, {3.0f * (static_cast<float>(i) - 1.5f), 0.0f, 0.0f});
+            Child("Point", boxes, {3.0f * (static_cast<float>(i) - 1.5f), 0.0f, 0.0f});
     }
     auto* spare = eng::GameObject::Create("SpareObj", topObj->FindChild("Node"));
     spare->GetTransform()->SetLocalPosition({0.0f, -1.6f, 0.0f});
     auto* spareObj = spare->AddComponent<SpareObj>();
     for (int i = 0; i < kSpareSlotPlaces; ++i) {
-        spareObj->slotTrans.push_back(Child(i == 0 ? "Slot" : "Slot", spare));
+        spareObj->slotTrans.push_back(Child("Slot", spare));
     }
     mgr->spareObj = spareObj;
     mgr->hidePlace = Child("HidePlace", rootObj, {12.0f, 5.1f, 0.0f});

@@ -49,7 +49,7 @@ protected:
         }));
         PubSubManager::instance().Register(Ev::EventId_Game_LevelWin, 77,
                                            PlainHandler([this] { ++wins_; }, this, 1));
-        eng::random::Seed(static_cast<std::uint64_t>(id * 1000 + seed));
+        eng::random::Seed(static_cast<std::uint64_t>(id) * 1000 + static_cast<std::uint64_t>(seed));
         LevelManager::SetLevelToPlay(id, LevelType::Normal);
         mgr_->LoadLevel(0);
         StepFrames(2);

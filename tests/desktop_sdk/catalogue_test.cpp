@@ -1,3 +1,4 @@
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -46,7 +47,7 @@ TEST_F(DesktopCatalogueTest, CoversEveryStoreProductOfTheShopTable) {
         if (iap.empty()) continue;
         ++rows;
         ASSERT_TRUE(byId.count(iap)) << iap << " of shop row " << row["id"];
-        const auto micros = static_cast<std::int64_t>(row["Price"].get<double>() * 1e6 + 0.5);
+        const auto micros = static_cast<std::int64_t>(std::llround(row["Price"].get<double>() * 1e6));
         EXPECT_EQ(byId[iap]["priceAmountMicros"].get<std::int64_t>(), micros) << iap;
         EXPECT_EQ(subscriptions.count(iap) == 1, row.value("PayType", 0) == 9001) << iap;
     }

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Orvane {
+
+// Puts the level flow into the start-up's seams: the level controller's Init, and the
+// first level start, which builds the level driver and hands it to the level flow.
+// Call before "EventId_InitGame" is delivered (the apps call it before StartGame).
+void InstallLevelStartup();
+
+}  // namespace Orvane
