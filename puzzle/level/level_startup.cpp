@@ -10,6 +10,7 @@
 #include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_manager.h"
+#include "puzzle/objects/object_registration.h"
 
 namespace Orvane {
 namespace {
@@ -38,6 +39,8 @@ void InstallLevelStartup() {
         else if (others) others(name);
     };
     seams.LevelStart = [](bool retryOrNext) {
+        // the level models name their plate, nail and item components by class
+        RegisterObjectComponents();
         auto& flow = LevelController::instance();
         if (!g_driver) g_driver = BuildLevelDriver();
         flow.SetLevelManager(g_driver.Get());
