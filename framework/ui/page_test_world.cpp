@@ -1,5 +1,7 @@
 #include "framework/ui/page_test_world.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <memory>
 
@@ -21,7 +23,9 @@ void PageWorld::Build() {
     std::string error;
     auto frameTemplate =
         std::dynamic_pointer_cast<eng::tmpl::Template>(eng::assets::LoadNow(kUIFrameTemplate, &error));
-    root = std::filesystem::temp_directory_path() / ("pages_" + std::to_string(eng::NextObjectId()) + "_" +
+    // the process id too: tests run side by side in processes whose ids and heaps look alike
+    root = std::filesystem::temp_directory_path() / ("pages_" + std::to_string(::getpid()) + "_" +
+                                                     std::to_string(eng::NextObjectId()) + "_" +
                                                      std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(root);
     eng::assets::SetRoot(root);
