@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "alloc_counter.h"
+#include "hidden_gl_window.h"
 #include "app/showcase/showcase.h"
 #include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
@@ -50,30 +51,8 @@ void BuildOnly(benchmark::State& state, What what) {
     Report(state, f, before);
 }
 
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_GLContext gl = nullptr;
-    Window() {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') return;
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window = SDL_CreateWindow("bench", 0, 0, 720, 1280, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window != nullptr) gl = SDL_GL_CreateContext(window);
-    }
-    ~Window() {
-        if (gl != nullptr) SDL_GL_DeleteContext(gl);
-        if (window != nullptr) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-};
-
 void Drawn(benchmark::State& state, What what) {
-    static Window w;
+    static bench::HiddenGlWindow w("bench", 720, 1280);
     if (w.gl == nullptr) {
         state.SkipWithError("no display: run under Xvfb for the drawn figures");
         return;

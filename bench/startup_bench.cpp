@@ -22,6 +22,7 @@
 #include "engine/loop/loop.h"
 #include "engine/render/render.h"
 #include "engine/testing/worlds/worlds.h"
+#include "hidden_gl_window.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 
@@ -118,32 +119,8 @@ void BM_StartupHeadlessWarm(benchmark::State& state) { Run(state, true); }
 BENCHMARK(BM_StartupHeadlessCold)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartupHeadlessWarm)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A GLES window for the drawn case; none without a display.
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_GLContext gl = nullptr;
-    Window() {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') return;
-        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window = SDL_CreateWindow("startup_bench", 0, 0, 540, 960, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        gl = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
-        if (gl != nullptr) SDL_GL_SetSwapInterval(0);
-    }
-    ~Window() {
-        if (gl != nullptr) SDL_GL_DeleteContext(gl);
-        if (window != nullptr) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-};
-
 void BM_StartupWindowCold(benchmark::State& state) {
-    static Window w;
+    static bench::HiddenGlWindow w("startup_bench", 540, 960);
     if (w.gl == nullptr) {
         state.SkipWithError("no display (run under Xvfb)");
         return;
