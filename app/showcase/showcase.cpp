@@ -151,6 +151,8 @@ GameObject* BuildLevelScene(const LevelSpec& spec) {
             int color = (p * 3 + n) % 10;
             GameObject* nail = MeshObject("Nail" + std::to_string(n), plate, nailMesh, nailMats[static_cast<size_t>(color)]);
             nail->GetTransform()->SetLocalPosition({holes[static_cast<size_t>(n)], -0.11f});
+            // its forward, where the head points, is the viewer's side of the plate
+            nail->GetTransform()->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
             nail->GetTransform()->SetLocalScale(glm::vec3(0.9f));
         }
     }

@@ -19,6 +19,7 @@
 #include "engine/async/component_routines.h"
 #include "engine/async/waits.h"
 #include "engine/camera/camera.h"
+#include "engine/core/lazy.h"
 #include "engine/core/log.h"
 #include "engine/core/number.h"
 #include "engine/json/json.h"
@@ -71,6 +72,12 @@ std::string NowText() {
 }  // namespace
 
 GameManager* GameManager::Instance() { return g_instance; }
+
+NailMaterials& GameManager::NailMaterialSet() {
+    static eng::Lazy<NailMaterials> set;
+    if (set.Peek() == nullptr) set.Get() = NailMaterials::SceneDefaults();
+    return set.Get();
+}
 
 float& GameManager::StepBoundSeconds() {
     static float seconds = 4.0f;

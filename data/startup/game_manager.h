@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "data/startup/nail_materials.h"
 #include "engine/async/routine.h"
 #include "engine/core/weak.h"
 #include "engine/camera/camera.h"
@@ -35,6 +37,14 @@ public:
     static constexpr float kConfigBoundSeconds = 10.0f;
 
     static GameManager* Instance();
+
+    // The nails' colours and materials; the scene's defaults until something sets others.
+    // Kept apart from the component, so level models built without the launcher (tests,
+    // tools) colour their nails the same way.
+    static NailMaterials& NailMaterialSet();
+    static const std::vector<MaterialPtr>& GetNailMaterials(MatchColorType colorType, bool isTransparent) {
+        return NailMaterialSet().GetNailMaterials(colorType, isTransparent);
+    }
 
     eng::GameObject* UIRoot() const { return uiRoot.Get(); }
     eng::ui::Canvas* UICanvas() const { return uiCanvas.Get(); }

@@ -8,15 +8,49 @@
 namespace Orvane {
 namespace {
 
-// a copy of the scene's material in the colour, as every renderer of the nail shares it
+// a copy of the scene's material in the colour, as every renderer of the nail shares it;
+// the base keeps its own see-through strength
 MaterialPtr Copy(const MaterialPtr& base, const glm::vec4& color) {
     auto copy =
         base ? std::make_shared<eng::render::Material>(*base) : std::make_shared<eng::render::Material>();
-    copy->SetColor(color);
+    const float alpha = base ? base->GetColor("_Color").a : 1.0f;
+    copy->SetColor(glm::vec4(glm::vec3(color), color.a * alpha));
     return copy;
 }
 
+// one palette with tools/art, so a nail matches the box of its colour
+constexpr std::array<std::array<int, 3>, 10> kNailRgb{{{237, 77, 84},
+                                                       {252, 153, 51},
+                                                       {250, 209, 56},
+                                                       {115, 204, 82},
+                                                       {51, 179, 158},
+                                                       {71, 158, 242},
+                                                       {107, 102, 230},
+                                                       {184, 102, 224},
+                                                       {245, 128, 184},
+                                                       {140, 107, 84}}};
+
 }  // namespace
+
+NailMaterials NailMaterials::SceneDefaults() {
+    NailMaterials m;
+    for (const auto& rgb : kNailRgb) {
+        const glm::vec3 c(static_cast<float>(rgb[0]) / 255.0f, static_cast<float>(rgb[1]) / 255.0f,
+                          static_cast<float>(rgb[2]) / 255.0f);
+        m.nailColor1.emplace_back(c, 1.0f);
+        m.nailColor2.emplace_back(glm::mix(c, glm::vec3(0.86f), 0.45f), 1.0f);
+    }
+    using eng::render::Material;
+    using eng::render::Shader;
+    m.nailMaterials = {std::make_shared<Material>(Shader::Lit, "NailHead"),
+                       std::make_shared<Material>(Shader::Lit, "NailBody")};
+    for (const char* name : {"NailHead_T", "NailBody_T"}) {
+        auto see = std::make_shared<Material>(Shader::LitTransparent, name);
+        see->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.45f));
+        m.nailTMaterials_T.push_back(std::move(see));
+    }
+    return m;
+}
 
 std::optional<std::array<glm::vec4, 2>> NailMaterials::GetNailColors(int colorType) const {
     const int i = colorType - 1;

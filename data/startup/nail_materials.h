@@ -8,12 +8,10 @@
 
 #include <glm/glm.hpp>
 
+#include "data/config/match_color_type.h"
 #include "engine/render/material.h"
 
 namespace Orvane {
-
-// The nail colours: xx1 .. xx10.
-enum class MatchColorType { None = 0, xx1, xx2, xx3, xx4, xx5, xx6, xx7, xx8, xx9, xx10 };
 
 using MaterialPtr = std::shared_ptr<eng::render::Material>;
 
@@ -41,6 +39,10 @@ public:
     // [opaque, transparent]; nothing for an unknown group or an empty one.
     std::optional<std::array<std::vector<MaterialPtr>, 2>> GetRandomCubeColor(int group,
                                                                               bool isReverse) const;
+
+    // The launcher scene's values: the ten colours of the placeholder art (head, then a
+    // paler shank) over lit bases, and see-through bases for the pressed look.
+    static NailMaterials SceneDefaults();
 
 private:
     std::map<MatchColorType, std::vector<MaterialPtr>> cacheNailMaterialDic;

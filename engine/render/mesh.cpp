@@ -160,6 +160,13 @@ Mesh Nail(const NailShape& s) {
     float tip = s.shankLength;
     Lathe(m, {{s.shankRadius, 0, 0.0f}, {s.shankRadius, 0, tip * 0.8f}, {0.0f, 0, tip}},
           {{1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.5f}}, seg);
+    // drawn head to -z, then turned about y: a nail's forward is where its head points
+    for (Vertex& v : m.vertices) {
+        v.position.x = -v.position.x;
+        v.position.z = -v.position.z;
+        v.normal.x = -v.normal.x;
+        v.normal.z = -v.normal.z;
+    }
     m.RecalculateBounds();
     return m;
 }

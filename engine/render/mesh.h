@@ -44,8 +44,8 @@ struct NailShape {
     float shankLength = 0.9f;
     int segments = 20;
 };
-// Head towards the viewer (-z) at the origin, shank along +z ending in a point.
-// Submesh 0 the head, 1 the shank.
+// Head along +z at the origin (the way a nail comes out of its plate, its forward), shank
+// along -z ending in a point. Submesh 0 the head, 1 the shank.
 Mesh Nail(const NailShape& shape = {});
 
 struct PlateShape {

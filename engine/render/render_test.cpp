@@ -133,8 +133,12 @@ TEST_F(RenderTest, NailHasAHeadAndAShankSlot) {
     ASSERT_EQ(m.SubmeshCount(), 2);
     EXPECT_GT(m.submeshes[0].count, 0u);
     EXPECT_GT(m.submeshes[1].count, 0u);
-    EXPECT_LT(m.boundsMin.z, 0.0f);  // head towards the viewer
-    EXPECT_GT(m.boundsMax.z, 0.5f);  // shank into the plate
+    // the head points along +z, the nail's forward; the shank goes back into the plate
+    EXPECT_GT(m.boundsMax.z, 0.0f);
+    EXPECT_LT(m.boundsMin.z, -0.5f);
+    float headZ = 0.0f;
+    for (std::uint32_t i = 0; i < m.submeshes[0].count; ++i) headZ += m.vertices[m.indices[m.submeshes[0].first + i]].position.z;
+    EXPECT_GT(headZ, 0.0f);
 }
 
 TEST_F(RenderTest, PropertyBlocksArePerSlotAndLeaveSharedMaterialsAlone) {

@@ -10,12 +10,16 @@
 #include "engine/camera/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderers.h"
 #include "engine/rope/rope.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/transform.h"
 #include "puzzle/level/level_manager.h"
 #include "puzzle/objects/item_obj.h"
+#include "puzzle/objects/puzzle_looks.h"
 #include "puzzle/objects/nail_obj.h"
 #include "puzzle/objects/spare_obj.h"
 
@@ -28,11 +32,38 @@ constexpr float kLayerPitch = 0.30f;
 constexpr float kPlateThickness = 0.10f;
 constexpr float kHeadAboveFace = 0.10f;
 constexpr int kSpareSlotPlaces = 7;
+// four boxes side by side fit a narrow phone's width at the camera's distance
+constexpr float kBoxRowScale = 0.7f;
+constexpr float kSpareRowScale = 0.7f;
+// far enough that the hammer's flash, 20 units before the hit, stands in front of the camera
+constexpr float kCameraDistance = 30.0f;
+constexpr float kCameraFieldOfView = 30.2f;
 
-eng::Transform* Child(const char* name, eng::GameObject* parent, glm::vec3 at = glm::vec3(0.0f)) {
+eng::Transform* Child(const std::string& name, eng::GameObject* parent, glm::vec3 at = glm::vec3(0.0f)) {
     auto* t = eng::GameObject::Create(name, parent)->GetTransform();
     t->SetLocalPosition(at);
     return t;
+}
+
+void AddSprite(eng::Transform* t, const char* sprite, int order) {
+    auto* r = t->GetGameObject()->AddComponent<eng::render::SpriteRenderer>();
+    r->SetSpriteName(sprite);
+    r->SetSortingOrder(order);
+}
+
+// soft see-through plate colours, one after the other
+const glm::vec4 kPlateColors[4] = {
+    {0.55f, 0.78f, 0.95f, 0.85f}, {0.99f, 0.80f, 0.55f, 0.85f}, {0.68f, 0.88f, 0.58f, 0.85f}, {0.86f, 0.70f, 0.92f, 0.85f}};
+
+void AddMesh(eng::GameObject* go, std::shared_ptr<const eng::render::Mesh> mesh,
+             std::vector<std::shared_ptr<eng::render::Material>> materials) {
+    go->AddComponent<eng::render::MeshFilter>()->SetMesh(std::move(mesh));
+    go->AddComponent<eng::render::MeshRenderer>()->SetSharedMaterials(std::move(materials));
+}
+
+const std::shared_ptr<const eng::render::Mesh>& NailMesh() {
+    static const auto mesh = std::make_shared<const eng::render::Mesh>(eng::render::meshes::Nail());
+    return mesh;
 }
 
 }  // namespace
@@ -47,25 +78,36 @@ LevelManager* BuildLevelDriver(eng::GameObject* parent) {
     Child("Node", topObj, {0.0f, 5.1f, 0.0f});
     mgr->top = topObj->GetTransform();
     mgr->model = Child("Model", rootObj);
-    auto* boxes = eng::GameObject::Create("MatchObjPoints", topObj->FindChild("Node"));
+    auto* node = topObj->FindChild("Node");
+    auto* boxes = eng::GameObject::Create("MatchObjPoints", node);
+    boxes->GetTransform()->SetLocalScale(glm::vec3(kBoxRowScale));
     for (int i = 0; i < LevelManager::kBoxPositions; ++i) {
-        mgr->matchObjPoints[static_cast<std::size_t>(i)] =
-            Child("Point", boxes, {3.0f * (static_cast<float>(i) - 1.5f), 0.0f, 0.0f});
+        mgr->matchObjPoints[static_cast<std::size_t>(i)] = Child(i == 0 ? "Point" : fmt::format("Point ({0})", i), boxes,
+                                                                 {3.0f * (static_cast<float>(i) - 1.5f), 0.0f, 0.0f});
     }
-    auto* spare = eng::GameObject::Create("SpareObj", topObj->FindChild("Node"));
+    auto* spare = eng::GameObject::Create("SpareObj", node);
     spare->GetTransform()->SetLocalPosition({0.0f, -1.6f, 0.0f});
+    spare->GetTransform()->SetLocalScale(glm::vec3(kSpareRowScale));
     auto* spareObj = spare->AddComponent<SpareObj>();
     for (int i = 0; i < kSpareSlotPlaces; ++i) {
-        spareObj->slotTrans.push_back(Child("Slot", spare));
+        // the socket is the slot's own sprite: the row's clean-up destroys whatever lies below a slot
+        eng::Transform* slot = Child(i == 0 ? "Slot" : fmt::format("Slot ({0})", i), spare);
+        AddSprite(slot, "Box/spare_slot", 0);
+        spareObj->slotTrans.push_back(slot);
     }
     mgr->spareObj = spareObj;
-    mgr->hidePlace = Child("HidePlace", rootObj, {12.0f, 5.1f, 0.0f});
+    // the hidden row waits at the right end of the spare row, in a tray of its own
+    mgr->hidePlace = Child("HidePlace", node, {3.45f, -1.6f, 0.0f});
+    AddSprite(Child("Tray", mgr->hidePlace->GetGameObject(), {0.0f, -0.05f, 0.1f}), "Box/hide_tray", 0);
     mgr->cacheParent = Child("CacheParent", rootObj);
-    mgr->prop2Effect = Child("Prop2Effect", rootObj);
+    auto* effect = eng::GameObject::CreateInactive("Prop2Effect", rootObj);
+    PuzzleLooks::BuildHammerHit(effect);
+    mgr->prop2Effect = effect->GetTransform();
     mgr->collectionParent = Child("CollectionParent", rootObj);
     auto* cam = eng::GameObject::Create("Main Camera", rootObj);
-    cam->GetTransform()->SetLocalPosition({0.0f, 0.0f, -14.0f});
+    cam->GetTransform()->SetLocalPosition({0.0f, 0.0f, -kCameraDistance});
     auto* camera = cam->AddComponent<eng::Camera>();
+    camera->SetFieldOfView(kCameraFieldOfView);
     camera->SetMain(true);
     mgr->mainCamera = camera;
     rootObj->SetActive(true);
@@ -80,6 +122,15 @@ eng::GameObject* BuildFixtureModel(const FixtureLevel& level) {
         itemObj->GetTransform()->SetLocalPosition({item.pos.x, item.pos.y, -static_cast<float>(item.layer) * kLayerPitch});
         auto* box = itemObj->AddComponent<eng::physics::BoxCollider>();
         box->SetSize({item.size.x, item.size.y, kPlateThickness});
+        eng::render::meshes::PlateShape plate;
+        plate.outline = eng::render::meshes::RectOutline(item.size);
+        for (const FixtureNail& fn : item.nails) plate.holes.push_back(fn.at);
+        plate.thickness = kPlateThickness;
+        AddMesh(itemObj, std::make_shared<const eng::render::Mesh>(eng::render::meshes::Plate(plate)),
+                {eng::render::materials::Get("Transparent")});
+        eng::render::MaterialPropertyBlock tint;
+        tint.SetColor("_Color", kPlateColors[static_cast<std::size_t>(item.id) % 4]);
+        itemObj->GetComponent<eng::render::MeshRenderer>()->SetPropertyBlock(tint, 0);
         auto* comp = itemObj->AddComponent<ItemObj>();
         comp->hingeJointEnable = item.hinge;
         std::vector<eng::Transform*> nails;
@@ -96,8 +147,10 @@ eng::GameObject* BuildFixtureModel(const FixtureLevel& level) {
             auto* tap = nailObj->AddComponent<eng::physics::SphereCollider>();
             tap->SetRadius(0.32f);
             auto* head = Child("Head", nailObj, {0.0f, 0.0f, kHeadAboveFace});
-            Child("Mesh", nailObj);
-            Child("Mesh2", nailObj)->GetGameObject()->SetActive(false);
+            AddMesh(Child("Mesh", nailObj)->GetGameObject(), NailMesh(), {});
+            auto* mesh2 = Child("Mesh2", nailObj)->GetGameObject();
+            AddMesh(mesh2, NailMesh(), {});
+            mesh2->SetActive(false);
             auto* nail = nailObj->AddComponent<NailObj>();
             nail->ShapeType = static_cast<MatchShapeType>(fn.shape);
             nail->rayPoint = head;

@@ -483,16 +483,8 @@ void LevelManager::ClearAllCollection() {
 // ---- box row ----
 
 MatchObj* LevelManager::MakeBox(eng::Transform* parent) {
-    auto* box = eng::GameObject::CreateInactive("MatchObj", parent->GetGameObject());
-    auto* match = box->AddComponent<MatchObj>();
-    for (int i = 0; i < 3; ++i) {
-        auto* slot = eng::GameObject::Create(i == 0 ? "Slot" : fmt::format("Slot ({0})", i), box);
-        slot->GetTransform()->SetLocalPosition({0.8f * static_cast<float>(i - 1), 0.0f, 0.0f});
-        eng::GameObject::Create("hole_01", slot);
-        eng::GameObject::Create("hole_shape", slot)->SetActive(false);
-        match->slotTrans.push_back(slot->GetTransform());
-    }
-    box->SetActive(true);
+    MatchObj* match = MatchObj::Build(parent);
+    match->GetGameObject()->SetActive(true);
     return match;
 }
 

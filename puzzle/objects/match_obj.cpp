@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/weak.h"
+#include "engine/render/renderers.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/tween/transform_tweens.h"
+#include "framework/assets/res_loader.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/play_audio.h"
 #include "framework/bus/pub_sub_manager.h"
@@ -17,18 +20,95 @@ namespace Orvane {
 
 using Quenra::Utils::QuenraLogger;
 
+namespace {
+
+// the lid waits this high above the box until the box closes
+constexpr float kLidUp = 6.0f;
+
+eng::render::SpriteRenderer* SpriteChild(const std::string& name, eng::GameObject* parent, glm::vec3 at, int order) {
+    auto* go = eng::GameObject::Create(name, parent);
+    go->GetTransform()->SetLocalPosition(at);
+    auto* r = go->AddComponent<eng::render::SpriteRenderer>();
+    r->SetSortingOrder(order);
+    return r;
+}
+
+eng::render::SpriteRenderer* ChildSprite(eng::Transform* slot, const char* name) {
+    eng::Transform* t = slot->Find(name);
+    return t ? t->GetGameObject()->GetComponent<eng::render::SpriteRenderer>() : nullptr;
+}
+
+void SetSprite(eng::render::SpriteRenderer* r, const std::string& name) {
+    if (r) r->SetSpriteName("Box/" + name);
+}
+
+}  // namespace
+
+MatchObj* MatchObj::Build(eng::Transform* parent) {
+    auto* box = eng::GameObject::CreateInactive("MatchObj", parent->GetGameObject());
+    auto* match = box->AddComponent<MatchObj>();
+    // the slots stand in front of the body, the nails in them in front of the holes, the lid before all
+    match->bgSprite = SpriteChild("Bg", box, {0.0f, 0.05f, 0.0f}, 0);
+    for (int i = 0; i < 3; ++i) {
+        auto* slot = eng::GameObject::Create(i == 0 ? "Slot" : fmt::format("Slot ({0})", i), box);
+        slot->GetTransform()->SetLocalPosition({0.8f * static_cast<float>(i - 1), 0.0f, -0.05f});
+        SpriteChild("hole_01", slot, glm::vec3(0.0f), 1);
+        SpriteChild("hole_shape", slot, {0.0f, 0.0f, -0.01f}, 2)->GetGameObject()->SetActive(false);
+        match->slotTrans.push_back(slot->GetTransform());
+    }
+    match->bgBlockSprite = SpriteChild("Lid", box, {0.0f, kLidUp, -0.4f}, 5);
+    match->bgBlockSprite->GetGameObject()->SetActive(false);
+    return match;
+}
+
+std::string MatchObj::SpriteName(const char* prefix, MatchColorType colorType) {
+    return fmt::format("{0}{1:02}", prefix, static_cast<int>(colorType));
+}
+
 void MatchObj::OnDisable() {
     seq_.Kill();
+    if (bgBlockSprite) eng::tween::Kill(bgBlockSprite->GetTransform());
     eng::tween::Kill(GetTransform());
 }
 
 void MatchObj::Init(MatchColorType colorType, std::vector<MatchSoltInfo> slotInfoList) {
     colorType_ = colorType;
     slotInfoList_ = std::move(slotInfoList);
+    slotSpriteList_.clear();
+    slotShapeSpriteList_.clear();
     for (std::size_t i = 0; i < slotTrans.size() && i < slotInfoList_.size(); ++i) {
+        if (eng::Transform* shape = slotTrans[i]->Find("hole_shape")) shape->GetGameObject()->SetActive(false);
+        slotSpriteList_.push_back(ChildSprite(slotTrans[i], "hole_01"));
+        slotShapeSpriteList_.push_back(ChildSprite(slotTrans[i], "hole_shape"));
         slotInfoList_[i].tran = slotTrans[i];
     }
+    eng::Weak<MatchObj> self(this);
+    ResLoader::LoadSpriteAtlasBox([self](std::shared_ptr<eng::assets::SpriteAtlas> atlas) {
+        MatchObj* box = self.Get();
+        if (!box || !atlas) return;
+        box->spriteAtlas_ = std::move(atlas);
+        box->RefreshUI();
+    });
     isDestroy_ = false;
+}
+
+void MatchObj::RefreshUI() {
+    if (!spriteAtlas_) return;
+    SetSprite(bgSprite, SpriteName("box_", colorType_));
+    for (std::size_t i = 0; i < slotSpriteList_.size() && i < slotInfoList_.size(); ++i) {
+        SetSprite(slotSpriteList_[i], "hole_01");
+        eng::render::SpriteRenderer* shape = slotShapeSpriteList_[i];
+        if (!shape) continue;
+        const bool common = slotInfoList_[i].shapeType == MatchShapeType::Common;
+        shape->GetGameObject()->SetActive(!common);
+        if (!common) SetSprite(shape, SpriteName("box_star_", colorType_));
+    }
+    if (bgBlockSprite) {
+        SetSprite(bgBlockSprite, SpriteName("BoxLid_", colorType_));
+        bgBlockSprite->GetGameObject()->SetActive(false);
+        bgBlockSprite->GetTransform()->SetLocalPosition(
+            {bgBlockSprite->GetTransform()->LocalPosition().x, kLidUp, bgBlockSprite->GetTransform()->LocalPosition().z});
+    }
 }
 
 bool MatchObj::AddNail(NailObj* nail, MatchResult& result) {
@@ -76,6 +156,13 @@ void MatchObj::PlayDestroy(std::function<void()> cb) {
     isDestroy_ = true;
     Utils::PlayAudio("BoxClose");
     eng::Transform* t = GetTransform();
+    if (bgBlockSprite) {
+        eng::Transform* lid = bgBlockSprite->GetTransform();
+        eng::tween::Kill(lid);
+        lid->SetLocalPosition({lid->LocalPosition().x, kLidUp, lid->LocalPosition().z});
+        lid->GetGameObject()->SetActive(true);
+        eng::tween::LocalMoveY(lid, 0.0f, 0.3f);
+    }
     seq_ = eng::tween::CreateSequence();
     seq_.Insert(0.3f, eng::tween::ScaleY(t, 0.7f, 0.15f))
         .Insert(0.45f, eng::tween::ScaleY(t, 1.0f, 0.3f))

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -9,7 +11,13 @@
 
 namespace eng {
 class Transform;
+namespace assets {
+class SpriteAtlas;
 }
+namespace render {
+class SpriteRenderer;
+}
+}  // namespace eng
 
 namespace Orvane {
 
@@ -36,7 +44,15 @@ public:
     static constexpr float kCloseSeconds = 0.45f;  // the next box comes at this point
     static constexpr float kGoneSeconds = 0.95f;   // and this one is gone
 
-    std::vector<eng::Transform*> slotTrans;  // left to right
+    eng::render::SpriteRenderer* bgSprite = nullptr;       // the body
+    std::vector<eng::Transform*> slotTrans;                 // left to right
+    eng::render::SpriteRenderer* bgBlockSprite = nullptr;  // the lid
+
+    // The box as its template lays it out: body, three slots with their hole and shape
+    // marker, and the lid, under parent; asleep until Init.
+    static MatchObj* Build(eng::Transform* parent);
+    // "box_" + the colour in two digits: 3 gives "box_03", 10 "box_10".
+    static std::string SpriteName(const char* prefix, MatchColorType colorType);
 
     void OnDisable() override;
 
@@ -47,12 +63,20 @@ public:
     bool IsNailMoveing() const;
     int NailNum() const;
     void PlayDestroy(std::function<void()> cb);
+    // Puts the colour's sprites on; nothing before the box atlas has arrived.
+    void RefreshUI();
 
     MatchColorType ColorType() const { return colorType_; }
     bool IsDestroy() const { return isDestroy_; }
     const std::vector<MatchSoltInfo>& SlotInfoList() const { return slotInfoList_; }
 
+    const std::vector<eng::render::SpriteRenderer*>& SlotSpriteList() const { return slotSpriteList_; }
+    const std::vector<eng::render::SpriteRenderer*>& SlotShapeSpriteList() const { return slotShapeSpriteList_; }
+
 private:
+    std::vector<eng::render::SpriteRenderer*> slotSpriteList_;
+    std::vector<eng::render::SpriteRenderer*> slotShapeSpriteList_;
+    std::shared_ptr<eng::assets::SpriteAtlas> spriteAtlas_;
     MatchColorType colorType_ = MatchColorType::None;
     std::vector<MatchSoltInfo> slotInfoList_;
     bool isDestroy_ = false;

@@ -2,15 +2,19 @@
 
 #include <fmt/format.h>
 
+#include "data/startup/game_manager.h"
+#include "engine/anim/animation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/renderers.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/transform.h"
 #include "engine/tween/transform_tweens.h"
 #include "framework/core/quenra_logger.h"
 #include "puzzle/objects/item_obj.h"
+#include "puzzle/objects/puzzle_looks.h"
 #include "puzzle/state/level_global.h"
 
 namespace Orvane {
@@ -25,12 +29,19 @@ void NailObj::Awake() {
     mesh_ = GetTransform()->Find("Mesh");
     mesh2_ = GetTransform()->Find("Mesh2");
     if (mesh_) localPos_ = mesh_->LocalPosition();
+    if (mesh_) meshRenderer_ = mesh_->GetGameObject()->GetComponent<eng::render::MeshRenderer>();
+    if (mesh2_) meshRenderer2_ = mesh2_->GetGameObject()->GetComponent<eng::render::MeshRenderer>();
     eng::Transform* holder = GetTransform()->GetParent();
     if (holder) {
         slotTran_ = holder->Find("Sprite");
         if (holder->GetParent()) parentName_ = holder->GetParent()->GetGameObject()->Name();
     }
     iceTrans_ = GetTransform()->Find("nail_ice");
+    if (iceTrans_) {
+        iceAnima_ = iceTrans_->GetGameObject()->GetComponentInChildren<eng::anim::Animation>(true);
+        // a model that brings no ice art of its own gets the common shell
+        if (!iceAnima_) iceAnima_ = PuzzleLooks::BuildIce(iceTrans_->GetGameObject());
+    }
     if (!rayPoint) rayPoint = GetTransform()->Find("Head");
     if (!rayPoint) rayPoint = GetTransform();
 }
@@ -46,6 +57,9 @@ void NailObj::OnDisable() {
 
 void NailObj::Init(MatchColorType colorType) {
     ColorType = colorType;
+    // shared per colour, so every nail of a colour draws in one batch
+    if (meshRenderer_) meshRenderer_->SetSharedMaterials(GameManager::GetNailMaterials(colorType, false));
+    if (meshRenderer2_) meshRenderer2_->SetSharedMaterials(GameManager::GetNailMaterials(colorType, true));
     if (mesh_) mesh_->GetGameObject()->SetActive(true);
     if (mesh2_) mesh2_->GetGameObject()->SetActive(false);
 }
@@ -143,6 +157,7 @@ void NailObj::UpdateIceType() {
     // the clip table holds three cracks; a count set higher cracks silently until it is in range
     if (iceTrans_ && IceNeedTime < static_cast<int>(iceAnimaAry_.size())) {
         lastIceClip_ = iceAnimaAry_[static_cast<std::size_t>(IceNeedTime)];
+        if (iceAnima_) iceAnima_->Play(lastIceClip_);
     }
 }
 

@@ -19,6 +19,12 @@ namespace physics {
 class Rigidbody;
 class Collider;
 }
+namespace render {
+class MeshRenderer;
+}
+namespace anim {
+class Animation;
+}
 }  // namespace eng
 
 namespace Orvane {
@@ -61,16 +67,22 @@ public:
     const std::string& GetParentParamName() const { return parentName_; }
     // The clip the last crack played, for the ice look and its tests.
     const std::string& LastIceClip() const { return lastIceClip_; }
+    eng::render::MeshRenderer* MeshRenderer() const { return meshRenderer_; }
+    eng::render::MeshRenderer* MeshRenderer2() const { return meshRenderer2_; }
+    eng::anim::Animation* IceAnima() const { return iceAnima_; }
 
 private:
     NailObjState state_ = NailObjState::None;
     eng::physics::Rigidbody* rig_ = nullptr;
     eng::Transform* mesh_ = nullptr;
     eng::Transform* mesh2_ = nullptr;
+    eng::render::MeshRenderer* meshRenderer_ = nullptr;
+    eng::render::MeshRenderer* meshRenderer2_ = nullptr;
     glm::vec3 localPos_{0.0f};
     std::string parentName_;
     eng::Transform* slotTran_ = nullptr;
     eng::Transform* iceTrans_ = nullptr;
+    eng::anim::Animation* iceAnima_ = nullptr;
     std::array<const char*, 3> iceAnimaAry_{"anim_ice3", "anim_ice2", "anim_ice1"};
     std::string lastIceClip_;
     eng::tween::Sequence seqRay_;

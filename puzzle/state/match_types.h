@@ -2,11 +2,12 @@
 
 #include <cstdint>
 
+#include "data/config/match_color_type.h"
+
 // Colours, slot shapes and the states of nails and items, shared by the level
 // state, the puzzle objects and the level driver.
 namespace Orvane {
 
-enum class MatchColorType : std::int32_t { None = 0, xx1, xx2, xx3, xx4, xx5, xx6, xx7, xx8, xx9, xx10 };
 enum class MatchShapeType : std::int32_t { None = 0, Common = 1, Star = 2 };
 enum class NailObjState : std::int32_t { None = 0, InMatch = 1, InSpare = 2, InHide = 3 };
 enum class ItemObjState : std::int32_t { None = 0, Connect = 1, Break = 2 };

@@ -325,13 +325,113 @@ def common_sprites():
     return s
 
 
+def level_box(color, size=(264, 132)):
+    """The body of a box in the level's box row; its slots are sprites of their own."""
+    w, h = size
+    img = rounded(w, h, 30, color, gloss=True)
+    big = img.resize((w * SS, h * SS), Image.LANCZOS)
+    d = ImageDraw.Draw(big)
+    W, H = big.size
+    # a paler tray where the three nails stand
+    d.rounded_rectangle((W * 0.08, H * 0.26, W * 0.92, H * 0.7), H * 0.2, fill=shade(color, 1.25) + (255,))
+    return finish(big, w, h)
+
+
+def box_lid(color, size=(272, 140)):
+    w, h = size
+    img = rounded(w, h, 30, shade(color, 0.9), gloss=True)
+    big = img.resize((w * SS, h * SS), Image.LANCZOS)
+    d = ImageDraw.Draw(big)
+    W, H = big.size
+    d.rectangle((W * 0.44, H * 0.06, W * 0.56, H * 0.86), fill=shade(color, 1.35) + (255,))  # a ribbon
+    d.rounded_rectangle((W * 0.36, H * 0.28, W * 0.64, H * 0.5), H * 0.1, fill=shade(color, 0.7) + (255,))
+    return finish(big, w, h)
+
+
+def socket(size, fill, rim):
+    W = size * SS
+    img = Image.new("RGBA", (W, W), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse((W * 0.06, W * 0.08, W * 0.94, W * 0.96), fill=shade(rim, 1.25) + (255,))
+    d.ellipse((W * 0.06, W * 0.04, W * 0.94, W * 0.92), fill=rim + (255,))
+    d.ellipse((W * 0.18, W * 0.16, W * 0.82, W * 0.8), fill=fill + (255,))
+    d.ellipse((W * 0.26, W * 0.2, W * 0.74, W * 0.5), fill=shade(fill, 1.2) + (255,))
+    d.ellipse((W * 0.26, W * 0.3, W * 0.74, W * 0.78), fill=fill + (255,))
+    return finish(img, size, size)
+
+
+def star_marker(color, size=64):
+    W = size * SS
+    img = Image.new("RGBA", (W, W), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.polygon(star_points(W / 2, W * 0.53, W * 0.48, W * 0.22), fill=WHITE + (255,))
+    d.polygon(star_points(W / 2, W * 0.53, W * 0.38, W * 0.17), fill=shade(color, 0.62) + (255,))
+    return finish(img, size, size)
+
+
+def hide_tray(size=(120, 84)):
+    w, h = size
+    img = rounded(w, h, 22, (196, 160, 120), gloss=True)
+    big = img.resize((w * SS, h * SS), Image.LANCZOS)
+    d = ImageDraw.Draw(big)
+    W, H = big.size
+    d.rounded_rectangle((W * 0.16, H * 0.24, W * 0.84, H * 0.7), H * 0.18, fill=(120, 88, 60, 255))
+    for i in range(3):  # a woven rim
+        x = W * (0.25 + 0.25 * i)
+        d.ellipse((x - W * 0.04, H * 0.76, x + W * 0.04, H * 0.86), fill=(236, 206, 160, 255))
+    return finish(big, w, h)
+
+
+def burst(size=96):
+    W = size * SS
+    img = Image.new("RGBA", (W, W), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.polygon(star_points(W / 2, W / 2, W * 0.49, W * 0.22, n=8), fill=(255, 214, 80, 255))
+    d.polygon(star_points(W / 2, W / 2, W * 0.32, W * 0.16, n=8, rot=-67), fill=(255, 250, 220, 255))
+    return finish(img.filter(ImageFilter.GaussianBlur(SS * 0.6)), size, size)
+
+
+def ice_frost(size=84):
+    W = size * SS
+    img = Image.new("RGBA", (W, W), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse((W * 0.04, W * 0.04, W * 0.96, W * 0.96), fill=(225, 245, 255, 70), outline=(255, 255, 255, 200), width=SS * 3)
+    d.ellipse((W * 0.22, W * 0.14, W * 0.52, W * 0.36), fill=(255, 255, 255, 170))
+    return finish(img, size, size)
+
+
+def ice_crack(stage, size=84):
+    """White crack lines over the ice; each stage draws the lines of the ones before too."""
+    W = size * SS
+    img = Image.new("RGBA", (W, W), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    lines = [[(0.5, 0.5), (0.3, 0.28), (0.22, 0.12)], [(0.5, 0.5), (0.72, 0.42), (0.9, 0.46)],
+             [(0.5, 0.5), (0.46, 0.74), (0.6, 0.9)], [(0.3, 0.28), (0.12, 0.36)], [(0.72, 0.42), (0.78, 0.22)],
+             [(0.46, 0.74), (0.24, 0.8)]]
+    for line in lines[:stage * 2]:
+        pts = [(x * W, y * W) for x, y in line]
+        d.line(pts, fill=(255, 255, 255, 235), width=SS * 3, joint="curve")
+        d.line([(x + SS, y + SS) for x, y in pts], fill=(90, 150, 190, 150), width=SS)
+    return finish(img, size, size)
+
+
 def box_sprites():
     s = {}
     for i, c in enumerate(NAILS, start=1):
         s["nail_%d" % i] = (nail_head(c), None)
         s["box_%d" % i] = (box_sprite(c), None)
+        # the level's box row: "box_" + the colour in two digits, its star marker and its lid
+        s["box_%02d" % i] = (level_box(c), None)
+        s["box_star_%02d" % i] = (star_marker(c), None)
+        s["BoxLid_%02d" % i] = (box_lid(c), None)
     s["box_empty"] = (box_sprite((200, 192, 184)), None)
-    s["spare_slot"] = (icon_shape("circle", (210, 200, 190), 96), None)
+    s["hole_01"] = (socket(56, (92, 74, 62), (238, 226, 212)), None)
+    s["spare_slot"] = (socket(84, (150, 132, 118), (246, 238, 226)), None)
+    s["hide_tray"] = (hide_tray(), None)
+    s["hammer_hit"] = (burst(), None)
+    s["ice_frost"] = (ice_frost(), None)
+    for k in range(1, 4):
+        s["ice_crack_%d" % k] = (ice_crack(k), None)
     return s
 
 

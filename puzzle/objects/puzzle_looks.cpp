@@ -1,0 +1,102 @@
+#include "puzzle/objects/puzzle_looks.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/anim/animation.h"
+#include "engine/anim/clip.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/renderers.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+
+namespace Orvane::PuzzleLooks {
+
+namespace {
+
+using eng::anim::AnimationClip;
+using eng::anim::Curve;
+
+std::shared_ptr<eng::render::Material> IceMaterial() {
+    constexpr const char* kName = "NailIce";
+    if (auto known = eng::render::materials::Get(kName)) return known;
+    auto m = std::make_shared<eng::render::Material>(eng::render::Shader::LitTransparent, kName);
+    m->SetColor(glm::vec4(0.78f, 0.93f, 1.0f, 0.55f));
+    eng::render::materials::Register(kName, m);
+    return m;
+}
+
+eng::GameObject* Sprite(const char* name, eng::GameObject* parent, const std::string& sprite, glm::vec3 at,
+                        int order, bool active) {
+    auto* go = eng::GameObject::Create(name, parent);
+    go->GetTransform()->SetLocalPosition(at);
+    auto* r = go->AddComponent<eng::render::SpriteRenderer>();
+    r->SetSpriteName(sprite);
+    r->SetSortingOrder(order);
+    go->SetActive(active);
+    return go;
+}
+
+Curve Keys(std::string path, std::string property, std::vector<glm::vec2> keys) {
+    return Curve{std::move(path), std::move(property), std::move(keys), {}};
+}
+
+}  // namespace
+
+eng::anim::Animation* BuildIce(eng::GameObject* ice) {
+    // the head stands along the nail's +z: the shell sits over it, the cracks in front
+    auto* shell = eng::GameObject::Create("Shell", ice);
+    shell->GetTransform()->SetLocalPosition({0.0f, 0.0f, 0.07f});
+    shell->GetTransform()->SetLocalScale({1.0f, 1.0f, 0.6f});
+    static const auto kShellMesh = std::make_shared<const eng::render::Mesh>(eng::render::meshes::Sphere(0.42f));
+    shell->AddComponent<eng::render::MeshFilter>()->SetMesh(kShellMesh);
+    shell->AddComponent<eng::render::MeshRenderer>()->SetSharedMaterial(IceMaterial());
+    Sprite("Frost", ice, "Box/ice_frost", {0.0f, 0.0f, 0.33f}, 1, true);
+    for (int k = 1; k <= 3; ++k) {
+        const std::string name = "Crack" + std::to_string(k);
+        Sprite(name.c_str(), ice, "Box/ice_crack_" + std::to_string(k), {0.0f, 0.0f, 0.34f}, 1 + k, false);
+    }
+    auto* anim = ice->AddComponent<eng::anim::Animation>();
+    anim->SetPlayAutomatically(false);
+    // each crack shows its lines and gives the shell a short shudder
+    auto crack = [](const char* clip, const char* lines) {
+        AnimationClip c;
+        c.name = clip;
+        c.curves.push_back(Keys(lines, "active", {{0.0f, 1.0f}}));
+        for (const char* axis : {"localScale.x", "localScale.y"}) {
+            c.curves.push_back(Keys("Shell", axis, {{0.0f, 1.0f}, {0.08f, 1.12f}, {0.2f, 1.0f}}));
+        }
+        return c;
+    };
+    anim->AddClip(crack("anim_ice1", "Crack1"));
+    anim->AddClip(crack("anim_ice2", "Crack2"));
+    AnimationClip burst;
+    burst.name = "anim_ice3";
+    for (const char* axis : {"localScale.x", "localScale.y", "localScale.z"}) {
+        burst.curves.push_back(Keys("", axis, {{0.0f, 1.0f}, {0.2f, 1.35f}}));
+    }
+    burst.curves.push_back(Keys("Crack3", "active", {{0.0f, 1.0f}}));
+    // the nail underneath may leave now: the shell is gone once it has burst
+    burst.curves.push_back(Keys("", "active", {{0.0f, 1.0f}, {0.2f, 1.0f}, {0.21f, 0.0f}}));
+    anim->AddClip(std::move(burst));
+    return anim;
+}
+
+void BuildHammerHit(eng::GameObject* effect) {
+    Sprite("Burst", effect, "Box/hammer_hit", glm::vec3(0.0f), 10, true);
+    auto* anim = effect->AddComponent<eng::anim::Animation>();
+    AnimationClip hit;
+    hit.name = "HammerHit";
+    for (const char* axis : {"localScale.x", "localScale.y"}) {
+        hit.curves.push_back(Keys("Burst", axis, {{0.0f, 0.3f}, {0.12f, 1.15f}, {0.3f, 1.0f}}));
+    }
+    hit.curves.push_back(Keys("Burst", "localEulerAngles.z", {{0.0f, 0.0f}, {0.4f, 25.0f}}));
+    hit.curves.push_back(Keys("", "active", {{0.0f, 1.0f}, {0.4f, 1.0f}, {0.41f, 0.0f}}));
+    anim->AddClip(std::move(hit));
+    anim->SetDefaultClip("HammerHit");
+    anim->SetPlayAutomatically(true);
+}
+
+}  // namespace Orvane::PuzzleLooks
