@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/desktop/input_mapper.h"
+#include "app/desktop/level_scene.h"
 #include "app/preview/page_preview.h"
 #include "app/showcase/showcase.h"
 #include "data/startup/startup_registration.h"
@@ -42,6 +43,8 @@ struct Options {
     bool showcase = false;  // the art showcase instead of the game
     std::filesystem::path dataDir;
     std::string page;   // a game page template in place of the showcase page
+    int level = 0;      // a fixture level in play instead of the game (desktop::kEveryLookLevel shows every look)
+    std::vector<int> taps;
     int language = 2;   // its labels' language
 };
 
@@ -84,6 +87,25 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return false;
             }
             o.frames = *n;
+        } else if (arg == "--level" && hasValue) {
+            auto n = eng::number::ParseInt(argv[++i]);
+            if (!n || *n <= 0) {
+                std::fprintf(stderr, "game_desktop: --level takes a fixture level id\n");
+                return false;
+            }
+            o.level = *n;
+        } else if (arg == "--taps" && hasValue) {
+            std::string_view list = argv[++i];
+            while (!list.empty()) {
+                const auto comma = list.find(',');
+                auto n = eng::number::ParseInt(list.substr(0, comma));
+                if (!n || *n < 0) {
+                    std::fprintf(stderr, "game_desktop: --taps takes nail indexes separated by commas\n");
+                    return false;
+                }
+                o.taps.push_back(*n);
+                list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+            }
         } else if (arg == "--page" && hasValue) {
             o.page = argv[++i];
         } else if (arg == "--language" && hasValue) {
@@ -98,7 +120,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else {
             std::fprintf(stderr,
                          "usage: game_desktop [--size WxH] [--frames N] [--screenshot FILE.png] [--data DIR] [--log]"
-                         " [--showcase [--blur]] [--page ADDRESS [--language 0-3]]\n");
+                         " [--showcase [--blur]] [--page ADDRESS [--language 0-3]] [--level ID [--taps I,J,...]]\n");
             return false;
         }
     }
@@ -171,7 +193,11 @@ int main(int argc, char** argv) {
     SDL_StopTextInput();
 
     eng::render::SetBackend(eng::render::MakeGlBackend());
-    if (!o.page.empty()) {
+    desktop::LevelScene levelScene;
+    if (o.level > 0) {
+        levelScene = desktop::StartLevelScene(o.level, o.taps);
+        if (levelScene.driver == nullptr) std::fprintf(stderr, "game_desktop: no fixture level %d\n", o.level);
+    } else if (!o.page.empty()) {
         // one game page over the showcase scene, for looking at a page's layout in each language
         showcase::RegisterAll();
         showcase::BuildLevelScene();

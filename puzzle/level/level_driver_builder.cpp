@@ -35,6 +35,8 @@ constexpr int kSpareSlotPlaces = 7;
 // four boxes side by side fit a narrow phone's width at the camera's distance
 constexpr float kBoxRowScale = 0.7f;
 constexpr float kSpareRowScale = 0.7f;
+// nails land at half their size: the wider slot shows them nearer the size they had
+constexpr float kSpareSlotScale = 1.5f;
 // far enough that the hammer's flash, 20 units before the hit, stands in front of the camera
 constexpr float kCameraDistance = 30.0f;
 constexpr float kCameraFieldOfView = 30.2f;
@@ -92,6 +94,7 @@ LevelManager* BuildLevelDriver(eng::GameObject* parent) {
     for (int i = 0; i < kSpareSlotPlaces; ++i) {
         // the socket is the slot's own sprite: the row's clean-up destroys whatever lies below a slot
         eng::Transform* slot = Child(i == 0 ? "Slot" : fmt::format("Slot ({0})", i), spare);
+        slot->SetLocalScale(glm::vec3(kSpareSlotScale));
         AddSprite(slot, "Box/spare_slot", 0);
         spareObj->slotTrans.push_back(slot);
     }

@@ -31,6 +31,7 @@
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/match_obj.h"
 #include "puzzle/objects/nail_obj.h"
+#include "puzzle/objects/puzzle_looks.h"
 #include "puzzle/objects/spare_obj.h"
 #include "puzzle/objects/win_stage.h"
 #include "puzzle/state/level_global.h"
@@ -368,6 +369,8 @@ void LevelManager::InitRopeDict() {
         return;
     }
     for (auto* rope : ropes) {
+        // a model's rope draws its chain unless it brings a look of its own
+        if (!rope->GetGameObject()->GetComponent<ChainLook>()) rope->GetGameObject()->AddComponent<ChainLook>();
         std::vector<NailObj*> nails;
         for (const auto& target : rope->Attachments()) {
             if (auto* t = target.Get()) {

@@ -23,6 +23,7 @@
 #include "puzzle/objects/collection_obj.h"
 #include "puzzle/objects/conveyor.h"
 #include "puzzle/objects/nail_obj.h"
+#include "puzzle/objects/puzzle_looks.h"
 #include "puzzle/state/level_global.h"
 
 namespace Orvane {
@@ -148,6 +149,7 @@ void ItemObj::SetNailUnLock(bool isUnLock) {
     delayTween_.Kill();
     if (!isUnLock) {
         for (NailObj* nail : nailObjList_) nail->GetGameObject()->SetActive(false);
+        PuzzleLooks::ShowLockMark(GetGameObject(), true);
         return;
     }
     // the flash shows first; the nails come out once it has played
@@ -155,6 +157,7 @@ void ItemObj::SetNailUnLock(bool isUnLock) {
         0.5f,
         [this] {
             for (NailObj* nail : nailObjList_) nail->GetGameObject()->SetActive(true);
+            PuzzleLooks::ShowLockMark(GetGameObject(), false);
         },
         true, this);
 }

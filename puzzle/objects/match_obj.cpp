@@ -24,6 +24,7 @@ namespace {
 
 // the lid waits this high above the box until the box closes
 constexpr float kLidUp = 6.0f;
+constexpr float kSlotScale = 1.4f;
 
 eng::render::SpriteRenderer* SpriteChild(const std::string& name, eng::GameObject* parent, glm::vec3 at, int order) {
     auto* go = eng::GameObject::Create(name, parent);
@@ -52,6 +53,8 @@ MatchObj* MatchObj::Build(eng::Transform* parent) {
     for (int i = 0; i < 3; ++i) {
         auto* slot = eng::GameObject::Create(i == 0 ? "Slot" : fmt::format("Slot ({0})", i), box);
         slot->GetTransform()->SetLocalPosition({0.8f * static_cast<float>(i - 1), 0.0f, -0.05f});
+        // a nail lands at half its size: a wider slot shows it the size of the hole
+        slot->GetTransform()->SetLocalScale(glm::vec3(kSlotScale));
         SpriteChild("hole_01", slot, glm::vec3(0.0f), 1);
         SpriteChild("hole_shape", slot, {0.0f, 0.0f, -0.01f}, 2)->GetGameObject()->SetActive(false);
         match->slotTrans.push_back(slot->GetTransform());

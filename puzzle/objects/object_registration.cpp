@@ -5,6 +5,7 @@
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/nail_obj.h"
 #include "puzzle/objects/plate_collider.h"
+#include "puzzle/objects/puzzle_looks.h"
 
 namespace Orvane {
 
@@ -22,6 +23,7 @@ void RegisterObjectComponents() {
     ComponentRegistry::Register<PlateCollider>("PlateCollider");
     ENG_TEMPLATE_FIELD(PlateCollider, thickness);
     ENG_TEMPLATE_FIELD(PlateCollider, parts);
+    ComponentRegistry::Register<ChainLook>("ChainLook");
 }
 
 }  // namespace Orvane

@@ -9,6 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderers.h"
+#include "engine/rope/rope.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 
@@ -19,13 +20,16 @@ namespace {
 using eng::anim::AnimationClip;
 using eng::anim::Curve;
 
-std::shared_ptr<eng::render::Material> IceMaterial() {
-    constexpr const char* kName = "NailIce";
-    if (auto known = eng::render::materials::Get(kName)) return known;
-    auto m = std::make_shared<eng::render::Material>(eng::render::Shader::LitTransparent, kName);
-    m->SetColor(glm::vec4(0.78f, 0.93f, 1.0f, 0.55f));
-    eng::render::materials::Register(kName, m);
+std::shared_ptr<eng::render::Material> Shared(const char* name, eng::render::Shader shader, glm::vec4 color) {
+    if (auto known = eng::render::materials::Get(name)) return known;
+    auto m = std::make_shared<eng::render::Material>(shader, name);
+    m->SetColor(color);
+    eng::render::materials::Register(name, m);
     return m;
+}
+
+std::shared_ptr<eng::render::Material> IceMaterial() {
+    return Shared("NailIce", eng::render::Shader::LitTransparent, {0.72f, 0.9f, 1.0f, 0.38f});
 }
 
 eng::GameObject* Sprite(const char* name, eng::GameObject* parent, const std::string& sprite, glm::vec3 at,
@@ -99,4 +103,52 @@ void BuildHammerHit(eng::GameObject* effect) {
     anim->SetPlayAutomatically(true);
 }
 
+void ShowLockMark(eng::GameObject* item, bool show) {
+    if (!item) return;
+    eng::GameObject* mark = item->FindChild("LockMark");
+    if (!mark) {
+        if (!show) return;
+        // over the middle of the nails, in front of the plate's face
+        glm::vec3 centre(0.0f);
+        int holders = 0;
+        for (int i = 0; i < item->GetTransform()->ChildCount(); ++i) {
+            eng::Transform* holder = item->GetTransform()->GetChild(i);
+            if (!holder->Find("Sprite")) continue;
+            centre += holder->LocalPosition();
+            ++holders;
+        }
+        if (holders > 0) centre /= static_cast<float>(holders);
+        mark = Sprite("LockMark", item, "Box/lock", {centre.x, centre.y, -0.3f}, 3, true);
+    }
+    mark->SetActive(show);
+}
+
 }  // namespace Orvane::PuzzleLooks
+
+namespace Orvane {
+
+void ChainLook::Update() {
+    auto* rope = GetGameObject()->GetComponent<eng::rope::Rope>();
+    if (!rope) return;
+    const std::vector<glm::vec3>& joints = rope->LinkPositions();
+    // a bead on every joint and one between each two, so the chain reads as one line
+    const std::size_t beads = joints.empty() ? 0 : joints.size() * 2 - 1;
+    static const auto kLinkMesh = std::make_shared<const eng::render::Mesh>(eng::render::meshes::Sphere(0.085f, 6, 10));
+    while (links_.size() < beads) {
+        auto* link = eng::GameObject::Create("Link", GetGameObject());
+        link->AddComponent<eng::render::MeshFilter>()->SetMesh(kLinkMesh);
+        link->AddComponent<eng::render::MeshRenderer>()->SetSharedMaterial(
+            PuzzleLooks::Shared("ChainLink", eng::render::Shader::Lit, {0.56f, 0.58f, 0.64f, 1.0f}));
+        links_.push_back(link);
+    }
+    const glm::vec3 front(0.0f, 0.0f, -kTowardsViewer);
+    for (std::size_t i = 0; i < links_.size(); ++i) {
+        const bool used = i < beads;
+        if (links_[i]->ActiveSelf() != used) links_[i]->SetActive(used);
+        if (!used) continue;
+        const glm::vec3 at = i % 2 == 0 ? joints[i / 2] : (joints[i / 2] + joints[i / 2 + 1]) * 0.5f;
+        links_[i]->GetTransform()->SetPosition(at + front);
+    }
+}
+
+}  // namespace Orvane

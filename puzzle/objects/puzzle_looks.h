@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/scene/component.h"
+
 namespace eng {
 class GameObject;
 namespace anim {
@@ -22,5 +26,22 @@ eng::anim::Animation* BuildIce(eng::GameObject* ice);
 // hammer's hit.
 void BuildHammerHit(eng::GameObject* effect);
 
+// A padlock over the middle of a plate's nails, shown while the plate waits for the plates
+// before it; made on first use as the plate's child "LockMark".
+void ShowLockMark(eng::GameObject* item, bool show);
+
 }  // namespace PuzzleLooks
+
+// Draws the chain of the rope on its object: a metal link at every joint of the rope,
+// a little in front of the nails it ties, so the chain shows over their heads.
+class ChainLook : public eng::Component {
+public:
+    static constexpr float kTowardsViewer = 0.22f;
+
+    void Update() override;
+    int LinkCount() const { return static_cast<int>(links_.size()); }
+
+private:
+    std::vector<eng::GameObject*> links_;
+};
 }  // namespace Orvane

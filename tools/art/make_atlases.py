@@ -360,7 +360,25 @@ def socket(size, fill, rim):
     return finish(img, size, size)
 
 
-def star_marker(color, size=64):
+def padlock(size=80):
+    W = size * SS
+    img = Image.new("RGBA", (W, W), (0, 0, 0, 0))
+    mask = Image.new("L", (W, W), 0)
+    md = ImageDraw.Draw(mask)
+    md.rounded_rectangle((W * 0.16, W * 0.42, W * 0.84, W * 0.92), W * 0.12, fill=255)
+    img.alpha_composite(soft_shadow(mask, W // 24, W / 40, 0.35))
+    d = ImageDraw.Draw(img)
+    d.arc((W * 0.28, W * 0.1, W * 0.72, W * 0.62), 180, 360, fill=(150, 150, 160, 255), width=int(W * 0.09))
+    d.line((W * 0.32, W * 0.36, W * 0.32, W * 0.46), fill=(150, 150, 160, 255), width=int(W * 0.09))
+    d.line((W * 0.68, W * 0.36, W * 0.68, W * 0.46), fill=(150, 150, 160, 255), width=int(W * 0.09))
+    d.rounded_rectangle((W * 0.16, W * 0.42, W * 0.84, W * 0.9), W * 0.12, fill=shade(YELLOW, 0.8) + (255,))
+    d.rounded_rectangle((W * 0.16, W * 0.42, W * 0.84, W * 0.84), W * 0.12, fill=YELLOW + (255,))
+    d.ellipse((W * 0.44, W * 0.55, W * 0.56, W * 0.67), fill=INK + (255,))
+    d.rectangle((W * 0.475, W * 0.62, W * 0.525, W * 0.76), fill=INK + (255,))
+    return finish(img, size, size)
+
+
+def star_marker(color, size=44):
     W = size * SS
     img = Image.new("RGBA", (W, W), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
@@ -425,8 +443,9 @@ def box_sprites():
         s["box_star_%02d" % i] = (star_marker(c), None)
         s["BoxLid_%02d" % i] = (box_lid(c), None)
     s["box_empty"] = (box_sprite((200, 192, 184)), None)
-    s["hole_01"] = (socket(56, (92, 74, 62), (238, 226, 212)), None)
-    s["spare_slot"] = (socket(84, (150, 132, 118), (246, 238, 226)), None)
+    s["hole_01"] = (socket(50, (92, 74, 62), (238, 226, 212)), None)
+    s["spare_slot"] = (socket(72, (150, 132, 118), (246, 238, 226)), None)
+    s["lock"] = (padlock(), None)
     s["hide_tray"] = (hide_tray(), None)
     s["hammer_hit"] = (burst(), None)
     s["ice_frost"] = (ice_frost(), None)
