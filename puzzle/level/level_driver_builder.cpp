@@ -37,9 +37,10 @@ constexpr float kBoxRowScale = 0.7f;
 constexpr float kSpareRowScale = 0.7f;
 // nails land at half their size: the wider slot shows them nearer the size they had
 constexpr float kSpareSlotScale = 1.5f;
-// far enough that the hammer's flash, 20 units before the hit, stands in front of the camera
+// a flat view: the hammer's flash, moved 20 units towards the camera, stays over its hit, and
+// the model's layers keep one size; far enough back for that flash to stand before the camera
 constexpr float kCameraDistance = 30.0f;
-constexpr float kCameraFieldOfView = 30.2f;
+constexpr float kViewHalfHeight = 8.1f;
 
 eng::Transform* Child(const std::string& name, eng::GameObject* parent, glm::vec3 at = glm::vec3(0.0f)) {
     auto* t = eng::GameObject::Create(name, parent)->GetTransform();
@@ -110,7 +111,8 @@ LevelManager* BuildLevelDriver(eng::GameObject* parent) {
     auto* cam = eng::GameObject::Create("Main Camera", rootObj);
     cam->GetTransform()->SetLocalPosition({0.0f, 0.0f, -kCameraDistance});
     auto* camera = cam->AddComponent<eng::Camera>();
-    camera->SetFieldOfView(kCameraFieldOfView);
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(kViewHalfHeight);
     camera->SetMain(true);
     mgr->mainCamera = camera;
     rootObj->SetActive(true);

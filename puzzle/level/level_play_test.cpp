@@ -243,6 +243,21 @@ TEST_F(LevelPlayTest, ALockedPlateUnlocksOnceThePlateItWaitsForHasFallen) {
     EXPECT_TRUE(locked->IsNailUnlock());
 }
 
+TEST_F(LevelPlayTest, ALockedPlateShowsItsPadlockUntilItsNailsComeOut) {
+    Start(8);
+    eng::GameObject* locked = mgr_->ItemObjs()[1]->GetGameObject();
+    ASSERT_NE(locked->FindChild("LockMark"), nullptr);
+    EXPECT_TRUE(locked->FindChild("LockMark")->ActiveSelf());
+    EXPECT_EQ(mgr_->ItemObjs()[0]->GetGameObject()->FindChild("LockMark"), nullptr) << "an open plate has none";
+    for (int n = 0; n < 3; ++n) Tap(Nail(0, n));
+    StepFrames(5);
+    ASSERT_TRUE(mgr_->ItemObjs()[1]->IsNailUnlock());
+    EXPECT_TRUE(locked->FindChild("LockMark")->ActiveSelf()) << "the flash plays first";
+    AdvanceTime(0.6f);
+    EXPECT_FALSE(locked->FindChild("LockMark")->ActiveSelf());
+    EXPECT_TRUE(Nail(1, 0)->GetGameObject()->ActiveSelf());
+}
+
 TEST_F(LevelPlayTest, APlateWaitingForAPlateTheLevelLacksIsUnlockedAndLogged) {
     std::vector<FixtureLevel> levels = FixtureLevels();
     levels[7].items[1].previous = {99};
@@ -413,6 +428,23 @@ TEST_F(PropTest, TheHammerBreaksAnUnlockedPlateAndItsNailsAreOnlyPlaced) {
     EXPECT_EQ(mgr_->GetSpareObjNum(), 0) << "placed nails never go to the spare row";
     EXPECT_EQ(mgr_->HidePlaceNailObjs().size(), 3u);
     EXPECT_FALSE(mgr_->ItemObjs()[static_cast<std::size_t>(third)]->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(PropTest, TheHammersBurstShowsBeforeTheCameraWhereItHitAndHidesAgain) {
+    Start(5);
+    eng::GameObject* effect = mgr_->prop2Effect->GetGameObject();
+    EXPECT_FALSE(effect->ActiveSelf());
+    NailObj* target = Nail(UnboxedItem(), 0);
+    const glm::vec3 hit = target->GetTransform()->Position();
+    HammerTap(target);
+    ASSERT_TRUE(effect->ActiveSelf());
+    const glm::vec3 screenHit = mgr_->mainCamera->WorldToScreenPoint(hit);
+    const glm::vec3 screenBurst = mgr_->mainCamera->WorldToScreenPoint(mgr_->prop2Effect->Position());
+    EXPECT_GT(screenBurst.z, mgr_->mainCamera->NearClipPlane()) << "in front of the camera";
+    EXPECT_NEAR(screenBurst.x, screenHit.x, 30.0f);
+    EXPECT_NEAR(screenBurst.y, screenHit.y, 30.0f);
+    AdvanceTime(0.5f);
+    EXPECT_FALSE(effect->ActiveSelf()) << "the burst hides itself once played";
 }
 
 TEST_F(PropTest, TheHammerStaysArmedOverALockedOrBeltPlate) {

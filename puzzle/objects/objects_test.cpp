@@ -3,6 +3,11 @@
 #include <vector>
 
 #include "data/config/global_config.h"
+#include "data/startup/game_manager.h"
+#include "engine/anim/animation.h"
+#include "engine/render/renderers.h"
+#include "engine/render/sprites.h"
+#include "engine/rope/rope.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigidbody.h"
@@ -13,6 +18,7 @@
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/match_obj.h"
 #include "puzzle/objects/nail_obj.h"
+#include "puzzle/objects/puzzle_looks.h"
 #include "puzzle/objects/spare_obj.h"
 #include "puzzle/state/level_global.h"
 
@@ -190,6 +196,157 @@ TEST_F(ObjectsTest, IceCracksThroughItsClipsAndACountAboveThreeReadsNoClip) {
     }
     EXPECT_EQ(clips, (std::vector<std::string>{"", "", "anim_ice1", "anim_ice2", "anim_ice3"}));
     EXPECT_TRUE(nail->CheckIsCanSelect());
+}
+
+// A nail as the level models draw it: "Mesh" and a hidden "Mesh2", each a nail mesh.
+NailObj* DrawnNail() {
+    auto* item = eng::GameObject::Create("Plate");
+    auto* holder = eng::GameObject::Create("Dingzi01", item);
+    auto* nail = eng::GameObject::CreateInactive("Dingzi01", holder);
+    for (const char* name : {"Mesh", "Mesh2"}) {
+        auto* mesh = eng::GameObject::Create(name, nail);
+        mesh->AddComponent<eng::render::MeshFilter>();
+        mesh->AddComponent<eng::render::MeshRenderer>();
+    }
+    nail->FindChild("Mesh2")->SetActive(false);
+    auto* comp = nail->AddComponent<NailObj>();
+    nail->SetActive(true);
+    return comp;
+}
+
+TEST_F(ObjectsTest, ANailWearsItsColourPairOpaqueAndItsSeeThroughPairOnTheSecondMesh) {
+    ASSERT_TRUE(Boot([] {}));
+    NailObj* nail = DrawnNail();
+    NailObj* twin = DrawnNail();
+    std::vector<glm::vec4> heads;
+    for (int k = 1; k <= 10; ++k) {
+        const auto color = static_cast<C>(k);
+        nail->Init(color);
+        twin->Init(color);
+        const auto pair = GameManager::NailMaterialSet().GetNailColors(k);
+        ASSERT_TRUE(pair) << k;
+        const auto& opaque = nail->MeshRenderer()->SharedMaterials();
+        ASSERT_EQ(opaque.size(), 2u) << "head and shank";
+        EXPECT_EQ(opaque[0]->Color(), (*pair)[0]) << k;
+        EXPECT_EQ(opaque[1]->Color(), (*pair)[1]) << k;
+        EXPECT_FALSE(opaque[0]->Transparent());
+        const auto& see = nail->MeshRenderer2()->SharedMaterials();
+        ASSERT_EQ(see.size(), 2u);
+        EXPECT_TRUE(see[0]->Transparent());
+        EXPECT_EQ(glm::vec3(see[0]->Color()), glm::vec3((*pair)[0])) << k;
+        EXPECT_LT(see[0]->Color().a, 1.0f) << "the pressed look shows what lies behind";
+        EXPECT_EQ(twin->MeshRenderer()->SharedMaterials()[0], opaque[0]) << "one material per colour, shared";
+        for (const glm::vec4& other : heads) EXPECT_NE(other, opaque[0]->Color()) << "colour " << k << " repeats";
+        heads.push_back(opaque[0]->Color());
+    }
+}
+
+struct BoxLookCase {
+    C color;
+    const char* digits;
+};
+
+TEST_F(ObjectsTest, ABoxShowsTheSpritesOfItsColourAndAStarMarkerOnlyOnItsStarSlot) {
+    ASSERT_TRUE(Boot([] {}));
+    bool cold = true;  // the atlas is held once the first box has it
+    for (const BoxLookCase& c : {BoxLookCase{C::xx3, "03"}, BoxLookCase{C::xx10, "10"}}) {
+        MatchObj* box = MatchObj::Build(eng::GameObject::Create("Point")->GetTransform());
+        box->GetGameObject()->SetActive(true);
+        box->Init(c.color, {MatchSoltInfo(S::Common), MatchSoltInfo(S::Star), MatchSoltInfo(S::Common)});
+        if (cold) {
+            EXPECT_EQ(box->bgSprite->SpriteName(), "") << "nothing before the atlas arrives";
+        }
+        cold = false;
+        StepFrames(2);
+        const std::string nn = c.digits;
+        EXPECT_EQ(box->bgSprite->SpriteName(), "Box/box_" + nn);
+        EXPECT_EQ(box->bgBlockSprite->SpriteName(), "Box/BoxLid_" + nn);
+        EXPECT_FALSE(box->bgBlockSprite->GetGameObject()->ActiveSelf()) << "the lid waits above";
+        EXPECT_FLOAT_EQ(box->bgBlockSprite->GetTransform()->LocalPosition().y, 6.0f);
+        ASSERT_EQ(box->SlotShapeSpriteList().size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(box->SlotSpriteList()[i]->SpriteName(), "Box/hole_01");
+            EXPECT_EQ(box->SlotShapeSpriteList()[i]->GetGameObject()->ActiveSelf(), i == 1) << i;
+        }
+        EXPECT_EQ(box->SlotShapeSpriteList()[1]->SpriteName(), "Box/box_star_" + nn);
+        eng::render::sprites::Frame frame;
+        for (const std::string& name : {box->bgSprite->SpriteName(), box->bgBlockSprite->SpriteName(),
+                                        box->SlotSpriteList()[0]->SpriteName(), box->SlotShapeSpriteList()[1]->SpriteName()}) {
+            EXPECT_TRUE(eng::render::sprites::Find(name, frame)) << name << " is in the atlas";
+        }
+    }
+}
+
+TEST_F(ObjectsTest, AClosingBoxDropsItsLidOverItsNails) {
+    ASSERT_TRUE(Boot([] {}));
+    MatchObj* box = MatchObj::Build(eng::GameObject::Create("Point")->GetTransform());
+    box->GetGameObject()->SetActive(true);
+    box->Init(C::xx1, {MatchSoltInfo(), MatchSoltInfo(), MatchSoltInfo()});
+    StepFrames(2);
+    box->PlayDestroy(nullptr);
+    eng::Transform* lid = box->bgBlockSprite->GetTransform();
+    EXPECT_TRUE(lid->GetGameObject()->ActiveSelf());
+    AdvanceTime(0.31f);
+    EXPECT_NEAR(lid->LocalPosition().y, 0.0f, 1e-4f);
+}
+
+TEST_F(ObjectsTest, TheIceShellShowsACrackPerCountAndBurstsAtTheLast) {
+    ASSERT_TRUE(Boot([] {}));
+    ItemObj* plate = Plate(1);
+    NailObj* nail = plate->GetAllNailObj()[0];
+    auto* ice = eng::GameObject::Create("nail_ice", nail->GetGameObject());
+    nail->Awake();
+    nail->nailType = NailType::Ice;
+    nail->IceNeedTime = 3;
+    ASSERT_NE(nail->IceAnima(), nullptr) << "a model without ice art gets the common shell";
+    auto shown = [ice] {
+        std::vector<bool> out;
+        for (const char* crack : {"Crack1", "Crack2", "Crack3"}) out.push_back(ice->FindChild(crack)->ActiveSelf());
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+    nail->UpdateIceType();
+    StepFrames(2);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+    nail->UpdateIceType();
+    StepFrames(2);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, false}));
+    EXPECT_TRUE(ice->ActiveSelf());
+    nail->UpdateIceType();
+    AdvanceTime(0.3f);
+    EXPECT_FALSE(ice->ActiveSelf()) << "the burst shell is gone";
+    EXPECT_TRUE(nail->CheckIsCanSelect());
+}
+
+TEST_F(ObjectsTest, AModelsOwnIceClipsAreKept) {
+    ASSERT_TRUE(Boot([] {}));
+    ItemObj* plate = Plate(1);
+    NailObj* nail = plate->GetAllNailObj()[0];
+    auto* ice = eng::GameObject::Create("nail_ice", nail->GetGameObject());
+    auto* own = eng::GameObject::Create("Anim", ice)->AddComponent<eng::anim::Animation>();
+    nail->Awake();
+    EXPECT_EQ(nail->IceAnima(), own);
+    EXPECT_EQ(ice->FindChild("Shell"), nullptr);
+}
+
+TEST_F(ObjectsTest, AChainShowsABeadOnAndBetweenEveryJointInFrontOfItsNails) {
+    ASSERT_TRUE(Boot([] {}));
+    auto* a = eng::GameObject::Create("A");
+    auto* b = eng::GameObject::Create("B");
+    b->GetTransform()->SetPosition({2.0f, 0.0f, 0.0f});
+    auto* ropeObj = eng::GameObject::Create("Rope");
+    auto* rope = ropeObj->AddComponent<eng::rope::Rope>();
+    rope->SetAttachments({eng::Weak<eng::Transform>(a->GetTransform()), eng::Weak<eng::Transform>(b->GetTransform())});
+    auto* look = ropeObj->AddComponent<ChainLook>();
+    StepFrames(3);
+    const auto& joints = rope->LinkPositions();
+    ASSERT_GE(joints.size(), 2u);
+    EXPECT_EQ(look->LinkCount(), static_cast<int>(joints.size() * 2 - 1));
+    const glm::vec3 first = ropeObj->GetTransform()->GetChild(0)->Position();
+    EXPECT_NEAR(first.x, joints[0].x, 1e-4f);
+    EXPECT_LT(first.z, joints[0].z) << "towards the viewer";
+    ropeObj->SetActive(false);  // released: the chain goes with its rope
+    EXPECT_FALSE(ropeObj->GetTransform()->GetChild(0)->GetGameObject()->ActiveInHierarchy());
 }
 
 }  // namespace
