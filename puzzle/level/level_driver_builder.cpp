@@ -1,5 +1,7 @@
 #include "puzzle/level/level_driver_builder.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -17,6 +19,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/transform.h"
+#include "engine/system/screen.h"
 #include "puzzle/level/level_manager.h"
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/puzzle_looks.h"
@@ -41,6 +44,19 @@ constexpr float kSpareSlotScale = 1.5f;
 // the model's layers keep one size; far enough back for that flash to stand before the camera
 constexpr float kCameraDistance = 30.0f;
 constexpr float kViewHalfHeight = 8.1f;
+constexpr float kViewHalfWidth = kViewHalfHeight * 9.0f / 16.0f;
+
+// Keeps the box row's width on screen: a phone taller than 16:9 sees more above and below
+// instead of losing the outer boxes.
+class ViewFitter : public eng::Component {
+public:
+    void Update() override {
+        auto* camera = GetGameObject()->GetComponent<eng::Camera>();
+        const float w = static_cast<float>(std::max(1, eng::screen::Width()));
+        const float h = static_cast<float>(std::max(1, eng::screen::Height()));
+        if (camera) camera->SetOrthographicSize(std::max(kViewHalfHeight, kViewHalfWidth * h / w));
+    }
+};
 
 eng::Transform* Child(const std::string& name, eng::GameObject* parent, glm::vec3 at = glm::vec3(0.0f)) {
     auto* t = eng::GameObject::Create(name, parent)->GetTransform();
@@ -113,6 +129,7 @@ LevelManager* BuildLevelDriver(eng::GameObject* parent) {
     auto* camera = cam->AddComponent<eng::Camera>();
     camera->SetOrthographic(true);
     camera->SetOrthographicSize(kViewHalfHeight);
+    cam->AddComponent<ViewFitter>()->Update();
     camera->SetMain(true);
     mgr->mainCamera = camera;
     rootObj->SetActive(true);

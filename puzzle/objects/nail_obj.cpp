@@ -14,6 +14,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "framework/core/quenra_logger.h"
 #include "puzzle/objects/item_obj.h"
+#include "puzzle/objects/match_obj.h"
 #include "puzzle/objects/puzzle_looks.h"
 #include "puzzle/state/level_global.h"
 
@@ -60,6 +61,10 @@ void NailObj::Init(MatchColorType colorType) {
     // shared per colour, so every nail of a colour draws in one batch
     if (meshRenderer_) meshRenderer_->SetSharedMaterials(GameManager::GetNailMaterials(colorType, false));
     if (meshRenderer2_) meshRenderer2_->SetSharedMaterials(GameManager::GetNailMaterials(colorType, true));
+    if (mesh_) {
+        PuzzleLooks::ShowStarMark(mesh_->GetGameObject(), MatchObj::SpriteName("Box/box_star_", colorType),
+                                  ShapeType == MatchShapeType::Star);
+    }
     if (mesh_) mesh_->GetGameObject()->SetActive(true);
     if (mesh2_) mesh2_->GetGameObject()->SetActive(false);
 }

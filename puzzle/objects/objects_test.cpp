@@ -241,6 +241,20 @@ TEST_F(ObjectsTest, ANailWearsItsColourPairOpaqueAndItsSeeThroughPairOnTheSecond
     }
 }
 
+TEST_F(ObjectsTest, AStarNailWearsAStarOfItsColourAndACommonNailNone) {
+    ASSERT_TRUE(Boot([] {}));
+    NailObj* star = DrawnNail();
+    star->ShapeType = S::Star;
+    star->Init(C::xx4);
+    NailObj* common = DrawnNail();
+    common->Init(C::xx4);
+    eng::GameObject* mark = star->GetGameObject()->FindChild("Mesh/StarMark");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->ActiveSelf());
+    EXPECT_EQ(mark->GetComponent<eng::render::SpriteRenderer>()->SpriteName(), "Box/box_star_04");
+    EXPECT_EQ(common->GetTransform()->Find("Mesh/StarMark"), nullptr);
+}
+
 struct BoxLookCase {
     C color;
     const char* digits;

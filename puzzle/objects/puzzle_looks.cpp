@@ -103,6 +103,19 @@ void BuildHammerHit(eng::GameObject* effect) {
     anim->SetPlayAutomatically(true);
 }
 
+void ShowStarMark(eng::GameObject* mesh, const std::string& sprite, bool show) {
+    if (!mesh) return;
+    eng::GameObject* mark = mesh->FindChild("StarMark");
+    if (!mark) {
+        if (!show) return;
+        // just in front of the head's dome, which stands 0.14 along the nail's forward
+        mark = Sprite("StarMark", mesh, sprite, {0.0f, 0.0f, 0.16f}, 4, true);
+        mark->GetTransform()->SetLocalScale(glm::vec3(0.9f));
+    }
+    mark->GetComponent<eng::render::SpriteRenderer>()->SetSpriteName(sprite);
+    mark->SetActive(show);
+}
+
 void ShowLockMark(eng::GameObject* item, bool show) {
     if (!item) return;
     eng::GameObject* mark = item->FindChild("LockMark");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -25,6 +26,10 @@ eng::anim::Animation* BuildIce(eng::GameObject* ice);
 // A star burst that plays each time its object is shown and then hides itself: the
 // hammer's hit.
 void BuildHammerHit(eng::GameObject* effect);
+
+// A star on the head of a nail that needs a star slot, in the nail's colour; made on first
+// use under the nail's "Mesh", so it spins with the head.
+void ShowStarMark(eng::GameObject* mesh, const std::string& sprite, bool show);
 
 // A padlock over the middle of a plate's nails, shown while the plate waits for the plates
 // before it; made on first use as the plate's child "LockMark".
