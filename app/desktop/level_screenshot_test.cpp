@@ -26,6 +26,17 @@
 #include "puzzle/objects/match_obj.h"
 #include "puzzle/objects/nail_obj.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GAME_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAME_LSAN 1
+#endif
+#endif
+#ifdef GAME_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // The level screen drawn by the GLES 3 backend into a hidden window: nails show their
 // colours where they stand, boxes theirs. Needs a display (CI runs Xvfb); skipped without.
 namespace {
@@ -41,6 +52,20 @@ bench::HiddenGlWindow& Window() {
 
 class LevelScreenshotTest : public eng::testing::AppFixture {
 protected:
+    // The GL driver keeps what it allocates until it is unloaded, unnamed, at exit: that is
+    // not ours to report (the same scenes run headless under the leak checker in the puzzle tests).
+    void SetUp() override {
+#ifdef GAME_LSAN
+        __lsan_disable();
+#endif
+        AppFixture::SetUp();
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+#ifdef GAME_LSAN
+        __lsan_enable();
+#endif
+    }
     void Play(int level, std::vector<int> taps) {
         if (Window().gl == nullptr) GTEST_SKIP() << "no display";
         // the palette is shuffled at each load: one seed, one picture

@@ -115,6 +115,9 @@ LevelManager* BuildLevelDriver(eng::GameObject* parent) {
         AddSprite(slot, "Box/spare_slot", 0);
         spareObj->slotTrans.push_back(slot);
     }
+    auto* light = eng::GameObject::CreateInactive("Effect", spare);
+    PuzzleLooks::BuildSlotLight(light);
+    spareObj->effectObj = light->GetTransform();
     mgr->spareObj = spareObj;
     // the hidden row waits at the right end of the spare row, in a tray of its own
     mgr->hidePlace = Child("HidePlace", node, {3.45f, -1.6f, 0.0f});

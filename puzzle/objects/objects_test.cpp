@@ -181,6 +181,31 @@ TEST_F(ObjectsTest, AFlightEndsExactlyInItsSlotAndCountsWhileItFlies) {
     EXPECT_EQ(nail->GetTransform()->LocalScale(), glm::vec3(0.5f));
 }
 
+TEST_F(ObjectsTest, ANewSpareSlotOpensUnderItsLightWhichThenGoes) {
+    ASSERT_TRUE(Boot([] {}));
+    GlobalConfig::DefaultSpareSlotNum() = 2;
+    GlobalConfig::MaxSpareSlotNum() = 3;
+    auto* row = eng::GameObject::CreateInactive("Spare");
+    auto* spare = row->AddComponent<SpareObj>();
+    for (int i = 0; i < 3; ++i) spare->slotTrans.push_back(eng::GameObject::Create("Slot", row)->GetTransform());
+    auto* light = eng::GameObject::Create("Effect", row);
+    PuzzleLooks::BuildSlotLight(light);
+    spare->effectObj = light->GetTransform();
+    row->SetActive(true);
+    spare->Init();
+    EXPECT_FALSE(light->ActiveSelf()) << "hidden until a slot opens";
+    spare->AddSlot();
+    eng::GameObject* fresh = spare->slotTrans[2]->GetGameObject();
+    EXPECT_TRUE(light->ActiveSelf());
+    EXPECT_EQ(light->GetTransform()->Position(), spare->slotTrans[2]->Position());
+    EXPECT_FALSE(fresh->ActiveSelf());
+    AdvanceTime(0.35f);
+    EXPECT_TRUE(fresh->ActiveSelf());
+    EXPECT_TRUE(light->ActiveSelf());
+    AdvanceTime(0.5f);
+    EXPECT_FALSE(light->ActiveSelf());
+}
+
 TEST_F(ObjectsTest, IceCracksThroughItsClipsAndACountAboveThreeReadsNoClip) {
     ASSERT_TRUE(Boot([] {}));
     ItemObj* plate = Plate(1);

@@ -103,6 +103,19 @@ void BuildHammerHit(eng::GameObject* effect) {
     anim->SetPlayAutomatically(true);
 }
 
+void BuildSlotLight(eng::GameObject* effect) {
+    Sprite("Glow", effect, "Box/slot_light", {0.0f, 0.0f, -0.1f}, 6, true);
+    auto* anim = effect->AddComponent<eng::anim::Animation>();
+    AnimationClip light;
+    light.name = "Light";
+    for (const char* axis : {"localScale.x", "localScale.y"}) {
+        light.curves.push_back(Keys("Glow", axis, {{0.0f, 0.4f}, {0.3f, 1.2f}, {0.8f, 1.0f}}));
+    }
+    anim->AddClip(std::move(light));
+    anim->SetDefaultClip("Light");
+    anim->SetPlayAutomatically(true);
+}
+
 void ShowStarMark(eng::GameObject* mesh, const std::string& sprite, bool show) {
     if (!mesh) return;
     eng::GameObject* mark = mesh->FindChild("StarMark");

@@ -27,6 +27,10 @@ eng::anim::Animation* BuildIce(eng::GameObject* ice);
 // hammer's hit.
 void BuildHammerHit(eng::GameObject* effect);
 
+// A ring of light that swells where a new spare slot opens, played ("Light") each time
+// its object is shown.
+void BuildSlotLight(eng::GameObject* effect);
+
 // A star on the head of a nail that needs a star slot, in the nail's colour; made on first
 // use under the nail's "Mesh", so it spins with the head.
 void ShowStarMark(eng::GameObject* mesh, const std::string& sprite, bool show);

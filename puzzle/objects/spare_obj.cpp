@@ -22,6 +22,7 @@ void SpareObj::Init() {
     nailObjs_.assign(static_cast<std::size_t>(curSlotNum_), nullptr);
     isInit_ = true;
     Layout(true);
+    if (effectObj) effectObj->GetGameObject()->SetActive(false);
 }
 
 void SpareObj::Layout(bool showLast) {
@@ -98,6 +99,14 @@ void SpareObj::AddSlot() {
     Layout(false);
     Utils::PlayAudio("PropKong");
     eng::Transform* fresh = slotTrans[static_cast<std::size_t>(curSlotNum_ - 1)];
+    if (effectObj) {
+        effectObj->SetPosition(fresh->Position());
+        effectObj->GetGameObject()->SetActive(false);
+        effectObj->GetGameObject()->SetActive(true);
+        eng::Transform* effect = effectObj;
+        eng::tween::DelayedCall(
+            0.8f, [effect] { effect->GetGameObject()->SetActive(false); }, false, effect->GetGameObject());
+    }
     eng::tween::DelayedCall(
         0.3f, [fresh] { fresh->GetGameObject()->SetActive(true); }, false, fresh->GetGameObject());
 }

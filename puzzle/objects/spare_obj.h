@@ -13,6 +13,7 @@ class NailObj;
 class SpareObj : public eng::Component {
 public:
     std::vector<eng::Transform*> slotTrans;  // every slot the row can ever show
+    eng::Transform* effectObj = nullptr;     // shown where a new slot opens; plays its light when shown
     float slotDuration = 1.25f;
 
     void Init();

@@ -409,6 +409,16 @@ def burst(size=96):
     return finish(img.filter(ImageFilter.GaussianBlur(SS * 0.6)), size, size)
 
 
+def glow_ring(size=96):
+    W = size * SS
+    img = Image.new("RGBA", (W, W), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse((W * 0.1, W * 0.1, W * 0.9, W * 0.9), outline=(255, 236, 150, 255), width=int(W * 0.1))
+    img = img.filter(ImageFilter.GaussianBlur(W * 0.04))
+    ImageDraw.Draw(img).ellipse((W * 0.16, W * 0.16, W * 0.84, W * 0.84), outline=(255, 255, 235, 230), width=int(W * 0.04))
+    return finish(img, size, size)
+
+
 def ice_frost(size=84):
     W = size * SS
     img = Image.new("RGBA", (W, W), (0, 0, 0, 0))
@@ -448,6 +458,7 @@ def box_sprites():
     s["lock"] = (padlock(), None)
     s["hide_tray"] = (hide_tray(), None)
     s["hammer_hit"] = (burst(), None)
+    s["slot_light"] = (glow_ring(), None)
     s["ice_frost"] = (ice_frost(), None)
     for k in range(1, 4):
         s["ice_crack_%d" % k] = (ice_crack(k), None)
