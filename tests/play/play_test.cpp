@@ -47,6 +47,7 @@ constexpr int kFailPage = 2002;
 constexpr int kRevivePage = 2003;
 constexpr int kPropPage = 2006;
 constexpr int kItemUniversalCard = 3;
+constexpr int kItemUnlockBox = 501;
 
 // Five plates of one colour each; the two open box positions take colours 1 and 2, so
 // nails of the three lower plates can only go to the spare row.
@@ -165,7 +166,15 @@ protected:
     }
     void TapProp(PropType type) {
         ASSERT_TRUE(StepUntil([] { return !Blocked(); }, 60 * 10));
-        for (PropItem* item : UIManager::instance().GetUI(kGamePage)->GetGameObject()->GetComponentsInChildren<PropItem>(true)) {
+        auto* page = UIManager::instance().GetUI(kGamePage)->GetGameObject();
+        if (type == PropType::UnlockBox) {
+            // the lock over the first locked box position
+            for (MatchLockItem* lock : page->GetComponentsInChildren<MatchLockItem>(false)) {
+                if (lock->lockId() == 2) return TapRect(lock->GetGameObject());
+            }
+            FAIL() << "no lock over box position 2";
+        }
+        for (PropItem* item : page->GetComponentsInChildren<PropItem>(true)) {
             if (item->propType == type) return TapRect(item->GetGameObject());
         }
         FAIL() << "no prop button " << static_cast<int>(type);
@@ -341,6 +350,12 @@ TEST_P(PropTest, APropPaidForIsUsedOnTheLevel) {
             // the plate let all three nails go
             EXPECT_EQ(Count(NailObjState::None), 12);
             break;
+        case PropType::UnlockBox:
+            // the position opens and a box slides in; nothing goes to the inventory
+            ASSERT_TRUE(StepUntil([] { return Driver()->MatchObjUnlocks()[2]; }, 60 * 5));
+            EXPECT_TRUE(StepUntil([] { return Driver()->MatchObjs()[2] != nullptr; }, 60 * 5));
+            EXPECT_EQ(Items(kItemUnlockBox), 0);
+            break;
         default: break;
     }
     StepFrames(2);
@@ -349,7 +364,7 @@ TEST_P(PropTest, APropPaidForIsUsedOnTheLevel) {
 }
 
 std::string PropCaseName(const ::testing::TestParamInfo<PropCase>& info) {
-    static const char* const props[] = {"", "AddSlot", "Hammer", "ClearBar"};
+    static const char* const props[] = {"", "AddSlot", "Hammer", "ClearBar", "UnlockBox"};
     static const char* const pays[] = {"Owned", "Ad", "Card"};
     return std::string(props[static_cast<int>(info.param.type)]) + pays[static_cast<int>(info.param.pay)];
 }
@@ -360,7 +375,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PropCase{PropType::AddSpareSlot, Pay::Card}, PropCase{PropType::BreakItem, Pay::Owned},
                       PropCase{PropType::BreakItem, Pay::Ad}, PropCase{PropType::BreakItem, Pay::Card},
                       PropCase{PropType::ClearNail, Pay::Owned}, PropCase{PropType::ClearNail, Pay::Ad},
-                      PropCase{PropType::ClearNail, Pay::Card}),
+                      PropCase{PropType::ClearNail, Pay::Card}, PropCase{PropType::UnlockBox, Pay::Ad},
+                      PropCase{PropType::UnlockBox, Pay::Card}),
     PropCaseName);
 
 }  // namespace
