@@ -20,7 +20,10 @@
 #include "engine/input/inject.h"
 #include "engine/scene/game_object.h"
 #include "engine/testing/app_fixture.h"
+#include "engine/ui/event_data.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
@@ -106,7 +109,7 @@ protected:
             eng::log::SetEnabled(true);
         };
         if (!Boot(kFirstScene)) return false;
-        return StepUntil([this] { return Driver() && Driver()->IsStageComplete() && FirstPageShown() && !Blocked(); },
+        return StepUntil([] { return Driver() && Driver()->IsStageComplete() && FirstPageShown() && !Blocked(); },
                          60 * 60);
     }
 
@@ -230,6 +233,32 @@ TEST_F(PlayTest, StartUpOpensTheGamePageOverLevelOne) {
     auto* title = UIManager::instance().GetUI(kGamePage)->GetGameObject()->FindChild("Top/Title/Text");
     ASSERT_NE(title, nullptr);
     EXPECT_NE(title->GetComponent<eng::ui::Text>()->GetText().find('1'), std::string::npos);
+}
+
+// A label or picture laid over a button but outside it takes the tap and the button never
+// hears it: every active button of each in-game page must be the one a tap at its middle reaches.
+TEST_F(PlayTest, ATapAtTheMiddleOfEveryPageButtonReachesThatButton) {
+    ASSERT_TRUE(Start());
+    for (int id : {kGamePage, 2000, kFailPage, kRevivePage, kPropPage, 2008}) {
+        if (id != kGamePage) UIManager::instance().PushView(id);
+        ASSERT_TRUE(StepUntil([id] { return Shown(id) && !Blocked(); }, 60 * 5)) << id;
+        StepFrames(30);  // the enter animation
+        eng::GameObject* page = UIManager::instance().GetUI(id)->GetGameObject();
+        int buttons = 0;
+        for (eng::ui::Button* button : page->GetComponentsInChildren<eng::ui::Button>(false)) {
+            std::vector<eng::ui::RaycastResult> hits;
+            eng::ui::EventSystem::Current()->RaycastAll(ScreenPoint(button->GetGameObject()), hits);
+            ASSERT_FALSE(hits.empty()) << id << " " << button->GetGameObject()->Name();
+            EXPECT_EQ(eng::ui::events::GetEventHandler<eng::ui::IPointerClickHandler>(hits.front().gameObject),
+                      button->GetGameObject())
+                << "page " << id << ": " << button->GetGameObject()->Name() << " is covered by "
+                << hits.front().gameObject->Name();
+            ++buttons;
+        }
+        EXPECT_GT(buttons, 0) << id;
+        if (id != kGamePage) UIManager::instance().CloseView(id, false, PopupType::None);
+        StepFrames(2);
+    }
 }
 
 TEST_F(PlayTest, ALossOffersARevive_DecliningOpensTheFailPage_RestartPlaysTheLevelAgain) {
