@@ -58,8 +58,6 @@ void OpenPage(const std::string& name, const std::any& vo) {
     ui.PushView(id, vo);
 }
 
-}  // namespace
-
 void ConnectLevelFlowToPages() {
     auto& flow = LevelController::Services();
     flow.openPage = &OpenPage;
@@ -114,6 +112,8 @@ void ConnectPagesToLevelFlow() {
     // challenge and the weekly tasks fill their own entries when they land
     SetGamePageServices(std::move(s));
 }
+
+}  // namespace
 
 void InstallPuzzlePlay() {
     InstallLevelStartup();

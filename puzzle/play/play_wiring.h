@@ -8,8 +8,4 @@ namespace Orvane {
 // Call before the start-up's "EventId_InitGame" (the apps call it before StartGame).
 void InstallPuzzlePlay();
 
-// The two halves, for tests that build their own start-up.
-void ConnectLevelFlowToPages();
-void ConnectPagesToLevelFlow();
-
 }  // namespace Orvane
