@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,8 @@ struct ReviveCase {
     int cards;
 };
 
+void PrintTo(const ReviveCase& c, std::ostream* os) { *os << c.name; }
+
 class ReviveTest : public PlayTest, public ::testing::WithParamInterface<ReviveCase> {};
 
 TEST_P(ReviveTest, ARevivePaidForOpensABoxAndTheLevelGoesOn) {
@@ -337,6 +340,10 @@ struct PropCase {
     PropType type;
     Pay pay;
 };
+
+void PrintTo(const PropCase& c, std::ostream* os) {
+    *os << "prop " << static_cast<int>(c.type) << " pay " << static_cast<int>(c.pay);
+}
 
 class PropTest : public PlayTest, public ::testing::WithParamInterface<PropCase> {};
 
