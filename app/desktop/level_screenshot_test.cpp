@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "app/desktop/level_scene.h"
-#include "bench/hidden_gl_window.h"
+#include "engine/testing/worlds/hidden_gl_window.h"
 #include "data/startup/game_manager.h"
 #include "engine/camera/camera.h"
 #include "engine/render/render.h"
@@ -44,9 +44,9 @@ namespace {
 constexpr int kWidth = 360;
 constexpr int kHeight = 640;
 
-bench::HiddenGlWindow& Window() {
+eng::testing::HiddenGlWindow& Window() {
     // one context for every case: making one costs more than a frame
-    static bench::HiddenGlWindow w("level", kWidth, kHeight);
+    static eng::testing::HiddenGlWindow w("level", kWidth, kHeight);
     return w;
 }
 
