@@ -26,6 +26,7 @@
 #include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/level_schedule.h"
 #include "puzzle/pages/level_exit_type.h"
+#include "puzzle/pages/page_test_assets.h"
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/pages/ui_game_fail_page.h"
 #include "puzzle/pages/ui_game_pause_page.h"
@@ -44,13 +45,7 @@ constexpr int kPausePage = 2000;
 constexpr const char* kReviveTemplate = "Assets/Adr/Template/UI/Game/UIGameRevivePage.template";
 constexpr int kRevivePage = 2003;
 
-std::string ReadAsset(const std::string& address) {
-    const char* root = std::getenv("GAME_ASSET_ROOT");
-    std::ifstream in(std::string(root ? root : "assets") + "/" + address.substr(std::string("Assets/").size()));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::ReadAsset;
 
 TEST(LevelScheduleTest, BannerAndWinSchedulesNeverDivideByAZeroInterval) {
     struct Case {
