@@ -334,54 +334,49 @@ eng::Routine UIGameWinPage::Entrance() {
     entranceRunning_ = false;
 }
 
+// One of the fly-ins: count items from a reward cell to its counter. The first arrival
+// starts the counter's count-up; each later departure punches the cell and restarts its
+// light ring; each later arrival punches the counter.
+void UIGameWinPage::Fly(UIFly* fly, const Flight& f) {
+    if (fly == nullptr) return;
+    ++flying_;
+    fly->SetMaxCount(f.count);
+    fly->onOneStepComplete = f.firstArrival;
+    fly->onStepStart = [this, cell = f.cell, ring = f.ring, timer = f.ringTimer] {
+        Punch(cell);
+        RestartRing(ring, *timer);
+    };
+    fly->onStepComplete = [this, counter = f.counter] { Punch(counter); };
+    fly->Play(WorldPos(f.from), WorldPos(f.to), [this] { --flying_; });
+}
+
 eng::Routine UIGameWinPage::FlyIn() {
-    if (UIFly* fly = flyStar.Get()) {
-        ++flying_;
-        fly->SetMaxCount(GlobalConfig::LevelWin_GetStar());
-        fly->onOneStepComplete = [this] {
-            if (starBar) starBar->UpdateNum(true);
-        };
-        fly->onStepStart = [this] {
-            Punch(starImagePress.Get());
-            RestartRing(starRing.Get(), playCoinEffectTimer);
-        };
-        fly->onStepComplete = [this] { Punch(starBarPress.Get()); };
-        fly->Play(WorldPos(count1 ? count1->GetGameObject() : nullptr),
-                  WorldPos(starBar ? starBar->GetGameObject() : nullptr), [this] { --flying_; });
-    }
-    if (UIFly* fly = flyPig.Get(); fly && isShowPig) {
-        ++flying_;
-        fly->SetMaxCount(getPig);
-        fly->onOneStepComplete = [this] {
-            eng::tween::To<int>([this] { return lastPig; },
-                                [this](int v) {
-                                    lastPig = v;
-                                    ShowPig(v);
-                                },
-                                curPig, kCountSeconds, pigBtn.Get());
-        };
-        fly->onStepStart = [this] {
-            Punch(pigFigurePress.Get());
-            RestartRing(pigRing.Get(), playPigEffectTimer);
-        };
-        fly->onStepComplete = [this] { Punch(pigBtnPress.Get()); };
-        fly->Play(WorldPos(count2 ? count2->GetGameObject() : nullptr), WorldPos(pigBtn.Get()),
-                  [this] { --flying_; });
+    Fly(flyStar.Get(), {GlobalConfig::LevelWin_GetStar(), count1 ? count1->GetGameObject() : nullptr,
+                        starBar ? starBar->GetGameObject() : nullptr,
+                        [this] {
+                            if (starBar) starBar->UpdateNum(true);
+                        },
+                        starImagePress.Get(), starRing.Get(), &playCoinEffectTimer, starBarPress.Get()});
+    if (isShowPig) {
+        Fly(flyPig.Get(), {getPig, count2 ? count2->GetGameObject() : nullptr, pigBtn.Get(),
+                           [this] {
+                               eng::tween::To<int>([this] { return lastPig; },
+                                                   [this](int v) {
+                                                       lastPig = v;
+                                                       ShowPig(v);
+                                                   },
+                                                   curPig, kCountSeconds, pigBtn.Get());
+                           },
+                           pigFigurePress.Get(), pigRing.Get(), &playPigEffectTimer, pigBtnPress.Get()});
     }
     ArmMask([this] { StopFlights(); });
-    if (UIFly* fly = flyEgg.Get(); fly && isEasterLevel && rewardInfo.id != 0) {
-        ++flying_;
-        fly->SetMaxCount(rewardInfo.count);
-        fly->onOneStepComplete = [this] {
-            if (easterBar) easterBar->UpdateNum(true);
-        };
-        fly->onStepStart = [this] {
-            Punch(reward3Press.Get());
-            RestartRing(starRing.Get(), playCoinEffectTimer);
-        };
-        fly->onStepComplete = [this] { Punch(easterBarPress.Get()); };
-        fly->Play(WorldPos(count3 ? count3->GetGameObject() : nullptr),
-                  WorldPos(easterBar ? easterBar->GetGameObject() : nullptr), [this] { --flying_; });
+    if (isEasterLevel && rewardInfo.id != 0) {
+        Fly(flyEgg.Get(), {rewardInfo.count, count3 ? count3->GetGameObject() : nullptr,
+                           easterBar ? easterBar->GetGameObject() : nullptr,
+                           [this] {
+                               if (easterBar) easterBar->UpdateNum(true);
+                           },
+                           reward3Press.Get(), starRing.Get(), &playCoinEffectTimer, easterBarPress.Get()});
     }
     co_await eng::WaitUntil([this] { return flying_ <= 0; });
     maskClickAction = nullptr;

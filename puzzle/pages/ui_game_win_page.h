@@ -67,7 +67,18 @@ protected:
 
 private:
     eng::Routine Entrance();
+    struct Flight {
+        int count = 0;
+        eng::GameObject* from = nullptr;
+        eng::GameObject* to = nullptr;
+        std::function<void()> firstArrival;
+        PressEffect* cell = nullptr;
+        eng::GameObject* ring = nullptr;
+        float* ringTimer = nullptr;
+        PressEffect* counter = nullptr;
+    };
     eng::Routine FlyIn();
+    void Fly(UIFly* fly, const Flight& flight);
     void TakePayload();
     void ApplyLayout(bool withCollect, bool streakUnlocked);
     void CountUp(eng::ui::Text* text, int& shown, int to);
