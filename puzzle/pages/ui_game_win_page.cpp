@@ -184,6 +184,7 @@ void UIGameWinPage::TakePayload() {
 void UIGameWinPage::InitView() {
     UIGameWin::InitView();
     Publish(Config::EventId_PlayAudio, std::string("GameWin"));
+    StopEntrance();  // opened again while shown: the new opening starts over
     TakePayload();
     left_ = false;
     flying_ = 0;
@@ -449,6 +450,12 @@ void UIGameWinPage::Close() {
 // Closed during the entrance: the routine stops with the page, so the screen block it
 // holds and the flights it started end here, and the next opening starts clean.
 void UIGameWinPage::OnDisable() {
+    StopEntrance();
+    UIGameWin::OnDisable();
+}
+
+void UIGameWinPage::StopEntrance() {
+    eng::StopAllRoutines(*this);
     entranceRunning_ = false;
     maskClickAction = nullptr;
     for (UIFly* fly : {flyStar.Get(), flyPig.Get(), flyEgg.Get()}) {
@@ -462,7 +469,6 @@ void UIGameWinPage::OnDisable() {
         if (target) eng::tween::Kill(target);
     }
     ReleaseBlock();
-    UIGameWin::OnDisable();
 }
 
 void UIGameWinPage::ReleaseBlock() {

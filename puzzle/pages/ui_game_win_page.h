@@ -88,6 +88,7 @@ private:
     void Punch(PressEffect* effect);
     void Leave(int closeType);
     void ReleaseBlock();
+    void StopEntrance();
     void StopFlights();
 
     int lastStar = 0, lastPig = 0, curPig = 0, maxPig = 0;

@@ -219,6 +219,12 @@ TEST_F(WinPageTest, ClosedDuringItsAnimationThePageFreesTheScreenAndAReopeningRu
         page->Close();
         StepFrames(1);
     }
+    UIGameWinPage* page = Win(1);
+    StepSeconds(1.2f);
+    UIManager::instance().PushView(kWinPage);  // opened again while shown
+    ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
+    StepFrames(2);
+    EXPECT_FALSE(Root()->IsBlocked());
 }
 
 TEST_F(WinPageTest, NextLeadsToTheNextLevelOnceOrToTheLobbyOnceHomeBuildingIsOpen) {
