@@ -251,6 +251,28 @@ TEST_F(WinPageTest, NextLeadsToTheNextLevelOnceOrToTheLobbyOnceHomeBuildingIsOpe
     EXPECT_EQ(std::count(tracked_.begin(), tracked_.end(), "Settlement_Popup_close close_type=2"), 1);
 }
 
+TEST_F(WinPageTest, ABuildLevelShowsItsCardAndContinueGoesBackToTheLobby) {
+    LevelController::instance().BuildLevelStart(2);
+    StepFrames(1);
+    PubSubManager::instance().Publish(Ev::EventId_Game_BuildLevelWin);
+    ASSERT_TRUE(StepUntil([] { return UIManager::instance().IsShowView(kWinPage); }, 30));
+    auto* page = dynamic_cast<UIGameWinPage*>(UIManager::instance().GetUI(kWinPage));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(items_[3], 1) << "one universal card, granted by the flow";
+    EXPECT_FALSE(page->IsShowPig());
+    EXPECT_TRUE(page->Child("Panel/Content/RewardParent/Reward3")->ActiveSelf());
+    EXPECT_FALSE(page->Child("Panel/Content/NextBtnRect")->ActiveSelf());
+    ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
+    EXPECT_EQ(Text(page, "Panel/Content/RewardParent/Reward3/Count")->GetText(), "1");
+    TapOn(page->Child("Panel/Content/ContinueBtn/Btn"));
+    EXPECT_EQ(exits_, std::vector<LevelExitType>{LevelExitType::Win});
+    EXPECT_EQ(nexts_, 0);
+    EXPECT_EQ(std::count_if(tracked_.begin(), tracked_.end(),
+                            [](const std::string& t) { return t.rfind("Settlement_Popup_close", 0) == 0; }),
+              0)
+        << "continue sends no close event";
+}
+
 TEST_F(WinPageTest, TheLayoutFollowsCollectiblesAndTheStreak) {
     struct Case {
         bool collect, streak;
