@@ -37,6 +37,8 @@
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
 #include "puzzle/pages/game_page_services.h"
+#include "data/config/level_rows.h"
+#include "puzzle/pages/game_layer_item.h"
 #include "puzzle/pages/prop_type.h"
 #include "puzzle/pages/ui_game_revive_page.h"
 #include "puzzle/pages/ui_game_start_page.h"
@@ -121,9 +123,21 @@ void HardLevel(eng::GameObject* page) {
 // The bar's props show their counts once the level is set up.
 void PropsUpdated(eng::GameObject*) { PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_UpdateProp); }
 
+// A level of three layers: two markers under the title, the first one filled.
+void ThreeLayers(eng::GameObject* page) {
+    PropsUpdated(page);
+    GameConfig::Game_LevelCfg row;
+    row.info_scale = "x|1.0|1.1";
+    if (eng::GameObject* layers = page->FindChild("GameLayerItem"))
+        if (auto* item = layers->GetComponent<GameLayerItem>()) item->Init(&row);
+    PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_UpdateLayerItem);
+    for (int i = 0; i < 70; ++i) eng::loop::Step(1.0f / 60.0f);
+}
+
 const std::vector<PageShot>& Rows() {
     static const std::vector<PageShot> rows = {
         {"Game", UIConfig::UIGamePage, [] { return std::any(); }, [](GamePageServices&) {}, PropsUpdated},
+        {"GameLayers", UIConfig::UIGamePage, [] { return std::any(); }, [](GamePageServices&) {}, ThreeLayers},
         {"Pause", UIConfig::UIGamePausePage},
         {"PropSlot", UIConfig::UIGamePropPage, [] { return PropOffer(PropType::AddSpareSlot); }},
         {"PropHammer", UIConfig::UIGamePropPage, [] { return PropOffer(PropType::BreakItem); }},
