@@ -39,8 +39,6 @@ namespace event_seam {
 bool PiggyIsValid() { return Ask(EventServices().piggyIsValid, "piggyIsValid", false); }
 int PiggyCoins() { return Ask(EventServices().piggyCoins, "piggyCoins", 0); }
 int PiggyFullVal() { return Ask(EventServices().piggyFullVal, "piggyFullVal", 0); }
-int EasterStreakEggNum() { return Ask(EventServices().easterStreakEggNum, "easterStreakEggNum", 0); }
-int EasterLevelId() { return Ask(EventServices().easterLevelId, "easterLevelId", 1); }
 void StreakBadgeInit(eng::GameObject* slot, int lv) { Tell(EventServices().streakBadgeInit, "streakBadgeInit", slot, lv); }
 void StreakBadgePlayAdd(eng::GameObject* slot, int lastLv, int targetLv) {
     Tell(EventServices().streakBadgePlayAdd, "streakBadgePlayAdd", slot, lastLv, targetLv);

@@ -12,7 +12,7 @@ namespace Orvane {
 
 class PropItem;
 
-// What the level pages need from the shop and event features (piggy bank, Easter,
+// What the level pages need from the shop and event features (piggy bank,
 // winning streak, gift packs, collections, random gifts). Those features fill these
 // when they land; until then each unset entry logs once and answers a neutral value.
 // The widgets these features own sit in the page templates as plain slots; the
@@ -23,9 +23,6 @@ struct EventPageServices {
     // Coins shown plus coins earned and not yet shown.
     std::function<int()> piggyCoins;
     std::function<int()> piggyFullVal;
-    // Easter.
-    std::function<int()> easterStreakEggNum;
-    std::function<int()> easterLevelId;
     // The winning-streak badge in a slot: shown at a level, or filled from one level to another.
     std::function<void(eng::GameObject* slot, int lv)> streakBadgeInit;
     std::function<void(eng::GameObject* slot, int lastLv, int targetLv)> streakBadgePlayAdd;
@@ -52,8 +49,6 @@ namespace event_seam {
 bool PiggyIsValid();
 int PiggyCoins();
 int PiggyFullVal();
-int EasterStreakEggNum();
-int EasterLevelId();
 void StreakBadgeInit(eng::GameObject* slot, int lv);
 void StreakBadgePlayAdd(eng::GameObject* slot, int lastLv, int targetLv);
 // Without the streak feature the hand-out is skipped and done runs at once.

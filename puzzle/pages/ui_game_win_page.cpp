@@ -195,7 +195,9 @@ void UIGameWinPage::InitView() {
     isNormalLevel = flow.CurLevelType() == LevelType::Normal;
     isBuildLevel = flow.CurLevelType() == LevelType::Build;
     isEasterLevel = flow.CurLevelType() == LevelType::Easter;
-    const int eggs = event_seam::EasterStreakEggNum();
+    // the flow's Easter seams: the eggs a normal win earns now, the Easter level in play
+    const auto& eggNum = LevelController::Services().easterStreakEggNum;
+    const int eggs = eggNum ? eggNum() : 0;
 
     const bool streakUnlocked = Unlocked(SystemUnlockType::WinningStreak);
     if (auto* badge = streakBadge.Get()) {
@@ -245,7 +247,7 @@ void UIGameWinPage::InitView() {
             levelText->SetText(LanguageManager::GetLanguageTxt(9059));
         else
             levelText->SetText(eng::CsFormat(LanguageManager::GetLanguageTxt(42),
-                                             (isEasterLevel ? event_seam::EasterLevelId() : flow.LevelId()) - 1));
+                                             (isEasterLevel ? flow.GetLevelIdFromLevelType() : flow.LevelId()) - 1));
     }
 
     SetActive(reward2, isShowPig);

@@ -108,7 +108,6 @@ protected:
         e.piggyIsValid = [this] { return piggyValid_; };
         e.piggyCoins = [this] { return items_[kPig]; };
         e.piggyFullVal = [] { return 50; };
-        e.easterStreakEggNum = [] { return 0; };
         SetEventPageServices(e);
 
         auto& bus = PubSubManager::instance();
@@ -271,6 +270,40 @@ TEST_F(WinPageTest, ABuildLevelShowsItsCardAndContinueGoesBackToTheLobby) {
                             [](const std::string& t) { return t.rfind("Settlement_Popup_close", 0) == 0; }),
               0)
         << "continue sends no close event";
+}
+
+TEST_F(WinPageTest, AnEasterWinCountsItsStarsAndEggsAndFliesTheEggsToTheEasterBar) {
+    struct Case {
+        std::vector<RewardInfo> rewards;
+        int stars, eggs;
+    };
+    auto& flow = LevelController::Services();
+    int easterLevel = 3;
+    flow.getEasterLevelId = [&easterLevel] { return easterLevel; };
+    flow.setEasterLevelId = [&easterLevel](int id) { easterLevel = id; };
+    // the second win has no eggs: the page keeps the egg count of the one before
+    for (const Case& c : {Case{{{1300, 4, 0}, {1, 2, 0}}, 2, 4}, Case{{{1, 3, 0}}, 3, 4}}) {
+        flow.easterLevelRewards = [&c](int) { return c.rewards; };
+        items_[1300] = 10;
+        LevelController::instance().EasterLevelStart();
+        StepFrames(1);
+        PubSubManager::instance().Publish(Ev::EventId_Game_EasterLevelWin);
+        ASSERT_TRUE(StepUntil([] { return UIManager::instance().IsShowView(kWinPage); }, 30));
+        auto* page = dynamic_cast<UIGameWinPage*>(UIManager::instance().GetUI(kWinPage));
+        ASSERT_NE(page, nullptr);
+        auto* easterBar = page->Child("Top/CurrencyEaster")->GetComponent<CurrencyBar>();
+        EXPECT_EQ(easterBar->CurNum(), std::max(0, items_[1300] - c.eggs)) << "the bar starts from before the win";
+        EXPECT_EQ(Text(page, "Panel/Content/Level")->GetText(), "Level " + std::to_string(easterLevel - 1) + " complete!");
+        ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
+        EXPECT_TRUE(easterBar->GetGameObject()->ActiveSelf());
+        EXPECT_EQ(Text(page, "Panel/Content/RewardParent/Reward1/Count")->GetText(), std::to_string(c.stars));
+        EXPECT_EQ(Text(page, "Panel/Content/RewardParent/Reward3/Count")->GetText(), std::to_string(c.eggs));
+        StepSeconds(1.5f);
+        EXPECT_EQ(easterBar->CurNum(), items_[1300]);
+        TapOn(page->Child("Panel/Content/ContinueBtn/Btn"));
+        ASSERT_FALSE(exits_.empty());
+        EXPECT_EQ(exits_.back(), LevelExitType::Win);
+    }
 }
 
 TEST_F(WinPageTest, TheLayoutFollowsCollectiblesAndTheStreak) {
