@@ -187,6 +187,10 @@ TEST_F(WinPageTest, TheWinIsGrantedOnceAndThePageCountsItUpIntoTheBars) {
 
     StepSeconds(1.0f);
     EXPECT_TRUE(Root()->IsBlocked()) << "the entrance holds the screen";
+    StepSeconds(0.8f);
+    auto* starBar = page->Child("Top/CurrencyStarBar")->GetComponent<CurrencyBar>();
+    ASSERT_TRUE(starBar->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(starBar->CurNum(), 20) << "the bar waits for the flying stars";
     ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
     EXPECT_FALSE(Root()->IsBlocked());
     EXPECT_EQ(Text(page, "Panel/Content/RewardParent/Reward1/Count")->GetText(), "5");
