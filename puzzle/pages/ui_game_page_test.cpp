@@ -28,7 +28,7 @@
 #include "puzzle/pages/event_page_services.h"
 #include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/level_schedule.h"
-#include "puzzle/pages/level_exit_type.h"
+#include "puzzle/level/level_page_vo.h"
 #include "puzzle/pages/page_test_assets.h"
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/pages/ui_game_fail_page.h"
