@@ -256,7 +256,7 @@ TEST_F(PlayTest, StartUpOpensTheGamePageOverLevelOne) {
 // hears it: every active button of each in-game page must be the one a tap at its middle reaches.
 TEST_F(PlayTest, ATapAtTheMiddleOfEveryPageButtonReachesThatButton) {
     ASSERT_TRUE(Start());
-    for (int id : {kGamePage, 2000, kFailPage, kRevivePage, kPropPage, 2008}) {
+    for (int id : {kGamePage, 2000, kFailPage, kRevivePage, kPropPage, 2008, 2007}) {
         if (id != kGamePage) UIManager::instance().PushView(id);
         ASSERT_TRUE(StepUntil([id] { return Shown(id) && !Blocked(); }, 60 * 5)) << id;
         StepFrames(30);  // the enter animation
