@@ -38,8 +38,10 @@ eng::Transform* Child(const char* name, eng::GameObject* parent, glm::vec3 at = 
 }  // namespace
 
 LevelManager* BuildLevelDriver(eng::GameObject* parent) {
-    // plates never collide with each other: a swinging plate must not jam on its neighbours
+    // plates never collide with each other nor with the nails' tap spheres: a swinging plate
+    // must not jam on its neighbours or on the nails in front of them
     eng::physics::IgnoreLayerCollision(eng::layers::kDefault, eng::layers::kDefault);
+    eng::physics::IgnoreLayerCollision(eng::layers::kDefault, kNailLayer);
     auto* rootObj = eng::GameObject::CreateInactive("LevelMgr", parent);
     auto* mgr = rootObj->AddComponent<LevelManager>();
     mgr->root = rootObj->GetTransform();
