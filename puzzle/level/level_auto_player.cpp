@@ -75,11 +75,18 @@ float LevelAutoPlayer::FacingTurn(const NailObj& nail) const {
     return glm::degrees(std::atan2(f.z * t.x - f.x * t.z, f.x * t.x + f.z * t.z));
 }
 
-void LevelAutoPlayer::StartDrag(const NailObj& nail) {
-    // the driver turns the model against the finger: a finger moving right turns it the negative way
+void LevelAutoPlayer::StartDrag(const NailObj& nail, bool carryOn) {
+    const Drag last = drag_;
     drag_ = {};
     drag_.stage = DragStage::Moving;
-    drag_.direction = FacingTurn(nail) >= 0.0f ? -1.0f : 1.0f;
+    if (carryOn) {
+        // the finger ran out of screen: the turn goes on the same way
+        drag_.direction = last.direction;
+        drag_.passedFacing = last.passedFacing;
+    } else {
+        // the driver turns the model against the finger: a finger moving right turns it the negative way
+        drag_.direction = FacingTurn(nail) >= 0.0f ? -1.0f : 1.0f;
+    }
     const glm::vec4 rect = driver->mainCamera->PixelRect();
     drag_.at = {rect.x + rect.z * (0.5f - 0.45f * drag_.direction), rect.y + rect.w * 0.2f};
     Inject(Phase::Down, drag_.at);
@@ -171,8 +178,10 @@ void LevelAutoPlayer::Update() {
     }
     if (next_ >= taps_.size() || driver->IsComplete() || !driver->IsStageComplete()) return;
     sinceTap_ += 1;
-    if (turnOn_) {
-        turnOn_ = false;  // the turn goes on without waiting
+    bool carryOn = turnOn_;
+    turnOn_ = false;
+    if (carryOn) {
+        // the turn goes on without waiting
     } else if (policy == Policy::Settled) {
         quietFrames_ = NothingMoves() ? quietFrames_ + 1 : 0;
         if (quietFrames_ < kQuietFramesBeforeTap) return;
@@ -186,13 +195,14 @@ void LevelAutoPlayer::Update() {
         ++next_;
         tries_ = 0;
         targetMoves_ = 0;
+        carryOn = false;
     }
     if (next_ >= taps_.size()) return;
     NailObj* nail = target();
     glm::vec2 at;
     if (!TapPoint(*nail, at)) {
         if (targetMoves_ < kMaxMovesPerTarget) {
-            StartDrag(*nail);
+            StartDrag(*nail, carryOn);
             return;
         }
         const glm::vec3 screen = driver->mainCamera->WorldToScreenPoint(nail->GetTransform()->Position());

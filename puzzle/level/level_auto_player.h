@@ -73,7 +73,7 @@ private:
     bool TapPoint(const NailObj& nail, glm::vec2& at) const;
     // Degrees about the vertical that would turn the nail to face the camera.
     float FacingTurn(const NailObj& nail) const;
-    void StartDrag(const NailObj& nail);
+    void StartDrag(const NailObj& nail, bool carryOn);
     void StepDrag(const NailObj* nail);
 
     std::vector<int> taps_;
