@@ -1,6 +1,7 @@
 #include "puzzle/level/level_driver_builder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -35,16 +36,18 @@ constexpr float kLayerPitch = 0.30f;
 constexpr float kPlateThickness = 0.10f;
 constexpr float kHeadAboveFace = 0.10f;
 constexpr int kSpareSlotPlaces = 7;
+constexpr float kCameraTilt = 20.0f;  // degrees down
 // four boxes side by side fit a narrow phone's width at the camera's distance
 constexpr float kBoxRowScale = 0.7f;
 constexpr float kSpareRowScale = 0.7f;
 // nails land at half their size: the wider slot shows them nearer the size they had
 constexpr float kSpareSlotScale = 1.5f;
-// a flat view: the hammer's flash, moved 20 units towards the camera, stays over its hit, and
-// the model's layers keep one size; far enough back for that flash to stand before the camera
-constexpr float kCameraDistance = 30.0f;
-constexpr float kViewHalfHeight = 8.1f;
-constexpr float kViewHalfWidth = kViewHalfHeight * 9.0f / 16.0f;
+constexpr float kCameraDistance = 14.0f;
+constexpr float kViewFieldOfView = 60.0f;
+// the driver puts the hammer's effect 20 units towards the camera from its hit, behind this
+// camera: its burst stands back near the hit, just before it
+constexpr float kBurstBeforeHit = 0.5f;
+constexpr float kEffectBeforeHit = 20.0f;
 
 // Keeps the box row's width on screen: a phone taller than 16:9 sees more above and below
 // instead of losing the outer boxes.
@@ -54,7 +57,9 @@ public:
         auto* camera = GetGameObject()->GetComponent<eng::Camera>();
         const float w = static_cast<float>(std::max(1, eng::screen::Width()));
         const float h = static_cast<float>(std::max(1, eng::screen::Height()));
-        if (camera) camera->SetOrthographicSize(std::max(kViewHalfHeight, kViewHalfWidth * h / w));
+        const float tall = std::tan(glm::radians(kViewFieldOfView / 2.0f));
+        const float half = std::max(tall, tall * 9.0f / 16.0f * h / w);
+        if (camera) camera->SetFieldOfView(glm::degrees(2.0f * std::atan(half)));
     }
 };
 
@@ -88,12 +93,16 @@ const std::shared_ptr<const eng::render::Mesh>& NailMesh() {
 }  // namespace
 
 LevelManager* BuildLevelDriver(eng::GameObject* parent) {
-    // plates never collide with each other: a swinging plate must not jam on its neighbours
+    // plates never collide with each other nor with the nails' tap spheres: a swinging plate
+    // must not jam on its neighbours or on the nails in front of them
     eng::physics::IgnoreLayerCollision(eng::layers::kDefault, eng::layers::kDefault);
+    eng::physics::IgnoreLayerCollision(eng::layers::kDefault, kNailLayer);
     auto* rootObj = eng::GameObject::CreateInactive("LevelMgr", parent);
     auto* mgr = rootObj->AddComponent<LevelManager>();
     mgr->root = rootObj->GetTransform();
     auto* topObj = eng::GameObject::Create("Top", rootObj);
+    // the box and spare rows tilt with the camera, so they keep their places on the screen
+    topObj->GetTransform()->SetLocalEulerAngles({kCameraTilt, 0.0f, 0.0f});
     Child("Node", topObj, {0.0f, 5.1f, 0.0f});
     mgr->top = topObj->GetTransform();
     mgr->model = Child("Model", rootObj);
@@ -124,15 +133,16 @@ LevelManager* BuildLevelDriver(eng::GameObject* parent) {
     AddSprite(Child("Tray", mgr->hidePlace->GetGameObject(), {0.0f, -0.05f, 0.1f}), "Box/hide_tray", 0);
     mgr->cacheParent = Child("CacheParent", rootObj);
     auto* effect = eng::GameObject::CreateInactive("Prop2Effect", rootObj);
-    PuzzleLooks::BuildHammerHit(effect);
     mgr->prop2Effect = effect->GetTransform();
     mgr->collectionParent = Child("CollectionParent", rootObj);
     auto* cam = eng::GameObject::Create("Main Camera", rootObj);
-    cam->GetTransform()->SetLocalPosition({0.0f, 0.0f, -kCameraDistance});
+    // the camera looks down on the model, which only turns about its vertical: the levels are
+    // made so that every nail shows from some turn seen from this tilt
+    cam->GetTransform()->SetLocalEulerAngles({kCameraTilt, 0.0f, 0.0f});
+    cam->GetTransform()->SetLocalPosition(cam->GetTransform()->LocalRotation() * glm::vec3(0.0f, 0.0f, -kCameraDistance));
     auto* camera = cam->AddComponent<eng::Camera>();
-    camera->SetOrthographic(true);
-    camera->SetOrthographicSize(kViewHalfHeight);
     cam->AddComponent<ViewFitter>()->Update();
+    PuzzleLooks::BuildHammerHit(effect, cam->GetTransform()->Forward() * (kEffectBeforeHit - kBurstBeforeHit));
     camera->SetMain(true);
     mgr->mainCamera = camera;
     rootObj->SetActive(true);

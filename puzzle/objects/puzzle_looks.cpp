@@ -88,8 +88,8 @@ eng::anim::Animation* BuildIce(eng::GameObject* ice) {
     return anim;
 }
 
-void BuildHammerHit(eng::GameObject* effect) {
-    Sprite("Burst", effect, "Box/hammer_hit", glm::vec3(0.0f), 10, true);
+void BuildHammerHit(eng::GameObject* effect, glm::vec3 burstAt) {
+    Sprite("Burst", effect, "Box/hammer_hit", burstAt, 10, true);
     auto* anim = effect->AddComponent<eng::anim::Animation>();
     AnimationClip hit;
     hit.name = "HammerHit";

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/scene/component.h"
 
 namespace eng {
@@ -24,8 +26,8 @@ namespace PuzzleLooks {
 eng::anim::Animation* BuildIce(eng::GameObject* ice);
 
 // A star burst that plays each time its object is shown and then hides itself: the
-// hammer's hit.
-void BuildHammerHit(eng::GameObject* effect);
+// hammer's hit. The burst stands at `burstAt` from the effect's own place.
+void BuildHammerHit(eng::GameObject* effect, glm::vec3 burstAt = glm::vec3(0.0f));
 
 // A ring of light that swells where a new spare slot opens, played ("Light") each time
 // its object is shown.
