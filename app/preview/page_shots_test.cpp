@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <any>
 #include <cstddef>
 #include <cstdint>
@@ -245,7 +246,18 @@ struct Label {
     int outside = 0;
     std::string image;  // the image beside the label its text runs into most
     int onImage = 0;
+    float contrast = 21.0f;  // of the label's colour against what is behind its text
 };
+
+// The contrast ratio of two colours (1 same to 21 black on white), from their luminance.
+float Contrast(glm::vec3 a, glm::vec3 b) {
+    auto luminance = [](glm::vec3 c) {
+        auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
 
 struct Shot {
     Picture picture;
@@ -306,6 +318,7 @@ Shot Measure(const eng::GameObject* page) {
                 beside.push_back(&image);
         }
         std::vector<int> onImage(beside.size(), 0);
+        glm::dvec3 ground(0.0);
         // outlines and anti-aliasing reach a little past the glyph boxes
         const int slack = 3;
         const size_t rowBytes = static_cast<size_t>(full.w) * 4;
@@ -318,6 +331,8 @@ Shot Measure(const eng::GameObject* page) {
             for (int x = 0; x < full.w; ++x) {
                 if (full.Same(without, static_cast<size_t>(y) * full.w + x)) continue;
                 l.ink.Add(x, y);
+                const size_t p = (static_cast<size_t>(y) * full.w + x) * 4;
+                ground += glm::dvec3(without.rgba[p], without.rgba[p + 1], without.rgba[p + 2]);
                 if (l.rect.Contains(x, y, slack)) ++l.inside;
                 else ++l.outside;
                 for (size_t k = 0; k < beside.size(); ++k) {
@@ -325,6 +340,8 @@ Shot Measure(const eng::GameObject* page) {
                 }
             }
         }
+        const int inked = l.inside + l.outside;
+        if (inked > 0) l.contrast = Contrast(glm::vec3(colour), glm::vec3(ground / (255.0 * inked)));
         for (size_t k = 0; k < beside.size(); ++k) {
             if (onImage[k] > l.onImage) {
                 l.onImage = onImage[k];
@@ -356,6 +373,8 @@ std::vector<std::string> Faults(const Shot& shot) {
         if (l.outside > std::max(4, l.inside / 50))
             faults.push_back("cut: " + who + " runs out of its rect " + l.rect.Str() + ", drawn " + l.ink.Str());
         if (l.onImage > 4) faults.push_back("into image: " + who + " runs into the image " + l.image);
+        // an outline alone does not make a label readable
+        if (l.contrast < 1.5f) faults.push_back("faint: " + who + " contrast " + std::to_string(l.contrast));
     }
     for (size_t a = 0; a < shot.labels.size(); ++a) {
         for (size_t b = a + 1; b < shot.labels.size(); ++b) {
@@ -474,11 +493,14 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageShotTest,
                          ShotName);
 
 // The checks themselves, on small made-up pages with one fault each.
+constexpr const char* kBrown = R"(, "color": "#5A3A1A")";
+
 class PageCheckTest : public DrawnTest {};
 
 TEST_F(PageCheckTest, EachKindOfLayoutFaultIsSeen) {
     // a panel with a label in its middle and an icon left of it
-    auto page = [](const std::string& text, const std::string& rect, const std::string& textFields = "",
+    const std::string brown = kBrown;
+    auto page = [](const std::string& text, const std::string& rect, const std::string& textFields = kBrown,
                    const std::string& more = "") {
         return R"({"name": "Check", "rect": {"anchorMin": 0, "anchorMax": 1, "size": [0, 0]}, "children": [
  {"name": "Panel", "rect": {"size": [900, 1200]}, "components": [{"Image": {"sprite": "Common/panel", "type": 1}}],
@@ -486,7 +508,7 @@ TEST_F(PageCheckTest, EachKindOfLayoutFaultIsSeen) {
    {"name": "Icon", "rect": {"pos": [-330, 0], "size": [110, 110]}, "components": [{"Image": {"sprite": "Common/icon_ad"}}]},
    {"name": "Label", "rect": {)" +
                rect + R"(}, "components": [{"Text": {"text": ")" + text +
-               R"(", "fontSize": 48, "alignment": 4, "color": "#5A3A1A")" + textFields + "}}]}" + more + "]}]}";
+               R"(", "fontSize": 48, "alignment": 4)" + textFields + "}}]}" + more + "]}]}";
     };
     const std::string fits = R"("size": [500, 80])";
     const std::string longText = "A much longer text than this";
@@ -498,15 +520,18 @@ TEST_F(PageCheckTest, EachKindOfLayoutFaultIsSeen) {
     const Case cases[] = {
         {"a label that fits", page("Fits well", fits), {}},
         {"wrapped past its height", page(longText, fits), {"cut"}},
-        {"one line past its width", page(longText, R"("pos": [0, 300], "size": [500, 80])", R"(, "horizontalOverflow": 1)"),
+        {"one line past its width", page(longText, R"("pos": [0, 300], "size": [500, 80])", brown + R"(, "horizontalOverflow": 1)"),
          {"cut"}},
         {"over the icon", page("Fits well", R"("pos": [-250, 0], "size": [500, 80])"), {"into image"}},
         {"two labels on one spot",
-         page("Fits well", fits, "",
+         page("Fits well", fits, brown,
               R"(, {"name": "Other", "rect": {"pos": [60, 10], "size": [500, 80]},
                    "components": [{"Text": {"text": "Other", "fontSize": 48, "alignment": 4, "color": "#5A3A1A"}}]})"),
          {"overlap"}},
         {"characters without glyphs", page("   ", fits), {"no text"}},
+        {"white on the light panel, outlined",
+         page("Fits well", fits, R"(, "color": "#FFFFFF", "fontMaterial": {"outlineColor": [0.3, 0.15, 0.05, 1], "outlineWidth": 0.2})"),
+         {"faint"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
