@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <any>
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -181,6 +184,7 @@ struct Picture {
         return true;
     }
 };
+
 
 Picture Draw() {
     eng::render::RenderFrame();
@@ -387,6 +391,23 @@ std::vector<std::string> Faults(const Shot& shot) {
 
 // ---- One window and one page world for the whole run ----
 
+// The GL driver keeps what it sets up until the process ends. Its libraries stay mapped to
+// the end, so the leak report can name them and scripts/lsan.supp leaves them out.
+void KeepDriverLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> paths;
+    for (std::string line; std::getline(maps, line);) {
+        const size_t slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string path = line.substr(slash);
+        if (path.find("/dri/") != std::string::npos || path.find("mesa") != std::string::npos ||
+            path.find("gallium") != std::string::npos)
+            paths.insert(path);
+    }
+    for (const std::string& path : paths) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+
 struct Drawn {
     std::unique_ptr<eng::testing::HiddenGlWindow> window;
     std::unique_ptr<testing::PageWorld> world;
@@ -407,6 +428,7 @@ public:
         Drawn& d = D();
         d.window = std::make_unique<eng::testing::HiddenGlWindow>("page shots", kWidth, kHeight);
         if (d.window->gl == nullptr) return;
+        KeepDriverLoaded();
         eng::testing::FreshWorld();
         showcase::RegisterAll();
         d.world = std::make_unique<testing::PageWorld>();
