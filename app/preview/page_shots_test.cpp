@@ -25,6 +25,7 @@
 #include "app/preview/page_preview.h"
 #include "app/showcase/showcase.h"
 #include "data/config/config_data.h"
+#include "engine/core/cs_format.h"
 #include "engine/loop/loop.h"
 #include "engine/render/render.h"
 #include "engine/scene/game_object.h"
@@ -44,7 +45,9 @@
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
 #include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/prop_item.h"
 #include "puzzle/pages/prop_type.h"
+#include "puzzle/pages/ui_game_page.h"
 #include "puzzle/pages/ui_game_revive_page.h"
 
 // Every in-game page drawn in each of the four languages, in one process and one GL
@@ -67,6 +70,8 @@ struct PageShot {
     // a text the page's code picks at random.
     std::function<void(eng::GameObject*)> adjust = [](eng::GameObject*) {};
     bool christmas = false;  // the festival's variant of the page
+    // Labels another part of the page covers by design (paths from the page's root).
+    std::set<std::string> covered = {};
 };
 
 std::any PropOffer(PropType type) {
@@ -98,8 +103,36 @@ void InStreak(GamePageServices& s) {
     s.streakProgressValStr = [] { return std::string("3/5"); };
 }
 
-// The bar's props show their counts once the level is set up.
-void PropsUpdated(eng::GameObject*) { PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_UpdateProp); }
+// The title and the bar's props are filled once the level is loaded.
+void LevelLoaded(eng::GameObject*) { PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_LevelLoaded); }
+
+// The game page in play, with something more shown on it.
+std::function<void(eng::GameObject*)> InPlay(std::function<void(UIGamePage&)> more) {
+    return [more](eng::GameObject* go) {
+        LevelLoaded(go);
+        if (auto* page = go->GetComponent<UIGamePage>()) more(*page);
+    };
+}
+
+void WithBanner(GamePageServices& s) {
+    s.bannerInfo = [] { return std::vector<int>{0, -1}; };
+    s.isNotAD = [] { return false; };
+    s.showBanner = [](std::function<void()> success, std::function<void(std::string)>) { success(); };
+}
+
+// The hammer waits for a plate: the bar goes down and the tip panel says what to do. The panel
+// fills its texts only once it has been shown before, so it is shown twice.
+void HammerArmed(UIGamePage& page) {
+    page.HideBottom(false);
+    page.ShowBottomPropTips(PropType::BreakItem, nullptr);
+    page.CloseBottomPropTips();
+    page.ShowBottomPropTips(PropType::BreakItem, nullptr);
+}
+
+void MagnetFree(UIGamePage& page) {
+    for (PropItem* item : page.PropItems())
+        if (item->propType == PropType::ClearNail) item->SetFree();
+}
 
 // The streak fail page shows one of two tips at random; each gets its row.
 std::function<void(eng::GameObject*)> StreakTip(int textId) {
@@ -111,7 +144,17 @@ std::function<void(eng::GameObject*)> StreakTip(int textId) {
 
 const std::vector<PageShot>& Rows() {
     static const std::vector<PageShot> rows = {
-        {.name = "Game", .page = UIConfig::UIGamePage, .adjust = PropsUpdated},
+        {.name = "Game", .page = UIConfig::UIGamePage, .adjust = LevelLoaded},
+        {.name = "GameBanner",
+         .page = UIConfig::UIGamePage,
+         .services = WithBanner,
+         .adjust = InPlay([](UIGamePage& page) { page.CheckIsShowBanner(); })},
+        {.name = "GameHammerTips", .page = UIConfig::UIGamePage, .adjust = InPlay(HammerArmed)},
+        // the free offer's pill lies over the prop's name
+        {.name = "GameFreeMagnet",
+         .page = UIConfig::UIGamePage,
+         .adjust = InPlay(MagnetFree),
+         .covered = {"Bottom/Prop3/Name"}},
         {.name = "Pause", .page = UIConfig::UIGamePausePage},
         {.name = "PauseChristmas", .page = UIConfig::UIGamePausePage, .christmas = true},
         {.name = "PropSlot", .page = UIConfig::UIGamePropPage, .payload = [] { return PropOffer(PropType::AddSpareSlot); }},
@@ -150,8 +193,10 @@ GamePageServices NeutralServices() {
     s.useItem = [](int, int, const std::string&) { return false; };
     s.addItem = [](int, int, const std::string&) {};
     s.getItemUseCount = [](int) { return 1; };
-    s.levelIdFromLevelType = [] { return 12; };
-    s.levelId = [] { return 12; };
+    // four digits: the widest level number a player reaches
+    s.gamePageTitle = [] { return eng::CsFormat(LanguageManager::GetLanguageTxt(5001), 1234); };
+    s.levelIdFromLevelType = [] { return 1234; };
+    s.levelId = [] { return 1234; };
     s.isNormalLevel = [] { return true; };
     s.isBuildLevel = [] { return false; };
     s.isNotAD = [] { return true; };
@@ -301,10 +346,13 @@ Shot Measure(const eng::GameObject* page) {
         } else if (d.kind == eng::ui::DrawKind::Text && d.text != nullptr && !d.text->runs.empty()) {
             auto* text = const_cast<eng::ui::Text*>(dynamic_cast<const eng::ui::Text*>(d.graphic));
             if (text == nullptr) continue;
+            const Box rect = screenBox(d);
+            // moved off the screen (a bar slid away) is not shown
+            if (rect.x1 < 0 || rect.y1 < 0 || rect.x0 >= full.w || rect.y0 >= full.h) continue;
             Label& l = shot.labels.emplace_back();
             l.path = PathOf(go, page);
             l.text = text->GetText();
-            l.rect = screenBox(d);
+            l.rect = rect;
             texts.push_back(text);
         }
     }
@@ -357,7 +405,7 @@ Shot Measure(const eng::GameObject* page) {
 }
 
 // What is wrong with the picture, one line each, starting with its kind.
-std::vector<std::string> Faults(const Shot& shot) {
+std::vector<std::string> Faults(const Shot& shot, const std::set<std::string>& covered = {}) {
     std::vector<std::string> faults;
     const Picture& p = shot.picture;
     // not blank: the page covers a good part of the black screen in many colours
@@ -371,19 +419,26 @@ std::vector<std::string> Faults(const Shot& shot) {
     if (lit * 10 < p.rgba.size() / 4) faults.push_back("blank: under a tenth of the screen is drawn");
     if (colours.size() < 24) faults.push_back("blank: only " + std::to_string(colours.size()) + " colours");
     if (shot.labels.empty()) faults.push_back("no text: no label shows text");
+    std::vector<const Label*> shown;
     for (const Label& l : shot.labels) {
+        if (covered.count(l.path) == 0) shown.push_back(&l);
+    }
+    for (const Label* label : shown) {
+        const Label& l = *label;
         const std::string who = l.path + " \"" + l.text + "\"";
         if (l.inside < 12) faults.push_back("no text: " + who + " leaves no text pixels in its rect");
         if (l.outside > std::max(4, l.inside / 50))
             faults.push_back("cut: " + who + " runs out of its rect " + l.rect.Str() + ", drawn " + l.ink.Str());
+        if (l.inside > 0 && (l.ink.x0 == 0 || l.ink.y0 == 0 || l.ink.x1 == p.w - 1 || l.ink.y1 == p.h - 1))
+            faults.push_back("cut: " + who + " runs off the screen, drawn " + l.ink.Str());
         if (l.onImage > 4) faults.push_back("into image: " + who + " runs into the image " + l.image);
         // an outline alone does not make a label readable
         if (l.contrast < 1.5f) faults.push_back("faint: " + who + " contrast " + std::to_string(l.contrast));
     }
-    for (size_t a = 0; a < shot.labels.size(); ++a) {
-        for (size_t b = a + 1; b < shot.labels.size(); ++b) {
-            if (shot.labels[a].ink.OverlapArea(shot.labels[b].ink) > 0)
-                faults.push_back("overlap: " + shot.labels[a].path + " and " + shot.labels[b].path);
+    for (size_t a = 0; a < shown.size(); ++a) {
+        for (size_t b = a + 1; b < shown.size(); ++b) {
+            if (shown[a]->ink.OverlapArea(shown[b]->ink) > 0)
+                faults.push_back("overlap: " + shown[a]->path + " and " + shown[b]->path);
         }
     }
     return faults;
@@ -485,6 +540,7 @@ TEST_P(PageShotTest, ThePageShowsItsLabelsInsideTheirRects) {
                                [] { return FestivalType::Christmas; });
     const int id = UIConfig::GetId(row.page);
     ASSERT_GT(id, 0) << row.page;
+    PropItem::FreePropList().clear();
     GamePageServices services = NeutralServices();
     row.services(services);
     SetGamePageServices(services);
@@ -502,7 +558,7 @@ TEST_P(PageShotTest, ThePageShowsItsLabelsInsideTheirRects) {
     ASSERT_EQ(shot.picture.w, kWidth);
     ASSERT_EQ(shot.picture.h, kHeight);
     ASSERT_TRUE(SavePng(shot.picture, png));
-    EXPECT_THAT(Faults(shot), ::testing::IsEmpty());
+    EXPECT_THAT(Faults(shot, row.covered), ::testing::IsEmpty());
 }
 
 std::string ShotName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
@@ -551,6 +607,8 @@ TEST_F(PageCheckTest, EachKindOfLayoutFaultIsSeen) {
                    "components": [{"Text": {"text": "Other", "fontSize": 48, "alignment": 4, "color": "#5A3A1A"}}]})"),
          {"overlap"}},
         {"characters without glyphs", page("   ", fits), {"no text"}},
+        {"off the screen's edge",
+         page("Fits well", R"("pos": [-500, 700], "size": [500, 80])", R"(, "color": "#FFFFFF")"), {"cut"}},
         {"white on the light panel, outlined",
          page("Fits well", fits, R"(, "color": "#FFFFFF", "fontMaterial": {"outlineColor": [0.3, 0.15, 0.05, 1], "outlineWidth": 0.2})"),
          {"faint"}},
