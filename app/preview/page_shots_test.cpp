@@ -103,6 +103,9 @@ void InStreak(GamePageServices& s) {
     s.streakProgressValStr = [] { return std::string("3/5"); };
 }
 
+// The bar's props show their counts once the level is set up.
+void PropsUpdated(eng::GameObject*) { PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_UpdateProp); }
+
 // The title and the bar's props are filled once the level is loaded.
 void LevelLoaded(eng::GameObject*) { PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_LevelLoaded); }
 
@@ -144,7 +147,17 @@ std::function<void(eng::GameObject*)> StreakTip(int textId) {
 
 const std::vector<PageShot>& Rows() {
     static const std::vector<PageShot> rows = {
-        {.name = "Game", .page = UIConfig::UIGamePage, .adjust = LevelLoaded},
+        {"Game", UIConfig::UIGamePage, [] { return std::any(); }, [](GamePageServices&) {}, PropsUpdated},
+        {"Pause", UIConfig::UIGamePausePage},
+        {"PropSlot", UIConfig::UIGamePropPage, [] { return PropOffer(PropType::AddSpareSlot); }},
+        {"PropHammer", UIConfig::UIGamePropPage, [] { return PropOffer(PropType::BreakItem); }},
+        {"PropMagnet", UIConfig::UIGamePropPage, [] { return PropOffer(PropType::ClearNail); }},
+        {"PropBox", UIConfig::UIGamePropPage, [] { return PropOffer(PropType::UnlockBox); }},
+        {"ReviveBox", UIConfig::UIGameRevivePage, [] { return Revive(ReviveType::UnlockMatchObj); }},
+        {"ReviveMagnet", UIConfig::UIGameRevivePage, [] { return Revive(ReviveType::ClearNail); }},
+        {"ReviveStreak", UIConfig::UIGameRevivePage, [] { return Revive(ReviveType::UnlockMatchObj); }, InStreak},
+        {"Fail", UIConfig::UIGameFailPage, [] { return Fail(0); }},
+        {.name = "GameTitle", .page = UIConfig::UIGamePage, .adjust = LevelLoaded},
         {.name = "GameBanner",
          .page = UIConfig::UIGamePage,
          .services = WithBanner,
@@ -155,33 +168,13 @@ const std::vector<PageShot>& Rows() {
          .page = UIConfig::UIGamePage,
          .adjust = InPlay(MagnetFree),
          .covered = {"Bottom/Prop3/Name"}},
-        {.name = "Pause", .page = UIConfig::UIGamePausePage},
         {.name = "PauseChristmas", .page = UIConfig::UIGamePausePage, .christmas = true},
-        {.name = "PropSlot", .page = UIConfig::UIGamePropPage, .payload = [] { return PropOffer(PropType::AddSpareSlot); }},
-        {.name = "PropHammer", .page = UIConfig::UIGamePropPage, .payload = [] { return PropOffer(PropType::BreakItem); }},
-        {.name = "PropMagnet", .page = UIConfig::UIGamePropPage, .payload = [] { return PropOffer(PropType::ClearNail); }},
-        {.name = "PropBox", .page = UIConfig::UIGamePropPage, .payload = [] { return PropOffer(PropType::UnlockBox); }},
         {.name = "PropSlotChristmas",
          .page = UIConfig::UIGamePropPage,
          .payload = [] { return PropOffer(PropType::AddSpareSlot); },
          .christmas = true},
-        {.name = "ReviveBox", .page = UIConfig::UIGameRevivePage, .payload = [] { return Revive(ReviveType::UnlockMatchObj); }},
-        {.name = "ReviveMagnet", .page = UIConfig::UIGameRevivePage, .payload = [] { return Revive(ReviveType::ClearNail); }},
-        {.name = "ReviveStreak",
-         .page = UIConfig::UIGameRevivePage,
-         .payload = [] { return Revive(ReviveType::UnlockMatchObj); },
-         .services = InStreak},
-        {.name = "Fail", .page = UIConfig::UIGameFailPage, .payload = [] { return Fail(0); }},
-        {.name = "StreakFailTip1",
-         .page = UIConfig::UIGameFailPage_WinningStreak,
-         .payload = [] { return Fail(3); },
-         .services = InStreak,
-         .adjust = StreakTip(5022)},
-        {.name = "StreakFailTip2",
-         .page = UIConfig::UIGameFailPage_WinningStreak,
-         .payload = [] { return Fail(3); },
-         .services = InStreak,
-         .adjust = StreakTip(5023)},
+        {"StreakFailTip1", UIConfig::UIGameFailPage_WinningStreak, [] { return Fail(3); }, InStreak, StreakTip(5022)},
+        {"StreakFailTip2", UIConfig::UIGameFailPage_WinningStreak, [] { return Fail(3); }, InStreak, StreakTip(5023)},
     };
     return rows;
 }
@@ -229,7 +222,6 @@ struct Picture {
         return true;
     }
 };
-
 
 Picture Draw() {
     eng::render::RenderFrame();
