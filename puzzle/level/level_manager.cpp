@@ -146,6 +146,7 @@ void LevelManager::StartLoad(int startType) {
     isAutoRotate_ = false;
     ResetRotate();
     frameActionQueue_.clear();
+    clearPending_ = false;
     frameNum_ = 0;
     if (prop2Effect) prop2Effect->GetGameObject()->SetActive(false);
     if (top && top->ChildCount() > 0) top->GetChild(0)->GetGameObject()->SetActive(true);
@@ -855,7 +856,8 @@ void LevelManager::OnUIStageComplete() {
 // ---- loss and win ----
 
 void LevelManager::CheckFail() {
-    if (isComplete_ || IsNailMoving() || !spareObj || !spareObj->IsFull()) return;
+    // a clear already paid for empties the row: its landing must not be judged a loss first
+    if (isComplete_ || clearPending_ || IsNailMoving() || !spareObj || !spareObj->IsFull()) return;
     isComplete_ = true;
     ReviveType kind = ReviveType::ClearNail;
     for (bool open : matchObjUnlocks_) {
@@ -930,9 +932,11 @@ void LevelManager::ClearSpareRow() {
 void LevelManager::UsePropClearNail() {
     // a nail still flying into the row cannot take a new target: clear once none flies
     if (IsNailMoving()) {
+        clearPending_ = true;
         AddFrameAction([this] { UsePropClearNail(); });
         return;
     }
+    clearPending_ = false;
     ClearSpareRow();
 }
 

@@ -199,6 +199,7 @@ private:
     bool isPlayScale_ = false;
     bool isLoading_ = false;
     bool waitingForModel_ = false;
+    bool clearPending_ = false;  // the clear bar waits for a flight to end
     // every load and every exit moves it on: late model arrivals and pending
     // decisions of an abandoned level see a stale value and drop themselves
     int loadGeneration_ = 0;

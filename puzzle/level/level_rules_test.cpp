@@ -245,3 +245,21 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReviveKindTest,
 
 }  // namespace
 }  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+TEST_F(LevelRulesTest, TheClearBarPressedAsTheLastSpareSlotFillsClearsInsteadOfLosing) {
+    Start(5, FixtureLevels(), 1);
+    NailObj* nail = Nail(UnboxedItem(), 0);
+    Tap(nail);                 // flies into the only spare slot
+    mgr_->UsePropClearNail();  // the prop, paid for, waits for the flight
+    Settle(2.0f);
+    EXPECT_EQ(Seen(Ev::EventId_Game_LevelRevive), 0) << "the prop's clear comes before any loss";
+    EXPECT_EQ(mgr_->GetSpareObjNum(), 0);
+    EXPECT_EQ(nail->State(), NailObjState::InHide);
+    EXPECT_FALSE(mgr_->IsComplete());
+}
+
+}  // namespace
+}  // namespace Orvane
