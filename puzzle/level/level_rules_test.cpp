@@ -249,6 +249,22 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReviveKindTest,
 namespace Orvane {
 namespace {
 
+TEST_F(LevelRulesTest, AnUnlockedPositionTakesTheNextColourInOrderWhateverTheWeights) {
+    FixtureLevel level = Weighted(Bars(4));
+    level.matchIndexs = {1, 2, 4, 3};  // to come after set-up: the fourth colour, then the third
+    Start(1, {level});
+    ASSERT_EQ(mgr_->ColorsToCome().size(), 2u);
+    PubSubManager::instance().Publish(Ev::EventId_Game_SetMatchObjUnlock, 2);
+    StepFrames(2);
+    MatchObj* box = mgr_->MatchObjs()[2];
+    ASSERT_NE(box, nullptr);
+    // the weights tie, so a weighted pick would take the third colour, seen first
+    EXPECT_EQ(box->ColorType(), Nail(3, 0)->ColorType);
+    EXPECT_LT(box->GetTransform()->LocalPosition().x, -10.0f) << "slides in from the left";
+    AdvanceTime(0.35f);
+    EXPECT_EQ(box->GetTransform()->LocalPosition(), glm::vec3(0.0f));
+}
+
 TEST_F(LevelRulesTest, TheClearBarPressedAsTheLastSpareSlotFillsClearsInsteadOfLosing) {
     Start(5, FixtureLevels(), 1);
     NailObj* nail = Nail(UnboxedItem(), 0);
