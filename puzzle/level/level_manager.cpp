@@ -11,6 +11,8 @@
 #include "data/config/level_rows.h"
 #include "data/config/config_data.h"
 #include "data/config/tesk_config.h"
+#include "data/sdk/game_track_event.h"
+#include "data/sdk/nimbet_sdk.h"
 #include "engine/camera/camera.h"
 #include "engine/core/lazy.h"
 #include "engine/input/input.h"
@@ -127,9 +129,32 @@ void LevelManager::OnDisable() { PubSubManager::instance().unRegister(GetInstanc
 
 // ---- loading ----
 
-void LevelManager::LoadLevel(int startType) { StartLoad(startType); }
+void LevelManager::LoadLevel(int startType) {
+    StartLoad(startType);
+    ReportLevelStart(startType);
+}
 
-void LevelManager::LoadNonNormalLevel(int startType) { StartLoad(startType); }
+void LevelManager::LoadNonNormalLevel(int startType) {
+    StartLoad(startType);
+    ReportLevelStart(startType);
+}
+
+// The level flow hands over the player's level, the build group or the Easter level.
+void LevelManager::ReportLevelStart(int startType) {
+    GameTrackEvent::TrackEvent("Level_start", {{"level_id", S().levelId}, {"start_type", startType}});
+    NimbetSDK::instance().SetLevelStart(S().levelId);
+}
+
+namespace {
+
+// The first of a kind after start-up is timed from the stamp, once.
+void TrackSinceStamp(const char* name, float& stamp) {
+    if (stamp <= 0.0f) return;
+    GameTrackEvent::TrackEvent(name, {{"time", static_cast<float>(eng::Time::UnscaledTimeSinceStart()) - stamp}});
+    stamp = -1.0f;
+}
+
+}  // namespace
 
 void LevelManager::StartLoad(int startType) {
     (void)startType;
@@ -240,6 +265,7 @@ void LevelManager::InstallModel(eng::GameObject* obj, int generation) {
 
 void LevelManager::FinishLoad() {
     waitingForModel_ = false;
+    TrackSinceStamp("Time_level", GlobalConfig::LastLoadingTime_ShowLevel());
     itemObjs_ = levelObj_->GetComponentsInChildren<ItemObj>();
     AssignColors();
     colorNailDid_.Clear();
@@ -749,7 +775,7 @@ void LevelManager::SelectNail(NailObj* nailObj, bool isPlace, bool isUser) {
     if (isUser) {
         Utils::PlayAudio("DingziClick01");
         if (!IsCanSelectNail(nailObj)) return;
-        if (GlobalConfig::LastLoadingTime_TouchNail() > 0) GlobalConfig::LastLoadingTime_TouchNail() = -1;
+        TrackSinceStamp("Time_click", GlobalConfig::LastLoadingTime_TouchNail());
     }
     tempMatchObjList_.clear();
     for (int i = 0; i < kBoxPositions; ++i) {
@@ -1031,6 +1057,7 @@ void LevelManager::TapStep() {
             if (!IsCanSelectNail(nail)) return;
             SelectNail(nail, false, true);
             DealWithRope(std::vector<std::any>{nail, true});
+            NimbetSDK::instance().Vibrate(30);
         }
     }
     DeferredTick();

@@ -157,6 +157,7 @@ public:
 private:
     void ClearAllObj();
     void StartLoad(int startType);
+    void ReportLevelStart(int startType);
     void InstallModel(eng::GameObject* obj, int generation);
     void FinishLoad();
     void AssignColors();

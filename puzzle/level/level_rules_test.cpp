@@ -10,7 +10,11 @@
 
 #include <fmt/format.h>
 
+#include "data/sdk/nimbet_sdk.h"
+#include "engine/camera/camera.h"
 #include "engine/core/weak.h"
+#include "engine/host/fake_host.h"
+#include "engine/input/inject.h"
 #include "engine/loop/time.h"
 #include "engine/rope/rope.h"
 #include "engine/scene/game_object.h"
@@ -275,6 +279,32 @@ TEST_F(LevelRulesTest, TheClearBarPressedAsTheLastSpareSlotFillsClearsInsteadOfL
     EXPECT_EQ(mgr_->GetSpareObjNum(), 0);
     EXPECT_EQ(nail->State(), NailObjState::InHide);
     EXPECT_FALSE(mgr_->IsComplete());
+}
+
+TEST_F(LevelRulesTest, AStartIsReportedAndOnlyAnAcceptedTapVibratesAndTheFirstIsTimed) {
+    auto& host = eng::host::FakeHost::Install();
+    NimbetSDK::instance().Init();
+    Start(2);
+    EXPECT_TRUE(Log().Contains("onEvent - eventId:Level_start, level_id: 2,start_type: 0"));
+    auto called = [&host](const std::string& method) {
+        int n = 0;
+        for (const auto& call : host.Calls()) n += call.method == method;
+        return n;
+    };
+    EXPECT_EQ(called("setLevelStart"), 1);
+    GlobalConfig::LastLoadingTime_TouchNail() = 0.01f;  // the first tap after start-up is timed once
+    for (NailObj* nail : {Nail(0, 1), Nail(0, 1)}) {  // the second tap finds it gone
+        glm::vec3 screen = mgr_->mainCamera->WorldToScreenPoint(nail->GetTransform()->Position());
+        eng::input::InjectTouchBegin(0, {screen.x, screen.y});
+        StepFrames(1);
+        eng::input::InjectTouchEnd(0, {screen.x, screen.y});
+        StepFrames(1);
+        AdvanceTime(0.6f);
+    }
+    EXPECT_EQ(Nail(0, 1)->State(), NailObjState::InMatch);
+    EXPECT_EQ(called("vibrate"), 1);
+    EXPECT_EQ(Log().Count("eventId:Time_click"), 1);
+    EXPECT_LT(GlobalConfig::LastLoadingTime_TouchNail(), 0.0f);
 }
 
 }  // namespace
