@@ -159,7 +159,7 @@ void TrackSinceStamp(const char* name, float& stamp) {
 void LevelManager::StartLoad(int startType) {
     (void)startType;
     const int generation = ++loadGeneration_;
-    failTween_.Kill();
+    DropLossReCheck();
     ClearAllObj();
     LevelGlobal::Clear();
     userTouchTimer_ = 0.0f;
@@ -428,7 +428,7 @@ void LevelManager::ClearAllObj() {
 void LevelManager::LevelExit() {
     ++loadGeneration_;
     waitingForModel_ = false;
-    failTween_.Kill();
+    DropLossReCheck();
     if (model) eng::tween::Kill(model);
     ClearAllObj();
     isPause_ = true;
@@ -880,6 +880,13 @@ void LevelManager::OnUIStageComplete() {
 }
 
 // ---- loss and win ----
+
+// Leaving the level drops a pending re-check, but never the screen block it holds.
+void LevelManager::DropLossReCheck() {
+    if (!failTween_.IsActive()) return;
+    failTween_.Kill();
+    PubSubManager::instance().Publish(Ev::EventId_ScreenUnblock);
+}
 
 void LevelManager::CheckFail() {
     // a clear already paid for empties the row: its landing must not be judged a loss first

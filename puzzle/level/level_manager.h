@@ -158,6 +158,7 @@ private:
     void ClearAllObj();
     void StartLoad(int startType);
     void ReportLevelStart(int startType);
+    void DropLossReCheck();
     void InstallModel(eng::GameObject* obj, int generation);
     void FinishLoad();
     void AssignColors();

@@ -103,6 +103,35 @@ TEST_F(LevelRulesTest, TheLossReCheckBlocksTheScreenForHalfASecondOfUnscaledTime
     EXPECT_EQ(Seen(Ev::EventId_ScreenBlock), 1);
 }
 
+TEST_F(LevelRulesTest, LeavingAroundTheLossReCheckUnblocksTheScreenOnce) {
+    struct Case {
+        const char* name;
+        bool restart;
+        bool afterOffer;
+    };
+    for (const Case& c : {Case{"exit during", false, false}, Case{"restart during", true, false},
+                          Case{"exit after the offer", false, true}}) {
+        SCOPED_TRACE(c.name);
+        Start(5, FixtureLevels(), 1);
+        Record(Ev::EventId_ScreenBlock);
+        Record(Ev::EventId_ScreenUnblock);
+        Tap(Nail(UnboxedItem(), 0));
+        Until([&] { return Seen(Ev::EventId_ScreenBlock) == 1; });
+        if (c.afterOffer) Until([&] { return Seen(Ev::EventId_Game_LevelRevive) == 1; });
+        if (c.restart) {
+            Load(5);
+        } else {
+            mgr_->LevelExit();
+        }
+        AdvanceTime(1.0f);
+        EXPECT_EQ(Seen(Ev::EventId_ScreenUnblock), 1) << "the block is lifted, and only once";
+        EXPECT_EQ(Seen(Ev::EventId_Game_LevelRevive), c.afterOffer ? 1 : 0);
+        TearDown();
+        SetUp();
+        seen_.clear();
+    }
+}
+
 TEST_F(LevelRulesTest, DeferredActionsRunOneEveryThirdFrame) {
     Start(1);
     std::vector<int> ranAt;
@@ -293,7 +322,7 @@ TEST_F(LevelRulesTest, AStartIsReportedAndOnlyAnAcceptedTapVibratesAndTheFirstIs
     };
     EXPECT_EQ(called("setLevelStart"), 1);
     GlobalConfig::LastLoadingTime_TouchNail() = 0.01f;  // the first tap after start-up is timed once
-    for (NailObj* nail : {Nail(0, 1), Nail(0, 1)}) {  // the second tap finds it gone
+    for (NailObj* nail : {Nail(0, 1), Nail(0, 1)}) {    // the second tap finds it gone
         glm::vec3 screen = mgr_->mainCamera->WorldToScreenPoint(nail->GetTransform()->Position());
         eng::input::InjectTouchBegin(0, {screen.x, screen.y});
         StepFrames(1);
