@@ -150,7 +150,7 @@ namespace {
 // The first of a kind after start-up is timed from the stamp, once.
 void TrackSinceStamp(const char* name, float& stamp) {
     if (stamp <= 0.0f) return;
-    GameTrackEvent::TrackEvent(name, {{"time", static_cast<float>(eng::Time::UnscaledTimeSinceStart()) - stamp}});
+    GameTrackEvent::TrackEvent(name, {{"time", static_cast<float>(eng::Time::RealTimeSinceStart()) - stamp}});
     stamp = -1.0f;
 }
 
@@ -292,7 +292,8 @@ void LevelManager::FinishLoad() {
         for (const auto& nail : nailObjs_) nails.push_back(nail.Get());
         StartSpawnCollection(nails);
     }
-    GlobalConfig::LastPassTime() = static_cast<float>(eng::Time::UnscaledTimeSinceStart());
+    // real time, as the win's pass time and the start-up stamps are taken
+    GlobalConfig::LastPassTime() = static_cast<float>(eng::Time::RealTimeSinceStart());
     PubSubManager::instance().Publish(Ev::EventId_Game_LevelLoaded);
 }
 

@@ -336,5 +336,12 @@ TEST_F(LevelRulesTest, AStartIsReportedAndOnlyAnAcceptedTapVibratesAndTheFirstIs
     EXPECT_LT(GlobalConfig::LastLoadingTime_TouchNail(), 0.0f);
 }
 
+TEST_F(LevelRulesTest, TheLoadIsStampedOnTheRealClockThatTheWinTimeIsTakenOn) {
+    Start(1);
+    StepFrames(1, 3.0f);  // a stall: the game clock takes a third of a second of it
+    Load(1);
+    EXPECT_NEAR(GlobalConfig::LastPassTime(), eng::Time::RealTimeSinceStart(), 0.1);
+}
+
 }  // namespace
 }  // namespace Orvane
