@@ -762,7 +762,11 @@ void LevelManager::DealWithRope(const std::any& obj) {
     if (!rope) return;
     rope->GetGameObject()->SetActive(false);
     if (!*release) return;
-    for (NailObj* other : others) SelectNail(other, false, false);
+    // a partner that already left with another chain keeps its place: routing it again
+    // would reserve a second slot for it and leave its first one for ever
+    for (NailObj* other : others) {
+        if (other->State() == NailObjState::None) SelectNail(other, false, false);
+    }
 }
 
 void LevelManager::ItemObjSelectNail(NailObj* nail) {

@@ -343,5 +343,21 @@ TEST_F(LevelRulesTest, TheLoadIsStampedOnTheRealClockThatTheWinTimeIsTakenOn) {
     EXPECT_NEAR(GlobalConfig::LastPassTime(), eng::Time::RealTimeSinceStart(), 0.1);
 }
 
+TEST_F(LevelRulesTest, AChainPullsOnlyThePartnersStillOnTheModel) {
+    FixtureLevel level = Bars(3);
+    level.ropes = {{{1, 0}, {2, 0}}, {{2, 0}, {3, 0}}};  // the middle nail is on both chains
+    Start(1, {level});
+    NailObj* shared = Nail(1, 0);
+    Tap(Nail(0, 0));  // the first chain brings the shared nail along
+    Settle(1.0f);
+    ASSERT_EQ(shared->State(), NailObjState::InMatch);
+    MatchObj* box = mgr_->MatchObjs()[1];
+    ASSERT_EQ(box->NailNum(), 1);
+    Tap(Nail(2, 0));  // the second chain still ties it
+    Settle(1.0f);
+    EXPECT_EQ(box->NailNum(), 1) << "a nail already in a box is not routed again";
+    EXPECT_EQ(shared->GetTransform()->GetParent(), box->SlotInfoList()[0].tran);
+}
+
 }  // namespace
 }  // namespace Orvane
