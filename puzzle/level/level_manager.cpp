@@ -791,10 +791,13 @@ void LevelManager::SelectNail(NailObj* nailObj, bool isPlace, bool isUser) {
                      [](const MatchObj* a, const MatchObj* b) { return a->NailNum() > b->NailNum(); });
     auto& bus = PubSubManager::instance();
     const int generation = loadGeneration_;
+    // a chain can pull a nail off a plate still locked, whose nails are hidden: it shows as it leaves
+    auto show = [nailObj] { nailObj->GetGameObject()->SetActive(true); };
     MatchResult result;
     for (MatchObj* box : tempMatchObjList_) {
         if (!box->AddNail(nailObj, result)) continue;
         nailObj->SetState(NailObjState::InMatch);
+        show();
         ItemObjSelectNail(nailObj);
         bus.Publish(Ev::EventId_Game_SelectNail, nailObj);
         nailObj->PlayMove(result.TargetTran, [this, box, generation] {
@@ -807,6 +810,7 @@ void LevelManager::SelectNail(NailObj* nailObj, bool isPlace, bool isUser) {
     }
     if (isPlace) {
         nailObj->SetState(NailObjState::InHide);
+        show();
         bus.Publish(Ev::EventId_Game_SelectNail, nailObj);
         // its landing runs the loss test too: one skipped while it flew would never run again
         nailObj->PlayMove(hidePlace, [this, generation] {
@@ -818,6 +822,7 @@ void LevelManager::SelectNail(NailObj* nailObj, bool isPlace, bool isUser) {
     }
     if (!spareObj || spareObj->IsFull() || !spareObj->AddNail(nailObj, result)) return;
     nailObj->SetState(NailObjState::InSpare);
+    show();
     ItemObjSelectNail(nailObj);
     bus.Publish(Ev::EventId_Game_SelectNail, nailObj);
     nailObj->PlayMove(result.TargetTran, [this, generation] {

@@ -359,5 +359,18 @@ TEST_F(LevelRulesTest, AChainPullsOnlyThePartnersStillOnTheModel) {
     EXPECT_EQ(shared->GetTransform()->GetParent(), box->SlotInfoList()[0].tran);
 }
 
+TEST_F(LevelRulesTest, APartnerPulledOffALockedPlateIsShownInItsBox) {
+    FixtureLevel level = FixtureLevels()[7];  // the lower plate waits for the upper one
+    level.id = 1;
+    level.ropes = {{{1, 0}, {2, 0}}};
+    Start(1, {level});
+    NailObj* partner = Nail(1, 0);
+    ASSERT_FALSE(partner->GetGameObject()->ActiveSelf());
+    Tap(Nail(0, 0));
+    Settle(1.0f);
+    EXPECT_EQ(partner->State(), NailObjState::InMatch);
+    EXPECT_TRUE(partner->GetGameObject()->ActiveInHierarchy()) << "no invisible nail in a box";
+}
+
 }  // namespace
 }  // namespace Orvane
