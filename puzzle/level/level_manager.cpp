@@ -160,6 +160,7 @@ void LevelManager::StartLoad(int startType) {
     (void)startType;
     const int generation = ++loadGeneration_;
     DropLossReCheck();
+    closingBoxes_ = 0;
     ClearAllObj();
     LevelGlobal::Clear();
     userTouchTimer_ = 0.0f;
@@ -430,6 +431,7 @@ void LevelManager::LevelExit() {
     ++loadGeneration_;
     waitingForModel_ = false;
     DropLossReCheck();
+    closingBoxes_ = 0;
     if (model) eng::tween::Kill(model);
     ClearAllObj();
     isPause_ = true;
@@ -667,12 +669,19 @@ void LevelManager::CheckMatchObj(MatchObj* obj) {
         }
     }
     const int generation = loadGeneration_;
+    closingBoxes_ += 1;
     obj->PlayDestroy([this, generation] {
         if (generation == loadGeneration_) UpdateMatchObj(true, true);
     });
 }
 
 void LevelManager::OnMatchObjDestroy() {
+    // a box of a level left meanwhile (exit, restart) must neither count here nor win
+    if (closingBoxes_ <= 0) {
+        QuenraLogger::LogWarning(TAG, "离开关卡后盒子才消失，不计");
+        return;
+    }
+    closingBoxes_ -= 1;
     curMatchObjNum_ -= 1;
     CheckWin();
 }

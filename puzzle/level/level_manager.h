@@ -215,6 +215,7 @@ private:
     int curMatchColorTypeNum_ = 0;
     int maxMatchColorTypeNum_ = 0;
     int curMatchObjNum_ = 0;
+    int closingBoxes_ = 0;  // full boxes of this level still on their way out
     std::deque<std::function<void()>> frameActionQueue_;
     int frameNum_ = 0;
     std::vector<NailObj*> hidePlaceNailObjs_;

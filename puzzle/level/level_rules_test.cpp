@@ -372,5 +372,29 @@ TEST_F(LevelRulesTest, APartnerPulledOffALockedPlateIsShownInItsBox) {
     EXPECT_TRUE(partner->GetGameObject()->ActiveInHierarchy()) << "no invisible nail in a box";
 }
 
+TEST_F(LevelRulesTest, LeavingAsTheLastBoxGoesBooksNoWin) {
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "restart" : "exit");
+        Start(1);
+        eng::Weak<MatchObj> last(mgr_->MatchObjs()[0]);
+        for (int n = 0; n < 3; ++n) Tap(Nail(0, n));
+        Until([&] { return !last; });  // gone: its message is on its way
+        if (restart) {
+            Load(1);
+        } else {
+            mgr_->LevelExit();
+        }
+        AdvanceTime(1.0f);
+        EXPECT_EQ(Seen(Ev::EventId_Game_LevelWin), 0);
+        if (restart) {
+            EXPECT_EQ(mgr_->CurMatchObjNum(), 1) << "the restarted level still has its box to fill";
+            EXPECT_FALSE(mgr_->IsComplete());
+        }
+        TearDown();
+        SetUp();
+        seen_.clear();
+    }
+}
+
 }  // namespace
 }  // namespace Orvane
