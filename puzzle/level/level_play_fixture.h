@@ -78,6 +78,20 @@ protected:
         return 0;
     }
     void Settle(float seconds = 2.5f) { AdvanceTime(seconds); }
+    // Leaves the level in play by a restart of level `id`, or by an exit.
+    void Leave(bool restart, int id) {
+        if (restart) {
+            Load(id);
+        } else {
+            mgr_->LevelExit();
+        }
+    }
+    // A fresh world for the next case of a loop.
+    void Fresh() {
+        TearDown();
+        SetUp();
+        seen_.clear();
+    }
 
     LevelManager* mgr_ = nullptr;
     std::shared_ptr<void> installed_;

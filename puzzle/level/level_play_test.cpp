@@ -317,16 +317,10 @@ TEST_F(WinStageTest, LeavingTheLevelDuringTheStageCancelsTheWin) {
     for (bool restart : {false, true}) {
         SCOPED_TRACE(restart ? "restart" : "exit");
         StartWithStage();
-        if (restart) {
-            Load(1);
-        } else {
-            mgr_->LevelExit();
-        }
+        Leave(restart, 1);
         AdvanceTime(2.0f);
         EXPECT_EQ(Seen(Ev::EventId_Game_LevelWin), 0);
-        TearDown();
-        SetUp();
-        seen_.clear();
+        Fresh();
     }
 }
 
@@ -370,9 +364,7 @@ TEST_F(PropTest, TheHammerStaysArmedOverALockedOrBeltPlate) {
         HammerTap(target->GetAllNailObj()[0]);
         EXPECT_TRUE(mgr_->IsBreakItem());
         EXPECT_NE(target->State(), ItemObjState::Break);
-        TearDown();
-        SetUp();
-        seen_.clear();
+        Fresh();
     }
 }
 

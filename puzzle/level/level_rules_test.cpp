@@ -118,17 +118,11 @@ TEST_F(LevelRulesTest, LeavingAroundTheLossReCheckUnblocksTheScreenOnce) {
         Tap(Nail(UnboxedItem(), 0));
         Until([&] { return Seen(Ev::EventId_ScreenBlock) == 1; });
         if (c.afterOffer) Until([&] { return Seen(Ev::EventId_Game_LevelRevive) == 1; });
-        if (c.restart) {
-            Load(5);
-        } else {
-            mgr_->LevelExit();
-        }
+        Leave(c.restart, 5);
         AdvanceTime(1.0f);
         EXPECT_EQ(Seen(Ev::EventId_ScreenUnblock), 1) << "the block is lifted, and only once";
         EXPECT_EQ(Seen(Ev::EventId_Game_LevelRevive), c.afterOffer ? 1 : 0);
-        TearDown();
-        SetUp();
-        seen_.clear();
+        Fresh();
     }
 }
 
@@ -160,9 +154,7 @@ TEST_F(LevelRulesTest, DeferredActionsWaitWhileANailFliesOrTheHammerWaits) {
         if (hammer) mgr_->CancelPropBreakItem();
         AdvanceTime(0.15f);  // landed (0.5 s) and three more frames
         EXPECT_EQ(ran, 1);
-        TearDown();
-        SetUp();
-        seen_.clear();
+        Fresh();
     }
 }
 
@@ -379,20 +371,14 @@ TEST_F(LevelRulesTest, LeavingAsTheLastBoxGoesBooksNoWin) {
         eng::Weak<MatchObj> last(mgr_->MatchObjs()[0]);
         for (int n = 0; n < 3; ++n) Tap(Nail(0, n));
         Until([&] { return !last; });  // gone: its message is on its way
-        if (restart) {
-            Load(1);
-        } else {
-            mgr_->LevelExit();
-        }
+        Leave(restart, 1);
         AdvanceTime(1.0f);
         EXPECT_EQ(Seen(Ev::EventId_Game_LevelWin), 0);
         if (restart) {
             EXPECT_EQ(mgr_->CurMatchObjNum(), 1) << "the restarted level still has its box to fill";
             EXPECT_FALSE(mgr_->IsComplete());
         }
-        TearDown();
-        SetUp();
-        seen_.clear();
+        Fresh();
     }
 }
 
