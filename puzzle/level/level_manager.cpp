@@ -841,12 +841,24 @@ void LevelManager::SelectNail(NailObj* nailObj, bool isPlace, bool isUser) {
     });
 }
 
+// A nail message is read a frame after it was sent: a load or an exit in between has
+// destroyed its nail, so it is matched against this level's nails before it is touched.
+bool LevelManager::IsLevelNail(const NailObj* nail) const {
+    if (!nail) return false;
+    for (const auto& live : nailObjs_) {
+        if (live.Get() == nail) return true;
+    }
+    return false;
+}
+
 void LevelManager::OnPlaceNail(const std::any& param) {
-    if (auto* nail = std::any_cast<NailObj*>(&param)) SelectNail(*nail, true, false);
+    auto* nail = std::any_cast<NailObj*>(&param);
+    if (nail && IsLevelNail(*nail)) SelectNail(*nail, true, false);
 }
 
 void LevelManager::OnSelectNailMsg(const std::any& param) {
-    if (auto* nail = std::any_cast<NailObj*>(&param)) colorNailDid_.TryRemoveNailObj(*nail);
+    auto* nail = std::any_cast<NailObj*>(&param);
+    if (nail && IsLevelNail(*nail)) colorNailDid_.TryRemoveNailObj(*nail);
 }
 
 void LevelManager::OnItemObjChangeState(const std::any& param) {

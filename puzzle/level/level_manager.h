@@ -168,6 +168,7 @@ private:
     MatchObj* MakeBox(eng::Transform* parent);
     bool IsLiveBox(int i) const;
     bool AnyBoxTakes(const NailObj* nail) const;
+    bool IsLevelNail(const NailObj* nail) const;
     void ItemObjSelectNail(NailObj* nail);
     void TapStep();
     void HammerStep();

@@ -382,5 +382,24 @@ TEST_F(LevelRulesTest, LeavingAsTheLastBoxGoesBooksNoWin) {
     }
 }
 
+TEST_F(LevelRulesTest, NailMessagesOfALevelLeftInTheirFrameAreDropped) {
+    for (bool hammer : {false, true}) {
+        SCOPED_TRACE(hammer ? "hammered plate" : "tapped nail");
+        Start(5);
+        const int item = UnboxedItem();
+        if (hammer) {
+            mgr_->ItemObjs()[static_cast<std::size_t>(item)]->BreakItem();  // its nails are placed next frame
+        } else {
+            Tap(Nail(item, 0));  // into the spare row, announced next frame
+        }
+        Load(2);  // the restart lands in the same frame: those nails are gone
+        Settle(1.0f);
+        EXPECT_EQ(mgr_->HidePlaceNailObjs().size(), 0u);
+        EXPECT_EQ(mgr_->GetSpareObjNum(), 0);
+        EXPECT_EQ(mgr_->ColorIndex().GetNailObjsByColor(Nail(0, 0)->ColorType)->size(), 3u);
+        Fresh();
+    }
+}
+
 }  // namespace
 }  // namespace Orvane
