@@ -161,6 +161,7 @@ void LevelManager::StartLoad(int startType) {
     const int generation = ++loadGeneration_;
     DropLossReCheck();
     closingBoxes_ = 0;
+    leftFrame_ = eng::Time::FrameCount();
     ClearAllObj();
     LevelGlobal::Clear();
     userTouchTimer_ = 0.0f;
@@ -432,6 +433,7 @@ void LevelManager::LevelExit() {
     waitingForModel_ = false;
     DropLossReCheck();
     closingBoxes_ = 0;
+    leftFrame_ = eng::Time::FrameCount();
     if (model) eng::tween::Kill(model);
     ClearAllObj();
     isPause_ = true;
@@ -759,7 +761,9 @@ std::pair<eng::rope::Rope*, std::vector<NailObj*>> LevelManager::CheckIsInRope(N
     return {nullptr, {}};
 }
 
-void LevelManager::OnDealWithRope(const std::any& param) { DealWithRope(param); }
+void LevelManager::OnDealWithRope(const std::any& param) {
+    if (!IsFromLevelLeft()) DealWithRope(param);
+}
 
 void LevelManager::DealWithRope(const std::any& obj) {
     const auto* args = std::any_cast<std::vector<std::any>>(&obj);
@@ -841,27 +845,28 @@ void LevelManager::SelectNail(NailObj* nailObj, bool isPlace, bool isUser) {
     });
 }
 
-// A nail message is read a frame after it was sent: a load or an exit in between has
-// destroyed its nail, so it is matched against this level's nails before it is touched.
-bool LevelManager::IsLevelNail(const NailObj* nail) const {
-    if (!nail) return false;
-    for (const auto& live : nailObjs_) {
-        if (live.Get() == nail) return true;
-    }
-    return false;
+// The bus hands a message over on the next frame. One about a nail or a plate that was
+// sent before a load or an exit names an object of the level left (destroyed with it, its
+// address perhaps already reused by the next level): it is dropped unread. Nothing of a new
+// level sends these before its game page has opened, two frames after the load at the least.
+bool LevelManager::IsFromLevelLeft() const {
+    if (eng::Time::FrameCount() > leftFrame_ + 1) return false;
+    QuenraLogger::LogWarning(TAG, "离开关卡前的消息，不处理");
+    return true;
 }
 
 void LevelManager::OnPlaceNail(const std::any& param) {
-    auto* nail = std::any_cast<NailObj*>(&param);
-    if (nail && IsLevelNail(*nail)) SelectNail(*nail, true, false);
+    if (IsFromLevelLeft()) return;
+    if (auto* nail = std::any_cast<NailObj*>(&param)) SelectNail(*nail, true, false);
 }
 
 void LevelManager::OnSelectNailMsg(const std::any& param) {
-    auto* nail = std::any_cast<NailObj*>(&param);
-    if (nail && IsLevelNail(*nail)) colorNailDid_.TryRemoveNailObj(*nail);
+    if (IsFromLevelLeft()) return;
+    if (auto* nail = std::any_cast<NailObj*>(&param)) colorNailDid_.TryRemoveNailObj(*nail);
 }
 
 void LevelManager::OnItemObjChangeState(const std::any& param) {
+    if (IsFromLevelLeft()) return;
     const auto* args = std::any_cast<std::vector<std::any>>(&param);
     if (!args || args->size() < 3) return;
     const auto* state = std::any_cast<ItemObjState>(&(*args)[1]);

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -168,7 +169,7 @@ private:
     MatchObj* MakeBox(eng::Transform* parent);
     bool IsLiveBox(int i) const;
     bool AnyBoxTakes(const NailObj* nail) const;
-    bool IsLevelNail(const NailObj* nail) const;
+    bool IsFromLevelLeft() const;
     void ItemObjSelectNail(NailObj* nail);
     void TapStep();
     void HammerStep();
@@ -206,6 +207,7 @@ private:
     // every load and every exit moves it on: late model arrivals and pending
     // decisions of an abandoned level see a stale value and drop themselves
     int loadGeneration_ = 0;
+    std::int64_t leftFrame_ = -2;  // the frame of the last load or exit
     // box row
     std::array<bool, kBoxPositions> matchObjUnlocks_{true, true, false, false};
     std::array<MatchObj*, kBoxPositions> matchObjs_{};

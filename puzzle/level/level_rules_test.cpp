@@ -401,5 +401,33 @@ TEST_F(LevelRulesTest, NailMessagesOfALevelLeftInTheirFrameAreDropped) {
     }
 }
 
+TEST_F(LevelRulesTest, AReviveThatFreesNothingWaitsForTheNextLandingToJudgeAgain) {
+    Start(1, {Bars(3)}, 1);
+    Tap(Nail(2, 0));  // no box for the third colour: the only spare slot
+    Settle(1.5f);
+    ASSERT_EQ(Seen(Ev::EventId_Game_LevelRevive), 1);
+    mgr_->LevelRevived(ReviveType::ClearNail);
+    Settle(1.0f);
+    ASSERT_EQ(mgr_->GetSpareObjNum(), 0);
+    Tap(Nail(2, 1));  // the row is full again, and judged at this landing
+    Settle(1.5f);
+    ASSERT_EQ(Seen(Ev::EventId_Game_LevelRevive), 2);
+    mgr_->LevelRevived(ReviveType::UnlockMatchObj);  // no lock widget answers here: no position opens
+    Settle(2.0f);
+    EXPECT_FALSE(mgr_->IsComplete());
+    EXPECT_EQ(Seen(Ev::EventId_Game_LevelRevive), 2) << "a full row without a landing is not judged";
+    Tap(Nail(0, 0));
+    Settle(1.5f);
+    EXPECT_EQ(Seen(Ev::EventId_Game_LevelRevive), 3) << "the next landing judges the full row again";
+}
+
+TEST_F(LevelRulesTest, APlateThatFellInTheFrameOfARestartUnlocksNothingInTheNewPlay) {
+    Start(8);
+    for (int n = 0; n < 3; ++n) Tap(Nail(0, n));  // the upper plate falls: its message is on its way
+    Load(8);
+    Settle(1.0f);
+    EXPECT_FALSE(mgr_->ItemObjs()[1]->IsNailUnlock()) << "the restarted lower plate still waits";
+}
+
 }  // namespace
 }  // namespace Orvane
