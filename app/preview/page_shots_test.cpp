@@ -123,12 +123,10 @@ void WithBanner(GamePageServices& s) {
     s.showBanner = [](std::function<void()> success, std::function<void(std::string)>) { success(); };
 }
 
-// The hammer waits for a plate: the bar goes down and the tip panel says what to do. The panel
-// fills its texts only once it has been shown before, so it is shown twice.
+// The hammer waits for a plate: the bar goes down and the tip panel says what to do, filled
+// the first time it is shown.
 void HammerArmed(UIGamePage& page) {
     page.HideBottom(false);
-    page.ShowBottomPropTips(PropType::BreakItem, nullptr);
-    page.CloseBottomPropTips();
     page.ShowBottomPropTips(PropType::BreakItem, nullptr);
 }
 

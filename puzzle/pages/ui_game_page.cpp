@@ -62,6 +62,8 @@ void GameBottomPropTips::InitEvent() {
 }
 
 void GameBottomPropTips::Init(PropType type, std::function<void()> cb) {
+    // The panel starts hidden: showing it first runs InitEvent, which finds the labels filled below.
+    GetGameObject()->SetActive(true);
     btnAction = std::move(cb);
     propType = type;
     const GameConfig::Game_ItemPropCfg* cfg =
@@ -74,7 +76,6 @@ void GameBottomPropTips::Init(PropType type, std::function<void()> cb) {
     if (descText) descText->SetText(desc != 0 ? LanguageManager::GetLanguageTxt(desc) : std::string());
     if (iconImg && cfg) iconImg->SetSpriteName("Items/" + cfg->icon_path + "_big");
     eng::Transform* t = GetTransform();
-    GetGameObject()->SetActive(true);
     eng::tween::Kill(t);
     t->SetLocalScale(glm::vec3(0.0f));
     eng::tween::Scale(t, 1.0f, 0.2f).SetEase(eng::tween::Ease::OutBack);
