@@ -49,18 +49,12 @@ GuideCommand::~GuideCommand() {
 
 void GuideCommand::Exec() {
     isFinish_ = false;
-    running_ = true;
     UIGuidePageVo vo;
     vo.openCallBack = [this] { ExecFinish(); };
     UIManager::instance().PushView(UIConfig::GetId(UIConfig::UIGuidePage), vo);
 }
 
 void GuideCommand::ExecFinish() {
-    if (!running_) {
-        // the step was ended while its overlay was still on its way
-        UIManager::instance().CloseView(UIConfig::GetId(UIConfig::UIGuidePage), false, PopupType::None);
-        return;
-    }
     page = dynamic_cast<UIGuidePage*>(UIManager::instance().GetUI(UIConfig::GetId(UIConfig::UIGuidePage)));
     Init();
     OnEnter();
@@ -68,10 +62,10 @@ void GuideCommand::ExecFinish() {
 }
 
 void GuideCommand::Destroy() {
-    running_ = false;
     PubSubManager::instance().unRegister(ownerId_);
     OnExit();
     const int id = UIConfig::GetId(UIConfig::UIGuidePage);
+    // also while its template still loads: the overlay must not arrive for a step that is over
     if (page || UIManager::instance().IsLoading(id)) UIManager::instance().CloseView(id, false, PopupType::None);
     page = nullptr;
 }

@@ -68,8 +68,6 @@ protected:
 private:
     bool isSave_ = true;
     bool isFinish_ = false;
-    // set from Exec to Destroy: an overlay arriving after the step was cut short must not set it up
-    bool running_ = false;
     int ownerId_;
 };
 
