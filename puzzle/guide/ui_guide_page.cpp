@@ -45,7 +45,9 @@ void UIGuidePage::InitEvent() {
     if (fingerTran) {
         fingerParentTran = eng::ui::AsRect(fingerTran->GetParent());
         handImage = FindChildComponent<eng::ui::Image>(fingerTran->GetGameObject(), "Step1");
+        if (handImage) handRest_ = handImage->GetTransform()->LocalPosition();
     }
+    if (fingerRotateTran) rotateRest_ = fingerRotateTran->LocalPosition();
     mask = TransformAt(go, "Panel/Mask");
     easterTrans = TransformAt(go, "Panel/EasterGuide");
     easterDescBg = TransformAt(go, "Panel/EasterGuide/DescBg");
@@ -63,6 +65,7 @@ void UIGuidePage::InitEvent() {
 void UIGuidePage::InitView() {
     UIBase::InitView();
     if (const auto* payload = std::any_cast<UIGuidePageVo>(&Data())) vo = *payload;
+    StopGestures();
     Show(fingerTran.Get(), false);
     Show(fingerRotateTran.Get(), false);
     Show(fingerScaleTran.Get(), false);
@@ -80,6 +83,7 @@ void UIGuidePage::Update() { PlaceFinger(); }
 
 void UIGuidePage::OnDisable() {
     if (easterDescBg) eng::tween::Kill(easterDescBg.Get());
+    StopGestures();
     UIBase::OnDisable();
 }
 
@@ -90,6 +94,14 @@ void UIGuidePage::SetFingerFollow3D(eng::Transform* target, bool isRev) {
     fingerTran->GetGameObject()->SetActive(true);
     fingerTran->SetLocalScale({isRev ? -1.0f : 1.0f, 1.0f, 0.0f});
     PlaceFinger();
+    if (handImage) {
+        eng::Transform* hand = handImage->GetTransform();
+        eng::tween::Kill(hand);
+        hand->SetLocalPosition(handRest_);
+        eng::tween::LocalMove(hand, handRest_ + glm::vec3(8.0f, -16.0f, 0.0f), kTapSeconds)
+            .SetEase(eng::tween::Ease::InOutSine)
+            .SetLoops(-1, eng::tween::LoopType::Yoyo);
+    }
 }
 
 void UIGuidePage::SetFingerFollow2D(eng::Transform* target, bool isRev) {
@@ -99,6 +111,29 @@ void UIGuidePage::SetFingerFollow2D(eng::Transform* target, bool isRev) {
     fingerTran->GetGameObject()->SetActive(true);
     fingerTran->SetLocalScale({isRev ? -1.0f : 1.0f, 1.0f, 0.0f});
     PlaceFinger();
+    if (handImage) {
+        eng::Transform* hand = handImage->GetTransform();
+        eng::tween::Kill(hand);
+        hand->SetLocalPosition(handRest_);
+        eng::tween::LocalMove(hand, handRest_ + glm::vec3(8.0f, -16.0f, 0.0f), kTapSeconds)
+            .SetEase(eng::tween::Ease::InOutSine)
+            .SetLoops(-1, eng::tween::LoopType::Yoyo);
+    }
+}
+
+void UIGuidePage::StopGestures() {
+    if (handImage) {
+        eng::tween::Kill(handImage->GetTransform());
+        handImage->GetTransform()->SetLocalPosition(handRest_);
+    }
+    if (fingerRotateTran) {
+        eng::tween::Kill(fingerRotateTran.Get());
+        fingerRotateTran->SetLocalPosition(rotateRest_);
+    }
+    if (fingerScaleTran) {
+        eng::tween::Kill(fingerScaleTran.Get());
+        fingerScaleTran->SetLocalScale(glm::vec3(1.0f));
+    }
 }
 
 void UIGuidePage::PlaceFinger() {
@@ -141,9 +176,30 @@ void UIGuidePage::ActiveContinue(bool active) {
     if (continueBtn) continueBtn->GetGameObject()->SetActive(active);
 }
 
-void UIGuidePage::ActiveFingerRotate(bool active) { Show(fingerRotateTran.Get(), active); }
+void UIGuidePage::ActiveFingerRotate(bool active) {
+    Show(fingerRotateTran.Get(), active);
+    if (!fingerRotateTran) return;
+    eng::tween::Kill(fingerRotateTran.Get());
+    fingerRotateTran->SetLocalPosition(rotateRest_ - glm::vec3(kDragReach, 0.0f, 0.0f));
+    if (!active) {
+        fingerRotateTran->SetLocalPosition(rotateRest_);
+        return;
+    }
+    eng::tween::LocalMoveX(fingerRotateTran.Get(), rotateRest_.x + kDragReach, kDragSeconds)
+        .SetEase(eng::tween::Ease::InOutSine)
+        .SetLoops(-1, eng::tween::LoopType::Yoyo);
+}
 
-void UIGuidePage::ActiveFingerScale(bool active) { Show(fingerScaleTran.Get(), active); }
+void UIGuidePage::ActiveFingerScale(bool active) {
+    Show(fingerScaleTran.Get(), active);
+    if (!fingerScaleTran) return;
+    eng::tween::Kill(fingerScaleTran.Get());
+    fingerScaleTran->SetLocalScale(glm::vec3(active ? 0.8f : 1.0f));
+    if (!active) return;
+    eng::tween::Scale(fingerScaleTran.Get(), 1.1f, kPinchSeconds)
+        .SetEase(eng::tween::Ease::InOutSine)
+        .SetLoops(-1, eng::tween::LoopType::Yoyo);
+}
 
 void UIGuidePage::SetEasterDesc(int id) {
     Show(easterTrans.Get(), true);

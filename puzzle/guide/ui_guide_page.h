@@ -36,6 +36,11 @@ public:
     static constexpr float kFingerOffsetX = -10.0f;
     static constexpr float kFingerOffsetY = 8.0f;
     static constexpr float kEasterPopSeconds = 0.25f;
+    // the gestures' little motions: a tap, a sideways drag, a pinch
+    static constexpr float kTapSeconds = 0.45f;
+    static constexpr float kDragSeconds = 0.8f;
+    static constexpr float kDragReach = 70.0f;
+    static constexpr float kPinchSeconds = 0.7f;
 
     void InitEvent() override;
     void InitView() override;
@@ -68,6 +73,7 @@ private:
     void PlaceOn3D(eng::Transform* target);
     void PlaceOn2D(eng::Transform* target);
     eng::Camera* ProjectionCamera() const;
+    void StopGestures();
 
     eng::Weak<eng::ui::RectTransform> fingerTran, fingerRotateTran, fingerScaleTran, fingerParentTran;
     eng::Weak<eng::ui::Image> handImage;
@@ -76,6 +82,7 @@ private:
     eng::Weak<eng::Transform> mask, easterTrans, easterDescBg;
     eng::Weak<eng::ui::Text> easterDesc;
     eng::Weak<AButton> continueBtn;
+    glm::vec3 handRest_{0.0f}, rotateRest_{0.0f};
     UIGuidePageVo vo;
     eng::Weak<eng::Transform> fingerFollowTarget2D, fingerFollowTarget3D;
 };
