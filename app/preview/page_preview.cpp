@@ -17,6 +17,7 @@
 #include "framework/lang/language_components.h"
 #include "framework/lang/language_manager.h"
 #include "framework/widgets/widget_registration.h"
+#include "puzzle/guide/guide_startup.h"
 #include "puzzle/pages/pages_registration.h"
 
 namespace preview {
@@ -44,6 +45,7 @@ void RegisterGamePages() {
     Orvane::RegisterWidgetComponents();
     Orvane::RegisterLanguageComponents();
     Orvane::RegisterGamePageComponents();
+    Orvane::RegisterGuideComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {
         auto it = texts->find(id);

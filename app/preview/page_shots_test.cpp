@@ -35,6 +35,7 @@
 #include "framework/ui/ui_base.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
+#include "puzzle/guide/ui_guide_page.h"
 #include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/prop_type.h"
 #include "puzzle/pages/ui_game_revive_page.h"
@@ -99,6 +100,16 @@ std::function<void(eng::GameObject*)> StreakTip(int textId) {
     };
 }
 
+// The tutorial overlay as an Easter step leaves it: the text box, the continue button
+// and a gesture finger.
+void EasterGuide(eng::GameObject* page) {
+    auto* guide = page->GetComponent<UIGuidePage>();
+    if (guide == nullptr) return;
+    guide->SetEasterDesc(7119);
+    guide->ActiveContinue(true);
+    guide->ActiveFingerRotate(true);
+}
+
 // The bar's props show their counts once the level is set up.
 void PropsUpdated(eng::GameObject*) { PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_UpdateProp); }
 
@@ -116,6 +127,7 @@ const std::vector<PageShot>& Rows() {
         {"Fail", UIConfig::UIGameFailPage, [] { return Fail(0); }},
         {"StreakFailTip1", UIConfig::UIGameFailPage_WinningStreak, [] { return Fail(3); }, InStreak, StreakTip(5022)},
         {"StreakFailTip2", UIConfig::UIGameFailPage_WinningStreak, [] { return Fail(3); }, InStreak, StreakTip(5023)},
+        {"GuideEaster", UIConfig::UIGuidePage, [] { return std::any(); }, [](GamePageServices&) {}, EasterGuide},
     };
     return rows;
 }
