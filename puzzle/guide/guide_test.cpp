@@ -21,7 +21,10 @@
 #include "puzzle/guide/guide_controller.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/guide/ui_guide_page.h"
+#include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/pages_registration.h"
 #include "puzzle/pages/prop_type.h"
+#include "puzzle/pages/ui_game_revive_page.h"
 
 namespace Orvane {
 namespace {
@@ -226,6 +229,53 @@ TEST_F(GuideTest, TheOverlayStartsEveryShowingClearAndMirrorsTheFingerOnRequest)
     EXPECT_FALSE(page->ContinueBtn()->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(page->Mask()->GetGameObject()->ActiveSelf());
     EXPECT_EQ(page->HandImage()->Color().a, 1.0f);
+}
+
+// The revive page's first offer starts the card step through the page services, as
+// start-up wires them.
+TEST_F(GuideTest, TheFirstReviveOfferGivesACardThenPointsAtTheCardButtonUntilAnyButtonIsPressed) {
+    constexpr const char* kRevive = "Assets/Adr/Template/UI/Game/UIGameRevivePage.template";
+    RegisterGamePageComponents();
+    world.WriteFile(kRevive, ReadAsset(kRevive));
+    GamePageServices pages;
+    pages.addReviveCount = [] { return 1; };
+    pages.isGuiding = [] { return Guide().IsGuiding(); };
+    pages.isShowGuide = [](int type) { return Guide().IsShowGuide(static_cast<GuideType>(type)); };
+    pages.showGuide = [](int type) { Guide().ShowGuide(static_cast<GuideType>(type)); };
+    SetGamePageServices(pages);
+    std::vector<RewardInfo> granted;
+    std::function<void()> closeReward;
+    GuideController::Services().showReward = [&](std::vector<RewardInfo> rewards, std::function<void()> opened,
+                                                 std::function<void()> closed) {
+        granted = std::move(rewards);
+        opened();
+        closeReward = std::move(closed);
+    };
+
+    auto vo = std::make_shared<UIGameRevivePageVo>();
+    vo->reviveType = ReviveType::UnlockMatchObj;
+    const int revivePage = UIConfig::GetId(UIConfig::UIGameRevivePage);
+    UIManager::instance().PushView(revivePage, vo);
+    ASSERT_TRUE(Shown(GuideType::AdCard));
+    ASSERT_EQ(granted.size(), 1u);
+    EXPECT_EQ(granted[0].id, kItemUniversalCard);
+    EXPECT_TRUE(Done(GuideType::AdCard)) << "the gift is recorded before the reward page closes";
+    ASSERT_TRUE(closeReward);
+    closeReward();
+    auto* revive = dynamic_cast<UIGameRevivePage*>(UIManager::instance().GetUI(revivePage));
+    ASSERT_NE(revive, nullptr);
+    UIGuidePage* page = Overlay();
+    EXPECT_TRUE(revive->AdCardTran()->GetGameObject()->FindChild("GuideTips")->ActiveSelf());
+    EXPECT_EQ(page->FingerTran()->Position(), revive->AdCardTran()->Position());
+    EXPECT_EQ(page->HandImage()->Color().a, 0.0f) << "only the ring shows on the card";
+
+    auto* close = revive->GetGameObject()->FindChild("Panel/CloseBtn")->GetComponent<AButton>();
+    ASSERT_NE(close, nullptr);
+    const int listeners = close->OnClick().ListenerCount();
+    close->OnClick().Invoke();
+    ASSERT_TRUE(StepUntil([] { return !Guide().IsGuiding(); }, 10));
+    EXPECT_EQ(close->OnClick().ListenerCount(), listeners - 1) << "the step's listener goes with it";
+    EXPECT_FALSE(revive->AdCardTran()->GetGameObject()->FindChild("GuideTips")->ActiveSelf());
 }
 
 }  // namespace
