@@ -22,7 +22,7 @@
 #include "engine/scene/world.h"
 #include "engine/system/paths.h"
 #include "puzzle/guide/guide_startup.h"
-#include "puzzle/level/level_startup.h"
+#include "puzzle/play/play_wiring.h"
 #include "engine/system/screen.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
         auto sdk = eng::host::DesktopHostOptions::FromEnvironment();
         sdk.storePath = o.dataDir / "sdk_store.db";
         eng::host::Install(eng::host::MakeDesktopHost(std::move(sdk)));
-        Orvane::InstallLevelStartup();
+        Orvane::InstallPuzzlePlay();
         Orvane::InstallGuideStartup();
         std::string error;
         if (!Orvane::StartGame(o.dataDir, &error)) {

@@ -20,7 +20,7 @@
 #include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_manager.h"
 #include "puzzle/guide/guide_startup.h"
-#include "puzzle/level/level_startup.h"
+#include "puzzle/play/play_wiring.h"
 
 // The headless runner: the game's own start-up, from the first scene to the first page,
 // without a window; then a number of frames of play, and the quit that saves everything.
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     sdk.storePath = options.dataDir / "sdk_store.db";
     eng::host::Install(eng::host::MakeDesktopHost(std::move(sdk)));
 
-    Orvane::InstallLevelStartup();
+    Orvane::InstallPuzzlePlay();
     Orvane::InstallGuideStartup();
     std::string error;
     if (!Orvane::StartGame(options.dataDir, &error)) {

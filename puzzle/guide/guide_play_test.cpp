@@ -32,11 +32,9 @@
 #include "puzzle/guide/ui_guide_page.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_manager.h"
-#include "puzzle/level/level_startup.h"
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/nail_obj.h"
-#include "puzzle/pages/game_page_services.h"
-#include "puzzle/pages/pages_registration.h"
+#include "puzzle/play/play_wiring.h"
 #include "puzzle/pages/ui_game_page.h"
 
 namespace Orvane {
@@ -45,8 +43,6 @@ namespace {
 constexpr int kStartFrames = 60 * 60;
 
 // The whole game from its first scene, with the tutorial played by injected touches.
-// The level flow does not open the game page yet, so the set-up opens it where the
-// flow asks for it.
 class GuidePlayTest : public eng::testing::AppFixture {
 protected:
     void SetUp() override {
@@ -75,14 +71,9 @@ protected:
     void Launch(std::function<void(TeskConfigData&)> remote = nullptr) {
         ASSERT_TRUE(OpenGameStore(dir_));
         RegisterGame();
-        RegisterGamePageComponents();
-        InstallLevelStartup();
+        // as the apps do it
+        InstallPuzzlePlay();
         InstallGuideStartup();
-        LevelController::Services() = {};
-        LevelController::Services().openPage = [](const std::string& page, const std::any& vo) {
-            UIManager::instance().PushView(UIConfig::GetId(page), vo);
-        };
-        PageServices().levelDriver = [] { return LevelController::instance().GetLevelManager(); };
         auto apply = Seams().ReceiveTesk;
         Seams().ReceiveTesk = [apply, remote] {
             apply();

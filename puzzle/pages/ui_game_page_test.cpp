@@ -25,7 +25,7 @@
 #include "puzzle/level/level_manager.h"
 #include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/level_schedule.h"
-#include "puzzle/pages/level_exit_type.h"
+#include "puzzle/level/level_page_vo.h"
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/pages/ui_game_fail_page.h"
 #include "puzzle/pages/ui_game_pause_page.h"
