@@ -10,6 +10,8 @@
 #include "engine/camera/camera.h"
 #include "engine/core/weak.h"
 #include "engine/input/inject.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/rope/rope.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -232,6 +234,23 @@ TEST_F(LevelPlayTest, AChainedNailLeavesWithItsPartnerAndTheRopeGoes) {
     EXPECT_NE(Nail(0, 2)->State(), NailObjState::None);
     EXPECT_NE(Nail(1, 2)->State(), NailObjState::None) << "released with its chain";
     EXPECT_FALSE(rope->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(LevelPlayTest, APlateSwingsAndFallsThroughTheNailsTapSpheres) {
+    Start(1);
+    // a nail's tap sphere reaches in front of the plates around it; a plate that caught on one
+    // would hang askew and keep covering what it should have uncovered
+    auto* nail = eng::GameObject::Create("Dingzi01");
+    nail->SetLayer(9);
+    nail->GetTransform()->SetPosition({50.0f, 10.0f, 0.0f});
+    nail->AddComponent<eng::physics::Rigidbody>()->SetIsKinematic(true);
+    nail->AddComponent<eng::physics::SphereCollider>()->SetRadius(0.32f);
+    auto* plate = eng::GameObject::Create("Plate");
+    plate->GetTransform()->SetPosition({50.0f, 11.0f, 0.0f});
+    plate->AddComponent<eng::physics::BoxCollider>()->SetSize({1.0f, 0.1f, 1.0f});
+    plate->AddComponent<eng::physics::Rigidbody>();
+    AdvanceTime(1.0f);
+    EXPECT_LT(plate->GetTransform()->Position().y, 9.0f);
 }
 
 TEST_F(LevelPlayTest, ALockedPlateUnlocksOnceThePlateItWaitsForHasFallen) {

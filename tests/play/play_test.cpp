@@ -38,6 +38,7 @@
 #include "puzzle/objects/nail_obj.h"
 #include "puzzle/objects/spare_obj.h"
 #include "puzzle/pages/prop_item.h"
+#include "puzzle/pages/ui_game_win_page.h"
 #include "puzzle/play/play_wiring.h"
 #include "puzzle/state/level_global.h"
 
@@ -50,6 +51,8 @@ constexpr int kGamePage = 2;
 constexpr int kFailPage = 2002;
 constexpr int kRevivePage = 2003;
 constexpr int kPropPage = 2006;
+constexpr int kWinPage = 2001;
+constexpr int kItemStar = 1;
 constexpr int kItemUniversalCard = 3;
 constexpr int kItemUnlockBox = 501;
 
@@ -73,6 +76,19 @@ FixtureLevel SpareLevel() {
     l.items = {Bar(1, 2.4f, 1), Bar(2, 1.2f, 2), Bar(3, 0.0f, 3), Bar(4, -1.2f, 4), Bar(5, -2.4f, 5)};
     return l;
 }
+// Two plates, one per open box: tapping their six nails wins.
+FixtureLevel TwoBoxLevel(int id) {
+    FixtureLevel l;
+    l.id = id;
+    l.name = "two boxes";
+    l.matchColors = {1, 2};
+    l.matchIndexs = {1, 2};
+    l.items = {Bar(1, 1.2f, 1), Bar(2, -1.2f, 2)};
+    return l;
+}
+// the lower plate first, so the upper one falls past nothing
+const std::vector<int> kWinningTaps = {3, 4, 5, 0, 1, 2};
+
 // nail indexes of the plates that only the spare row takes
 const std::vector<int> kSpareNails = {6, 7, 8, 9, 10, 11, 12, 13, 14};
 
@@ -240,7 +256,7 @@ TEST_F(PlayTest, StartUpOpensTheGamePageOverLevelOne) {
 // hears it: every active button of each in-game page must be the one a tap at its middle reaches.
 TEST_F(PlayTest, ATapAtTheMiddleOfEveryPageButtonReachesThatButton) {
     ASSERT_TRUE(Start());
-    for (int id : {kGamePage, 2000, kFailPage, kRevivePage, kPropPage, 2008}) {
+    for (int id : {kGamePage, 2000, kFailPage, kRevivePage, kPropPage, 2008, 2007}) {
         if (id != kGamePage) UIManager::instance().PushView(id);
         ASSERT_TRUE(StepUntil([id] { return Shown(id) && !Blocked(); }, 60 * 5)) << id;
         StepFrames(30);  // the enter animation
@@ -295,6 +311,28 @@ TEST_F(PlayTest, BackFromThePausePageLeavesTheLevel) {
     // no lobby yet: the player's level starts again, fresh
     ASSERT_TRUE(StepUntil([] { return Driver()->IsStageComplete() && !Driver()->IsPause(); }, 60 * 10));
     EXPECT_EQ(Count(NailObjState::None), 15);
+}
+
+// The flow books the win before the page opens; the page counts the five stars up, flies
+// them to the bar and, tapped, leads to level 2 without granting anything again.
+TEST_F(PlayTest, AWonLevelShowsTheWinPageWhoseNextButtonPlaysTheNextLevelRewardedOnce) {
+    ASSERT_TRUE(Start({TwoBoxLevel(1), TwoBoxLevel(2)}));
+    const int stars = Items(kItemStar);
+    TapNails(kWinningTaps);
+    ASSERT_TRUE(StepUntil([] { return Shown(kWinPage); }, 60 * 10)) << "no win page";
+    EXPECT_EQ(DataSaveManager::instance().GetData<PlayerSaveData>()->level, 2);
+    EXPECT_EQ(Items(kItemStar), stars + 5);
+    auto* page = dynamic_cast<UIGameWinPage*>(UIManager::instance().GetUI(kWinPage));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 60 * 10));
+
+    TapUi(kWinPage, "Panel/Content/NextBtnRect/Btn");
+    ASSERT_TRUE(StepUntil([] { return !Shown(kWinPage) && Driver()->IsStageComplete() && !Driver()->IsComplete(); },
+                          60 * 10));
+    EXPECT_EQ(LevelManager::PlayLevelId(), 2);
+    EXPECT_EQ(static_cast<int>(Driver()->NailObjs().size()), 6);
+    EXPECT_EQ(Items(kItemStar), stars + 5) << "the stars were granted once";
+    EXPECT_FALSE(Blocked());
 }
 
 struct ReviveCase {
