@@ -118,6 +118,7 @@ void GuideController::Init() {
     AddGuideCommand(GuideType::Prop1, std::make_unique<GuideCommondProp1>());
     AddGuideCommand(GuideType::Prop2, std::make_unique<GuideCommondProp2>());
     AddGuideCommand(GuideType::Prop3, std::make_unique<GuideCommondProp3>());
+    AddGuideCommand(GuideType::WinBack, std::make_unique<GuideCommondWinBack>());
     AddGuideCommand(GuideType::AdCard, std::make_unique<GuideCommondAdCard>());
     AddGuideCommand(GuideType::ChainLevel, std::make_unique<GuideCommondChainLevel>());
     AddGuideCommand(GuideType::IceLevel, std::make_unique<GuideCommondIceLevel>());

@@ -10,10 +10,13 @@
 #include "engine/input/input.h"
 #include "engine/loop/time.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
+#include "framework/ui/ui_base.h"
 #include "framework/widgets/a_button.h"
 #include "puzzle/guide/guide_controller.h"
 #include "puzzle/guide/ui_guide_page.h"
@@ -201,6 +204,43 @@ void GuideCommondAdCard::Destroy() {
     if (auto* revive =
             dynamic_cast<UIGameRevivePage*>(UIManager::instance().GetUI(UIConfig::GetId(UIConfig::UIGameRevivePage))))
         revive->SetAdTipActive(false);
+}
+
+// ---- back from the win page ----
+
+void GuideCommondWinBack::Init() {
+    UIBase* win = UIManager::instance().GetUI(UIConfig::GetId(UIConfig::UIGameWinPage));
+    eng::GameObject* close =
+        win != nullptr && win->GetGameObject()->ActiveInHierarchy() ? win->GetGameObject()->FindChild("Panel/CloseBtn") : nullptr;
+    auto* button = close != nullptr ? close->GetComponent<eng::ui::Button>() : nullptr;
+    auto* rect = close != nullptr ? eng::ui::AsRect(close->GetTransform()) : nullptr;
+    if (button == nullptr || rect == nullptr || !page || page->Mask() == nullptr) {
+        MissingTarget("UIGameWinPage/Panel/CloseBtn");
+        return;
+    }
+    button_ = button;
+    parent_ = win->GetGameObject()->FindChild("Panel")->GetTransform();
+    anchoredPosition_ = rect->AnchoredPosition();
+    // above the mask, where it stood
+    rect->SetParent(page->Mask(), true);
+    page->ActiveMask(true);
+    page->SetFingerFollow2D(rect, true);
+    button->OnClick().AddListener(eng::Delegate<void()>(this, &GuideCommondWinBack::OnClose));
+}
+
+void GuideCommondWinBack::Destroy() {
+    if (eng::ui::Button* button = button_.Get()) {
+        button->OnClick().RemoveListener(eng::Delegate<void()>(this, &GuideCommondWinBack::OnClose));
+        if (parent_) {
+            auto* rect = eng::ui::AsRect(button->GetTransform());
+            rect->SetParent(parent_.Get(), true);
+            rect->SetLocalScale(glm::vec3(1.0f));
+            rect->SetAnchoredPosition(anchoredPosition_);
+        }
+    }
+    button_ = nullptr;
+    parent_ = nullptr;
+    GuideCommand::Destroy();
 }
 
 // ---- chains and ice ----

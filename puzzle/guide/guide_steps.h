@@ -108,6 +108,22 @@ private:
     bool alive_ = false;
 };
 
+// After the win that reaches level 4: the win page's close button lifted above the mask,
+// the finger on it, until it is pressed.
+class GuideCommondWinBack : public GuideCommand {
+public:
+    GuideType GetGuideType() const override { return GuideType::WinBack; }
+    void Init() override;
+    void Destroy() override;
+
+private:
+    void OnClose() { Finish(); }
+
+    eng::Weak<eng::ui::Button> button_;
+    eng::Weak<eng::Transform> parent_;
+    glm::vec2 anchoredPosition_{0.0f};
+};
+
 // The first chained level: the finger on a chained nail.
 class GuideCommondChainLevel : public GuideCommand {
 public:

@@ -10,6 +10,7 @@
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
@@ -17,6 +18,7 @@
 #include "framework/ui/page_test_world.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
+#include "framework/widgets/a_button.h"
 #include "framework/widgets/widget_registration.h"
 #include "puzzle/guide/guide_controller.h"
 #include "puzzle/guide/guide_startup.h"
@@ -276,6 +278,43 @@ TEST_F(GuideTest, TheFirstReviveOfferGivesACardThenPointsAtTheCardButtonUntilAny
     ASSERT_TRUE(StepUntil([] { return !Guide().IsGuiding(); }, 10));
     EXPECT_EQ(close->OnClick().ListenerCount(), listeners - 1) << "the step's listener goes with it";
     EXPECT_FALSE(revive->AdCardTran()->GetGameObject()->FindChild("GuideTips")->ActiveSelf());
+}
+
+TEST_F(GuideTest, TheWinPagesCloseButtonIsLiftedAboveTheMaskAndPutBackWithScaleOneWhenPressed) {
+    const int winPage = UIConfig::GetId(UIConfig::UIGameWinPage);
+    world.WritePage(winPage, R"({"name": "CloseBtn", "rect": {"pos": [300, -500], "size": [120, 120]},
+                                  "components": ["Image", "AButton"]})");
+    UIManager::instance().PushView(winPage);
+    ASSERT_TRUE(StepUntil([winPage] { return UIManager::instance().IsShowView(winPage); }, 20));
+    eng::GameObject* panel = UIManager::instance().GetUI(winPage)->GetGameObject()->FindChild("Panel");
+    auto* close = eng::ui::AsRect(panel->FindChild("CloseBtn")->GetTransform());
+    close->SetLocalScale(glm::vec3(1.3f));  // as a breathing button may be caught mid-beat
+    const glm::vec3 world = close->Position();
+
+    Guide().ShowGuide(GuideType::WinBack);
+    ASSERT_TRUE(Shown(GuideType::WinBack));
+    UIGuidePage* page = Overlay();
+    EXPECT_EQ(close->GetParent(), page->Mask());
+    EXPECT_EQ(close->Position(), world) << "it stays where it stood";
+    EXPECT_TRUE(page->Mask()->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(page->FingerTran()->LocalScale(), glm::vec3(-1.0f, 1.0f, 0.0f)) << "the finger comes from the other side";
+    EXPECT_EQ(page->FingerTran()->Position(), world);
+
+    auto* button = close->GetGameObject()->GetComponent<AButton>();
+    const int listeners = button->OnClick().ListenerCount();
+    button->OnClick().Invoke();
+    ASSERT_TRUE(StepUntil([] { return !Guide().IsGuiding(); }, 10));
+    EXPECT_TRUE(Done(GuideType::WinBack));
+    EXPECT_EQ(close->GetParent(), panel->GetTransform());
+    EXPECT_EQ(close->LocalScale(), glm::vec3(1.0f));
+    EXPECT_EQ(close->AnchoredPosition(), glm::vec2(300.0f, -500.0f));
+    EXPECT_EQ(button->OnClick().ListenerCount(), listeners - 1);
+}
+
+TEST_F(GuideTest, WithoutAnOpenWinPageTheWinStepIsRecordedWithoutShowing) {
+    Guide().ShowGuide(GuideType::WinBack);
+    ASSERT_TRUE(StepUntil([] { return Done(GuideType::WinBack); }, 30));
+    EXPECT_EQ(Log().Count("跳过WinBack引导"), 1);
 }
 
 }  // namespace
