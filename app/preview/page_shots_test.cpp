@@ -44,6 +44,7 @@
 #include "framework/ui/ui_base.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
+#include "puzzle/guide/ui_guide_page.h"
 #include "puzzle/pages/game_page_services.h"
 #include "data/config/level_rows.h"
 #include "puzzle/pages/game_layer_item.h"
@@ -123,12 +124,10 @@ void WithBanner(GamePageServices& s) {
     s.showBanner = [](std::function<void()> success, std::function<void(std::string)>) { success(); };
 }
 
-// The hammer waits for a plate: the bar goes down and the tip panel says what to do. The panel
-// fills its texts only once it has been shown before, so it is shown twice.
+// The hammer waits for a plate: the bar goes down and the tip panel says what to do, filled
+// the first time it is shown.
 void HammerArmed(UIGamePage& page) {
     page.HideBottom(false);
-    page.ShowBottomPropTips(PropType::BreakItem, nullptr);
-    page.CloseBottomPropTips();
     page.ShowBottomPropTips(PropType::BreakItem, nullptr);
 }
 
@@ -143,6 +142,16 @@ std::function<void(eng::GameObject*)> StreakTip(int textId) {
         if (eng::GameObject* desc = page->FindChild("Panel/Desc"))
             if (auto* text = desc->GetComponent<eng::ui::Text>()) text->SetText(LanguageManager::GetLanguageTxt(textId));
     };
+}
+
+// The tutorial overlay as an Easter step leaves it: the text box, the continue button
+// and a gesture finger.
+void EasterGuide(eng::GameObject* page) {
+    auto* guide = page->GetComponent<UIGuidePage>();
+    if (guide == nullptr) return;
+    guide->SetEasterDesc(7119);
+    guide->ActiveContinue(true);
+    guide->ActiveFingerRotate(true);
 }
 
 // The win page after its entrance and fly-in; the level line as after winning level 12.
@@ -207,6 +216,7 @@ const std::vector<PageShot>& Rows() {
          .christmas = true},
         {"StreakFailTip1", UIConfig::UIGameFailPage_WinningStreak, [] { return Fail(3); }, InStreak, StreakTip(5022)},
         {"StreakFailTip2", UIConfig::UIGameFailPage_WinningStreak, [] { return Fail(3); }, InStreak, StreakTip(5023)},
+        {"GuideEaster", UIConfig::UIGuidePage, [] { return std::any(); }, [](GamePageServices&) {}, EasterGuide},
         {"Win", UIConfig::UIGameWinPage, [] { return std::any(); }, [](GamePageServices&) {}, WinSettled},
         {"Start", UIConfig::UIGameStartPage},
         {"StartHard", UIConfig::UIGameStartPage, [] { return std::any(); }, [](GamePageServices&) {}, HardLevel},
