@@ -106,6 +106,13 @@ void BuildShape(Collider& c, const glm::vec3& scale, bool trianglesAllowed, Shap
     if (st.shape) st.shape->setUserPointer(&c);
 }
 
+bool HasTriangles(const Collider& c) {
+    const auto* meshCollider = dynamic_cast<const MeshCollider*>(&c);
+    if (meshCollider == nullptr || meshCollider->Convex()) return false;
+    const auto& mesh = meshCollider->SharedMesh();
+    return mesh && !mesh->indices.empty();
+}
+
 bool RescaleShape(Collider& c, const glm::vec3& scale, ShapeState& st) {
     if (!st.shape || st.stale) return false;
     if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {

@@ -85,6 +85,9 @@ PoseScale ReadPose(const Transform& t);
 // (static geometry, kinematic bodies), else a mesh becomes its hull. Bad data leaves
 // no shape and is logged.
 void BuildShape(Collider& c, const glm::vec3& scale, bool trianglesAllowed, ShapeState& st);
+// Whether the collider's shape depends on triangles being allowed (a concave mesh); a convex
+// one is the same hull either way.
+bool HasTriangles(const Collider& c);
 // Resizes a built sphere or hull for a new scale in place, so a zoom or a flight that scales
 // a body every step does not rebuild its shape from scratch; false when it must be rebuilt.
 bool RescaleShape(Collider& c, const glm::vec3& scale, ShapeState& st);
