@@ -52,8 +52,12 @@ struct State {
     int worldsMade = 0;
 };
 
+// before any Bullet object exists, so every block Bullet frees was made by the same allocator
+const bool kBulletMemory = InstallBulletMemory();
+
 State& S() {
     static State state;
+    (void)kBulletMemory;
     return state;
 }
 

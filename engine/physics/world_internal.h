@@ -92,6 +92,9 @@ bool HasTriangles(const Collider& c);
 // a body every step does not rebuild its shape from scratch; false when it must be rebuilt.
 bool RescaleShape(Collider& c, const glm::vec3& scale, ShapeState& st);
 
+// Routes Bullet's memory through recycled blocks; done once, before Bullet allocates anything.
+bool InstallBulletMemory();
+
 // World side of component changes; each does nothing while no world is needed.
 void BodyEnabled(Rigidbody& body);
 void BodyDisabled(Rigidbody& body);
