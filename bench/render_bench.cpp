@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "alloc_counter.h"
-#include "hidden_gl_window.h"
+#include "engine/testing/worlds/hidden_gl_window.h"
 #include "app/showcase/showcase.h"
 #include "engine/core/teardown.h"
 #include "engine/loop/loop.h"
@@ -52,7 +52,7 @@ void BuildOnly(benchmark::State& state, What what) {
 }
 
 void Drawn(benchmark::State& state, What what) {
-    static bench::HiddenGlWindow w("bench", 720, 1280);
+    static eng::testing::HiddenGlWindow w("bench", 720, 1280);
     if (w.gl == nullptr) {
         state.SkipWithError("no display: run under Xvfb for the drawn figures");
         return;

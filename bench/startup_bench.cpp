@@ -22,7 +22,7 @@
 #include "engine/loop/loop.h"
 #include "engine/render/render.h"
 #include "engine/testing/worlds/worlds.h"
-#include "hidden_gl_window.h"
+#include "engine/testing/worlds/hidden_gl_window.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 
@@ -120,7 +120,7 @@ BENCHMARK(BM_StartupHeadlessCold)->Unit(benchmark::kMillisecond)->Iterations(10)
 BENCHMARK(BM_StartupHeadlessWarm)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_StartupWindowCold(benchmark::State& state) {
-    static bench::HiddenGlWindow w("startup_bench", 540, 960);
+    static eng::testing::HiddenGlWindow w("startup_bench", 540, 960);
     if (w.gl == nullptr) {
         state.SkipWithError("no display (run under Xvfb)");
         return;

@@ -15,7 +15,7 @@
 
 namespace Orvane::testing {
 
-void PageWorld::Build() {
+void PageWorld::Build(bool realAssets) {
     eng::ui::SetScreenSize({1080, 1920});
     eng::ui::RegisterComponents();
     eng::tmpl::RegisterTemplateKind();
@@ -23,14 +23,18 @@ void PageWorld::Build() {
     std::string error;
     auto frameTemplate =
         std::dynamic_pointer_cast<eng::tmpl::Template>(eng::assets::LoadNow(kUIFrameTemplate, &error));
+    if (!realAssets) MakeScratchRoot();
+    frame = frameTemplate ? frameTemplate->Instantiate(nullptr, &error) : nullptr;
+    if (frame != nullptr) UIManager::instance().Init(eng::ui::AsRect(frame->GetTransform()));
+}
+
+void PageWorld::MakeScratchRoot() {
     // the process id too: tests run side by side in processes whose ids and heaps look alike
     root = std::filesystem::temp_directory_path() / ("pages_" + std::to_string(::getpid()) + "_" +
                                                      std::to_string(eng::NextObjectId()) + "_" +
                                                      std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(root);
     eng::assets::SetRoot(root);
-    frame = frameTemplate ? frameTemplate->Instantiate(nullptr, &error) : nullptr;
-    if (frame != nullptr) UIManager::instance().Init(eng::ui::AsRect(frame->GetTransform()));
 }
 
 PageWorld::~PageWorld() {

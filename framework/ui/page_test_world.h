@@ -14,7 +14,9 @@ class PageWorld {
 public:
     // Registers the UI classes, builds the frame and inits the page manager. Call
     // after the world was reset (AppFixture::SetUp or eng::testing::FreshWorld).
-    void Build();
+    // With realAssets the pages come from the asset root as it is (drawn pages need
+    // the atlases), and nothing is written.
+    void Build(bool realAssets = false);
     ~PageWorld();
 
     // Writes a template for the page id's address: a full-screen root with a
@@ -24,6 +26,9 @@ public:
 
     eng::GameObject* frame = nullptr;
     std::filesystem::path root;
+
+private:
+    void MakeScratchRoot();
 };
 
 }  // namespace Orvane::testing

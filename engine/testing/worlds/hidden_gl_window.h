@@ -4,9 +4,10 @@
 
 #include <SDL.h>
 
-namespace bench {
+namespace eng::testing {
 
-// A hidden GLES 3.0 window for the drawn figures; gl stays null without a display.
+// A hidden GLES 3.0 window for drawn figures and pictures; gl stays null without a display.
+// Link SDL2::SDL2 to use it.
 struct HiddenGlWindow {
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
@@ -22,7 +23,7 @@ struct HiddenGlWindow {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         window = SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         gl = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
-        // frames are timed, not paced
+        // frames are drawn as fast as asked, never paced
         if (gl != nullptr) SDL_GL_SetSwapInterval(0);
     }
     ~HiddenGlWindow() {
@@ -34,4 +35,4 @@ struct HiddenGlWindow {
     HiddenGlWindow& operator=(const HiddenGlWindow&) = delete;
 };
 
-}  // namespace bench
+}  // namespace eng::testing
