@@ -23,6 +23,7 @@
 #include "data/config/config_data.h"
 #include "data/config/global_config.h"
 #include "engine/assets/assets.h"
+#include "engine/core/log.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
 #include "engine/physics/physics.h"
@@ -132,6 +133,7 @@ void PlayLevel(benchmark::State& state, const Play& play) {
     int wins = 0, boxesClosed = 0, boxes = kBenchColours;
     for (auto _ : state) {
         eng::testing::FreshWorld();
+        eng::log::SetEnabled(false);  // as on a player's phone, where the remote config leaves it off
         eng::scene::EnsureHooks();
         eng::physics::RegisterComponents();
         eng::render::RegisterRenderComponents();
