@@ -673,6 +673,7 @@ void BodyEnabled(Rigidbody& body) {
     auto a = std::make_unique<Actor>();
     Actor& actor = *a;
     actor.body = &body;
+    actor.joints.reserve(2);  // a plate's hinge on its last nail is made in play, not at the load
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &actor.empty);
     actor.rigid = std::make_unique<btRigidBody>(info);
     actor.rigid->setUserPointer(&actor);
