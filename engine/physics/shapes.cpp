@@ -88,7 +88,6 @@ void BuildShape(Collider& c, const glm::vec3& scale, bool trianglesAllowed, Shap
         }
         if (meshCollider->Convex() || !trianglesAllowed || mesh->indices.empty()) {
             st.shape = Hull(*mesh, scale);
-            st.hullScale = scale;
         } else {
             if (st.mesh != mesh || !st.unscaledMesh) {
                 st.unscaledMesh.reset();
@@ -106,34 +105,15 @@ void BuildShape(Collider& c, const glm::vec3& scale, bool trianglesAllowed, Shap
     if (st.shape) st.shape->setUserPointer(&c);
 }
 
-bool HasTriangles(const Collider& c) {
-    const auto* meshCollider = dynamic_cast<const MeshCollider*>(&c);
-    if (meshCollider == nullptr || meshCollider->Convex()) return false;
-    const auto& mesh = meshCollider->SharedMesh();
-    return mesh && !mesh->indices.empty();
-}
-
 bool RescaleShape(Collider& c, const glm::vec3& scale, ShapeState& st) {
-    if (!st.shape || st.stale) return false;
-    if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
-        if (st.shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
-        const glm::vec3 s = glm::abs(scale);
-        // what a new btSphereShape of this radius would hold
-        static_cast<btSphereShape*>(st.shape.get())->setUnscaledRadius(std::abs(sphere->Radius()) *
-                                                                        MaxOf(s.x, MaxOf(s.y, s.z)));
-    } else if (dynamic_cast<MeshCollider*>(&c) != nullptr) {
-        if (st.shape->getShapeType() != CONVEX_HULL_SHAPE_PROXYTYPE) return false;
-        glm::vec3 ratio(0.0f);
-        for (int i = 0; i < 3; ++i) {
-            // a mirrored or flattened scale turns the hull inside out: make it anew
-            if (st.hullScale[i] == 0.0f) return false;
-            ratio[i] = scale[i] / st.hullScale[i];
-            if (!(ratio[i] > 0.0f) || !std::isfinite(ratio[i])) return false;
-        }
-        st.shape->setLocalScaling(ToBt(ratio));
-    } else {
+    auto* sphere = dynamic_cast<SphereCollider*>(&c);
+    if (sphere == nullptr || !st.shape || st.stale || st.shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
         return false;
     }
+    const glm::vec3 s = glm::abs(scale);
+    // what a new btSphereShape of this radius would hold
+    static_cast<btSphereShape*>(st.shape.get())->setUnscaledRadius(std::abs(sphere->Radius()) *
+                                                                    MaxOf(s.x, MaxOf(s.y, s.z)));
     st.builtScale = scale;
     return true;
 }

@@ -386,8 +386,8 @@ void RebuildShapes(Actor& a) {
             local = ToBt(inv * (point - pose.position), inv * cp.rotation);
         }
         bool concave = trianglesAllowed;
-        const bool sameKind =
-            !st->stale && st->builtLayer == LayerOf(*c) && (!HasTriangles(*c) || st->trianglesBuilt == concave);
+        const bool sameKind = !st->stale && st->builtLayer == LayerOf(*c) &&
+                              (dynamic_cast<MeshCollider*>(c) == nullptr || st->trianglesBuilt == concave);
         if (!sameKind || (ScaleChanged(scale, st->builtScale) && !RescaleShape(*c, scale, *st))) {
             BuildShape(*c, scale, concave, *st);
             st->builtLayer = LayerOf(*c);
@@ -626,8 +626,7 @@ void ApplySettings(Actor& a, bool kinematicChanged) {
         r.setAngularVelocity(btVector3(0, 0, 0));
         r.setInterpolationWorldTransform(r.getWorldTransform());
         for (Collider* c : a.colliders) {
-            // a plate starting to hang keeps its hull; only triangles must become a hull
-            if (auto& st = Access::ShapeOf(*c); st && HasTriangles(*c)) st->stale = true;
+            if (auto& st = Access::ShapeOf(*c); st && dynamic_cast<MeshCollider*>(c) != nullptr) st->stale = true;
         }
         a.shapesDirty = true;
     }

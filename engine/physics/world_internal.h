@@ -26,7 +26,6 @@ struct ShapeState {
     std::unique_ptr<btBvhTriangleMeshShape> unscaledMesh;
     std::shared_ptr<const ColliderMesh> mesh;  // the triangles Bullet points into
     glm::vec3 builtScale{0.0f};
-    glm::vec3 hullScale{0.0f};  // the scale a hull's points were made at; later scales are Bullet's local scaling
     int builtLayer = -1;
     bool trianglesBuilt = false;
     bool stale = true;
@@ -85,11 +84,8 @@ PoseScale ReadPose(const Transform& t);
 // (static geometry, kinematic bodies), else a mesh becomes its hull. Bad data leaves
 // no shape and is logged.
 void BuildShape(Collider& c, const glm::vec3& scale, bool trianglesAllowed, ShapeState& st);
-// Whether the collider's shape depends on triangles being allowed (a concave mesh); a convex
-// one is the same hull either way.
-bool HasTriangles(const Collider& c);
-// Resizes a built sphere or hull for a new scale in place, so a zoom or a flight that scales
-// a body every step does not rebuild its shape from scratch; false when it must be rebuilt.
+// Resizes a built sphere for a new scale in place, exactly as a new one would be made, so a
+// nail scaled in flight does not remake its shape every step; false when it must be rebuilt.
 bool RescaleShape(Collider& c, const glm::vec3& scale, ShapeState& st);
 
 // Routes Bullet's memory through recycled blocks; done once, before Bullet allocates anything.
