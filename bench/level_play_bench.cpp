@@ -1,13 +1,14 @@
 // The autoplayer plays levels through the whole driver: the logic and physics cost of a
-// frame, its heap allocations (Bullet's own included), the level's load time cold and
-// warm, and how far the play gets: the simulated time to the win beside the lower bound
-// the animations set (a box every 0.95 s per open position), or the boxes closed before a
-// loss. Frames that handle a tap are counted apart from the rest of play (flights, swings,
-// falls, landings, box changes, zooms), which should not touch the heap at all.
+// frame, its heap allocations (Bullet's included: the physics module takes its blocks from
+// operator new), the level's load time cold and warm, and how far the play gets: the
+// simulated time to the win beside the lower bound the animations set (a box every 0.95 s
+// per open position), or the boxes closed before a loss. Frames that handle a tap are
+// counted apart from the rest of play (flights, swings, falls, landings, box changes, zooms).
 //
 // Levels: the largest generated level of the shipped tables (most nails, then most plates),
-// played by its certified taps in throughput mode (a tap every 12 frames) and settled; and
-// a bench level of ten plates and ten boxes, which the throughput mode wins.
+// played by its certified taps in throughput mode (a tap every 12 frames) and settled; the
+// largest generated level found that the autoplayer wins, both ways; and a bench level of ten
+// plates and ten boxes, which the throughput mode wins.
 
 #include <algorithm>
 #include <chrono>
@@ -16,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
@@ -58,14 +58,7 @@ constexpr int kOpenPositions = 2;
 constexpr double kSecondsPerBox = 0.95;
 constexpr int kBenchColours = 10;
 constexpr int kLargestLevel = 420;  // 51 nails on 21 plates, 17 boxes
-
-// Bullet allocates through its own hook; route it through the counted operator new.
-void* CountedAlloc(size_t size) { return ::operator new(size); }
-void CountedFree(void* p) { ::operator delete(p); }
-const bool kCountBullet = [] {
-    btAlignedAllocSetCustom(&CountedAlloc, &CountedFree);
-    return true;
-}();
+constexpr int kLargestWonLevel = 30;  // 27 nails, 9 boxes
 
 // Ten plates of three nails, one colour each, side by side on one layer.
 FixtureLevel BenchLevel() {
@@ -233,10 +226,14 @@ void BM_LargestLevelSettled(benchmark::State& state) {
     PlayLevel(state, {LevelAutoPlayer::Policy::Settled, kLargestLevel});
 }
 void BM_BenchLevelThroughput(benchmark::State& state) { PlayLevel(state, {LevelAutoPlayer::Policy::Aggressive, 0}); }
-void BM_Level30Throughput(benchmark::State& state) { PlayLevel(state, {LevelAutoPlayer::Policy::Aggressive, 30}); }
-void BM_Level30Settled(benchmark::State& state) { PlayLevel(state, {LevelAutoPlayer::Policy::Settled, 30}); }
-BENCHMARK(BM_Level30Throughput)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Level30Settled)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_LargestWonLevelThroughput(benchmark::State& state) {
+    PlayLevel(state, {LevelAutoPlayer::Policy::Aggressive, kLargestWonLevel});
+}
+void BM_LargestWonLevelSettled(benchmark::State& state) {
+    PlayLevel(state, {LevelAutoPlayer::Policy::Settled, kLargestWonLevel});
+}
+BENCHMARK(BM_LargestWonLevelThroughput)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestWonLevelSettled)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargestLevelThroughput)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargestLevelSettled)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BenchLevelThroughput)->Iterations(1)->Unit(benchmark::kMillisecond);
