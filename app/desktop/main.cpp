@@ -21,7 +21,7 @@
 #include "engine/render/render.h"
 #include "engine/scene/world.h"
 #include "engine/system/paths.h"
-#include "puzzle/level/level_startup.h"
+#include "puzzle/play/play_wiring.h"
 #include "engine/system/screen.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
         auto sdk = eng::host::DesktopHostOptions::FromEnvironment();
         sdk.storePath = o.dataDir / "sdk_store.db";
         eng::host::Install(eng::host::MakeDesktopHost(std::move(sdk)));
-        Orvane::InstallLevelStartup();
+        Orvane::InstallPuzzlePlay();
         std::string error;
         if (!Orvane::StartGame(o.dataDir, &error)) {
             std::fprintf(stderr, "game_desktop: cannot open the store: %s\n", error.c_str());

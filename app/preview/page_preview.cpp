@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "framework/lang/language_components.h"
 #include "framework/lang/language_manager.h"
+#include "framework/widgets/shared_widget_registration.h"
 #include "framework/widgets/widget_registration.h"
 #include "puzzle/pages/pages_registration.h"
 
@@ -42,6 +43,7 @@ std::shared_ptr<Rows> ReadTexts() {
 
 void RegisterGamePages() {
     Orvane::RegisterWidgetComponents();
+    Orvane::RegisterSharedWidgetComponents();
     Orvane::RegisterLanguageComponents();
     Orvane::RegisterGamePageComponents();
     auto texts = ReadTexts();

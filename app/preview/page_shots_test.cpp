@@ -19,6 +19,7 @@
 #include "app/preview/page_preview.h"
 #include "app/showcase/showcase.h"
 #include "data/config/config_data.h"
+#include "engine/core/cs_format.h"
 #include "engine/loop/loop.h"
 #include "engine/render/render.h"
 #include "engine/scene/game_object.h"
@@ -36,8 +37,11 @@
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
 #include "puzzle/pages/game_page_services.h"
+#include "data/config/level_rows.h"
+#include "puzzle/pages/game_layer_item.h"
 #include "puzzle/pages/prop_type.h"
 #include "puzzle/pages/ui_game_revive_page.h"
+#include "puzzle/pages/ui_game_start_page.h"
 
 // Every in-game page drawn in each of the four languages, in one process and one GL
 // context: the picture is not blank, every label shows text inside its rect, no
@@ -99,12 +103,41 @@ std::function<void(eng::GameObject*)> StreakTip(int textId) {
     };
 }
 
+// The win page after its entrance and fly-in; the level line as after winning level 12.
+void WinSettled(eng::GameObject* page) {
+    for (int i = 0; i < 60 * 5; ++i) eng::loop::Step(1.0f / 60.0f);
+    if (eng::GameObject* level = page->FindChild("Panel/Content/Level"))
+        if (auto* text = level->GetComponent<eng::ui::Text>())
+            text->SetText(eng::CsFormat(LanguageManager::GetLanguageTxt(42), 12));
+}
+
+// A hard level's start page: the hint beside the start label.
+void HardLevel(eng::GameObject* page) {
+    if (eng::GameObject* tip = page->FindChild("Panel/StartBtn/Tips2")) tip->SetActive(true);
+    if (eng::GameObject* label = page->FindChild("Panel/StartBtn/Text")) {
+        eng::Transform* t = label->GetTransform();
+        t->SetLocalPosition({UIGameStartPage::kLabelShiftX, t->LocalPosition().y, 0.0f});
+    }
+}
+
 // The bar's props show their counts once the level is set up.
 void PropsUpdated(eng::GameObject*) { PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_UpdateProp); }
+
+// A level of three layers: two markers under the title, the first one filled.
+void ThreeLayers(eng::GameObject* page) {
+    PropsUpdated(page);
+    GameConfig::Game_LevelCfg row;
+    row.info_scale = "x|1.0|1.1";
+    if (eng::GameObject* layers = page->FindChild("GameLayerItem"))
+        if (auto* item = layers->GetComponent<GameLayerItem>()) item->Init(&row);
+    PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_UpdateLayerItem);
+    for (int i = 0; i < 70; ++i) eng::loop::Step(1.0f / 60.0f);
+}
 
 const std::vector<PageShot>& Rows() {
     static const std::vector<PageShot> rows = {
         {"Game", UIConfig::UIGamePage, [] { return std::any(); }, [](GamePageServices&) {}, PropsUpdated},
+        {"GameLayers", UIConfig::UIGamePage, [] { return std::any(); }, [](GamePageServices&) {}, ThreeLayers},
         {"Pause", UIConfig::UIGamePausePage},
         {"PropSlot", UIConfig::UIGamePropPage, [] { return PropOffer(PropType::AddSpareSlot); }},
         {"PropHammer", UIConfig::UIGamePropPage, [] { return PropOffer(PropType::BreakItem); }},
@@ -116,6 +149,9 @@ const std::vector<PageShot>& Rows() {
         {"Fail", UIConfig::UIGameFailPage, [] { return Fail(0); }},
         {"StreakFailTip1", UIConfig::UIGameFailPage_WinningStreak, [] { return Fail(3); }, InStreak, StreakTip(5022)},
         {"StreakFailTip2", UIConfig::UIGameFailPage_WinningStreak, [] { return Fail(3); }, InStreak, StreakTip(5023)},
+        {"Win", UIConfig::UIGameWinPage, [] { return std::any(); }, [](GamePageServices&) {}, WinSettled},
+        {"Start", UIConfig::UIGameStartPage},
+        {"StartHard", UIConfig::UIGameStartPage, [] { return std::any(); }, [](GamePageServices&) {}, HardLevel},
     };
     return rows;
 }

@@ -6,7 +6,11 @@
 
 #include <fmt/format.h>
 
+#include "data/config/config_data.h"
 #include "data/config/global_config.h"
+#include "data/config/shop_rows.h"
+#include "engine/core/cs_format.h"
+#include "engine/core/number.h"
 #include "data/config/level_rows.h"
 #include "data/config/tesk_config.h"
 #include "data/sdk/adjust_event_data.h"
@@ -21,6 +25,7 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/core/utils.h"
+#include "framework/lang/language_manager.h"
 #include "framework/time/timer_util.h"
 #include "puzzle/level/level_env_manager.h"
 #include "puzzle/level/level_manager.h"
@@ -253,6 +258,23 @@ const GameConfig::Game_LevelCfg* LevelController::LevelCfg() const {
     return nullptr;
 }
 
+std::string LevelController::GetGamePageTitle() const {
+    const auto numbered = [](int level) { return eng::CsFormat(LanguageManager::GetLanguageTxt(5001), level); };
+    if (curLevelType == LevelType::Easter) return numbered(GetLevelIdFromLevelType());
+    if (curLevelType == LevelType::Build) {
+        // the build kind's rows are build-level rows
+        const auto* row = static_cast<const GameConfig::Game_BuildLevelCfg*>(LevelCfg());
+        if (row && GameConfig::ConfigData::game_build) {
+            for (const GameConfig::Game_BuildCfg* build : GameConfig::ConfigData::game_build->GetAll()) {
+                if (build->group != row->group) continue;
+                if (auto id = eng::number::ParseInt(build->Name)) return LanguageManager::GetLanguageTxt(*id);
+                break;
+            }
+        }
+    }
+    return numbered(LevelId());
+}
+
 std::vector<int> LevelController::GetInterInfo() const {
     const auto& remote = TeskConfig::data();
     if (curLevelType == LevelType::Build) return remote.INTER_INFO_Build;
@@ -420,9 +442,9 @@ bool LevelController::BeginWin() {
 }
 
 // Input stays blocked until the player accepts the win page.
-void LevelController::OpenWinPage(UIGameWinPageVo vo) {
+void LevelController::OpenWinPage(std::shared_ptr<UIGameWinPageVo> vo) {
     auto& s = Services();
-    vo.OnAccept = [] { PubSubManager::instance().Publish(Ev::EventId_ScreenUnblock); };
+    vo->OnAccept = [] { PubSubManager::instance().Publish(Ev::EventId_ScreenUnblock); };
     Do(s.openPage, "openPage", std::string("UIGameWinPage"), std::any(std::move(vo)));
     PubSubManager::instance().Publish(Ev::EventId_Game_LevelWinEnd);
     Do(s.hideBanner, "hideBanner");
@@ -463,8 +485,8 @@ void LevelController::OnLevelWin() {
         s.isSystemUnlock(static_cast<int>(SystemUnlockType::Pig))) {
         s.addItem(kItemPigge, GlobalConfig::LevelWin_GetPig(), "LevelWin");
     }
-    UIGameWinPageVo vo;
-    vo.lastWinningStreakLv = lastStreakLv;
+    auto vo = std::make_shared<UIGameWinPageVo>();
+    vo->lastWinningStreakLv = lastStreakLv;
     OpenWinPage(std::move(vo));
     if (const auto token = AdjustEventData::LevelEvents().find(level); token != AdjustEventData::LevelEvents().end()) {
         QuenraLogger::Log(fmt::format("通过了{0},上报tuken{1}", level, token->second));
@@ -483,8 +505,8 @@ void LevelController::OnLevelWinForBuild() {
     SetBuildLevel(std::to_string(openbuildLevelGroup), 1);
     s.addItem(kItemStar, GlobalConfig::LevelWin_GetStar(), "LevelWin");
     s.addItem(kItemUniversalCard, GlobalConfig::BuildLevelWin_GetUniversalCard(), "LevelWin");
-    UIGameWinPageVo vo;
-    vo.rewardInfo = buildLevelAward;
+    auto vo = std::make_shared<UIGameWinPageVo>();
+    vo->rewardInfo = buildLevelAward;
     OpenWinPage(std::move(vo));
 }
 
@@ -503,9 +525,9 @@ void LevelController::OnLevelWinForEaster() {
             starNum = reward.count;
         }
     }
-    UIGameWinPageVo vo;
-    vo.rewardInfo = easterLevelAward;
-    vo.starNum = starNum;
+    auto vo = std::make_shared<UIGameWinPageVo>();
+    vo->rewardInfo = easterLevelAward;
+    vo->starNum = starNum;
     OpenWinPage(std::move(vo));
 }
 
@@ -533,12 +555,12 @@ void LevelController::OnLevelRestart() {
 }
 
 void LevelController::OnLevelRevive(const std::any& payload) {
-    UIGameRevivePageVo vo;
+    auto vo = std::make_shared<UIGameRevivePageVo>();
     if (const auto* pair = std::any_cast<std::vector<std::any>>(&payload); pair && pair->size() >= 2) {
-        if (const auto* r = std::any_cast<ReviveType>(&(*pair)[0])) vo.reviveType = static_cast<int>(*r);
-        if (const auto* f = std::any_cast<FailType>(&(*pair)[1])) vo.failType = static_cast<int>(*f);
+        if (const auto* r = std::any_cast<ReviveType>(&(*pair)[0])) vo->reviveType = *r;
+        if (const auto* f = std::any_cast<FailType>(&(*pair)[1])) vo->failType = *f;
     }
-    Do(Services().openPage, "openPage", std::string("UIGameRevivePage"), std::any(vo));
+    Do(Services().openPage, "openPage", std::string("UIGameRevivePage"), std::any(std::move(vo)));
     Do(Services().hideBanner, "hideBanner");
 }
 
@@ -556,12 +578,12 @@ void LevelController::OnLevelExit(const std::any& payload) {
     trackLevelId = LevelId();
     trackLevelIdForPreName = GetLevelIdFromLevelType();
     levelManager->LevelExit();
-    UILobbyPageVo vo;
-    vo.exitType = exitType;
-    vo.OnProgressDone = [] {
+    auto vo = std::make_shared<UILobbyPageVo>();
+    vo->exitType = exitType;
+    vo->OnProgressDone = [] {
         if (auto& closing = LevelController::Services().loadingScene) closing(false);
     };
-    Do(s.openPage, "openPage", std::string("UILobbyPage"), std::any(vo));
+    Do(s.openPage, "openPage", std::string("UILobbyPage"), std::any(std::move(vo)));
     if (LevelEnvManager::Instance()) LevelEnvManager::Instance()->ResetEnv();
     QuenraLogger::Log(TAG, std::string("LevelExitType:") + ToString(exitType));
     if (curLevelType == LevelType::Easter) Do(s.openEasterChallengePage, "openEasterChallengePage");

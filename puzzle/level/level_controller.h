@@ -3,6 +3,7 @@
 #include <any>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "data/sdk/track_properties.h"
 #include "framework/core/reward_info.h"
 #include "framework/core/singleton.h"
+#include "puzzle/level/level_page_vo.h"
 
 namespace GameConfig {
 struct Game_LevelCfg;
@@ -22,29 +24,11 @@ namespace Orvane {
 
 class LevelManager;
 
-enum class LevelExitType { None = 0, Win = 1, Fail = 2, Exit = 3 };
-const char* ToString(LevelExitType type);
-
-// Payloads of the pages the level flow opens.
-struct UIGameWinPageVo {
-    int lastWinningStreakLv = 0;
-    RewardInfo rewardInfo;
-    int starNum = 0;
-    std::function<void()> OnAccept;
-};
-struct UIGameRevivePageVo {
-    int reviveType = 0;
-    int failType = 0;
-};
-struct UILobbyPageVo {
-    LevelExitType exitType = LevelExitType::None;
-    std::function<void()> OnProgressDone;
-};
-
 // What the level flow asks of the pages, the SDK and the features that count wins. The
 // shop, pass, events and pages fill these as they land; an empty one is logged and skipped.
 struct LevelFlowServices {
     std::function<void(int itemId, int count, const std::string& source)> addItem;  // the inventory by default
+    // Opens a page by name; `vo` is empty or the page's payload as a std::shared_ptr.
     std::function<void(const std::string& page, const std::any& vo)> openPage;
     std::function<void(bool open)> loadingScene;
     std::function<void(const std::string& name, const TrackProperties& props)> track;  // analytics by default
@@ -109,6 +93,7 @@ public:
     std::vector<int> GetBannerInfo() const;
     bool IsGiftBottomShow(bool isSlip) const;
     int GetBuildLevel(const std::string& buildingId) const;
+    std::string GetGamePageTitle() const;
     bool IsBuildLevelFinish(int groupId) const { return GetBuildLevel(std::to_string(groupId)) == 1; }
     void SetBuildLevel(const std::string& buildingId, int isFinish);
     void CheckLevelRoundData(int passLevel);
@@ -145,7 +130,7 @@ private:
     // Every hand-over to the driver opens a new level whose end may be booked once.
     void HandToDriver(LevelType type, int startType);
     bool BeginWin();
-    void OpenWinPage(UIGameWinPageVo vo);
+    void OpenWinPage(std::shared_ptr<UIGameWinPageVo> vo);
     void BindRound();
     std::vector<int> LevelRowIds() const;
     void SavePlayer();

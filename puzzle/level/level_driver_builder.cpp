@@ -28,6 +28,7 @@ constexpr float kLayerPitch = 0.30f;
 constexpr float kPlateThickness = 0.10f;
 constexpr float kHeadAboveFace = 0.10f;
 constexpr int kSpareSlotPlaces = 7;
+constexpr float kCameraTilt = 20.0f;  // degrees down
 
 eng::Transform* Child(const char* name, eng::GameObject* parent, glm::vec3 at = glm::vec3(0.0f)) {
     auto* t = eng::GameObject::Create(name, parent)->GetTransform();
@@ -38,12 +39,16 @@ eng::Transform* Child(const char* name, eng::GameObject* parent, glm::vec3 at = 
 }  // namespace
 
 LevelManager* BuildLevelDriver(eng::GameObject* parent) {
-    // plates never collide with each other: a swinging plate must not jam on its neighbours
+    // plates never collide with each other nor with the nails' tap spheres: a swinging plate
+    // must not jam on its neighbours or on the nails in front of them
     eng::physics::IgnoreLayerCollision(eng::layers::kDefault, eng::layers::kDefault);
+    eng::physics::IgnoreLayerCollision(eng::layers::kDefault, kNailLayer);
     auto* rootObj = eng::GameObject::CreateInactive("LevelMgr", parent);
     auto* mgr = rootObj->AddComponent<LevelManager>();
     mgr->root = rootObj->GetTransform();
     auto* topObj = eng::GameObject::Create("Top", rootObj);
+    // the box and spare rows tilt with the camera, so they keep their places on the screen
+    topObj->GetTransform()->SetLocalEulerAngles({kCameraTilt, 0.0f, 0.0f});
     Child("Node", topObj, {0.0f, 5.1f, 0.0f});
     mgr->top = topObj->GetTransform();
     mgr->model = Child("Model", rootObj);
@@ -64,7 +69,10 @@ LevelManager* BuildLevelDriver(eng::GameObject* parent) {
     mgr->prop2Effect = Child("Prop2Effect", rootObj);
     mgr->collectionParent = Child("CollectionParent", rootObj);
     auto* cam = eng::GameObject::Create("Main Camera", rootObj);
-    cam->GetTransform()->SetLocalPosition({0.0f, 0.0f, -14.0f});
+    // the camera looks down on the model, which only turns about its vertical: the levels are
+    // made so that every nail shows from some turn seen from this tilt
+    cam->GetTransform()->SetLocalEulerAngles({kCameraTilt, 0.0f, 0.0f});
+    cam->GetTransform()->SetLocalPosition(cam->GetTransform()->LocalRotation() * glm::vec3(0.0f, 0.0f, -14.0f));
     auto* camera = cam->AddComponent<eng::Camera>();
     camera->SetMain(true);
     mgr->mainCamera = camera;

@@ -231,7 +231,7 @@ TEST_F(LevelFlowTest, ExitOpensTheLobbyWithTheWayTheLevelEnded) {
     flow.LevelStart(false);
     LevelExitType seen = LevelExitType::None;
     LevelController::Services().openPage = [&seen](const std::string& page, const std::any& vo) {
-        if (page == "UILobbyPage") seen = std::any_cast<UILobbyPageVo>(vo).exitType;
+        if (page == "UILobbyPage") seen = std::any_cast<std::shared_ptr<UILobbyPageVo>>(vo)->exitType;
     };
     Publish(Ev::EventId_Game_LevelExit, LevelExitType::Fail);
     EXPECT_EQ(seen, LevelExitType::Fail);

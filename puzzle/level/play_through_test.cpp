@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "data/config/global_config.h"
@@ -11,6 +12,7 @@
 #include "puzzle/level/level_auto_player.h"
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_manager.h"
+#include "engine/scene/transform.h"
 
 namespace Orvane {
 namespace {
@@ -108,6 +110,39 @@ TEST_F(PlayThroughTest, APlayLogReplaysToTheSameEventLog) {
     EXPECT_EQ(player_->EventLogHash(), hash);
     EXPECT_EQ(player_->EventLog(), events);
 }
+
+class TurnedAwayModel : public PlayThroughTest, public ::testing::WithParamInterface<LevelAutoPlayer::Policy> {};
+
+// The player has turned the model a quarter round: the nails of each plate line up one behind
+// the other, so the autoplayer has to turn it back with drags before a tap reaches most of them.
+TEST_P(TurnedAwayModel, IsTurnedBackByDragsThatTheLogReplays) {
+    auto play = [this](auto&& begin) {
+        Start(5, 1, GetParam());
+        mgr_->model->Rotate({0.0f, 1.0f, 0.0f}, 90.0f);
+        begin();
+        EXPECT_TRUE(StepUntil([this] { return wins_ > 0; }, 60 * 60)) << player_->EventLog();
+    };
+    play([this] { player_->Play(FixtureTaps()[4]); });
+    EXPECT_GT(player_->Drags(), 0);
+    EXPECT_EQ(mgr_->GetSpareObjNum(), 0);
+    const auto log = player_->InputLog();
+    const std::string events = player_->EventLog();
+    const auto moves = std::count_if(log.begin(), log.end(), [](const LevelAutoPlayer::InputEvent& e) {
+        return e.phase == LevelAutoPlayer::Phase::Move;
+    });
+    EXPECT_GT(moves, 0);
+    TearDown();
+    SetUp();
+    wins_ = 0;
+    play([this, &log] { player_->Replay(log); });
+    EXPECT_EQ(player_->EventLog(), events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Policies, TurnedAwayModel,
+                         ::testing::Values(LevelAutoPlayer::Policy::Settled, LevelAutoPlayer::Policy::Aggressive),
+                         [](const auto& info) {
+                             return info.param == LevelAutoPlayer::Policy::Settled ? "settled" : "aggressive";
+                         });
 
 }  // namespace
 }  // namespace Orvane

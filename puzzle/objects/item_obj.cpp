@@ -189,9 +189,11 @@ void ItemObj::PublishState() {
     PubSubManager::instance().Publish(Ev::EventId_Game_ItemObjChangeState, std::move(payload));
 }
 
-void ItemObj::FitHinge() {
+void ItemObj::FitHinge(bool first) {
     eng::Transform* self = GetTransform();
-    hingeJoint_->SetAutoConfigureConnectedAnchor(true);
+    // only the first fit finds the hinge point on the nail; a refit after a zoom keeps it there,
+    // or a plate that had swung off it while the model scaled would keep that gap for good
+    hingeJoint_->SetAutoConfigureConnectedAnchor(first);
     hingeJoint_->SetAnchor(self->InverseTransformPoint(tempNailPoint_->Position()));
     hingeJoint_->SetAxis(glm::normalize(self->InverseTransformDirection(tempNailPoint_->Forward())));
     hingeJoint_->SetAutoConfigureConnectedAnchor(false);
@@ -215,7 +217,7 @@ void ItemObj::CheckRemainNail() {
             hingeJoint_ = GetGameObject()->AddComponent<eng::physics::HingeJoint>();
             hingeJoint_->SetConnectedBody(last->Rig());
             hingeJoint_->SetEnableCollision(false);
-            FitHinge();
+            FitHinge(true);
             const auto& info = GlobalConfig::HingeJoint_Info();
             rig_->SetDrag(info.empty() ? 2.5f : info[0]);
             rig_->SetIsKinematic(false);
@@ -318,7 +320,7 @@ void ItemObj::FixedUpdate() {
 
 void ItemObj::Update() {
     if (state_ == ItemObjState::Connect && tempNailPoint_ && hingeJoint_) {
-        if (std::fabs(tempNailPoint_->LossyScale().x - lastTempNailPointScale_) > 0.01f) FitHinge();
+        if (std::fabs(tempNailPoint_->LossyScale().x - lastTempNailPointScale_) > 0.01f) FitHinge(false);
     }
     if (state_ == ItemObjState::Break) {
         glm::vec3 p = GetTransform()->Position();

@@ -74,7 +74,7 @@ private:
     void InitOther(bool isRandomColor);
     void CheckRemainNail();
     void DealWithIceType();
-    void FitHinge();
+    void FitHinge(bool first);
     void OnItemObjUnlock(const std::any& param);
     void OnItemObjHide();
     void OnShakeForce(const std::any& param);

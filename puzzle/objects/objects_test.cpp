@@ -132,6 +132,31 @@ TEST_F(ObjectsTest, APlateHangsOnItsLastNailAndFallsWithoutIt) {
     EXPECT_FALSE(plate->GetGameObject()->ActiveSelf()) << "hidden once it fell beyond 30";
 }
 
+TEST_F(ObjectsTest, AHangingPlateStaysOnItsNailWhileTheModelZooms) {
+    ASSERT_TRUE(Boot([] {}));
+    auto* model = eng::GameObject::Create("Model")->GetTransform();
+    model->SetPosition({0.0f, -2.0f, 1.0f});  // away from the origin, so a zoom moves the nail too
+    ItemObj* plate = Plate(3);
+    plate->GetTransform()->SetParent(model, false);
+    plate->GetTransform()->SetLocalPosition({1.5f, 3.0f, 0.0f});
+    auto nails = plate->GetAllNailObj();
+    plate->SelectNail(nails[0]);
+    plate->SelectNail(nails[1]);
+    ASSERT_EQ(plate->State(), ItemObjState::Connect);
+    StepFrames(6);  // swinging when the zoom begins
+    for (int frame = 1; frame <= 60; ++frame) {
+        model->SetLocalScale(glm::vec3(1.0f + 0.3f * static_cast<float>(frame) / 60.0f));
+        StepFrames(1);
+    }
+    AdvanceTime(4.0f);
+    eng::Transform* pivot = plate->GetTransform()->Find("TempNailPoint");
+    ASSERT_NE(pivot, nullptr);
+    EXPECT_LT(glm::length(pivot->Position() - nails[2]->GetTransform()->Position()), 0.01f);
+    // and it hangs in its own plane, its middle below the nail
+    EXPECT_NEAR(plate->GetTransform()->Position().z, nails[2]->GetTransform()->Position().z + 0.05f * 1.3f, 0.01f);
+    EXPECT_LT(plate->GetTransform()->Position().y, nails[2]->GetTransform()->Position().y - 0.5f);
+}
+
 TEST_F(ObjectsTest, APlateWithoutAHingeStaysPutOnItsLastNail) {
     ASSERT_TRUE(Boot([] {}));
     ItemObj* plate = Plate(2, false);
@@ -168,7 +193,10 @@ TEST_F(ObjectsTest, AFlightEndsExactlyInItsSlotAndCountsWhileItFlies) {
     EXPECT_EQ(LevelGlobal::NailMovingNum(), 1);
     AdvanceTime(0.3f);
     EXPECT_TRUE(nail->IsMoving());
-    AdvanceTime(0.3f);
+    AdvanceTime(0.17f);
+    EXPECT_TRUE(nail->IsMoving()) << "lands at 0.5 s, not before";
+    EXPECT_EQ(landed, 0);
+    AdvanceTime(0.05f);
     EXPECT_EQ(landed, 1);
     EXPECT_EQ(LevelGlobal::NailMovingNum(), 0);
     EXPECT_EQ(nail->GetTransform()->LocalPosition(), glm::vec3(0.0f));

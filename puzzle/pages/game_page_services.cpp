@@ -155,6 +155,8 @@ void OpenNoAdsOffer(std::function<void()> closeAction) {
     if (closeAction) closeAction();
 }
 void Share() { Run(PageServices().share, "share"); }
+void ReportMissing(std::string_view name) { Missing(name, 0); }
+
 void TrackEvent(const std::string& name, std::vector<std::pair<std::string, int>> properties) {
     Run(PageServices().trackEvent, "trackEvent", name, std::move(properties));
 }

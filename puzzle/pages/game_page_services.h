@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,8 @@ void AddInverTask(int amount);
 void OpenNoAdsOffer(std::function<void()> closeAction);
 void Share();
 void TrackEvent(const std::string& name, std::vector<std::pair<std::string, int>> properties = {});
+// Logs once per run that the named seam is not connected yet.
+void ReportMissing(std::string_view name);
 }  // namespace page_seam
 
 }  // namespace Orvane

@@ -16,7 +16,7 @@
 #include "framework/lang/language_manager.h"
 #include "framework/widgets/a_button.h"
 #include "puzzle/pages/game_page_services.h"
-#include "puzzle/pages/level_exit_type.h"
+#include "puzzle/level/level_page_vo.h"
 #include "puzzle/state/level_global.h"
 
 namespace Orvane {

@@ -6,6 +6,7 @@
 #include "data/config/config_data.h"
 #include "data/config/global_config.h"
 #include "data/config/tesk_config.h"
+#include "engine/anim/skeleton.h"
 #include "engine/camera/camera.h"
 #include "engine/core/lazy.h"
 #include "engine/loop/time.h"
@@ -24,6 +25,7 @@
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/ui_root.h"
 #include "puzzle/level/level_manager.h"
+#include "puzzle/pages/event_page_services.h"
 #include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/level_schedule.h"
 #include "puzzle/state/level_global.h"
@@ -104,6 +106,8 @@ void UIGamePage::InitEvent() {
     bus.Register(Config::EventId_Game_SetBottomText, *this, PayloadHandler(this, &UIGamePage::OnSetBottomText));
     bus.Register(Config::EventId_Game_UseProp, *this, PayloadHandler(this, &UIGamePage::OnUseProp));
     bus.Register(Config::EventId_Game_UsePropBreakItem, *this, PlainHandler(this, &UIGamePage::OnUsePropBreakItem));
+    bus.Register(Config::EventId_Game_LevelRandomGiftBox, *this,
+                 PlainHandler(this, &UIGamePage::AppearRandomGiftBox));
 
     eng::GameObject* go = GetGameObject();
     if (eng::GameObject* lock = go->FindChild("Top/MatchLock")) {
@@ -133,7 +137,24 @@ void UIGamePage::InitEvent() {
     if (shakeObj) shakeObj->SetActive(false);
     if (guideMaskRect) guideMaskRect->GetGameObject()->SetActive(false);
     CloseBottomPropTips();
-    if (eng::GameObject* way = go->FindChild("WayPath")) way->SetActive(false);
+    layerItem = FindChildComponent<GameLayerItem>(go, "GameLayerItem");
+    gameCollectionItem = go->FindChild("Top/GameCollectionItem");
+    gameWinningStreak = go->FindChild("GameWinningStreak");
+    randomGift = go->FindChild("RandomGift");
+    if (randomGift) {
+        randomGiftBox = randomGift->FindChild("RandomGiftBox");
+        randomGiftBoxEff = randomGift->FindChild("effect_GiftBox");
+    }
+    if (auto* b = randomGiftBox ? randomGiftBox->GetComponent<AButton>() : nullptr)
+        b->SetClickCallback([this] { ClickRandomGiftBox(); });
+    if (eng::GameObject* way = go->FindChild("WayPath")) {
+        eng::Transform* t = way->GetTransform();
+        // taken in the page's own space, where "RandomGift" moves, so the path lands on
+        // screen whatever the canvas's world scale
+        for (int i = 0; i < t->ChildCount(); ++i)
+            waypointsPath.push_back(t->LocalPosition() + t->GetChild(i)->LocalPosition());
+        way->SetActive(false);
+    }
 
     auto& banner = TeskConfig::data().BANNER_INFO;
     if (banner.empty() && GameConfig::ConfigData::game_const) {
@@ -158,7 +179,15 @@ void UIGamePage::OnDisable() {
 void UIGamePage::InitDefault() {
     for (MatchLockItem* item : matchLockItems_) item->GetGameObject()->SetActive(false);
     matchObjLockIndex = 0;
+    if (layerItem) layerItem->Init();
     if (shakeObj) shakeObj->SetActive(false);
+    if (gameCollectionItem) event_seam::GameCollectionInit(gameCollectionItem.Get());
+    if (gameWinningStreak) gameWinningStreak->SetActive(false);
+    if (randomGift) {
+        if (randomGiftSeq.IsActive()) randomGiftSeq.Pause();
+        eng::tween::Kill(randomGift->GetTransform());
+        randomGift->SetActive(false);
+    }
     if (test1) {
         const bool gm = GlobalConfig::isGM();
         test1->GetGameObject()->SetActive(gm);
@@ -178,8 +207,65 @@ void UIGamePage::OnLevelLoaded(const std::any&) { InitUI(); }
 void UIGamePage::InitUI() {
     if (titleText) titleText->SetText(page_seam::GamePageTitle());
     for (PropItem* item : propItems_) item->UpdateUI();
-    // no winning-streak hand-out yet: the level takes input at once
+    const int streakLv = page_seam::WinningStreakLv();
+    if (streakLv > 0 && page_seam::IsWinningStreakUnlocked() && gameWinningStreak) {
+        gameWinningStreak->SetActive(true);
+        eng::Weak<UIGamePage> self(this);
+        event_seam::PlayWinningStreak(gameWinningStreak.Get(), streakLv, propItems_, [self] {
+            if (!self) return;
+            if (self->gameWinningStreak) self->gameWinningStreak->SetActive(false);
+            Publish(Config::EventId_Game_UIStageComplete);
+        });
+        return;
+    }
+    if (gameWinningStreak) gameWinningStreak->SetActive(false);
     Publish(Config::EventId_Game_UIStageComplete);
+}
+
+void UIGamePage::PlayGiftAnim(const char* clip) {
+    auto* skeleton = randomGiftBox ? randomGiftBox->GetComponent<eng::anim::SkeletonGraphic>() : nullptr;
+    if (skeleton) skeleton->AnimationState().SetAnimation(0, clip, true);
+}
+
+// The gift crosses the screen along the "WayPath" points, rests 5 s and leaves.
+void UIGamePage::AppearRandomGiftBox() {
+    if (!randomGift || waypointsPath.empty() || !event_seam::IsHaveRandomGiftBox()) return;
+    page_seam::TrackEvent("RandomGift");
+    eng::Transform* t = randomGift->GetTransform();
+    eng::tween::Kill(t);
+    PlayGiftAnim("anim_gift_Fly");
+    t->SetLocalPosition(waypointsPath.front());
+    randomGift->SetActive(true);
+    if (randomGiftBoxEff) randomGiftBoxEff->SetActive(false);
+    if (randomGiftSeq.IsActive()) {
+        randomGiftSeq.Restart();
+        return;
+    }
+    eng::Weak<UIGamePage> self(this);
+    randomGiftSeq = eng::tween::CreateSequence();
+    randomGiftSeq.Append(eng::tween::LocalPath(t, waypointsPath, 20.0f, 10));
+    randomGiftSeq.AppendCallback([self] {
+        if (!self) return;
+        self->PlayGiftAnim("anim_gift_ldle");
+        if (self->randomGiftBoxEff) self->randomGiftBoxEff->SetActive(true);
+    });
+    randomGiftSeq.AppendInterval(5.0f);
+    randomGiftSeq.AppendCallback([self] {
+        if (self && self->randomGift) self->randomGift->SetActive(false);
+    });
+    randomGiftSeq.SetAutoKill(false);
+}
+
+void UIGamePage::ClickRandomGiftBox() {
+    if (randomGift) {
+        if (randomGiftSeq.IsActive()) randomGiftSeq.Pause();
+        eng::tween::Kill(randomGift->GetTransform());
+        randomGift->SetActive(false);
+    }
+    const std::string page = event_seam::GetRandomGiftBox();
+    if (page.empty()) return;
+    event_seam::OpenRandomGiftPackPage(page);
+    page_seam::TrackEvent("RandomGift_click");
 }
 
 void UIGamePage::CheckIsShowBanner() {

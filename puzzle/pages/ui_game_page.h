@@ -11,6 +11,8 @@
 #include "framework/ui/a_behaviour.h"
 #include "framework/ui/ui_base.h"
 #include "framework/widgets/a_button.h"
+#include "engine/tween/tween.h"
+#include "puzzle/pages/game_layer_item.h"
 #include "puzzle/pages/prop_item.h"
 #include "puzzle/pages/prop_type.h"
 
@@ -65,6 +67,8 @@ public:
     void ShowBottom(bool isAnim);
     void HideBottom(bool isAnim);
     bool CheckItemPropGuidePrevious(int itemId) const;
+    void AppearRandomGiftBox();
+    void ClickRandomGiftBox();
 
     const std::vector<PropItem*>& PropItems() const { return propItems_; }
     const std::vector<MatchLockItem*>& MatchLockItems() const { return matchLockItems_; }
@@ -72,6 +76,9 @@ public:
     eng::ui::Text* TitleText() const { return titleText.Get(); }
     eng::ui::Text* BottomText() const { return bottomText.Get(); }
     GameBottomPropTips* BottomPropTips() const { return bottomPropTips.Get(); }
+    GameLayerItem* LayerItem() const { return layerItem.Get(); }
+    eng::GameObject* RandomGift() const { return randomGift.Get(); }
+    const std::vector<glm::vec3>& WaypointsPath() const { return waypointsPath; }
     bool IsBannerLayout() const { return bannerLayout_; }
     // The start-up bar got its 1.0 from a game page this run.
     static bool& LoadingDone();
@@ -85,7 +92,9 @@ private:
     void SetDefaultLayout();
     void SetBannerLayout();
     void MoveBottom(float y, bool isAnim);
+    void PlayGiftAnim(const char* clip);
 
+    std::vector<glm::vec3> waypointsPath;
     std::vector<PropItem*> propItems_;
     std::vector<MatchLockItem*> matchLockItems_;
     eng::Weak<eng::ui::Text> bottomText, titleText, test1;
@@ -93,6 +102,9 @@ private:
     eng::Weak<eng::ui::RectTransform> bottomRect, guideMaskRect, bottomPropTipsRect;
     eng::Weak<GameBottomPropTips> bottomPropTips;
     eng::Weak<AButton> pauseBtn;
+    eng::Weak<GameLayerItem> layerItem;
+    eng::Weak<eng::GameObject> gameCollectionItem, gameWinningStreak, randomGift, randomGiftBox, randomGiftBoxEff;
+    eng::tween::Sequence randomGiftSeq;
     int matchObjLockIndex = 0;
     std::function<void()> propBreakItemConsumeAction;
     bool bannerLayout_ = false;

@@ -20,12 +20,16 @@
 #include "engine/scene/component_registry.h"
 #include "framework/lang/language_manager.h"
 #include "framework/ui/ui_manager.h"
+#include "framework/ui/ui_root.h"
+#include "engine/input/inject.h"
 #include "framework/widgets/widget_registration.h"
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_manager.h"
+#include "puzzle/pages/event_page_services.h"
 #include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/level_schedule.h"
-#include "puzzle/pages/level_exit_type.h"
+#include "puzzle/level/level_page_vo.h"
+#include "puzzle/pages/page_test_assets.h"
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/pages/ui_game_fail_page.h"
 #include "puzzle/pages/ui_game_pause_page.h"
@@ -44,13 +48,7 @@ constexpr int kPausePage = 2000;
 constexpr const char* kReviveTemplate = "Assets/Adr/Template/UI/Game/UIGameRevivePage.template";
 constexpr int kRevivePage = 2003;
 
-std::string ReadAsset(const std::string& address) {
-    const char* root = std::getenv("GAME_ASSET_ROOT");
-    std::ifstream in(std::string(root ? root : "assets") + "/" + address.substr(std::string("Assets/").size()));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::ReadAsset;
 
 TEST(LevelScheduleTest, BannerAndWinSchedulesNeverDivideByAZeroInterval) {
     struct Case {
@@ -314,6 +312,120 @@ TEST_F(GamePageTest, LockOverlaysArePlacedAndARevivedPositionHidesItsOwnAndUnloc
     EXPECT_FALSE(second->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(first->GetGameObject()->ActiveSelf());
     EXPECT_EQ(unlocked, 3);
+}
+
+TEST_F(GamePageTest, LayerMarkersAreOneFewerThanTheLevelsLayersAndFillInTurn) {
+    GameLayerItem* layers = page_->LayerItem();
+    ASSERT_NE(layers, nullptr);
+    ASSERT_EQ(layers->List().size(), 4u);
+    auto shown = [layers] {
+        int n = 0;
+        for (GameLayerItemChild* c : layers->List()) n += c->GetGameObject()->ActiveSelf() ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        std::string infoScale;
+        int markers;
+    };
+    GameConfig::Game_LevelCfg row;
+    for (const Case& c : {Case{"x|1.0|1.1-5001", 2}, Case{"x|1.0", 0}, Case{"", 0}, Case{"x|1|2|3|4", 4},
+                          Case{"x|1|2|3|4|5", 4}}) {
+        row.info_scale = c.infoScale;
+        layers->Init(&row);
+        EXPECT_EQ(shown(), c.markers) << c.infoScale << " (more layers than markers keeps the last look)";
+    }
+    row.info_scale = "x|1.0|1.1|1.2";
+    layers->Init(&row);
+    ASSERT_EQ(shown(), 3);
+    auto fill = [layers](int i) {
+        return layers->List()[static_cast<size_t>(i)]->GetGameObject()->FindChild("Line/Fill")->GetComponent<eng::ui::Image>();
+    };
+    EXPECT_FALSE(layers->List()[0]->GetGameObject()->FindChild("Line")->ActiveSelf()) << "the first has no link";
+    PubSubManager::instance().Publish(Ev::EventId_Game_UpdateLayerItem);
+    StepFrames(40);
+    EXPECT_FLOAT_EQ(fill(0)->FillAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(fill(1)->FillAmount(), 0.0f);
+    for (int i = 0; i < 4; ++i) PubSubManager::instance().Publish(Ev::EventId_Game_UpdateLayerItem);
+    StepFrames(40);
+    EXPECT_FLOAT_EQ(fill(2)->FillAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(fill(3)->FillAmount(), 0.0f) << "a hidden marker is not filled";
+    EXPECT_EQ(layers->CurrentId(), 5);
+}
+
+TEST_F(GamePageTest, TheRandomGiftCrossesOnlyWhenOfferedAndATapOpensTheDrawnPack) {
+    bool offered = false;
+    std::vector<std::string> openedPacks;
+    EventPageServices e;
+    e.isHaveRandomGiftBox = [&offered] { return offered; };
+    e.getRandomGiftBox = [] { return std::string("UIGiftPackRandom"); };
+    e.openRandomGiftPackPage = [&openedPacks](const std::string& page) { openedPacks.push_back(page); };
+    SetEventPageServices(e);
+    eng::GameObject* gift = page_->RandomGift();
+    ASSERT_NE(gift, nullptr);
+    ASSERT_GE(page_->WaypointsPath().size(), 2u);
+
+    PubSubManager::instance().Publish(Ev::EventId_Game_LevelRandomGiftBox);
+    StepFrames(2);
+    EXPECT_FALSE(gift->ActiveSelf()) << "nothing to offer";
+    offered = true;
+    PubSubManager::instance().Publish(Ev::EventId_Game_LevelRandomGiftBox);
+    StepFrames(1);
+    EXPECT_TRUE(gift->ActiveSelf());
+    StepFrames(60 * 20);
+    EXPECT_EQ(gift->GetTransform()->LocalPosition(), page_->WaypointsPath().back());
+    EXPECT_TRUE(gift->FindChild("effect_GiftBox")->ActiveSelf()) << "it rests glowing at the end";
+    StepFrames(60 * 6);
+    EXPECT_FALSE(gift->ActiveSelf()) << "gone after its rest";
+
+    PubSubManager::instance().Publish(Ev::EventId_Game_LevelRandomGiftBox);
+    StepFrames(60 * 8);
+    ASSERT_TRUE(gift->ActiveSelf()) << "the crossing restarts";
+    EXPECT_FALSE(gift->FindChild("effect_GiftBox")->ActiveSelf());
+    UIRoot* root = world.frame->GetComponent<UIRoot>();
+    const glm::vec2 at =
+        eng::ui::WorldToScreenPoint(root->UICamera(), gift->FindChild("RandomGiftBox")->GetTransform()->Position());
+    eng::input::InjectTouchBegin(0, at);
+    StepFrames(1);
+    eng::input::InjectTouchEnd(0, at);
+    StepFrames(2);
+    EXPECT_FALSE(gift->ActiveSelf());
+    EXPECT_EQ(openedPacks, std::vector<std::string>{"UIGiftPackRandom"});
+    StepFrames(60 * 20);
+    EXPECT_FALSE(gift->ActiveSelf()) << "a tapped gift does not come back by itself";
+}
+
+TEST_F(GamePageTest, TheStreakHandOutRunsBeforeTheLevelTakesInput) {
+    int stageComplete = 0;
+    PubSubManager::instance().Register(Ev::EventId_Game_UIStageComplete, 818181,
+                                       PlainHandler([&stageComplete] { ++stageComplete; }, this, 3));
+    std::function<void()> handOutDone;
+    int handedLevel = 0;
+    EventPageServices e;
+    e.playWinningStreak = [&](eng::GameObject*, int lv, const std::vector<PropItem*>& props, std::function<void()> done) {
+        handedLevel = lv;
+        EXPECT_EQ(props.size(), 3u);
+        handOutDone = std::move(done);
+    };
+    SetEventPageServices(e);
+    PageServices().winningStreakLv = [] { return 2; };
+    PageServices().isWinningStreakUnlocked = [] { return true; };
+    eng::GameObject* handOut = page_->GetGameObject()->FindChild("GameWinningStreak");
+    page_->InitUI();
+    StepFrames(2);
+    EXPECT_EQ(handedLevel, 2);
+    EXPECT_TRUE(handOut->ActiveSelf());
+    EXPECT_EQ(stageComplete, 0) << "the level waits for the hand-out";
+    ASSERT_TRUE(handOutDone);
+    handOutDone();
+    StepFrames(1);
+    EXPECT_EQ(stageComplete, 1);
+    EXPECT_FALSE(handOut->ActiveSelf());
+
+    PageServices().winningStreakLv = [] { return 0; };
+    page_->InitUI();
+    StepFrames(1);
+    EXPECT_EQ(stageComplete, 2) << "no streak: the level takes input at once";
+    EXPECT_FALSE(handOut->ActiveSelf());
 }
 
 class PausePageTest : public GamePageTest {

@@ -4,7 +4,7 @@
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/widgets/a_button.h"
-#include "puzzle/pages/level_exit_type.h"
+#include "puzzle/level/level_page_vo.h"
 #include "puzzle/state/match_types.h"
 
 namespace Orvane {

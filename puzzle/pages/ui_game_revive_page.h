@@ -8,14 +8,10 @@
 #include "framework/ui/ui_base.h"
 #include "framework/ui/ui_data.h"
 #include "framework/widgets/a_button.h"
+#include "puzzle/level/level_page_vo.h"
 #include "puzzle/state/match_types.h"
 
 namespace Orvane {
-
-struct UIGameRevivePageVo : UIVo {
-    ReviveType reviveType = ReviveType::None;
-    FailType failType = FailType::None;
-};
 
 // Payload of the fail pages.
 struct UIGameFailPageVo : UIVo {

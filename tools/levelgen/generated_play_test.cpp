@@ -2,7 +2,9 @@
 // template and its rows in the shipped tables, deals its colours for a certified seed and is
 // played by the certificate's winning taps for that seed, settled tap by tap. It must win with
 // the boxes the settled model deals, in the same order, and an empty spare row.
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -51,10 +53,14 @@ protected:
         ConfigData::game_level_item = ReadTable<Game_Level_ItemCfgReader>("Game_Level_ItemCfg");
         GlobalConfig::LevelCfgs() = ConfigData::game_level->GetAll();
         GlobalConfig::EasterLevelCfgs() = ConfigData::game_easterlevel->GetAll();
-        if (GlobalConfig::DefaultSpareSlotNum() <= 0) GlobalConfig::DefaultSpareSlotNum() = 5;
-        if (GlobalConfig::MaxSpareSlotNum() <= 0) GlobalConfig::MaxSpareSlotNum() = 7;
+        // the spare row the levels are certified with, so that a loss the model has the driver has too
+        savedSlots_ = {GlobalConfig::DefaultSpareSlotNum(), GlobalConfig::MaxSpareSlotNum()};
+        GlobalConfig::DefaultSpareSlotNum() = kDefaultSpareSlots;
+        GlobalConfig::MaxSpareSlotNum() = std::max(GlobalConfig::MaxSpareSlotNum(), kDefaultSpareSlots);
     }
     void TearDown() override {
+        GlobalConfig::DefaultSpareSlotNum() = savedSlots_.first;
+        GlobalConfig::MaxSpareSlotNum() = savedSlots_.second;
         GlobalConfig::LevelCfgs().clear();
         GlobalConfig::EasterLevelCfgs().clear();
         GameConfig::ConfigData::game_level.reset();
@@ -62,6 +68,7 @@ protected:
         GameConfig::ConfigData::game_level_item.reset();
         AppFixture::TearDown();
     }
+    static LevelType KindOf(const std::string& kind) { return kind == "easter" ? LevelType::Easter : LevelType::Normal; }
     void Start(int id, LevelType type, unsigned long long seed) {
         ASSERT_TRUE(Boot([this] {
             eng::physics::RegisterComponents();
@@ -90,6 +97,7 @@ protected:
     LevelManager* mgr_ = nullptr;
     LevelAutoPlayer* player_ = nullptr;
     int wins_ = 0;
+    std::pair<int, int> savedSlots_;
 };
 
 struct Sample {
@@ -97,34 +105,40 @@ struct Sample {
     int id;
 };
 
-TEST_F(GeneratedPlayTest, SampledLevelsAreWonThroughTheDriverByTheirCertifiedTaps) {
-    for (const Sample sample : {Sample{"normal", 1}, Sample{"normal", 2}, Sample{"normal", 12}, Sample{"normal", 25}}) {
-        Source s;
-        std::string error;
-        ASSERT_TRUE(LoadSource(SourcePath(".", {sample.kind, sample.id}), s, &error)) << error;
-        Built b;
-        ASSERT_TRUE(Build(s, b, &error)) << error;
-        int k = 0;  // the first certified seed
-        while (k < static_cast<int>(s.certificate.taps.size()) && s.certificate.taps[k].empty()) ++k;
-        ASSERT_LT(k, static_cast<int>(s.certificate.taps.size())) << sample.kind << " " << sample.id;
-        SCOPED_TRACE(std::string(sample.kind) + " " + std::to_string(sample.id) + " seed " + std::to_string(k));
-        const auto seed = ColourSeed(s.id, k);
-        const auto deal = Orvane::model::DealColours(b.level, seed);
-        TearDown();
-        SetUp();
-        wins_ = 0;
-        Start(s.id, std::string(sample.kind) == "easter" ? LevelType::Easter : LevelType::Normal, seed);
-        std::vector<int> boxes;
-        for (const auto c : LevelGlobal::MatchColorList()) boxes.push_back(static_cast<int>(c));
-        EXPECT_EQ(boxes, deal.boxColors);
-        std::vector<int> nails;  // in the tap lists' order: items in model order, nails in item order
-        for (const auto& nail : mgr_->NailObjs()) nails.push_back(nail ? static_cast<int>(nail->ColorType) : -1);
-        EXPECT_EQ(nails, deal.nailColors);
-        player_->Play(DecodeTaps(s.certificate.taps[static_cast<std::size_t>(k)], s.NailCount()));
-        EXPECT_TRUE(StepUntil([this] { return wins_ > 0; }, 60 * 120)) << player_->EventLog();
-        EXPECT_EQ(mgr_->GetSpareObjNum(), 0);
-    }
+class SampledLevel : public GeneratedPlayTest, public ::testing::WithParamInterface<Sample> {};
+
+TEST_P(SampledLevel, IsWonThroughTheDriverByItsCertifiedTaps) {
+    const Sample sample = GetParam();
+    Source s;
+    std::string error;
+    ASSERT_TRUE(LoadSource(SourcePath(".", {sample.kind, sample.id}), s, &error)) << error;
+    Built b;
+    ASSERT_TRUE(Build(s, b, &error)) << error;
+    int k = 0;  // the first certified seed
+    while (k < static_cast<int>(s.certificate.taps.size()) && s.certificate.taps[k].empty()) ++k;
+    ASSERT_LT(k, static_cast<int>(s.certificate.taps.size()));
+    SCOPED_TRACE("seed " + std::to_string(k));
+    const auto seed = ColourSeed(s.id, k);
+    const auto deal = Orvane::model::DealColours(b.level, seed);
+    Start(s.id, KindOf(sample.kind), seed);
+    std::vector<int> boxes;
+    for (const auto c : LevelGlobal::MatchColorList()) boxes.push_back(static_cast<int>(c));
+    EXPECT_EQ(boxes, deal.boxColors);
+    std::vector<int> nails;  // in the tap lists' order: items in model order, nails in item order
+    for (const auto& nail : mgr_->NailObjs()) nails.push_back(nail ? static_cast<int>(nail->ColorType) : -1);
+    EXPECT_EQ(nails, deal.nailColors);
+    player_->Play(DecodeTaps(s.certificate.taps[static_cast<std::size_t>(k)], s.NailCount()));
+    EXPECT_TRUE(StepUntil([this] { return wins_ > 0; }, 60 * 120)) << player_->EventLog();
+    EXPECT_EQ(mgr_->GetSpareObjNum(), 0);
 }
+
+// The first levels of each mechanic (stars 12, locks 25, all-random colours 100, ice 541, chains
+// 566) and levels whose nails show only once the model is turned (100, 250, Easter 3).
+INSTANTIATE_TEST_SUITE_P(Levels, SampledLevel,
+                         ::testing::Values(Sample{"normal", 1}, Sample{"normal", 2}, Sample{"normal", 12},
+                                           Sample{"normal", 25}, Sample{"normal", 100}, Sample{"normal", 250},
+                                           Sample{"normal", 541}, Sample{"normal", 566}, Sample{"easter", 3}),
+                         [](const auto& info) { return std::string(info.param.kind) + std::to_string(info.param.id); });
 
 }  // namespace
 }  // namespace levelgen

@@ -1,0 +1,497 @@
+#include "puzzle/pages/ui_game_win_page.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/config/global_config.h"
+#include "data/config/level_rows.h"
+#include "data/config/tesk_config.h"
+#include "data/save/data_save_manager.h"
+#include "data/save/player_records.h"
+#include "engine/input/inject.h"
+#include "engine/testing/app_fixture.h"
+#include "engine/ui/ui_camera.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+#include "framework/lang/language_components.h"
+#include "framework/lang/language_manager.h"
+#include "framework/ui/page_test_world.h"
+#include "framework/ui/ui_config.h"
+#include "framework/ui/ui_manager.h"
+#include "framework/ui/ui_root.h"
+#include "framework/widgets/shared_widget_registration.h"
+#include "framework/widgets/widget_registration.h"
+#include "framework/widgets/widget_seams.h"
+#include "puzzle/level/level_controller.h"
+#include "puzzle/level/level_driver_builder.h"
+#include "puzzle/level/level_manager.h"
+#include "puzzle/objects/collection_obj.h"
+#include "puzzle/pages/event_page_services.h"
+#include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/page_test_assets.h"
+#include "puzzle/pages/pages_registration.h"
+#include "puzzle/pages/prop_type.h"
+#include "puzzle/pages/ui_game_start_page.h"
+#include "puzzle/state/level_global.h"
+
+namespace Orvane {
+namespace {
+
+using Ev = GameGlobalEventConfig;
+constexpr int kWinPage = 2001;
+constexpr int kStartPage = 2007;
+constexpr int kStar = 1, kPig = 10;
+constexpr int kBuild = 7, kStreak = 11, kPigUnlock = 0;
+
+using testing::ReadAsset;
+
+// A booted level flow whose pages open through the page manager, over a fake
+// inventory, piggy bank and ad service.
+class WinPageTest : public eng::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        installed_ = InstallFixtureLevels(FixtureLevels());
+        ASSERT_TRUE(Boot([this] {
+            mgr_ = BuildLevelDriver();
+            LevelController::instance().Init();
+            LevelController::instance().SetLevelManager(mgr_);
+        }));
+        world.Build();
+        RegisterWidgetComponents();
+        RegisterSharedWidgetComponents();
+        RegisterLanguageComponents();
+        RegisterGamePageComponents();
+        for (const char* page : {"UIGameWinPage", "UIGameStartPage"}) {
+            const std::string address = std::string("Assets/Adr/Template/UI/Game/") + page + ".template";
+            world.WriteFile(address, ReadAsset(address));
+        }
+        auto& flow = LevelController::Services();
+        flow = {};
+        flow.addItem = [this](int id, int count, const std::string&) { Add(id, count); };
+        flow.isSystemUnlock = [this](int type) { return unlocked_.count(type) > 0; };
+        flow.isPiggyBankBought = [] { return false; };
+        flow.openPage = [this](const std::string& page, const std::any& vo) {
+            opened_.push_back(page);
+            UIManager::instance().PushView(UIConfig::GetId(page), vo);
+        };
+        flow.hideBanner = [] {};
+        flow.track = [](const std::string&, const TrackProperties&) {};
+        flow.sdkLevelWin = [](int) {};
+        flow.sendAdjustEvent = [](const std::string&, const std::string&, const std::string&) {};
+        WidgetSeams::SetItemCount([this](int id) { return items_[id]; });
+
+        GamePageServices s;
+        s.levelDriver = [this] { return mgr_; };
+        s.trackEvent = [this](const std::string& name, std::vector<std::pair<std::string, int>> props) {
+            tracked_.push_back(props.empty() ? name : name + " " + props[0].first + "=" + std::to_string(props[0].second));
+        };
+        s.isNotAD = [this] { return notAD_; };
+        s.showInterstitial = [this] { ++interstitials_; };
+        s.addInverTask = [this](int n) { inver_ += n; };
+        s.openNoAdsOffer = [this](std::function<void()> close) {
+            ++offers_;
+            offerClose_ = std::move(close);
+        };
+        s.winningStreakLv = [] { return 2; };
+        s.isShowGuide = [this](int type) { return guides_.count(type) > 0; };
+        s.showGuide = [this](int type) { shown_.push_back(type); };
+        SetGamePageServices(s);
+        EventPageServices e;
+        e.piggyIsValid = [this] { return piggyValid_; };
+        e.piggyCoins = [this] { return items_[kPig]; };
+        e.piggyFullVal = [] { return 50; };
+        SetEventPageServices(e);
+
+        auto& bus = PubSubManager::instance();
+        bus.Register(Ev::EventId_Game_LevelNext, 626262, PlainHandler([this] { ++nexts_; }, this, 1));
+        bus.Register(Ev::EventId_Game_LevelExit, 626262, PayloadHandler([this](const std::any& p) {
+                         if (const auto* t = std::any_cast<LevelExitType>(&p)) exits_.push_back(*t);
+                     }, this, 2));
+        Player().autoReview = 1;  // the review prompt has its own test
+        LanguageManager::SetTextLookup([](int id) -> std::optional<LanguageTexts> {
+            if (id == 42) return LanguageTexts{"", "", "Level {0} complete!", ""};
+            if (id == 5001) return LanguageTexts{"", "", "Level {0}", ""};
+            return std::nullopt;
+        });
+        LanguageManager::SetLanguageId(2);
+    }
+    PlayerSaveData& Player() { return *DataSaveManager::instance().GetData<PlayerSaveData>(); }
+    void StepSeconds(float seconds) { StepFrames(static_cast<int>(seconds * 60.0f)); }
+    void Add(int id, int n) {
+        items_[id] += n;
+        PubSubManager::instance().Publish(Ev::EventID_Item_UpdateNum, id);
+    }
+    // Plays the won level's end: the flow books it and opens the page.
+    void Start(int level) {
+        Player().level = level;
+        LevelController::instance().LevelStart(false);
+        StepFrames(1);
+    }
+    UIGameWinPage* Win(int level) {
+        Start(level);
+        return Won();
+    }
+    UIGameWinPage* Won() {
+        PubSubManager::instance().Publish(Ev::EventId_Game_LevelWin);
+        EXPECT_TRUE(StepUntil([] { return UIManager::instance().IsShowView(kWinPage); }, 30));
+        return dynamic_cast<UIGameWinPage*>(UIManager::instance().GetUI(kWinPage));
+    }
+    UIRoot* Root() { return world.frame->GetComponent<UIRoot>(); }
+    eng::ui::Text* Text(UIGameWinPage* page, const char* path) {
+        eng::GameObject* go = page->Child(path);
+        return go ? go->GetComponent<eng::ui::Text>() : nullptr;
+    }
+    // A tap on the screen point of an object, through the event system.
+    void TapOn(eng::GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        const glm::vec2 at = eng::ui::WorldToScreenPoint(Root()->UICamera(), go->GetTransform()->Position());
+        eng::input::InjectTouchBegin(0, at);
+        StepFrames(1);
+        eng::input::InjectTouchEnd(0, at);
+        StepFrames(2);
+    }
+
+    testing::PageWorld world;
+    std::shared_ptr<void> installed_;
+    LevelManager* mgr_ = nullptr;
+    std::map<int, int> items_;
+    std::set<int> unlocked_{kPigUnlock};
+    std::set<int> guides_;
+    std::vector<int> shown_;
+    std::vector<std::string> opened_, tracked_;
+    bool notAD_ = false, piggyValid_ = true;
+    int interstitials_ = 0, inver_ = 0, offers_ = 0, nexts_ = 0;
+    std::vector<LevelExitType> exits_;
+    std::function<void()> offerClose_;
+};
+
+TEST_F(WinPageTest, TheWinIsGrantedOnceAndThePageCountsItUpIntoTheBars) {
+    items_[kStar] = 20;
+    items_[kPig] = 7;
+    UIGameWinPage* page = Win(5);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(items_[kStar], 25);
+    EXPECT_EQ(items_[kPig], 8);
+    EXPECT_EQ(page->LastStar(), 20) << "the bar starts from before the win";
+    EXPECT_EQ(page->LastPig(), 7);
+    EXPECT_TRUE(page->IsShowPig());
+    EXPECT_EQ(Text(page, "Panel/Content/Level")->GetText(), "Level 5 complete!");
+
+    StepSeconds(1.0f);
+    EXPECT_TRUE(Root()->IsBlocked()) << "the entrance holds the screen";
+    StepSeconds(0.8f);
+    auto* starBar = page->Child("Top/CurrencyStarBar")->GetComponent<CurrencyBar>();
+    ASSERT_TRUE(starBar->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(starBar->CurNum(), 20) << "the bar waits for the flying stars";
+    ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
+    EXPECT_FALSE(Root()->IsBlocked());
+    EXPECT_EQ(Text(page, "Panel/Content/RewardParent/Reward1/Count")->GetText(), "5");
+    EXPECT_EQ(Text(page, "Panel/Content/RewardParent/Reward2/Count")->GetText(), "1");
+    StepSeconds(1.5f);
+    EXPECT_EQ(page->Child("Top/CurrencyStarBar")->GetComponent<CurrencyBar>()->CurNum(), 25);
+    EXPECT_EQ(page->LastPig(), 8);
+    EXPECT_EQ(items_[kStar], 25) << "the page grants nothing itself";
+    EXPECT_EQ(items_[kPig], 8);
+}
+
+TEST_F(WinPageTest, ClosedDuringItsAnimationThePageFreesTheScreenAndAReopeningRunsWhole) {
+    for (float closeAfter : {0.3f, 1.2f, 2.5f, 3.1f}) {
+        SCOPED_TRACE(closeAfter);
+        items_[kStar] = 0;
+        UIGameWinPage* page = Win(1);
+        ASSERT_NE(page, nullptr);
+        StepSeconds(closeAfter);
+        page->Close();
+        StepFrames(2);
+        EXPECT_FALSE(Root()->IsBlocked());
+        EXPECT_EQ(items_[kStar], 5);
+        EXPECT_EQ(nexts_, 0);
+
+        UIManager::instance().PushView(kWinPage);
+        ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600)) << "the flights ran again";
+        EXPECT_FALSE(Root()->IsBlocked());
+        EXPECT_EQ(items_[kStar], 5) << "reopening grants nothing";
+        page->Close();
+        StepFrames(1);
+    }
+    UIGameWinPage* page = Win(1);
+    StepSeconds(1.2f);
+    UIManager::instance().PushView(kWinPage);  // opened again while shown
+    ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
+    StepFrames(2);
+    EXPECT_FALSE(Root()->IsBlocked());
+}
+
+TEST_F(WinPageTest, NextLeadsToTheNextLevelOnceOrToTheLobbyOnceHomeBuildingIsOpen) {
+    UIGameWinPage* page = Win(1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
+    eng::GameObject* next = page->Child("Panel/Content/NextBtnRect/Btn");
+    ASSERT_TRUE(next->ActiveInHierarchy());
+    EXPECT_FALSE(page->Child("Panel/Content/ContinueBtn")->ActiveSelf());
+    TapOn(next);
+    TapOn(next);
+    EXPECT_EQ(nexts_, 1);
+    EXPECT_EQ(LevelManager::PlayLevelId(), 2);
+    EXPECT_EQ(LevelGlobal::Level(), 2);
+    EXPECT_FALSE(UIManager::instance().IsShowView(kWinPage));
+    EXPECT_EQ(std::count(tracked_.begin(), tracked_.end(), "Settlement_Popup_close close_type=0"), 1);
+
+    unlocked_.insert(kBuild);
+    page = Win(2);
+    ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
+    TapOn(page->Child("Panel/CloseBtn"));
+    EXPECT_EQ(nexts_, 1);
+    EXPECT_EQ(exits_, std::vector<LevelExitType>{LevelExitType::Win});
+    EXPECT_EQ(std::count(tracked_.begin(), tracked_.end(), "Settlement_Popup_close close_type=2"), 1);
+}
+
+TEST_F(WinPageTest, ABuildLevelShowsItsCardAndContinueGoesBackToTheLobby) {
+    LevelController::instance().BuildLevelStart(2);
+    StepFrames(1);
+    PubSubManager::instance().Publish(Ev::EventId_Game_BuildLevelWin);
+    ASSERT_TRUE(StepUntil([] { return UIManager::instance().IsShowView(kWinPage); }, 30));
+    auto* page = dynamic_cast<UIGameWinPage*>(UIManager::instance().GetUI(kWinPage));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(items_[3], 1) << "one universal card, granted by the flow";
+    EXPECT_FALSE(page->IsShowPig());
+    EXPECT_TRUE(page->Child("Panel/Content/RewardParent/Reward3")->ActiveSelf());
+    EXPECT_FALSE(page->Child("Panel/Content/NextBtnRect")->ActiveSelf());
+    ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
+    EXPECT_EQ(Text(page, "Panel/Content/RewardParent/Reward3/Count")->GetText(), "1");
+    TapOn(page->Child("Panel/Content/ContinueBtn/Btn"));
+    EXPECT_EQ(exits_, std::vector<LevelExitType>{LevelExitType::Win});
+    EXPECT_EQ(nexts_, 0);
+    EXPECT_EQ(std::count_if(tracked_.begin(), tracked_.end(),
+                            [](const std::string& t) { return t.rfind("Settlement_Popup_close", 0) == 0; }),
+              0)
+        << "continue sends no close event";
+}
+
+TEST_F(WinPageTest, AnEasterWinCountsItsStarsAndEggsAndFliesTheEggsToTheEasterBar) {
+    struct Case {
+        std::vector<RewardInfo> rewards;
+        int stars, eggs;
+    };
+    auto& flow = LevelController::Services();
+    int easterLevel = 3;
+    flow.getEasterLevelId = [&easterLevel] { return easterLevel; };
+    flow.setEasterLevelId = [&easterLevel](int id) { easterLevel = id; };
+    // the second win has no eggs: the page keeps the egg count of the one before
+    for (const Case& c : {Case{{{1300, 4, 0}, {1, 2, 0}}, 2, 4}, Case{{{1, 3, 0}}, 3, 4}}) {
+        flow.easterLevelRewards = [&c](int) { return c.rewards; };
+        items_[1300] = 10;
+        LevelController::instance().EasterLevelStart();
+        StepFrames(1);
+        PubSubManager::instance().Publish(Ev::EventId_Game_EasterLevelWin);
+        ASSERT_TRUE(StepUntil([] { return UIManager::instance().IsShowView(kWinPage); }, 30));
+        auto* page = dynamic_cast<UIGameWinPage*>(UIManager::instance().GetUI(kWinPage));
+        ASSERT_NE(page, nullptr);
+        auto* easterBar = page->Child("Top/CurrencyEaster")->GetComponent<CurrencyBar>();
+        EXPECT_EQ(easterBar->CurNum(), std::max(0, items_[1300] - c.eggs)) << "the bar starts from before the win";
+        EXPECT_EQ(Text(page, "Panel/Content/Level")->GetText(), "Level " + std::to_string(easterLevel - 1) + " complete!");
+        ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
+        EXPECT_TRUE(easterBar->GetGameObject()->ActiveSelf());
+        EXPECT_EQ(Text(page, "Panel/Content/RewardParent/Reward1/Count")->GetText(), std::to_string(c.stars));
+        EXPECT_EQ(Text(page, "Panel/Content/RewardParent/Reward3/Count")->GetText(), std::to_string(c.eggs));
+        StepSeconds(1.5f);
+        EXPECT_EQ(easterBar->CurNum(), items_[1300]);
+        TapOn(page->Child("Panel/Content/ContinueBtn/Btn"));
+        ASSERT_FALSE(exits_.empty());
+        EXPECT_EQ(exits_.back(), LevelExitType::Win);
+    }
+}
+
+TEST_F(WinPageTest, TheLayoutFollowsCollectiblesAndTheStreak) {
+    struct Case {
+        bool collect, streak;
+        glm::vec2 size, pos, next;
+    };
+    const Case cases[] = {
+        {true, true, {618, 760}, {0, 120}, {0, 0}},
+        {true, false, {618, 760}, {0, 0}, {0, 0}},
+        {false, true, {618, 650}, {0, 120}, {0, -20}},
+        {false, false, {618, 650}, {0, 0}, {0, -20}},
+    };
+    int level = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.collect << c.streak);
+        unlocked_ = c.streak ? std::set<int>{kStreak} : std::set<int>{};
+        Start(level++);
+        if (c.collect) PubSubManager::instance().Publish(Ev::EventId_Game_LevelCollectionAdd, CollectionInfo{1, ""});
+        UIGameWinPage* page = Won();
+        ASSERT_NE(page, nullptr);
+        auto* panel = page->Child("Panel")->GetComponent<eng::ui::RectTransform>();
+        EXPECT_EQ(panel->SizeDelta(), c.size);
+        EXPECT_EQ(panel->AnchoredPosition(), c.pos);
+        EXPECT_EQ(page->Child("Panel/Content/NextBtnRect/Btn")->GetComponent<eng::ui::RectTransform>()->AnchoredPosition(),
+                  c.next);
+        EXPECT_EQ(page->Child("Panel/Content/ItemCollection")->ActiveSelf(), c.collect);
+        EXPECT_EQ(page->Child("Panel/Content/Line_Reward")->ActiveSelf(), !c.collect);
+        EXPECT_EQ(page->Child("Panel/ItemWinningStreak")->ActiveSelf(), c.streak);
+        page->Close();
+        StepFrames(1);
+    }
+}
+
+TEST_F(WinPageTest, PiggyCoinsShowOnlyWhileTheBankRunsAndCountCardUses) {
+    struct Case {
+        bool valid, unlocked;
+        int cards;
+        bool shown;
+        int getPig;
+    };
+    const Case cases[] = {{true, true, 3, true, 4}, {false, true, 0, false, 1}, {true, false, 0, false, 1}};
+    int level = 1;
+    for (const Case& c : cases) {
+        piggyValid_ = c.valid;
+        unlocked_ = c.unlocked ? std::set<int>{kPigUnlock} : std::set<int>{};
+        Start(level++);
+        LevelGlobal::AddItemUse(kItemUniversalCard, c.cards);
+        items_[kPig] = 60;
+        UIGameWinPage* page = Won();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->IsShowPig(), c.shown);
+        EXPECT_EQ(page->GetPig(), c.getPig);
+        EXPECT_EQ(page->CurPig(), 50) << "capped at the capacity";
+        EXPECT_EQ(page->Child("Panel/Content/RewardParent/Reward2")->ActiveSelf(), c.shown);
+        ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
+        EXPECT_EQ(page->Child("Top/PigBtn")->ActiveSelf(), c.shown);
+        page->Close();
+        StepFrames(1);
+    }
+}
+
+TEST_F(WinPageTest, TwoTapsOnTheMaskEndTheFlightsAndTheCountsReachTheirEnds) {
+    items_[kStar] = 10;
+    UIGameWinPage* page = Win(2);
+    ASSERT_NE(page, nullptr);
+    eng::GameObject* mask = page->Child("MaskBtn");
+    ASSERT_TRUE(StepUntil([mask] { return mask->ActiveSelf(); }, 300));
+    page->OnMaskBtnClick();
+    EXPECT_TRUE(mask->ActiveSelf()) << "the first tap does nothing";
+    EXPECT_TRUE(page->IsEntranceRunning());
+    page->OnMaskBtnClick();
+    EXPECT_FALSE(mask->ActiveSelf());
+    StepFrames(2);
+    EXPECT_FALSE(page->IsEntranceRunning());
+    StepSeconds(1.5f);
+    EXPECT_EQ(page->Child("Top/CurrencyStarBar")->GetComponent<CurrencyBar>()->CurNum(), 15)
+        << "a bar whose first star had not arrived still counts up";
+}
+
+TEST_F(WinPageTest, LeavingAppliesTheInterstitialScheduleAndTheNoAdsOffer) {
+    struct Case {
+        int won;
+        std::vector<int> noAds, inter;
+        bool notAD;
+        int offers, interstitials, inver;
+    };
+    const Case cases[] = {
+        {3, {4, 3}, {4, 1}, false, 0, 0, 0},  {4, {4, 3}, {4, 1}, false, 1, 1, 1},
+        {5, {4, 3}, {4, 1}, false, 0, 1, 1},  {7, {4, 3}, {4, 1}, false, 1, 1, 1},
+        {4, {4, 3}, {4, 1}, true, 0, 0, 1},   {5, {4, 3}, {4, 0}, false, 0, 0, 0},
+        {4, {9, 1}, {4, 0}, false, 0, 1, 1},  {6, {9, 1}, {4, -1}, false, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.won);
+        TeskConfig::data().NO_ADS_INFO = c.noAds;
+        TeskConfig::data().INTER_INFO = c.inter;
+        notAD_ = c.notAD;
+        offers_ = interstitials_ = inver_ = 0;
+        offerClose_ = nullptr;
+        Player().level = c.won + 1;
+        int continued = 0;
+        UIGameWin::CheckInterAD([&continued] { ++continued; });
+        if (offerClose_) {
+            EXPECT_EQ(continued, 0) << "the offer page holds the way on";
+            EXPECT_EQ(interstitials_, 0);
+            offerClose_();
+        }
+        EXPECT_EQ(continued, 1);
+        EXPECT_EQ(offers_, c.offers);
+        EXPECT_EQ(interstitials_, c.interstitials);
+        EXPECT_EQ(inver_, c.inver);
+    }
+}
+
+TEST_F(WinPageTest, TheReviewPromptComesOnceFromTheRemoteLevelAndWinBackTakesLevelFour) {
+    TeskConfig::data().REVIEW = {5};
+    Player().autoReview = 0;
+    for (int levelId : {5, 6, 7}) {
+        Player().level = levelId;
+        UIGameWin::CheckReview();
+    }
+    EXPECT_EQ(Player().autoReview, 1) << "opened after the win that took the level to 6, once";
+
+    Player().autoReview = 0;
+    guides_ = {11};
+    UIGameWinPage* page = Win(3);
+    ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
+    EXPECT_EQ(shown_, std::vector<int>{11});
+    EXPECT_EQ(Player().autoReview, 0);
+}
+
+class StartPageTest : public WinPageTest {
+protected:
+    UIGameStartPage* Open() {
+        UIManager::instance().PushView(kStartPage);
+        EXPECT_TRUE(StepUntil([] { return UIManager::instance().IsShowView(kStartPage); }, 30));
+        StepSeconds(0.5f);
+        return dynamic_cast<UIGameStartPage*>(UIManager::instance().GetUI(kStartPage));
+    }
+};
+
+TEST_F(StartPageTest, TheHintFollowsTheLevelsDifficulty) {
+    struct Case {
+        int difficult;
+        bool tip1, tip2;
+        float x;
+    };
+    for (const Case& c : {Case{0, false, false, 0}, Case{1, true, false, 25}, Case{2, false, true, 25},
+                          Case{3, false, false, 0}}) {
+        Player().level = 1;
+        GlobalConfig::GetLevelCfg(1)->difficult = c.difficult;
+        UIGameStartPage* page = Open();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->Tip(0)->ActiveSelf(), c.tip1) << c.difficult;
+        EXPECT_EQ(page->Tip(1)->ActiveSelf(), c.tip2) << c.difficult;
+        EXPECT_EQ(page->StartLabel()->LocalPosition().x, c.x) << c.difficult;
+        EXPECT_EQ(page->Title()->GetText(), "Level 1");
+        page->Close();
+        StepFrames(1);
+    }
+}
+
+TEST_F(StartPageTest, StartStartsTheLevelAndCloseStaysInTheLobby) {
+    Player().level = 4;
+    UIGameStartPage* page = Open();
+    ASSERT_NE(page, nullptr);
+    TapOn(page->GetGameObject()->FindChild("Panel/CloseBtn"));
+    EXPECT_FALSE(UIManager::instance().IsShowView(kStartPage));
+    EXPECT_TRUE(opened_.empty()) << "no level started";
+
+    Open();
+    TapOn(page->GetGameObject()->FindChild("Panel/StartBtn"));
+    EXPECT_EQ(opened_, std::vector<std::string>{"UIGamePage"});
+    EXPECT_EQ(LevelManager::PlayLevelId(), 4);
+    EXPECT_EQ(tracked_, std::vector<std::string>{"Start_Button_click button_type=1"});
+    EXPECT_FALSE(UIManager::instance().IsShowView(kStartPage));
+
+    UIGameStartPage::SetLevelStart([] { return false; });
+    Open();
+    TapOn(page->GetGameObject()->FindChild("Panel/StartBtn"));
+    EXPECT_TRUE(UIManager::instance().IsShowView(kStartPage)) << "a start that failed leaves the page up";
+    EXPECT_EQ(tracked_.size(), 1u);
+}
+
+}  // namespace
+}  // namespace Orvane

@@ -1,0 +1,457 @@
+#include <unistd.h>
+
+#include <any>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/items/item_controller.h"
+#include "data/save/data_save_manager.h"
+#include "data/save/player_records.h"
+#include "data/startup/startup_registration.h"
+#include "data/startup/startup_seams.h"
+#include "engine/core/log.h"
+#include "engine/host/desktop/desktop_host.h"
+#include "engine/host/host.h"
+#include "engine/input/inject.h"
+#include "engine/scene/game_object.h"
+#include "engine/testing/app_fixture.h"
+#include "engine/ui/event_data.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+#include "framework/ui/ui_base.h"
+#include "framework/ui/ui_manager.h"
+#include "framework/ui/ui_root.h"
+#include "puzzle/level/level_auto_player.h"
+#include "puzzle/level/level_controller.h"
+#include "puzzle/level/level_driver_builder.h"
+#include "puzzle/level/level_manager.h"
+#include "puzzle/objects/nail_obj.h"
+#include "puzzle/objects/spare_obj.h"
+#include "puzzle/pages/prop_item.h"
+#include "puzzle/pages/ui_game_win_page.h"
+#include "puzzle/play/play_wiring.h"
+#include "puzzle/state/level_global.h"
+
+namespace Orvane {
+namespace {
+
+using Ev = GameGlobalEventConfig;
+
+constexpr int kGamePage = 2;
+constexpr int kFailPage = 2002;
+constexpr int kRevivePage = 2003;
+constexpr int kPropPage = 2006;
+constexpr int kWinPage = 2001;
+constexpr int kItemStar = 1;
+constexpr int kItemUniversalCard = 3;
+constexpr int kItemUnlockBox = 501;
+
+// Five plates of one colour each; the two open box positions take colours 1 and 2, so
+// nails of the three lower plates can only go to the spare row.
+FixtureItem Bar(int id, float y, int color) {
+    FixtureItem item;
+    item.id = id;
+    item.pos = {0.0f, y};
+    item.size = {2.2f, 0.8f};
+    item.nails = {{{-0.75f, 0.0f}, color}, {{0.0f, 0.0f}, color}, {{0.75f, 0.0f}, color}};
+    return item;
+}
+
+FixtureLevel SpareLevel() {
+    FixtureLevel l;
+    l.id = 1;
+    l.name = "spare fills";
+    l.matchColors = {1, 2, 3, 4, 5};
+    l.matchIndexs = {1, 2, 3, 4, 5};
+    l.items = {Bar(1, 2.4f, 1), Bar(2, 1.2f, 2), Bar(3, 0.0f, 3), Bar(4, -1.2f, 4), Bar(5, -2.4f, 5)};
+    return l;
+}
+// Two plates, one per open box: tapping their six nails wins.
+FixtureLevel TwoBoxLevel(int id) {
+    FixtureLevel l;
+    l.id = id;
+    l.name = "two boxes";
+    l.matchColors = {1, 2};
+    l.matchIndexs = {1, 2};
+    l.items = {Bar(1, 1.2f, 1), Bar(2, -1.2f, 2)};
+    return l;
+}
+// the lower plate first, so the upper one falls past nothing
+const std::vector<int> kWinningTaps = {3, 4, 5, 0, 1, 2};
+
+// nail indexes of the plates that only the spare row takes
+const std::vector<int> kSpareNails = {6, 7, 8, 9, 10, 11, 12, 13, 14};
+
+class PlayTest : public eng::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ::unsetenv("GAME_BACKEND_URL");
+        // other tests' stand-ins outlive them in the flow's services
+        LevelController::Services() = {};
+        dir_ = std::filesystem::temp_directory_path() /
+               ("play_test_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // The game's own start-up as the apps run it, with the desktop host's SDK and the
+    // given levels; true once the first level takes input.
+    bool Start(std::vector<FixtureLevel> levels = {SpareLevel()}) {
+        if (!OpenGameStore(dir_)) return false;
+        eng::host::DesktopHostOptions sdk;
+        sdk.adSeconds = 0.5f;
+        eng::host::Install(eng::host::MakeDesktopHost(std::move(sdk)));
+        RegisterGame();
+        InstallPuzzlePlay();
+        InstallLevels(std::move(levels));
+        // the remote config's log switch would silence the start-up's log
+        auto apply = Seams().ReceiveTesk;
+        Seams().ReceiveTesk = [apply] {
+            apply();
+            eng::log::SetEnabled(true);
+        };
+        if (!Boot(kFirstScene)) return false;
+        return StepUntil([] { return Driver() && Driver()->IsStageComplete() && FirstPageShown() && !Blocked(); },
+                         60 * 60);
+    }
+
+    // The start-up reads the config tables before its level start: the level rows go in
+    // between, over the shipped ones.
+    void InstallLevels(std::vector<FixtureLevel> levels) {
+        auto start = Seams().LevelStart;
+        Seams().LevelStart = [this, start, levels = std::move(levels)](bool retryOrNext) {
+            levels_ = InstallFixtureLevels(levels);
+            start(retryOrNext);
+        };
+    }
+
+    static LevelManager* Driver() { return LevelController::instance().GetLevelManager(); }
+    static bool Shown(int id) { return UIManager::instance().IsShowView(id); }
+    static bool Blocked() {
+        UIBase* game = UIManager::instance().GetUI(kGamePage);
+        UIRoot* root = game ? game->GetGameObject()->GetComponentInParent<UIRoot>(true) : nullptr;
+        return root != nullptr && root->IsBlocked();
+    }
+    static int Count(NailObjState state) {
+        int n = 0;
+        for (const auto& nail : Driver()->NailObjs()) n += nail && nail->State() == state ? 1 : 0;
+        return n;
+    }
+    static int Items(int id) { return ItemController::instance().GetItemCount(id); }
+
+    // A finger down and up on the middle of a page's child, once input is free.
+    void TapUi(int page, const std::string& path) {
+        ASSERT_TRUE(StepUntil([&] { return Shown(page) && !Blocked(); }, 60 * 10)) << path;
+        eng::GameObject* go = UIManager::instance().GetUI(page)->GetGameObject()->FindChild(path);
+        ASSERT_NE(go, nullptr) << path;
+        ASSERT_TRUE(go->ActiveInHierarchy()) << path;
+        TapRect(go);
+    }
+    static glm::vec2 ScreenPoint(eng::GameObject* go) {
+        auto* rect = eng::ui::AsRect(go->GetTransform());
+        const glm::vec3 world = rect->TransformPoint(glm::vec3(rect->GetRect().Center(), 0.0f));
+        UIRoot* root = go->GetComponentInParent<UIRoot>(true);
+        return eng::ui::WorldToScreenPoint(root ? root->UICamera() : nullptr, world);
+    }
+    // Pages grow into place after input is free again: the finger goes down once the
+    // target has stopped moving.
+    void TapRect(eng::GameObject* go) {
+        ASSERT_NE(eng::ui::AsRect(go->GetTransform()), nullptr);
+        glm::vec2 at = ScreenPoint(go);
+        for (int i = 0; i < 120; ++i) {
+            StepFrames(1);
+            const glm::vec2 now = ScreenPoint(go);
+            if (now == at) break;
+            at = now;
+        }
+        eng::input::InjectTouchBegin(0, at);
+        StepFrames(2);
+        eng::input::InjectTouchEnd(0, at);
+        StepFrames(2);
+    }
+    void TapProp(PropType type) {
+        ASSERT_TRUE(StepUntil([] { return !Blocked(); }, 60 * 10));
+        auto* page = UIManager::instance().GetUI(kGamePage)->GetGameObject();
+        if (type == PropType::UnlockBox) {
+            // the lock over the first locked box position
+            for (MatchLockItem* lock : page->GetComponentsInChildren<MatchLockItem>(false)) {
+                if (lock->lockId() == 2) return TapRect(lock->GetGameObject());
+            }
+            FAIL() << "no lock over box position 2";
+        }
+        for (PropItem* item : page->GetComponentsInChildren<PropItem>(true)) {
+            if (item->propType == type) return TapRect(item->GetGameObject());
+        }
+        FAIL() << "no prop button " << static_cast<int>(type);
+    }
+
+    // Taps nails by index through the camera, each once the board has settled.
+    void TapNails(std::vector<int> taps) {
+        auto* player = Driver()->GetGameObject()->AddComponent<LevelAutoPlayer>();
+        player->driver = Driver();
+        player->Play(std::move(taps));
+        StepUntil([&] { return player->Done() || Driver()->IsComplete(); }, 60 * 60);
+        StepUntil([] { return !LevelManager::IsNailMoving(); }, 60 * 5);
+        eng::Destroy(player);
+        StepFrames(1);
+    }
+    // Fills the spare row with nails no box takes: the loss test offers a revive.
+    void Lose() {
+        const int slots = Driver()->spareObj->RemainNum();
+        TapNails(std::vector<int>(kSpareNails.begin(), kSpareNails.begin() + slots));
+        ASSERT_TRUE(StepUntil([] { return Shown(kRevivePage); }, 60 * 5)) << "no revive offer";
+    }
+
+    std::filesystem::path dir_;
+    std::shared_ptr<void> levels_;
+};
+
+// A new player: the start-up goes through the level flow, which opens the game page and
+// loads level 1; the page reports the start-up's last progress, and the level takes input.
+TEST_F(PlayTest, StartUpOpensTheGamePageOverLevelOne) {
+    struct Watch {
+        bool full = false, pageUp = false;
+        void OnProgress(const std::any& v) {
+            const float* f = std::any_cast<float>(&v);
+            if (f == nullptr || *f < 1.0f || full) return;
+            full = true;
+            pageUp = Shown(kGamePage);
+        }
+    } watch;
+    ASSERT_TRUE(OpenGameStore(dir_));
+    RegisterGame();
+    PubSubManager::instance().Register(Ev::EventId_Loading_SetProgress, 987655,
+                                       PayloadHandler(&watch, &Watch::OnProgress));
+    InstallPuzzlePlay();
+    InstallLevels({SpareLevel()});
+    ASSERT_TRUE(Boot(kFirstScene));
+    ASSERT_TRUE(StepUntil([&] { return watch.full; }, 60 * 60)) << "no 1.0 from the game page";
+    EXPECT_TRUE(watch.pageUp);
+    ASSERT_TRUE(StepUntil([] { return FirstPageShown() && Driver() && Driver()->IsStageComplete(); }, 60 * 10));
+
+    EXPECT_EQ(DataSaveManager::instance().GetData<PlayerSaveData>()->level, 1);
+    EXPECT_EQ(LevelManager::PlayLevelId(), 1);
+    EXPECT_EQ(static_cast<int>(Driver()->NailObjs().size()), 15);
+    auto* title = UIManager::instance().GetUI(kGamePage)->GetGameObject()->FindChild("Top/Title/Text");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NE(title->GetComponent<eng::ui::Text>()->GetText().find('1'), std::string::npos);
+}
+
+// A label or picture laid over a button but outside it takes the tap and the button never
+// hears it: every active button of each in-game page must be the one a tap at its middle reaches.
+TEST_F(PlayTest, ATapAtTheMiddleOfEveryPageButtonReachesThatButton) {
+    ASSERT_TRUE(Start());
+    for (int id : {kGamePage, 2000, kFailPage, kRevivePage, kPropPage, 2008, 2007}) {
+        if (id != kGamePage) UIManager::instance().PushView(id);
+        ASSERT_TRUE(StepUntil([id] { return Shown(id) && !Blocked(); }, 60 * 5)) << id;
+        StepFrames(30);  // the enter animation
+        eng::GameObject* page = UIManager::instance().GetUI(id)->GetGameObject();
+        int buttons = 0;
+        for (eng::ui::Button* button : page->GetComponentsInChildren<eng::ui::Button>(false)) {
+            std::vector<eng::ui::RaycastResult> hits;
+            eng::ui::EventSystem::Current()->RaycastAll(ScreenPoint(button->GetGameObject()), hits);
+            ASSERT_FALSE(hits.empty()) << id << " " << button->GetGameObject()->Name();
+            EXPECT_EQ(eng::ui::events::GetEventHandler<eng::ui::IPointerClickHandler>(hits.front().gameObject),
+                      button->GetGameObject())
+                << "page " << id << ": " << button->GetGameObject()->Name() << " is covered by "
+                << hits.front().gameObject->Name();
+            ++buttons;
+        }
+        EXPECT_GT(buttons, 0) << id;
+        if (id != kGamePage) UIManager::instance().CloseView(id, false, PopupType::None);
+        StepFrames(2);
+    }
+}
+
+TEST_F(PlayTest, ALossOffersARevive_DecliningOpensTheFailPage_RestartPlaysTheLevelAgain) {
+    ASSERT_TRUE(Start());
+    Lose();
+    EXPECT_EQ(Driver()->GetSpareObjRemain(), 0);
+
+    TapUi(kRevivePage, "Panel/CloseBtn");
+    ASSERT_TRUE(StepUntil([] { return Shown(kFailPage) && !Shown(kRevivePage); }, 60 * 5));
+    EXPECT_TRUE(Log().Contains("进度百分比：0"));
+
+    TapUi(kFailPage, "Panel/RestartBtn");
+    ASSERT_TRUE(StepUntil([] { return !Shown(kFailPage) && Driver()->IsStageComplete() && !Driver()->IsComplete(); },
+                          60 * 10));
+    StepUntil([] { return Count(NailObjState::None) == 15; }, 60 * 5);
+    EXPECT_EQ(Count(NailObjState::None), 15);
+    EXPECT_EQ(Driver()->GetSpareObjNum(), 0);
+    EXPECT_TRUE(Shown(kGamePage));
+    // the restarted level plays: a tap lands in the spare row
+    TapNails({kSpareNails[0]});
+    EXPECT_EQ(Driver()->GetSpareObjNum(), 1);
+}
+
+TEST_F(PlayTest, BackFromThePausePageLeavesTheLevel) {
+    ASSERT_TRUE(Start());
+    TapNails({kSpareNails[0]});
+    TapUi(kGamePage, "Top/Anim/PauseBtn");
+    ASSERT_TRUE(StepUntil([] { return Shown(2000); }, 60 * 5));
+    EXPECT_TRUE(Driver()->IsPause());
+    TapUi(2000, "Panel/Btns/BackBtn");
+    ASSERT_TRUE(StepUntil([this] { return Log().Contains("LevelExitType:Exit"); }, 60 * 5));
+    EXPECT_FALSE(Shown(2000));
+    // no lobby yet: the player's level starts again, fresh
+    ASSERT_TRUE(StepUntil([] { return Driver()->IsStageComplete() && !Driver()->IsPause(); }, 60 * 10));
+    EXPECT_EQ(Count(NailObjState::None), 15);
+}
+
+// The flow books the win before the page opens; the page counts the five stars up, flies
+// them to the bar and, tapped, leads to level 2 without granting anything again.
+TEST_F(PlayTest, AWonLevelShowsTheWinPageWhoseNextButtonPlaysTheNextLevelRewardedOnce) {
+    ASSERT_TRUE(Start({TwoBoxLevel(1), TwoBoxLevel(2)}));
+    const int stars = Items(kItemStar);
+    TapNails(kWinningTaps);
+    ASSERT_TRUE(StepUntil([] { return Shown(kWinPage); }, 60 * 10)) << "no win page";
+    EXPECT_EQ(DataSaveManager::instance().GetData<PlayerSaveData>()->level, 2);
+    EXPECT_EQ(Items(kItemStar), stars + 5);
+    auto* page = dynamic_cast<UIGameWinPage*>(UIManager::instance().GetUI(kWinPage));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 60 * 10));
+
+    TapUi(kWinPage, "Panel/Content/NextBtnRect/Btn");
+    ASSERT_TRUE(StepUntil([] { return !Shown(kWinPage) && Driver()->IsStageComplete() && !Driver()->IsComplete(); },
+                          60 * 10));
+    EXPECT_EQ(LevelManager::PlayLevelId(), 2);
+    EXPECT_EQ(static_cast<int>(Driver()->NailObjs().size()), 6);
+    EXPECT_EQ(Items(kItemStar), stars + 5) << "the stars were granted once";
+    EXPECT_FALSE(Blocked());
+}
+
+struct ReviveCase {
+    const char* name;
+    const char* button;
+    int cards;
+};
+
+void PrintTo(const ReviveCase& c, std::ostream* os) { *os << c.name; }
+
+class ReviveTest : public PlayTest, public ::testing::WithParamInterface<ReviveCase> {};
+
+TEST_P(ReviveTest, ARevivePaidForOpensABoxAndTheLevelGoesOn) {
+    const ReviveCase& c = GetParam();
+    ASSERT_TRUE(Start());
+    if (c.cards > 0) ItemController::instance().AddItem(kItemUniversalCard, c.cards, "test");
+    Lose();
+    const int held = Driver()->GetSpareObjNum();
+    ASSERT_FALSE(Driver()->MatchObjUnlocks()[2]);
+
+    TapUi(kRevivePage, c.button);
+    ASSERT_TRUE(StepUntil([] { return !Shown(kRevivePage); }, 60 * 5));
+    EXPECT_FALSE(Shown(kFailPage));
+    // the third position opens with the colour of the last spare nail, which leaves the row
+    ASSERT_TRUE(StepUntil([] { return Driver()->MatchObjUnlocks()[2]; }, 60 * 5));
+    ASSERT_TRUE(StepUntil([&] { return Driver()->GetSpareObjNum() < held && !LevelManager::IsNailMoving(); }, 60 * 5));
+    EXPECT_FALSE(Driver()->IsComplete());
+    EXPECT_EQ(Items(kItemUniversalCard), 0);
+    // and the level goes on: the next tap is taken
+    const int onModel = Count(NailObjState::None);
+    TapNails({kSpareNails.back()});
+    EXPECT_EQ(Count(NailObjState::None), onModel - 1);
+    EXPECT_FALSE(Shown(kRevivePage));
+}
+
+INSTANTIATE_TEST_SUITE_P(Payments, ReviveTest,
+                         ::testing::Values(ReviveCase{"Ad", "Panel/Bg/BtnGroup/AdBtn", 0},
+                                           ReviveCase{"Card", "Panel/Bg/BtnGroup/AdCardBtn", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+enum class Pay { Owned, Ad, Card };
+struct PropCase {
+    PropType type;
+    Pay pay;
+};
+
+void PrintTo(const PropCase& c, std::ostream* os) {
+    *os << "prop " << static_cast<int>(c.type) << " pay " << static_cast<int>(c.pay);
+}
+
+class PropTest : public PlayTest, public ::testing::WithParamInterface<PropCase> {};
+
+// A prop button uses a held prop; without one it opens the prop page, whose advertisement
+// or universal card grants the prop and uses it at once. Paid only once it has worked.
+TEST_P(PropTest, APropPaidForIsUsedOnTheLevel) {
+    const PropCase& c = GetParam();
+    const int item = PropItemId(c.type);
+    ASSERT_TRUE(Start());
+    if (c.pay == Pay::Owned) ItemController::instance().AddItem(item, 1, "test");
+    if (c.pay == Pay::Card) ItemController::instance().AddItem(kItemUniversalCard, 1, "test");
+    // the clear bar needs a nail in the spare row to work on
+    if (c.type == PropType::ClearNail) TapNails({kSpareNails[0]});
+    const int slots = Driver()->spareObj->CurSlotNum();
+
+    TapProp(c.type);
+    if (c.pay != Pay::Owned) {
+        ASSERT_TRUE(StepUntil([] { return Shown(kPropPage); }, 60 * 5));
+        TapUi(kPropPage, c.pay == Pay::Ad ? "Panel/BtnGroup/Ad/Btn" : "Panel/BtnGroup/AdCard/Btn");
+        ASSERT_TRUE(StepUntil([] { return !Shown(kPropPage); }, 60 * 5));
+    }
+    switch (c.type) {
+        case PropType::AddSpareSlot:
+            ASSERT_TRUE(StepUntil([] { return !LevelGlobal::IsPropUseing() && !Blocked(); }, 60 * 5));
+            EXPECT_EQ(Driver()->spareObj->CurSlotNum(), slots + 1);
+            break;
+        case PropType::ClearNail:
+            ASSERT_TRUE(StepUntil([] { return !LevelGlobal::IsPropUseing() && !Blocked(); }, 60 * 5));
+            StepUntil([] { return !LevelManager::IsNailMoving(); }, 60 * 5);
+            EXPECT_EQ(Driver()->GetSpareObjNum(), 0);
+            EXPECT_EQ(Count(NailObjState::InHide), 1);
+            break;
+        case PropType::BreakItem:
+            ASSERT_TRUE(StepUntil([] { return Driver()->IsBreakItem(); }, 60 * 5));
+            // the hammer waits for its tap, unpaid
+            EXPECT_EQ(Items(item), 1);
+            TapNails({kSpareNails[0]});
+            StepUntil([] { return !LevelGlobal::IsPropUseing(); }, 60 * 5);
+            EXPECT_FALSE(Driver()->IsBreakItem());
+            // the plate let all three nails go
+            EXPECT_EQ(Count(NailObjState::None), 12);
+            break;
+        case PropType::UnlockBox:
+            // the position opens and a box slides in; nothing goes to the inventory
+            ASSERT_TRUE(StepUntil([] { return Driver()->MatchObjUnlocks()[2]; }, 60 * 5));
+            EXPECT_TRUE(StepUntil([] { return Driver()->MatchObjs()[2] != nullptr; }, 60 * 5));
+            EXPECT_EQ(Items(kItemUnlockBox), 0);
+            break;
+        default: break;
+    }
+    StepFrames(2);
+    EXPECT_EQ(Items(item), 0);
+    EXPECT_EQ(Items(kItemUniversalCard), 0);
+}
+
+std::string PropCaseName(const ::testing::TestParamInfo<PropCase>& info) {
+    static const char* const props[] = {"", "AddSlot", "Hammer", "ClearBar", "UnlockBox"};
+    static const char* const pays[] = {"Owned", "Ad", "Card"};
+    return std::string(props[static_cast<int>(info.param.type)]) + pays[static_cast<int>(info.param.pay)];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Payments, PropTest,
+    ::testing::Values(PropCase{PropType::AddSpareSlot, Pay::Owned}, PropCase{PropType::AddSpareSlot, Pay::Ad},
+                      PropCase{PropType::AddSpareSlot, Pay::Card}, PropCase{PropType::BreakItem, Pay::Owned},
+                      PropCase{PropType::BreakItem, Pay::Ad}, PropCase{PropType::BreakItem, Pay::Card},
+                      PropCase{PropType::ClearNail, Pay::Owned}, PropCase{PropType::ClearNail, Pay::Ad},
+                      PropCase{PropType::ClearNail, Pay::Card}, PropCase{PropType::UnlockBox, Pay::Ad},
+                      PropCase{PropType::UnlockBox, Pay::Card}),
+    PropCaseName);
+
+}  // namespace
+}  // namespace Orvane
