@@ -6,9 +6,8 @@
 // counted apart from the rest of play (flights, swings, falls, landings, box changes, zooms).
 //
 // Levels: the largest generated level of the shipped tables (most nails, then most plates),
-// played by its certified taps in throughput mode (a tap every 12 frames) and settled; the
-// largest generated level found that the autoplayer wins, both ways; and a bench level of ten
-// plates and ten boxes, which the throughput mode wins.
+// played by its certified taps in throughput mode (a tap every 12 frames) and settled; and a
+// bench level of ten plates and ten boxes.
 
 #include <algorithm>
 #include <chrono>
@@ -58,7 +57,6 @@ constexpr int kOpenPositions = 2;
 constexpr double kSecondsPerBox = 0.95;
 constexpr int kBenchColours = 10;
 constexpr int kLargestLevel = 420;  // 51 nails on 21 plates, 17 boxes
-constexpr int kLargestWonLevel = 30;  // 27 nails, 9 boxes
 
 // Ten plates of three nails, one colour each, side by side on one layer.
 FixtureLevel BenchLevel() {
@@ -181,7 +179,12 @@ void PlayLevel(benchmark::State& state, const Play& play) {
             eng::loop::Step(kFrame);
             frameMicros.push_back(Millis(Clock::now() - t0) * 1000.0);
             (tapNext ? tapAllocs : playAllocs).push_back(bench::AllocationCount() - a0);
-            tapNext = player->InputLog().size() != inputs;
+            // a press or a release; a drag's moves turn the model, which is play
+            const auto& log = player->InputLog();
+            tapNext = std::any_of(log.begin() + static_cast<std::ptrdiff_t>(inputs), log.end(),
+                                  [](const LevelAutoPlayer::InputEvent& e) {
+                                      return e.phase != LevelAutoPlayer::Phase::Move;
+                                  });
         }
         endSeconds = eng::Time::TimeSinceStart() - start;
         boxesClosed = Orvane::LevelGlobal::CurrentMatchObjNum();
@@ -226,14 +229,6 @@ void BM_LargestLevelSettled(benchmark::State& state) {
     PlayLevel(state, {LevelAutoPlayer::Policy::Settled, kLargestLevel});
 }
 void BM_BenchLevelThroughput(benchmark::State& state) { PlayLevel(state, {LevelAutoPlayer::Policy::Aggressive, 0}); }
-void BM_LargestWonLevelThroughput(benchmark::State& state) {
-    PlayLevel(state, {LevelAutoPlayer::Policy::Aggressive, kLargestWonLevel});
-}
-void BM_LargestWonLevelSettled(benchmark::State& state) {
-    PlayLevel(state, {LevelAutoPlayer::Policy::Settled, kLargestWonLevel});
-}
-BENCHMARK(BM_LargestWonLevelThroughput)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LargestWonLevelSettled)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargestLevelThroughput)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargestLevelSettled)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BenchLevelThroughput)->Iterations(1)->Unit(benchmark::kMillisecond);
