@@ -289,6 +289,36 @@ TEST_F(GamePageTest, ALateBannerSuccessAfterTheBannerWasHiddenKeepsTheDefaultLay
     EXPECT_EQ(progressOnes_, 1) << "the start-up bar hears 1.0 once a run";
 }
 
+// Only the answer to the latest request may lay the bar out: one that comes after the
+// banner was hidden by a page over the level, or after a newer check that wanted no
+// banner, is stale.
+TEST_F(GamePageTest, ABannerAnswerOutlivedByAHideOrANewerCheckChangesNoLayout) {
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"hidden by the prop page", [] { page_seam::HideBanner(); }},
+        {"a newer check wants none",
+         [this] {
+             banner_ = {100, 1};
+             page_->CheckIsShowBanner();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        banner_ = {0, -1};
+        bannerOk_ = nullptr;
+        page_->CheckIsShowBanner();
+        ASSERT_TRUE(bannerOk_);
+        auto late = bannerOk_;
+        c.meanwhile();
+        late();
+        EXPECT_FALSE(page_->IsBannerLayout());
+        EXPECT_FLOAT_EQ(page_->BottomRect()->SizeDelta().y, 215.0f);
+    }
+}
+
 TEST_F(GamePageTest, LockOverlaysArePlacedAndARevivedPositionHidesItsOwnAndUnlocksTheBox) {
     int unlocked = -1;
     PubSubManager::instance().Register(Ev::EventId_Game_SetMatchObjUnlock, 616161,
