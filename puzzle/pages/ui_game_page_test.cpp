@@ -642,10 +642,14 @@ TEST_F(RevivePageTest, TheFirstOfferStartsTheCardTutorialAndANeverPayingPlayerSe
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(guidesShown_, std::vector<int>{8});
     EXPECT_EQ(page->AdCardTran()->GetSiblingIndex(), 0);
+    eng::Transform* ad = page->GetGameObject()->FindChild("Panel/Bg/BtnGroup/AdBtn")->GetTransform();
+    EXPECT_GT(page->AdCardTran()->Position().y, ad->Position().y) << "the card stands above the advertisement";
     paid_ = true;
     PubSubManager::instance().Publish(Ev::Shop_BuyCharge);
     StepFrames(1);
     EXPECT_EQ(page->AdCardTran()->GetSiblingIndex(), 1) << "a purchase meanwhile reorders at once";
+    StepFrames(1);
+    EXPECT_LT(page->AdCardTran()->Position().y, ad->Position().y) << "and the buttons trade places";
     page->Close();
     OpenRevive(ReviveType::UnlockMatchObj);
     EXPECT_EQ(guidesShown_.size(), 1u) << "the second offer starts no tutorial";
