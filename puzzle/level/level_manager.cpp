@@ -11,6 +11,8 @@
 #include "data/config/level_rows.h"
 #include "data/config/config_data.h"
 #include "data/config/tesk_config.h"
+#include "data/sdk/game_track_event.h"
+#include "data/sdk/nimbet_sdk.h"
 #include "engine/camera/camera.h"
 #include "engine/core/lazy.h"
 #include "engine/input/input.h"
@@ -127,14 +129,39 @@ void LevelManager::OnDisable() { PubSubManager::instance().unRegister(GetInstanc
 
 // ---- loading ----
 
-void LevelManager::LoadLevel(int startType) { StartLoad(startType); }
+void LevelManager::LoadLevel(int startType) {
+    StartLoad(startType);
+    ReportLevelStart(startType);
+}
 
-void LevelManager::LoadNonNormalLevel(int startType) { StartLoad(startType); }
+void LevelManager::LoadNonNormalLevel(int startType) {
+    StartLoad(startType);
+    ReportLevelStart(startType);
+}
+
+// The level flow hands over the player's level, the build group or the Easter level.
+void LevelManager::ReportLevelStart(int startType) {
+    GameTrackEvent::TrackEvent("Level_start", {{"level_id", S().levelId}, {"start_type", startType}});
+    NimbetSDK::instance().SetLevelStart(S().levelId);
+}
+
+namespace {
+
+// The first of a kind after start-up is timed from the stamp, once.
+void TrackSinceStamp(const char* name, float& stamp) {
+    if (stamp <= 0.0f) return;
+    GameTrackEvent::TrackEvent(name, {{"time", static_cast<float>(eng::Time::RealTimeSinceStart()) - stamp}});
+    stamp = -1.0f;
+}
+
+}  // namespace
 
 void LevelManager::StartLoad(int startType) {
     (void)startType;
     const int generation = ++loadGeneration_;
-    failTween_.Kill();
+    DropLossReCheck();
+    closingBoxes_ = 0;
+    leftFrame_ = eng::Time::FrameCount();
     ClearAllObj();
     LevelGlobal::Clear();
     userTouchTimer_ = 0.0f;
@@ -146,6 +173,7 @@ void LevelManager::StartLoad(int startType) {
     isAutoRotate_ = false;
     ResetRotate();
     frameActionQueue_.clear();
+    clearPending_ = false;
     frameNum_ = 0;
     if (prop2Effect) prop2Effect->GetGameObject()->SetActive(false);
     if (top && top->ChildCount() > 0) top->GetChild(0)->GetGameObject()->SetActive(true);
@@ -239,6 +267,7 @@ void LevelManager::InstallModel(eng::GameObject* obj, int generation) {
 
 void LevelManager::FinishLoad() {
     waitingForModel_ = false;
+    TrackSinceStamp("Time_level", GlobalConfig::LastLoadingTime_ShowLevel());
     itemObjs_ = levelObj_->GetComponentsInChildren<ItemObj>();
     AssignColors();
     colorNailDid_.Clear();
@@ -265,7 +294,8 @@ void LevelManager::FinishLoad() {
         for (const auto& nail : nailObjs_) nails.push_back(nail.Get());
         StartSpawnCollection(nails);
     }
-    GlobalConfig::LastPassTime() = static_cast<float>(eng::Time::UnscaledTimeSinceStart());
+    // real time, as the win's pass time and the start-up stamps are taken
+    GlobalConfig::LastPassTime() = static_cast<float>(eng::Time::RealTimeSinceStart());
     PubSubManager::instance().Publish(Ev::EventId_Game_LevelLoaded);
 }
 
@@ -401,7 +431,9 @@ void LevelManager::ClearAllObj() {
 void LevelManager::LevelExit() {
     ++loadGeneration_;
     waitingForModel_ = false;
-    failTween_.Kill();
+    DropLossReCheck();
+    closingBoxes_ = 0;
+    leftFrame_ = eng::Time::FrameCount();
     if (model) eng::tween::Kill(model);
     ClearAllObj();
     isPause_ = true;
@@ -639,12 +671,19 @@ void LevelManager::CheckMatchObj(MatchObj* obj) {
         }
     }
     const int generation = loadGeneration_;
+    closingBoxes_ += 1;
     obj->PlayDestroy([this, generation] {
         if (generation == loadGeneration_) UpdateMatchObj(true, true);
     });
 }
 
 void LevelManager::OnMatchObjDestroy() {
+    // a box of a level left meanwhile (exit, restart) must neither count here nor win
+    if (closingBoxes_ <= 0) {
+        QuenraLogger::LogWarning(TAG, "离开关卡后盒子才消失，不计");
+        return;
+    }
+    closingBoxes_ -= 1;
     curMatchObjNum_ -= 1;
     CheckWin();
 }
@@ -722,7 +761,9 @@ std::pair<eng::rope::Rope*, std::vector<NailObj*>> LevelManager::CheckIsInRope(N
     return {nullptr, {}};
 }
 
-void LevelManager::OnDealWithRope(const std::any& param) { DealWithRope(param); }
+void LevelManager::OnDealWithRope(const std::any& param) {
+    if (!IsFromLevelLeft()) DealWithRope(param);
+}
 
 void LevelManager::DealWithRope(const std::any& obj) {
     const auto* args = std::any_cast<std::vector<std::any>>(&obj);
@@ -734,7 +775,11 @@ void LevelManager::DealWithRope(const std::any& obj) {
     if (!rope) return;
     rope->GetGameObject()->SetActive(false);
     if (!*release) return;
-    for (NailObj* other : others) SelectNail(other, false, false);
+    // a partner that already left with another chain keeps its place: routing it again
+    // would reserve a second slot for it and leave its first one for ever
+    for (NailObj* other : others) {
+        if (other->State() == NailObjState::None) SelectNail(other, false, false);
+    }
 }
 
 void LevelManager::ItemObjSelectNail(NailObj* nail) {
@@ -748,7 +793,7 @@ void LevelManager::SelectNail(NailObj* nailObj, bool isPlace, bool isUser) {
     if (isUser) {
         Utils::PlayAudio("DingziClick01");
         if (!IsCanSelectNail(nailObj)) return;
-        if (GlobalConfig::LastLoadingTime_TouchNail() > 0) GlobalConfig::LastLoadingTime_TouchNail() = -1;
+        TrackSinceStamp("Time_click", GlobalConfig::LastLoadingTime_TouchNail());
     }
     tempMatchObjList_.clear();
     for (int i = 0; i < kBoxPositions; ++i) {
@@ -759,10 +804,13 @@ void LevelManager::SelectNail(NailObj* nailObj, bool isPlace, bool isUser) {
                      [](const MatchObj* a, const MatchObj* b) { return a->NailNum() > b->NailNum(); });
     auto& bus = PubSubManager::instance();
     const int generation = loadGeneration_;
+    // a chain can pull a nail off a plate still locked, whose nails are hidden: it shows as it leaves
+    auto show = [nailObj] { nailObj->GetGameObject()->SetActive(true); };
     MatchResult result;
     for (MatchObj* box : tempMatchObjList_) {
         if (!box->AddNail(nailObj, result)) continue;
         nailObj->SetState(NailObjState::InMatch);
+        show();
         ItemObjSelectNail(nailObj);
         bus.Publish(Ev::EventId_Game_SelectNail, nailObj);
         nailObj->PlayMove(result.TargetTran, [this, box, generation] {
@@ -775,6 +823,7 @@ void LevelManager::SelectNail(NailObj* nailObj, bool isPlace, bool isUser) {
     }
     if (isPlace) {
         nailObj->SetState(NailObjState::InHide);
+        show();
         bus.Publish(Ev::EventId_Game_SelectNail, nailObj);
         // its landing runs the loss test too: one skipped while it flew would never run again
         nailObj->PlayMove(hidePlace, [this, generation] {
@@ -786,6 +835,7 @@ void LevelManager::SelectNail(NailObj* nailObj, bool isPlace, bool isUser) {
     }
     if (!spareObj || spareObj->IsFull() || !spareObj->AddNail(nailObj, result)) return;
     nailObj->SetState(NailObjState::InSpare);
+    show();
     ItemObjSelectNail(nailObj);
     bus.Publish(Ev::EventId_Game_SelectNail, nailObj);
     nailObj->PlayMove(result.TargetTran, [this, generation] {
@@ -795,15 +845,28 @@ void LevelManager::SelectNail(NailObj* nailObj, bool isPlace, bool isUser) {
     });
 }
 
+// The bus hands a message over on the next frame. One about a nail or a plate that was
+// sent before a load or an exit names an object of the level left (destroyed with it, its
+// address perhaps already reused by the next level): it is dropped unread. Nothing of a new
+// level sends these before its game page has opened, two frames after the load at the least.
+bool LevelManager::IsFromLevelLeft() const {
+    if (eng::Time::FrameCount() > leftFrame_ + 1) return false;
+    QuenraLogger::LogWarning(TAG, "离开关卡前的消息，不处理");
+    return true;
+}
+
 void LevelManager::OnPlaceNail(const std::any& param) {
+    if (IsFromLevelLeft()) return;
     if (auto* nail = std::any_cast<NailObj*>(&param)) SelectNail(*nail, true, false);
 }
 
 void LevelManager::OnSelectNailMsg(const std::any& param) {
+    if (IsFromLevelLeft()) return;
     if (auto* nail = std::any_cast<NailObj*>(&param)) colorNailDid_.TryRemoveNailObj(*nail);
 }
 
 void LevelManager::OnItemObjChangeState(const std::any& param) {
+    if (IsFromLevelLeft()) return;
     const auto* args = std::any_cast<std::vector<std::any>>(&param);
     if (!args || args->size() < 3) return;
     const auto* state = std::any_cast<ItemObjState>(&(*args)[1]);
@@ -854,8 +917,16 @@ void LevelManager::OnUIStageComplete() {
 
 // ---- loss and win ----
 
+// Leaving the level drops a pending re-check, but never the screen block it holds.
+void LevelManager::DropLossReCheck() {
+    if (!failTween_.IsActive()) return;
+    failTween_.Kill();
+    PubSubManager::instance().Publish(Ev::EventId_ScreenUnblock);
+}
+
 void LevelManager::CheckFail() {
-    if (isComplete_ || IsNailMoving() || !spareObj || !spareObj->IsFull()) return;
+    // a clear already paid for empties the row: its landing must not be judged a loss first
+    if (isComplete_ || clearPending_ || IsNailMoving() || !spareObj || !spareObj->IsFull()) return;
     isComplete_ = true;
     ReviveType kind = ReviveType::ClearNail;
     for (bool open : matchObjUnlocks_) {
@@ -930,9 +1001,11 @@ void LevelManager::ClearSpareRow() {
 void LevelManager::UsePropClearNail() {
     // a nail still flying into the row cannot take a new target: clear once none flies
     if (IsNailMoving()) {
+        clearPending_ = true;
         AddFrameAction([this] { UsePropClearNail(); });
         return;
     }
+    clearPending_ = false;
     ClearSpareRow();
 }
 
@@ -1027,6 +1100,7 @@ void LevelManager::TapStep() {
             if (!IsCanSelectNail(nail)) return;
             SelectNail(nail, false, true);
             DealWithRope(std::vector<std::any>{nail, true});
+            NimbetSDK::instance().Vibrate(30);
         }
     }
     DeferredTick();

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -157,6 +158,8 @@ public:
 private:
     void ClearAllObj();
     void StartLoad(int startType);
+    void ReportLevelStart(int startType);
+    void DropLossReCheck();
     void InstallModel(eng::GameObject* obj, int generation);
     void FinishLoad();
     void AssignColors();
@@ -166,6 +169,7 @@ private:
     MatchObj* MakeBox(eng::Transform* parent);
     bool IsLiveBox(int i) const;
     bool AnyBoxTakes(const NailObj* nail) const;
+    bool IsFromLevelLeft() const;
     void ItemObjSelectNail(NailObj* nail);
     void TapStep();
     void HammerStep();
@@ -199,9 +203,11 @@ private:
     bool isPlayScale_ = false;
     bool isLoading_ = false;
     bool waitingForModel_ = false;
+    bool clearPending_ = false;  // the clear bar waits for a flight to end
     // every load and every exit moves it on: late model arrivals and pending
     // decisions of an abandoned level see a stale value and drop themselves
     int loadGeneration_ = 0;
+    std::int64_t leftFrame_ = -2;  // the frame of the last load or exit
     // box row
     std::array<bool, kBoxPositions> matchObjUnlocks_{true, true, false, false};
     std::array<MatchObj*, kBoxPositions> matchObjs_{};
@@ -212,6 +218,7 @@ private:
     int curMatchColorTypeNum_ = 0;
     int maxMatchColorTypeNum_ = 0;
     int curMatchObjNum_ = 0;
+    int closingBoxes_ = 0;  // full boxes of this level still on their way out
     std::deque<std::function<void()>> frameActionQueue_;
     int frameNum_ = 0;
     std::vector<NailObj*> hidePlaceNailObjs_;

@@ -20,6 +20,7 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_manager.h"
+#include "puzzle/level/level_play_fixture.h"
 #include "puzzle/objects/collection_obj.h"
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/match_obj.h"
@@ -33,61 +34,6 @@ namespace {
 
 using Ev = GameGlobalEventConfig;
 using C = MatchColorType;
-
-class LevelPlayTest : public eng::testing::AppFixture {
-protected:
-    // Plays level `id` of `levels` (the fixture dozen by default) up to the first tap.
-    void Start(int id, std::vector<FixtureLevel> levels = FixtureLevels(), int spareSlots = 5) {
-        installed_ = InstallFixtureLevels(levels);
-        GlobalConfig::DefaultSpareSlotNum() = spareSlots;
-        GlobalConfig::MaxSpareSlotNum() = 7;
-        ASSERT_TRUE(Boot([this] { mgr_ = BuildLevelDriver(); }));
-        for (const char* msg : {Ev::EventId_Game_LevelLoaded, Ev::EventId_Game_SetMatchObjLock,
-                                Ev::EventId_Game_LevelRevive, Ev::EventId_Game_LevelWin,
-                                Ev::EventId_Game_ReviveSetMatchObjUnlock, Ev::EventId_Game_UpdateLayerItem}) {
-            Record(msg);
-        }
-        Load(id);
-    }
-    void Load(int id) {
-        LevelManager::SetLevelToPlay(id, LevelType::Normal);
-        mgr_->LoadLevel(0);
-        StepFrames(2);
-        PubSubManager::instance().Publish(Ev::EventId_Game_UIStageComplete);
-        StepFrames(1);
-    }
-    void Record(const char* msg) {
-        std::string id = msg;
-        PubSubManager::instance().Register(
-            msg, 424242,
-            PayloadHandler([this, id](const std::any& p) { seen_[id].push_back(p); }, this, std::hash<std::string>{}(id)));
-    }
-    int Seen(const char* msg) { return static_cast<int>(seen_[msg].size()); }
-    NailObj* Nail(int item, int nail) {
-        return mgr_->ItemObjs()[static_cast<std::size_t>(item)]->GetAllNailObj()[static_cast<std::size_t>(nail)];
-    }
-    // A tap that passed the touch rules: the driver's routing and chain release.
-    void Tap(NailObj* nail) {
-        if (!mgr_->IsCanSelectNail(nail)) return;
-        mgr_->SelectNail(nail, false, true);
-        mgr_->DealWithRope(std::vector<std::any>{nail, true});
-    }
-    // The first item whose colour has no box standing.
-    int UnboxedItem() {
-        for (int i = 0; i < static_cast<int>(mgr_->ItemObjs().size()); ++i) {
-            bool boxed = false;
-            for (MatchObj* box : mgr_->MatchObjs()) boxed = boxed || (box && box->ColorType() == Nail(i, 0)->ColorType);
-            if (!boxed) return i;
-        }
-        ADD_FAILURE() << "every colour has a box";
-        return 0;
-    }
-    void Settle(float seconds = 2.5f) { AdvanceTime(seconds); }
-
-    LevelManager* mgr_ = nullptr;
-    std::shared_ptr<void> installed_;
-    std::map<std::string, std::vector<std::any>> seen_;
-};
 
 TEST_F(LevelPlayTest, SetUpFillsTheOpenPositionsAndReportsTheLockedOnes) {
     Start(1);
@@ -390,16 +336,10 @@ TEST_F(WinStageTest, LeavingTheLevelDuringTheStageCancelsTheWin) {
     for (bool restart : {false, true}) {
         SCOPED_TRACE(restart ? "restart" : "exit");
         StartWithStage();
-        if (restart) {
-            Load(1);
-        } else {
-            mgr_->LevelExit();
-        }
+        Leave(restart, 1);
         AdvanceTime(2.0f);
         EXPECT_EQ(Seen(Ev::EventId_Game_LevelWin), 0);
-        TearDown();
-        SetUp();
-        seen_.clear();
+        Fresh();
     }
 }
 
@@ -443,9 +383,7 @@ TEST_F(PropTest, TheHammerStaysArmedOverALockedOrBeltPlate) {
         HammerTap(target->GetAllNailObj()[0]);
         EXPECT_TRUE(mgr_->IsBreakItem());
         EXPECT_NE(target->State(), ItemObjState::Break);
-        TearDown();
-        SetUp();
-        seen_.clear();
+        Fresh();
     }
 }
 
@@ -554,7 +492,8 @@ TEST_F(LevelPlayTest, PinchingHoldsTheScaleInsideTheBandAndRotationCanBeSwitched
     Start(1);
     for (float delta : {10.0f, -10.0f}) {
         mgr_->FullModelScale(delta);
-        const float band = delta > 0 ? 1.0f + GlobalConfig::Scale_Info()[0] : 1.0f - GlobalConfig::Scale_Info()[0];
+        const float band =
+            delta > 0 ? 1.0f + GlobalConfig::Scale_Info()[0] : 1.0f - GlobalConfig::Scale_Info()[0];
         EXPECT_NEAR(mgr_->LevelObj()->GetTransform()->LocalScale().x, mgr_->ModelScale() * band, 1e-5f);
     }
     GlobalConfig::IsRotate() = false;

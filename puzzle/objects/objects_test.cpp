@@ -193,7 +193,10 @@ TEST_F(ObjectsTest, AFlightEndsExactlyInItsSlotAndCountsWhileItFlies) {
     EXPECT_EQ(LevelGlobal::NailMovingNum(), 1);
     AdvanceTime(0.3f);
     EXPECT_TRUE(nail->IsMoving());
-    AdvanceTime(0.3f);
+    AdvanceTime(0.17f);
+    EXPECT_TRUE(nail->IsMoving()) << "lands at 0.5 s, not before";
+    EXPECT_EQ(landed, 0);
+    AdvanceTime(0.05f);
     EXPECT_EQ(landed, 1);
     EXPECT_EQ(LevelGlobal::NailMovingNum(), 0);
     EXPECT_EQ(nail->GetTransform()->LocalPosition(), glm::vec3(0.0f));
