@@ -162,6 +162,19 @@ TEST_F(GuideTest, AStepCutShortWhileItsOverlayLoadsNeverShowsIt) {
     EXPECT_FALSE(Log().Contains("引导执行...Step2")) << "the overlay arrived for a step that was over";
 }
 
+TEST_F(GuideTest, AStepShownWhileTheOverlayOfACutShortOneStillLoadsIsTheOneSetUp) {
+    // a restart right after the level's first step asked for the overlay, and the rebuilt
+    // queue's next step asking before the template arrived
+    Guide().ShowGuide(GuideType::Step2);
+    Guide().ExitAndSaveGuide();
+    Guide().ShowGuide(GuideType::Step3);
+    ASSERT_TRUE(Shown(GuideType::Step3)) << "the running step never got the overlay, so it could never end";
+    EXPECT_FALSE(Log().Contains("引导执行...Step2")) << "the step that was over was set up again";
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_TRUE(Overlay()->FingerScale()->ActiveSelf());
+    EXPECT_FALSE(Overlay()->FingerRotate()->ActiveSelf());
+}
+
 TEST_F(GuideTest, PropStepsEndOnTheirOwnPropOrOnAnyProp) {
     struct Case {
         GuideType step;
