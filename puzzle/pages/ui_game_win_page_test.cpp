@@ -482,20 +482,27 @@ TEST_F(WinPageTest, PiggyCoinsShowOnlyWhileTheBankRunsAndCountCardUses) {
         int cards;
         bool shown;
         int getPig;
+        int coins, curPig, lastPig;
     };
-    const Case cases[] = {{true, true, 3, true, 4}, {false, true, 0, false, 1}, {true, false, 0, false, 1}};
+    // coins above the capacity show as the capacity; the count before never goes below 0
+    const Case cases[] = {{true, true, 3, true, 4, 60, 50, 46},
+                          {false, true, 0, false, 1, 60, 50, 49},
+                          {true, false, 0, false, 1, 60, 50, 49},
+                          {true, true, 3, true, 4, 2, 3, 0}};
     int level = 1;
     for (const Case& c : cases) {
+        SCOPED_TRACE(level);
         piggyValid_ = c.valid;
         unlocked_ = c.unlocked ? std::set<int>{kPigUnlock} : std::set<int>{};
         Start(level++);
         LevelGlobal::AddItemUse(kItemUniversalCard, c.cards);
-        items_[kPig] = 60;
+        items_[kPig] = c.coins;
         UIGameWinPage* page = Won();
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->IsShowPig(), c.shown);
         EXPECT_EQ(page->GetPig(), c.getPig);
-        EXPECT_EQ(page->CurPig(), 50) << "capped at the capacity";
+        EXPECT_EQ(page->CurPig(), c.curPig);
+        EXPECT_EQ(page->LastPig(), c.lastPig);
         EXPECT_EQ(page->Child("Panel/Content/RewardParent/Reward2")->ActiveSelf(), c.shown);
         ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
         EXPECT_EQ(page->Child("Top/PigBtn")->ActiveSelf(), c.shown);
@@ -554,6 +561,35 @@ TEST_F(WinPageTest, LeavingAppliesTheInterstitialScheduleAndTheNoAdsOffer) {
         EXPECT_EQ(offers_, c.offers);
         EXPECT_EQ(interstitials_, c.interstitials);
         EXPECT_EQ(inver_, c.inver);
+    }
+}
+
+// Each level kind has its own interstitial schedule, read at the kind's level number less
+// one: the level just won, for a build level the group before the one in play.
+TEST_F(WinPageTest, TheInterstitialFollowsTheScheduleOfTheLevelKindWon) {
+    auto& remote = TeskConfig::data();
+    remote.NO_ADS_INFO = {100, 1};
+    remote.INTER_INFO = {4, 0};
+    remote.INTER_INFO_Build = {1, 0};
+    remote.INTER_INFO_Easter = {3, 0};
+    auto& flow = LevelController::Services();
+    flow.getEasterLevelId = [] { return 4; };  // raised past the level won
+    struct Case {
+        const char* kind;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"normal level 4", [this] { Player().level = 5; LevelController::instance().LevelStart(false); }},
+        {"build group 2", [] { LevelController::instance().BuildLevelStart(2); }},
+        {"Easter level 3", [] { LevelController::instance().EasterLevelStart(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        c.start();
+        StepFrames(1);
+        interstitials_ = 0;
+        UIGameWin::CheckInterAD(nullptr);
+        EXPECT_EQ(interstitials_, 1) << "due only by its own kind's schedule";
     }
 }
 
