@@ -68,6 +68,11 @@ public:
     static void SetCollectibleMaker(CollectibleMaker maker);
     static int PlayLevelId();
     static LevelType PlayLevelType();
+    // The player's level, which the auto-turn and the in-level gift go by (a build or
+    // Easter level hands over its own id). The level flow installs it; without it a
+    // normal level's id stands for the player's level, and other kinds count as level 1.
+    static void SetPlayerLevelSource(std::function<int()> source);
+    static int PlayerLevel();
 
     // Scene references, set by the driver's builder.
     eng::Transform* root = nullptr;

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/config/global_config.h"
+#include "data/items/item_id.h"
 #include "engine/camera/camera.h"
 #include "engine/core/weak.h"
 #include "engine/input/inject.h"
@@ -18,6 +20,8 @@
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
+#include "framework/lang/language_manager.h"
+#include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_manager.h"
 #include "puzzle/level/level_play_fixture.h"
@@ -374,17 +378,38 @@ TEST_F(PropTest, TheHammerBreaksAnUnlockedPlateAndItsNailsAreOnlyPlaced) {
     EXPECT_FALSE(mgr_->ItemObjs()[static_cast<std::size_t>(third)]->GetGameObject()->ActiveSelf());
 }
 
-TEST_F(PropTest, TheHammerStaysArmedOverALockedOrBeltPlate) {
+TEST_F(PropTest, TheHammerStaysArmedOverALockedOrBeltPlateAndTheTipsPageSaysWhy) {
+    auto& pages = LevelController::Services().openPage;
+    const auto kept = pages;
     for (bool belt : {false, true}) {
         SCOPED_TRACE(belt ? "belt" : "locked");
+        std::vector<std::pair<std::string, std::string>> opened;
+        pages = [&opened](const std::string& page, const std::any& vo) {
+            const auto* text = std::any_cast<std::string>(&vo);
+            opened.emplace_back(page, text ? *text : "(no text)");
+        };
         Start(8);
         ItemObj* target = mgr_->ItemObjs()[belt ? 0 : 1];
         if (belt) target->isConveyor = true;
         HammerTap(target->GetAllNailObj()[0]);
         EXPECT_TRUE(mgr_->IsBreakItem());
         EXPECT_NE(target->State(), ItemObjState::Break);
+        const std::string why = LanguageManager::GetLanguageTxt(belt ? 68 : 10);
+        EXPECT_EQ(opened, (std::vector<std::pair<std::string, std::string>>{{"UITipsPage", why}}));
         Fresh();
     }
+    pages = kept;
+}
+
+TEST_F(LevelPlayTest, ItemsSpentAreCountedForTheLevelAndTheNextLoadStartsAfresh) {
+    Start(1);
+    auto& bus = PubSubManager::instance();
+    bus.Publish(Ev::EventID_Item_Consume, Module::Race::ItemConsumeArgs{7, 2});
+    bus.Publish(Ev::EventID_Item_Consume, Module::Race::ItemConsumeArgs{7, 1});
+    StepFrames(1);
+    EXPECT_EQ(LevelGlobal::GetItemUseCount(7), 3);
+    Load(1);
+    EXPECT_EQ(LevelGlobal::GetItemUseCount(7), 0);
 }
 
 TEST_F(PropTest, ClearingTheSpareRowSendsTheNailsNoBoxTakesToTheHiddenRow) {
