@@ -261,6 +261,19 @@ void LevelManager::StartLoad(int startType) {
     ModelSource source = S().modelSource ? S().modelSource : ModelSource(&LoadFromAssets);
     source(
         *levelCfg_, model, [this, generation](eng::GameObject* obj) { InstallModel(obj, generation); }, isLoading_);
+    // a model held from the last load arrives at once and needs no loading screen
+    if (isLoading_ && !loadingSceneOpen_) {
+        loadingSceneOpen_ = true;
+        ShowLoadingScene(true);
+    }
+}
+
+void LevelManager::ShowLoadingScene(bool open) {
+    if (auto& scene = LevelController::Services().loadingScene) {
+        scene(open);
+    } else {
+        QuenraLogger::LogWarning(TAG, "no loading screen service");
+    }
 }
 
 void LevelManager::InstallModel(eng::GameObject* obj, int generation) {
@@ -317,6 +330,10 @@ void LevelManager::FinishLoad() {
     // real time, as the win's pass time and the start-up stamps are taken
     GlobalConfig::LastPassTime() = static_cast<float>(eng::Time::RealTimeSinceStart());
     PubSubManager::instance().Publish(Ev::EventId_Game_LevelLoaded);
+    if (loadingSceneOpen_) {
+        loadingSceneOpen_ = false;
+        ShowLoadingScene(false);
+    }
 }
 
 void LevelManager::AssignColors() {
@@ -451,6 +468,7 @@ void LevelManager::ClearAllObj() {
 void LevelManager::LevelExit() {
     ++loadGeneration_;
     waitingForModel_ = false;
+    loadingSceneOpen_ = false;  // the way out shows its own loading screen until the lobby is up
     DropLossReCheck();
     closingBoxes_ = 0;
     leftFrame_ = eng::Time::FrameCount();

@@ -134,6 +134,9 @@ public:
     void InitShake();
     void UpdateShake(float x, float y, float z);
     bool IsTouchMove() const;
+    // Exactly one touch and no turn in progress: a turn would start.
+    bool IsTouchDown() const;
+    void ResetSlerpRotate();
     glm::vec2 GetTouchPosition() const;
     float LastTouchRotateDeltaX() const { return lastTouchRotateDeltaX_; }
     float ModelScale() const { return modelScale_; }
@@ -163,6 +166,7 @@ public:
 private:
     void ClearAllObj();
     void StartLoad(int startType);
+    void ShowLoadingScene(bool open);
     void ReportLevelStart(int startType);
     void DropLossReCheck();
     void InstallModel(eng::GameObject* obj, int generation);
@@ -208,6 +212,7 @@ private:
     bool isPlayScale_ = false;
     bool isLoading_ = false;
     bool waitingForModel_ = false;
+    bool loadingSceneOpen_ = false;  // opened by a load that had to wait for its model
     bool clearPending_ = false;  // the clear bar waits for a flight to end
     // every load and every exit moves it on: late model arrivals and pending
     // decisions of an abandoned level see a stale value and drop themselves

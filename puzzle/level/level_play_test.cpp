@@ -176,6 +176,40 @@ TEST_F(LevelPlayTest, AModelOfAnAbandonedLoadIsDroppedWhenItArrivesLate) {
     EXPECT_EQ(mgr_->ItemObjs().size(), 2u);
 }
 
+TEST_F(LevelPlayTest, ALoadThatWaitsForItsModelShowsTheLoadingScreenUntilTheLevelIsReady) {
+    Start(1);
+    auto& scene = LevelController::Services().loadingScene;
+    const auto kept = scene;
+    std::vector<bool> shown;
+    scene = [&shown](bool open) { shown.push_back(open); };
+    std::vector<LevelManager::ModelCallback> pending;
+    LevelManager::SetModelSource([&pending](const GameConfig::Game_LevelCfg&, eng::Transform*,
+                                            LevelManager::ModelCallback done, bool& isLoading) {
+        isLoading = true;
+        pending.push_back(std::move(done));
+    });
+    LevelManager::SetLevelToPlay(2, LevelType::Normal);
+    mgr_->LoadLevel(0);
+    mgr_->LoadLevel(0);  // started again before the model came: still one screen
+    EXPECT_EQ(shown, std::vector<bool>{true});
+    ASSERT_EQ(pending.size(), 2u);
+    auto* model = BuildFixtureModel(FixtureLevels()[1]);
+    model->SetActive(true);
+    pending[1](model);
+    StepFrames(2);
+    EXPECT_EQ(mgr_->LevelObj(), model);
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+
+    // a model held from the last load comes at once: no screen
+    LevelManager::SetModelSource([](const GameConfig::Game_LevelCfg&, eng::Transform*,
+                                    LevelManager::ModelCallback, bool& isLoading) { isLoading = false; });
+    shown.clear();
+    mgr_->LoadLevel(1);
+    StepFrames(2);
+    EXPECT_TRUE(shown.empty());
+    scene = kept;
+}
+
 TEST_F(LevelPlayTest, AChainedNailLeavesWithItsPartnerAndTheRopeGoes) {
     Start(7);
     auto* rope = mgr_->GetGameObject()->GetComponentInChildren<eng::rope::Rope>();
