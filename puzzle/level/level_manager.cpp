@@ -136,7 +136,10 @@ void LevelManager::OnEnable() {
     InitShake();
 }
 
-void LevelManager::OnDisable() { PubSubManager::instance().unRegister(GetInstanceId()); }
+void LevelManager::OnDisable() {
+    PubSubManager::instance().unRegister(GetInstanceId());
+    StopPreload();
+}
 
 // Counted while the driver is enabled, in a level or not; the next load clears it.
 void LevelManager::OnItemConsume(const std::any& param) {
@@ -177,6 +180,7 @@ void TrackSinceStamp(const char* name, float& stamp) {
 void LevelManager::StartLoad(int startType) {
     (void)startType;
     const int generation = ++loadGeneration_;
+    StopPreload();
     DropLossReCheck();
     closingBoxes_ = 0;
     leftFrame_ = eng::Time::FrameCount();
@@ -276,6 +280,37 @@ void LevelManager::ShowLoadingScene(bool open) {
     }
 }
 
+// The next level of the kind in play, once per run; a new load or an exit stops it.
+void LevelManager::StartPreload() {
+    const LevelType kind = S().levelType;
+    const int next = (kind == LevelType::Normal ? PlayerLevel() : S().levelId) + 1;
+    auto& done = preLoaded_[static_cast<std::size_t>(kind)];
+    if (std::find(done.begin(), done.end(), next) != done.end()) return;
+    std::size_t rows = GlobalConfig::LevelCfgs().size();
+    if (kind == LevelType::Build) rows = GlobalConfig::BuildLevelCfgs().size();
+    if (kind == LevelType::Easter) rows = GlobalConfig::EasterLevelCfgs().size();
+    if (static_cast<int>(rows) < next) return;
+    const GameConfig::Game_LevelCfg* row =
+        kind == LevelType::Normal ? GlobalConfig::GetLevelCfg(next) : GlobalConfig::GetNonNormalLevelCfg(next, kind);
+    if (!row) return;
+    preHandle_ = eng::assets::DownloadDependencies(ResLoader::LevelAddress(row->template_path));
+    const int generation = loadGeneration_;
+    preHandle_.OnCompleted([this, generation, kind, next](const eng::assets::Operation& op) {
+        if (generation != loadGeneration_) return;
+        if (op.GetStatus() == eng::assets::Status::Succeeded) {
+            preLoaded_[static_cast<std::size_t>(kind)].push_back(next);
+            QuenraLogger::LogWarning("预加载关卡完毕：", std::to_string(next));
+        }
+        StopPreload();
+    });
+}
+
+void LevelManager::StopPreload() {
+    if (!preHandle_.IsValid()) return;
+    eng::assets::Release(preHandle_);
+    preHandle_ = eng::assets::Operation();
+}
+
 void LevelManager::InstallModel(eng::GameObject* obj, int generation) {
     if (!obj) return;
     if (generation != loadGeneration_ || !waitingForModel_) {
@@ -301,6 +336,7 @@ void LevelManager::InstallModel(eng::GameObject* obj, int generation) {
 void LevelManager::FinishLoad() {
     waitingForModel_ = false;
     TrackSinceStamp("Time_level", GlobalConfig::LastLoadingTime_ShowLevel());
+    StartPreload();
     itemObjs_ = levelObj_->GetComponentsInChildren<ItemObj>();
     AssignColors();
     colorNailDid_.Clear();
@@ -468,6 +504,7 @@ void LevelManager::ClearAllObj() {
 void LevelManager::LevelExit() {
     ++loadGeneration_;
     waitingForModel_ = false;
+    StopPreload();
     loadingSceneOpen_ = false;  // the way out shows its own loading screen until the lobby is up
     DropLossReCheck();
     closingBoxes_ = 0;

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "data/config/level_type.h"
+#include "engine/assets/assets.h"
 #include "engine/core/weak.h"
 #include "engine/scene/component.h"
 #include "engine/tween/tween.h"
@@ -162,11 +163,15 @@ public:
     int CurMatchObjNum() const { return curMatchObjNum_; }
     const ColorNailDid& ColorIndex() const { return colorNailDid_; }
     const GameConfig::Game_LevelCfg* LevelCfg() const { return levelCfg_; }
+    // Levels of the kind whose model was pre-downloaded in this run.
+    const std::vector<int>& PreLoadedList(LevelType type) const { return preLoaded_[static_cast<std::size_t>(type)]; }
 
 private:
     void ClearAllObj();
     void StartLoad(int startType);
     void ShowLoadingScene(bool open);
+    void StartPreload();
+    void StopPreload();
     void ReportLevelStart(int startType);
     void DropLossReCheck();
     void InstallModel(eng::GameObject* obj, int generation);
@@ -213,6 +218,9 @@ private:
     bool isLoading_ = false;
     bool waitingForModel_ = false;
     bool loadingSceneOpen_ = false;  // opened by a load that had to wait for its model
+    // the next level's model is pre-downloaded while this one is played
+    eng::assets::Operation preHandle_;
+    std::array<std::vector<int>, 3> preLoaded_;  // by level kind
     bool clearPending_ = false;  // the clear bar waits for a flight to end
     // every load and every exit moves it on: late model arrivals and pending
     // decisions of an abandoned level see a stale value and drop themselves

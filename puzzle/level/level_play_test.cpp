@@ -2,13 +2,19 @@
 
 #include <any>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "data/config/global_config.h"
 #include "data/items/item_id.h"
+#include "engine/assets/assets.h"
 #include "engine/camera/camera.h"
 #include "engine/core/weak.h"
 #include "engine/input/inject.h"
@@ -208,6 +214,38 @@ TEST_F(LevelPlayTest, ALoadThatWaitsForItsModelShowsTheLoadingScreenUntilTheLeve
     StepFrames(2);
     EXPECT_TRUE(shown.empty());
     scene = kept;
+}
+
+TEST_F(LevelPlayTest, TheNextLevelsModelIsPreDownloadedOnceWhileALevelIsPlayed) {
+    namespace fs = std::filesystem;
+    const fs::path keptRoot = eng::assets::Root();
+    const fs::path root = fs::temp_directory_path() / ("level_preload_test_" + std::to_string(std::random_device()()));
+    eng::assets::SetRoot(root);
+    auto write = [&root](int level) {
+        const fs::path file = root / fmt::format("Adr/Template/Levels/Level_{0}.template", level);
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << R"({"name": "Level"})";
+    };
+    write(2);
+    write(4);  // level 3 has no model on the device
+    const auto preloaded = [this] { return mgr_->PreLoadedList(LevelType::Normal); };
+    Start(1);
+    EXPECT_TRUE(StepUntil([&] { return preloaded() == std::vector<int>{2}; }, 30));
+    Load(1);
+    Load(2);
+    StepFrames(30);
+    EXPECT_EQ(preloaded(), std::vector<int>{2}) << "once per run; a missing model is not counted";
+    LevelManager::SetLevelToPlay(3, LevelType::Normal);
+    mgr_->LoadLevel(0);
+    StepFrames(1);  // the model is in: the download of level 4 has begun
+    mgr_->LevelExit();  // and leaving stops it
+    StepFrames(30);
+    EXPECT_EQ(preloaded(), std::vector<int>{2});
+    Load(3);
+    EXPECT_TRUE(StepUntil([&] { return preloaded() == (std::vector<int>{2, 4}); }, 30));
+    eng::assets::SetRoot(keptRoot);
+    std::error_code ec;
+    fs::remove_all(root, ec);
 }
 
 TEST_F(LevelPlayTest, AChainedNailLeavesWithItsPartnerAndTheRopeGoes) {
