@@ -21,6 +21,7 @@
 #include "engine/render/render.h"
 #include "engine/scene/world.h"
 #include "engine/system/paths.h"
+#include "puzzle/guide/guide_startup.h"
 #include "puzzle/play/play_wiring.h"
 #include "engine/system/screen.h"
 #include "engine/ui/input_field.h"
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
         sdk.storePath = o.dataDir / "sdk_store.db";
         eng::host::Install(eng::host::MakeDesktopHost(std::move(sdk)));
         Orvane::InstallPuzzlePlay();
+        Orvane::InstallGuideStartup();
         std::string error;
         if (!Orvane::StartGame(o.dataDir, &error)) {
             std::fprintf(stderr, "game_desktop: cannot open the store: %s\n", error.c_str());

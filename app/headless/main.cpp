@@ -19,6 +19,7 @@
 #include "engine/system/paths.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_manager.h"
+#include "puzzle/guide/guide_startup.h"
 #include "puzzle/play/play_wiring.h"
 
 // The headless runner: the game's own start-up, from the first scene to the first page,
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     eng::host::Install(eng::host::MakeDesktopHost(std::move(sdk)));
 
     Orvane::InstallPuzzlePlay();
+    Orvane::InstallGuideStartup();
     std::string error;
     if (!Orvane::StartGame(options.dataDir, &error)) {
         std::fprintf(stderr, "game_headless: cannot open the store: %s\n", error.c_str());

@@ -18,6 +18,7 @@
 #include "framework/lang/language_manager.h"
 #include "framework/widgets/shared_widget_registration.h"
 #include "framework/widgets/widget_registration.h"
+#include "puzzle/guide/guide_startup.h"
 #include "puzzle/pages/pages_registration.h"
 
 namespace preview {
@@ -46,6 +47,7 @@ void RegisterGamePages() {
     Orvane::RegisterSharedWidgetComponents();
     Orvane::RegisterLanguageComponents();
     Orvane::RegisterGamePageComponents();
+    Orvane::RegisterGuideComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {
         auto it = texts->find(id);

@@ -1,15 +1,21 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cmath>
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -23,7 +29,9 @@
 #include "engine/loop/loop.h"
 #include "engine/render/render.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/system/screen.h"
+#include "engine/template/template.h"
 #include "engine/testing/worlds/hidden_gl_window.h"
 #include "engine/testing/worlds/worlds.h"
 #include "engine/ui/draw_list.h"
@@ -36,34 +44,38 @@
 #include "framework/ui/ui_base.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
+#include "puzzle/guide/ui_guide_page.h"
 #include "puzzle/pages/game_page_services.h"
 #include "data/config/level_rows.h"
 #include "puzzle/pages/game_layer_item.h"
+#include "puzzle/pages/prop_item.h"
 #include "puzzle/pages/prop_type.h"
+#include "puzzle/pages/ui_game_page.h"
 #include "puzzle/pages/ui_game_revive_page.h"
 #include "puzzle/pages/ui_game_start_page.h"
 
 // Every in-game page drawn in each of the four languages, in one process and one GL
-// context: the picture is not blank, every label shows text inside its rect, no
-// label's text runs out of its rect and no two labels' texts overlap. A label's
-// pixels are what changes when that label alone is made see-through, so the checks
-// follow the templates. Needs a display (CI runs Xvfb); without one they are skipped.
+// context: the picture is not blank, every label shows text inside its rect, and no
+// label's text runs out of its rect, into an image beside it or into another label.
+// A label's pixels are what changes when that label alone turns see-through, so the
+// checks follow the templates. Needs a display (CI runs Xvfb); skipped without one.
 namespace Orvane {
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
+// ---- The pages: one row per page and state; a page added later gets its row here. ----
 
-// One row per page and state. A page added later gets its row here.
 struct PageShot {
-    const char* name;  // letters and digits: part of the test and file names
+    const char* name;  // letters and digits: part of the test's and the picture's names
     const char* page;  // the page's name in the page registry
     std::function<std::any()> payload = [] { return std::any(); };
     // Changes to the neutral services before the page opens.
     std::function<void(GamePageServices&)> services = [](GamePageServices&) {};
-    // Runs on the open page before it settles and is drawn (what a level's start sends,
-    // a text the page's code picks at random).
+    // Runs on the open page before it settles and is drawn: what a level's start sends,
+    // a text the page's code picks at random.
     std::function<void(eng::GameObject*)> adjust = [](eng::GameObject*) {};
+    bool christmas = false;  // the festival's variant of the page
+    // Labels another part of the page covers by design (paths from the page's root).
+    std::set<std::string> covered = {};
 };
 
 std::any PropOffer(PropType type) {
@@ -95,12 +107,51 @@ void InStreak(GamePageServices& s) {
     s.streakProgressValStr = [] { return std::string("3/5"); };
 }
 
+// The title and the bar's props are filled once the level is loaded.
+void LevelLoaded(eng::GameObject*) { PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_LevelLoaded); }
+
+// The game page in play, with something more shown on it.
+std::function<void(eng::GameObject*)> InPlay(std::function<void(UIGamePage&)> more) {
+    return [more](eng::GameObject* go) {
+        LevelLoaded(go);
+        if (auto* page = go->GetComponent<UIGamePage>()) more(*page);
+    };
+}
+
+void WithBanner(GamePageServices& s) {
+    s.bannerInfo = [] { return std::vector<int>{0, -1}; };
+    s.isNotAD = [] { return false; };
+    s.showBanner = [](std::function<void()> success, std::function<void(std::string)>) { success(); };
+}
+
+// The hammer waits for a plate: the bar goes down and the tip panel says what to do, filled
+// the first time it is shown.
+void HammerArmed(UIGamePage& page) {
+    page.HideBottom(false);
+    page.ShowBottomPropTips(PropType::BreakItem, nullptr);
+}
+
+void MagnetFree(UIGamePage& page) {
+    for (PropItem* item : page.PropItems())
+        if (item->propType == PropType::ClearNail) item->SetFree();
+}
+
 // The streak fail page shows one of two tips at random; each gets its row.
 std::function<void(eng::GameObject*)> StreakTip(int textId) {
     return [textId](eng::GameObject* page) {
         if (eng::GameObject* desc = page->FindChild("Panel/Desc"))
             if (auto* text = desc->GetComponent<eng::ui::Text>()) text->SetText(LanguageManager::GetLanguageTxt(textId));
     };
+}
+
+// The tutorial overlay as an Easter step leaves it: the text box, the continue button
+// and a gesture finger.
+void EasterGuide(eng::GameObject* page) {
+    auto* guide = page->GetComponent<UIGuidePage>();
+    if (guide == nullptr) return;
+    guide->SetEasterDesc(7119);
+    guide->ActiveContinue(true);
+    guide->ActiveFingerRotate(true);
 }
 
 // The win page after its entrance and fly-in; the level line as after winning level 12.
@@ -147,8 +198,25 @@ const std::vector<PageShot>& Rows() {
         {"ReviveMagnet", UIConfig::UIGameRevivePage, [] { return Revive(ReviveType::ClearNail); }},
         {"ReviveStreak", UIConfig::UIGameRevivePage, [] { return Revive(ReviveType::UnlockMatchObj); }, InStreak},
         {"Fail", UIConfig::UIGameFailPage, [] { return Fail(0); }},
+        {.name = "GameTitle", .page = UIConfig::UIGamePage, .adjust = LevelLoaded},
+        {.name = "GameBanner",
+         .page = UIConfig::UIGamePage,
+         .services = WithBanner,
+         .adjust = InPlay([](UIGamePage& page) { page.CheckIsShowBanner(); })},
+        {.name = "GameHammerTips", .page = UIConfig::UIGamePage, .adjust = InPlay(HammerArmed)},
+        // the free offer's pill lies over the prop's name
+        {.name = "GameFreeMagnet",
+         .page = UIConfig::UIGamePage,
+         .adjust = InPlay(MagnetFree),
+         .covered = {"Bottom/Prop3/Name"}},
+        {.name = "PauseChristmas", .page = UIConfig::UIGamePausePage, .christmas = true},
+        {.name = "PropSlotChristmas",
+         .page = UIConfig::UIGamePropPage,
+         .payload = [] { return PropOffer(PropType::AddSpareSlot); },
+         .christmas = true},
         {"StreakFailTip1", UIConfig::UIGameFailPage_WinningStreak, [] { return Fail(3); }, InStreak, StreakTip(5022)},
         {"StreakFailTip2", UIConfig::UIGameFailPage_WinningStreak, [] { return Fail(3); }, InStreak, StreakTip(5023)},
+        {"GuideEaster", UIConfig::UIGuidePage, [] { return std::any(); }, [](GamePageServices&) {}, EasterGuide},
         {"Win", UIConfig::UIGameWinPage, [] { return std::any(); }, [](GamePageServices&) {}, WinSettled},
         {"Start", UIConfig::UIGameStartPage},
         {"StartHard", UIConfig::UIGameStartPage, [] { return std::any(); }, [](GamePageServices&) {}, HardLevel},
@@ -163,8 +231,10 @@ GamePageServices NeutralServices() {
     s.useItem = [](int, int, const std::string&) { return false; };
     s.addItem = [](int, int, const std::string&) {};
     s.getItemUseCount = [](int) { return 1; };
-    s.levelIdFromLevelType = [] { return 12; };
-    s.levelId = [] { return 12; };
+    // four digits: the widest level number a player reaches
+    s.gamePageTitle = [] { return eng::CsFormat(LanguageManager::GetLanguageTxt(5001), 1234); };
+    s.levelIdFromLevelType = [] { return 1234; };
+    s.levelId = [] { return 1234; };
     s.isNormalLevel = [] { return true; };
     s.isBuildLevel = [] { return false; };
     s.isNotAD = [] { return true; };
@@ -180,6 +250,12 @@ GamePageServices NeutralServices() {
     s.trackEvent = [](std::string, std::vector<std::pair<std::string, int>>) {};
     return s;
 }
+
+// ---- Pictures and what is measured in them ----
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr float kFrame = 1.0f / 60.0f;
 
 struct Picture {
     int w = 0, h = 0;
@@ -200,9 +276,8 @@ Picture Draw() {
 }
 
 bool SavePng(const Picture& p, const std::filesystem::path& path) {
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(p.rgba.data()), p.w, p.h, 32, p.w * 4,
-                                           SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(p.rgba.data()), p.w, p.h, 32,
+                                                        p.w * 4, SDL_PIXELFORMAT_ABGR8888);
     if (s == nullptr) return false;
     bool ok = IMG_SavePNG(s, path.string().c_str()) == 0;
     SDL_FreeSurface(s);
@@ -212,7 +287,6 @@ bool SavePng(const Picture& p, const std::filesystem::path& path) {
 // A box in picture pixels, rows top first; empty while x0 > x1.
 struct Box {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-    bool Empty() const { return x0 > x1 || y0 > y1; }
     void Add(int x, int y) {
         x0 = std::min(x0, x);
         y0 = std::min(y0, y);
@@ -227,7 +301,26 @@ struct Box {
         int h = std::min(y1, o.y1) - std::max(y0, o.y0) + 1;
         return w > 0 && h > 0 ? w * h : 0;
     }
+    std::string Str() const {
+        return "[" + std::to_string(x0) + "," + std::to_string(y0) + " - " + std::to_string(x1) + "," +
+               std::to_string(y1) + "]";
+    }
 };
+
+// Glows and confetti ("effect_..." objects and what they hold) may cross a label; icons may not.
+bool IsEffect(const eng::GameObject* go, const eng::GameObject* page) {
+    for (const eng::Transform* t = go->GetTransform(); t != nullptr && t->GetGameObject() != page; t = t->GetParent()) {
+        if (t->GetGameObject()->Name().rfind("effect_", 0) == 0) return true;
+    }
+    return false;
+}
+
+bool IsAncestor(const eng::GameObject* maybe, const eng::GameObject* of) {
+    for (const eng::Transform* t = of->GetTransform(); t != nullptr; t = t->GetParent()) {
+        if (t->GetGameObject() == maybe) return true;
+    }
+    return false;
+}
 
 std::string PathOf(const eng::GameObject* go, const eng::GameObject* root) {
     std::string path;
@@ -235,13 +328,6 @@ std::string PathOf(const eng::GameObject* go, const eng::GameObject* root) {
         path = t->GetGameObject()->Name() + (path.empty() ? "" : "/" + path);
     }
     return path;
-}
-
-bool Under(const eng::GameObject* go, const eng::GameObject* root) {
-    for (const eng::Transform* t = go->GetTransform(); t != nullptr; t = t->GetParent()) {
-        if (t->GetGameObject() == root) return true;
-    }
-    return false;
 }
 
 // A label as drawn: its rect on the picture and the pixels only it changes.
@@ -252,119 +338,255 @@ struct Label {
     Box ink;
     int inside = 0;
     int outside = 0;
+    std::string image;  // the image beside the label its text runs into most
+    int onImage = 0;
+    float contrast = 21.0f;  // of the label's colour against what is behind its text
 };
 
-class PageShotTest : public ::testing::TestWithParam<std::tuple<int, int>> {
-public:
-    static void SetUpTestSuite() {
-        win_ = std::make_unique<eng::testing::HiddenGlWindow>("page shots", kWidth, kHeight);
-        if (win_->gl == nullptr) return;
+// The contrast ratio of two colours (1 same to 21 black on white), from their luminance.
+float Contrast(glm::vec3 a, glm::vec3 b) {
+    auto luminance = [](glm::vec3 c) {
+        auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
 
+struct Shot {
+    Picture picture;
+    std::vector<Label> labels;
+};
+
+// Draws what is on the screen and measures every label of page that shows text.
+Shot Measure(const eng::GameObject* page) {
+    Shot shot;
+    shot.picture = Draw();
+    const Picture& full = shot.picture;
+    std::vector<eng::ui::DrawItem> items;
+    std::vector<eng::ui::UiElement> scratch;
+    eng::ui::BuildDrawList(items, scratch);
+    auto screenBox = [&](const eng::ui::DrawItem& d) {
+        Box b;
+        for (const glm::vec3& c : d.corners) {
+            glm::vec2 s = eng::ui::WorldToScreenPoint(d.camera, c);
+            b.Add(static_cast<int>(std::lround(s.x)), full.h - 1 - static_cast<int>(std::lround(s.y)));
+        }
+        return b;
+    };
+    struct Image {
+        std::string path;
+        const eng::GameObject* object;
+        Box rect;  // a little inset: icons leave a margin in their sprites
+    };
+    std::vector<Image> images;
+    std::vector<eng::ui::Text*> texts;
+    for (const eng::ui::DrawItem& d : items) {
+        if (d.graphic == nullptr || d.color.a < 0.1f || !IsAncestor(page, d.graphic->GetGameObject())) continue;
+        const eng::GameObject* go = d.graphic->GetGameObject();
+        if (d.kind == eng::ui::DrawKind::Image && d.sprite) {
+            if (IsEffect(go, page)) continue;
+            Box b = screenBox(d);
+            const int inset = std::min(b.x1 - b.x0, b.y1 - b.y0) / 12;
+            images.push_back({PathOf(go, page), go, {b.x0 + inset, b.y0 + inset, b.x1 - inset, b.y1 - inset}});
+        } else if (d.kind == eng::ui::DrawKind::Text && d.text != nullptr && !d.text->runs.empty()) {
+            auto* text = const_cast<eng::ui::Text*>(dynamic_cast<const eng::ui::Text*>(d.graphic));
+            if (text == nullptr) continue;
+            const Box rect = screenBox(d);
+            // moved off the screen (a bar slid away) is not shown
+            if (rect.x1 < 0 || rect.y1 < 0 || rect.x0 >= full.w || rect.y0 >= full.h) continue;
+            Label& l = shot.labels.emplace_back();
+            l.path = PathOf(go, page);
+            l.text = text->GetText();
+            l.rect = rect;
+            texts.push_back(text);
+        }
+    }
+    for (size_t i = 0; i < shot.labels.size(); ++i) {
+        Label& l = shot.labels[i];
+        const glm::vec4 colour = texts[i]->Color();
+        texts[i]->SetColor({colour.r, colour.g, colour.b, 0.0f});
+        const Picture without = Draw();
+        texts[i]->SetColor(colour);
+        // images that are neither the label's ground (an ancestor) nor under its middle
+        std::vector<const Image*> beside;
+        const int midX = (l.rect.x0 + l.rect.x1) / 2, midY = (l.rect.y0 + l.rect.y1) / 2;
+        for (const Image& image : images) {
+            if (!IsAncestor(image.object, texts[i]->GetGameObject()) && !image.rect.Contains(midX, midY, 0))
+                beside.push_back(&image);
+        }
+        std::vector<int> onImage(beside.size(), 0);
+        glm::dvec3 ground(0.0);
+        // outlines and anti-aliasing reach a little past the glyph boxes
+        const int slack = 3;
+        const size_t rowBytes = static_cast<size_t>(full.w) * 4;
+        for (int y = 0; y < full.h; ++y) {
+            const size_t row = static_cast<size_t>(y) * rowBytes;
+            if (std::equal(full.rgba.begin() + static_cast<std::ptrdiff_t>(row),
+                           full.rgba.begin() + static_cast<std::ptrdiff_t>(row + rowBytes),
+                           without.rgba.begin() + static_cast<std::ptrdiff_t>(row)))
+                continue;
+            for (int x = 0; x < full.w; ++x) {
+                if (full.Same(without, static_cast<size_t>(y) * full.w + x)) continue;
+                l.ink.Add(x, y);
+                const size_t p = (static_cast<size_t>(y) * full.w + x) * 4;
+                ground += glm::dvec3(without.rgba[p], without.rgba[p + 1], without.rgba[p + 2]);
+                if (l.rect.Contains(x, y, slack)) ++l.inside;
+                else ++l.outside;
+                for (size_t k = 0; k < beside.size(); ++k) {
+                    if (beside[k]->rect.Contains(x, y, 0)) ++onImage[k];
+                }
+            }
+        }
+        const int inked = l.inside + l.outside;
+        if (inked > 0) l.contrast = Contrast(glm::vec3(colour), glm::vec3(ground / (255.0 * inked)));
+        for (size_t k = 0; k < beside.size(); ++k) {
+            if (onImage[k] > l.onImage) {
+                l.onImage = onImage[k];
+                l.image = beside[k]->path;
+            }
+        }
+    }
+    return shot;
+}
+
+// What is wrong with the picture, one line each, starting with its kind.
+std::vector<std::string> Faults(const Shot& shot, const std::set<std::string>& covered = {}) {
+    std::vector<std::string> faults;
+    const Picture& p = shot.picture;
+    // not blank: the page covers a good part of the black screen in many colours
+    size_t lit = 0;
+    std::set<int> colours;
+    for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) {
+        const int r = p.rgba[i], g = p.rgba[i + 1], b = p.rgba[i + 2];
+        if (r + g + b > 60) ++lit;
+        colours.insert(r / 16 * 256 + g / 16 * 16 + b / 16);
+    }
+    if (lit * 10 < p.rgba.size() / 4) faults.push_back("blank: under a tenth of the screen is drawn");
+    if (colours.size() < 24) faults.push_back("blank: only " + std::to_string(colours.size()) + " colours");
+    if (shot.labels.empty()) faults.push_back("no text: no label shows text");
+    std::vector<const Label*> shown;
+    for (const Label& l : shot.labels) {
+        if (covered.count(l.path) == 0) shown.push_back(&l);
+    }
+    for (const Label* label : shown) {
+        const Label& l = *label;
+        const std::string who = l.path + " \"" + l.text + "\"";
+        if (l.inside < 12) faults.push_back("no text: " + who + " leaves no text pixels in its rect");
+        if (l.outside > std::max(4, l.inside / 50))
+            faults.push_back("cut: " + who + " runs out of its rect " + l.rect.Str() + ", drawn " + l.ink.Str());
+        if (l.inside > 0 && (l.ink.x0 == 0 || l.ink.y0 == 0 || l.ink.x1 == p.w - 1 || l.ink.y1 == p.h - 1))
+            faults.push_back("cut: " + who + " runs off the screen, drawn " + l.ink.Str());
+        if (l.onImage > 4) faults.push_back("into image: " + who + " runs into the image " + l.image);
+        // an outline alone does not make a label readable
+        if (l.contrast < 1.5f) faults.push_back("faint: " + who + " contrast " + std::to_string(l.contrast));
+    }
+    for (size_t a = 0; a < shown.size(); ++a) {
+        for (size_t b = a + 1; b < shown.size(); ++b) {
+            if (shown[a]->ink.OverlapArea(shown[b]->ink) > 0)
+                faults.push_back("overlap: " + shown[a]->path + " and " + shown[b]->path);
+        }
+    }
+    return faults;
+}
+
+// ---- One window and one page world for the whole run ----
+
+// The GL driver keeps what it sets up until the process ends. Its libraries stay mapped to
+// the end, so the leak report can name them and scripts/lsan.supp leaves them out.
+void KeepDriverLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> paths;
+    for (std::string line; std::getline(maps, line);) {
+        const size_t slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string path = line.substr(slash);
+        if (path.find("/dri/") != std::string::npos || path.find("mesa") != std::string::npos ||
+            path.find("gallium") != std::string::npos)
+            paths.insert(path);
+    }
+    for (const std::string& path : paths) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+
+struct Drawn {
+    std::unique_ptr<eng::testing::HiddenGlWindow> window;
+    std::unique_ptr<testing::PageWorld> world;
+    bool ready = false;
+    bool keep = false;  // the pictures stay where GAME_PAGE_SHOTS_DIR says
+    bool failed = false;
+    std::filesystem::path dir;
+};
+
+Drawn& D() {
+    static Drawn d;
+    return d;
+}
+
+class DrawnEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        Drawn& d = D();
+        d.window = std::make_unique<eng::testing::HiddenGlWindow>("page shots", kWidth, kHeight);
+        if (d.window->gl == nullptr) return;
+        KeepDriverLoaded();
         eng::testing::FreshWorld();
         showcase::RegisterAll();
-        world_ = std::make_unique<testing::PageWorld>();
-        world_->Build(true);
+        d.world = std::make_unique<testing::PageWorld>();
+        d.world->Build(true);
         preview::RegisterGamePages();
         eng::screen::SetSize(kWidth, kHeight);
         eng::render::SetBackend(eng::render::MakeGlBackend());
         bool loaded = false;
         GameConfig::ConfigData::Step1([&] { loaded = true; });
-        for (int i = 0; i < 600 && !loaded; ++i) eng::loop::Step(1.0f / 60.0f);
-        ready_ = loaded;
-
+        for (int i = 0; i < 600 && !loaded; ++i) eng::loop::Step(kFrame);
+        d.ready = loaded;
         const char* keep = std::getenv("GAME_PAGE_SHOTS_DIR");
-        keepShots_ = keep != nullptr && *keep != '\0';
-        dir_ = keepShots_ ? std::filesystem::path(keep)
-                          : std::filesystem::temp_directory_path() / ("page_shots_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
+        d.keep = keep != nullptr && *keep != '\0';
+        d.dir = d.keep ? std::filesystem::path(keep)
+                       : std::filesystem::temp_directory_path() / ("page_shots_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d.dir);
     }
-
-    static void TearDownTestSuite() {
-        world_.reset();
-        if (win_ && win_->gl != nullptr) {
+    void TearDown() override {
+        Drawn& d = D();
+        d.world.reset();
+        if (d.window && d.window->gl != nullptr) {
             eng::testing::FreshWorld();
             eng::render::SetBackend(nullptr);
         }
-        win_.reset();
+        d.window.reset();
         // the pictures stay for looking at when something failed
         std::error_code ec;
-        if (!keepShots_ && !failed_ && !dir_.empty()) std::filesystem::remove_all(dir_, ec);
+        if (!d.keep && !d.failed && !d.dir.empty()) std::filesystem::remove_all(d.dir, ec);
     }
-
-protected:
-    void SetUp() override {
-        if (!win_ || win_->gl == nullptr) GTEST_SKIP() << "no display";
-        ASSERT_TRUE(ready_) << "the config tables did not load";
-    }
-    void TearDown() override {
-        if (HasFailure()) failed_ = true;
-    }
-
-    static std::unique_ptr<eng::testing::HiddenGlWindow> win_;
-    static std::unique_ptr<testing::PageWorld> world_;
-    static bool ready_, keepShots_, failed_;
-    static std::filesystem::path dir_;
 };
 
-std::unique_ptr<eng::testing::HiddenGlWindow> PageShotTest::win_;
-std::unique_ptr<testing::PageWorld> PageShotTest::world_;
-bool PageShotTest::ready_ = false;
-bool PageShotTest::keepShots_ = false;
-bool PageShotTest::failed_ = false;
-std::filesystem::path PageShotTest::dir_;
+[[maybe_unused]] const ::testing::Environment* const kDrawn = ::testing::AddGlobalTestEnvironment(new DrawnEnvironment);
 
-// The labels of the page's draw list that show text, each with the pixels that change
-// when it alone turns see-through.
-std::vector<Label> MeasureLabels(const eng::GameObject* page, const Picture& full) {
-    std::vector<eng::ui::DrawItem> items;
-    std::vector<eng::ui::UiElement> scratch;
-    eng::ui::BuildDrawList(items, scratch);
-    std::vector<Label> labels;
-    std::vector<eng::ui::Text*> texts;
-    for (const eng::ui::DrawItem& d : items) {
-        if (d.kind != eng::ui::DrawKind::Text || d.graphic == nullptr || d.text == nullptr) continue;
-        if (d.text->runs.empty() || d.color.a < 0.1f) continue;
-        auto* text = const_cast<eng::ui::Text*>(dynamic_cast<const eng::ui::Text*>(d.graphic));
-        if (text == nullptr || !Under(text->GetGameObject(), page)) continue;
-        Label l;
-        l.path = PathOf(text->GetGameObject(), page);
-        l.text = text->GetText();
-        for (const glm::vec3& c : d.corners) {
-            glm::vec2 s = eng::ui::WorldToScreenPoint(d.camera, c);
-            l.rect.Add(static_cast<int>(std::lround(s.x)), full.h - 1 - static_cast<int>(std::lround(s.y)));
-        }
-        labels.push_back(l);
-        texts.push_back(text);
+class DrawnTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (D().window == nullptr || D().window->gl == nullptr) GTEST_SKIP() << "no display";
+        ASSERT_TRUE(D().ready) << "the config tables did not load";
     }
-    for (size_t i = 0; i < labels.size(); ++i) {
-        const glm::vec4 colour = texts[i]->Color();
-        texts[i]->SetColor({colour.r, colour.g, colour.b, 0.0f});
-        const Picture without = Draw();
-        texts[i]->SetColor(colour);
-        Label& l = labels[i];
-        // outlines and anti-aliasing reach a little past the glyph boxes
-        const int slack = 3;
-        for (int y = 0; y < full.h; ++y) {
-            for (int x = 0; x < full.w; ++x) {
-                const size_t p = static_cast<size_t>(y) * full.w + x;
-                if (full.Same(without, p)) continue;
-                l.ink.Add(x, y);
-                if (l.rect.Contains(x, y, slack)) ++l.inside;
-                else ++l.outside;
-            }
-        }
+    void TearDown() override {
+        if (HasFailure()) D().failed = true;
     }
-    return labels;
-}
+};
+
+class PageShotTest : public DrawnTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(PageShotTest, ThePageShowsItsLabelsInsideTheirRects) {
     const PageShot& row = Rows()[static_cast<size_t>(std::get<0>(GetParam()))];
     const int language = std::get<1>(GetParam());
-    const std::filesystem::path png = dir_ / (std::string(row.name) + "_" + std::to_string(language) + ".png");
+    const std::filesystem::path png = D().dir / (std::string(row.name) + "_" + std::to_string(language) + ".png");
     SCOPED_TRACE("picture: " + png.string());
 
+    UIConfig::SetFestivalState([christmas = row.christmas] { return christmas; },
+                               [] { return FestivalType::Christmas; });
     const int id = UIConfig::GetId(row.page);
     ASSERT_GT(id, 0) << row.page;
+    PropItem::FreePropList().clear();
     GamePageServices services = NeutralServices();
     row.services(services);
     SetGamePageServices(services);
@@ -372,43 +594,17 @@ TEST_P(PageShotTest, ThePageShowsItsLabelsInsideTheirRects) {
     UIManager::instance().ShowView(id, row.payload());
     UIBase* page = UIManager::instance().GetUI(id);
     ASSERT_NE(page, nullptr) << row.page << " did not open";
-    for (int i = 0; i < 2; ++i) eng::loop::Step(1.0f / 60.0f);
+    for (int i = 0; i < 2; ++i) eng::loop::Step(kFrame);
     row.adjust(page->GetGameObject());
-    for (int i = 0; i < 30; ++i) eng::loop::Step(1.0f / 60.0f);
+    // long frames: opening animations (a progress bar's second) end in few drawn frames
+    for (int i = 0; i < 12; ++i) eng::loop::Step(0.1f);
 
-    const Picture full = Draw();
-    ASSERT_EQ(full.w, kWidth);
-    ASSERT_EQ(full.h, kHeight);
-    ASSERT_TRUE(SavePng(full, png));
-    const std::vector<Label> labels = MeasureLabels(page->GetGameObject(), full);
+    const Shot shot = Measure(page->GetGameObject());
     UIManager::instance().DestroyView(id);
-
-    // not blank: the page covers a good part of the black screen in many colours
-    size_t lit = 0;
-    std::set<int> colours;
-    for (size_t i = 0; i < full.rgba.size(); i += 4) {
-        const int r = full.rgba[i], g = full.rgba[i + 1], b = full.rgba[i + 2];
-        if (r + g + b > 60) ++lit;
-        colours.insert(r / 16 * 256 + g / 16 * 16 + b / 16);
-    }
-    EXPECT_GT(lit, full.rgba.size() / 4 / 10) << "the picture is nearly black";
-    EXPECT_GT(colours.size(), 24u) << "the picture has too few colours";
-    EXPECT_FALSE(labels.empty()) << "no label shows text";
-
-    for (const Label& l : labels) {
-        SCOPED_TRACE(l.path + " \"" + l.text + "\"");
-        EXPECT_GE(l.inside, 12) << "no text pixels inside the label's rect";
-        EXPECT_LE(l.outside, std::max(4, l.inside / 50)) << "text runs out of the label's rect [" << l.rect.x0 << ","
-                                                          << l.rect.y0 << " - " << l.rect.x1 << "," << l.rect.y1
-                                                          << "], drawn [" << l.ink.x0 << "," << l.ink.y0 << " - "
-                                                          << l.ink.x1 << "," << l.ink.y1 << "]";
-    }
-    for (size_t a = 0; a < labels.size(); ++a) {
-        for (size_t b = a + 1; b < labels.size(); ++b) {
-            EXPECT_EQ(labels[a].ink.OverlapArea(labels[b].ink), 0)
-                << "the texts of " << labels[a].path << " and " << labels[b].path << " overlap";
-        }
-    }
+    ASSERT_EQ(shot.picture.w, kWidth);
+    ASSERT_EQ(shot.picture.h, kHeight);
+    ASSERT_TRUE(SavePng(shot.picture, png));
+    EXPECT_THAT(Faults(shot, row.covered), ::testing::IsEmpty());
 }
 
 std::string ShotName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
@@ -419,6 +615,68 @@ std::string ShotName(const ::testing::TestParamInfo<std::tuple<int, int>>& info)
 INSTANTIATE_TEST_SUITE_P(Pages, PageShotTest,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(Rows().size())), ::testing::Range(0, 4)),
                          ShotName);
+
+// The checks themselves, on small made-up pages with one fault each.
+constexpr const char* kBrown = R"(, "color": "#5A3A1A")";
+
+class PageCheckTest : public DrawnTest {};
+
+TEST_F(PageCheckTest, EachKindOfLayoutFaultIsSeen) {
+    // a panel with a label in its middle and an icon left of it
+    const std::string brown = kBrown;
+    auto page = [](const std::string& text, const std::string& rect, const std::string& textFields = kBrown,
+                   const std::string& more = "") {
+        return R"({"name": "Check", "rect": {"anchorMin": 0, "anchorMax": 1, "size": [0, 0]}, "children": [
+ {"name": "Panel", "rect": {"size": [900, 1200]}, "components": [{"Image": {"sprite": "Common/panel", "type": 1}}],
+  "children": [
+   {"name": "Icon", "rect": {"pos": [-330, 0], "size": [110, 110]}, "components": [{"Image": {"sprite": "Common/icon_ad"}}]},
+   {"name": "Label", "rect": {)" +
+               rect + R"(}, "components": [{"Text": {"text": ")" + text +
+               R"(", "fontSize": 48, "alignment": 4)" + textFields + "}}]}" + more + "]}]}";
+    };
+    const std::string fits = R"("size": [500, 80])";
+    const std::string longText = "A much longer text than this";
+    struct Case {
+        const char* what;
+        std::string tmpl;
+        std::set<std::string> kinds;
+    };
+    const Case cases[] = {
+        {"a label that fits", page("Fits well", fits), {}},
+        {"wrapped past its height", page(longText, fits), {"cut"}},
+        {"one line past its width", page(longText, R"("pos": [0, 300], "size": [500, 80])", brown + R"(, "horizontalOverflow": 1)"),
+         {"cut"}},
+        {"over the icon", page("Fits well", R"("pos": [-250, 0], "size": [500, 80])"), {"into image"}},
+        {"two labels on one spot",
+         page("Fits well", fits, brown,
+              R"(, {"name": "Other", "rect": {"pos": [60, 10], "size": [500, 80]},
+                   "components": [{"Text": {"text": "Other", "fontSize": 48, "alignment": 4, "color": "#5A3A1A"}}]})"),
+         {"overlap"}},
+        {"characters without glyphs", page("   ", fits), {"no text"}},
+        {"off the screen's edge",
+         page("Fits well", R"("pos": [-500, 700], "size": [500, 80])", R"(, "color": "#FFFFFF")"), {"cut"}},
+        {"white on the light panel, outlined",
+         page("Fits well", fits, R"(, "color": "#FFFFFF", "fontMaterial": {"outlineColor": [0.3, 0.15, 0.05, 1], "outlineWidth": 0.2})"),
+         {"faint"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        auto tmpl = eng::tmpl::Template::Parse(c.tmpl, &error);
+        ASSERT_TRUE(tmpl) << error;
+        eng::GameObject* go = tmpl->Instantiate(D().world->frame, &error);
+        ASSERT_NE(go, nullptr) << error;
+        for (int i = 0; i < 3; ++i) eng::loop::Step(kFrame);
+        const Shot shot = Measure(go);
+        eng::DestroyImmediate(go);
+        std::set<std::string> kinds;
+        for (const std::string& f : Faults(shot)) {
+            const std::string kind = f.substr(0, f.find(':'));
+            if (kind != "blank") kinds.insert(kind);
+        }
+        EXPECT_EQ(kinds, c.kinds);
+    }
+}
 
 }  // namespace
 }  // namespace Orvane

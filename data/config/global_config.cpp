@@ -45,11 +45,21 @@ struct State {
     GlobalConfig::RealLevelIdHook realLevelId;
 };
 
+// A plain pointer, never destroyed at exit: singletons that clear their hooks here in their
+// destructors run after every function-local static is gone.
+State*& StatePointer() {
+    static State* state = nullptr;
+    return state;
+}
+
 State& S() {
-    static std::unique_ptr<State> state;
-    if (!state) {
-        state = std::make_unique<State>();
-        eng::teardown::Register([] { state.reset(); });
+    State*& state = StatePointer();
+    if (state == nullptr) {
+        state = new State();
+        eng::teardown::Register([] {
+            delete StatePointer();
+            StatePointer() = nullptr;
+        });
     }
     return *state;
 }
@@ -147,6 +157,8 @@ int& GlobalConfig::BuildLevelWin_GetUniversalCard() {
 }
 
 void GlobalConfig::SetRealLevelIdHook(RealLevelIdHook hook) {
+    // clearing needs no settings made for it
+    if (!hook && StatePointer() == nullptr) return;
     S().realLevelId = std::move(hook);
 }
 

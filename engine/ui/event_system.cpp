@@ -137,6 +137,8 @@ void EventSystem::Process() {
     if (touches > 0) {
         // the mouse hovers nothing while fingers are down
         if (auto it = pointers_.find(-1); it != pointers_.end()) {
+            // what the mouse last hovered may have gone since the last frame
+            it->second.Forget();
             Drop(it->second);
             if (!IsActiveAndEnabled()) return;
             pointers_.erase(-1);

@@ -309,6 +309,24 @@ TEST_F(EventsTest, AHandlerMaySwitchTheSystemOffInTheMiddleOfAnEvent) {
     }
 }
 
+TEST_F(EventsTest, AFingerAfterTheMouseHoveredAnObjectThatWentLeavesOnlyTheLiveOnes) {
+    Image* outer = MakeImage(canvasObject, "Outer", {0, 0}, {400, 400});
+    Image* inner = MakeImage(outer->GetGameObject(), "Inner", {0, 0}, {200, 200});
+    outer->GetGameObject()->AddComponent<Recorder>(&log);
+    inner->GetGameObject()->AddComponent<Recorder>(&log);
+    input::InjectPointerMove(Screen({0, 0}));
+    Frame();
+    ASSERT_EQ(log, (std::vector<std::string>{"Inner:enter", "Outer:enter"}));
+    log.clear();
+    DestroyImmediate(inner->GetGameObject());
+    // the first touch ends the mouse's hover: the gone object must not be reached
+    input::InjectTouchBegin(0, Screen({300, 300}));
+    Frame();
+    EXPECT_EQ(log, std::vector<std::string>{"Outer:exit"});
+    input::InjectTouchEnd(0, Screen({300, 300}));
+    Frame();
+}
+
 TEST_F(EventsTest, AHandlerCanForwardAnEventToItsParent) {
     auto* parent = MakeImage(canvasObject, "Outer", {0, 0}, {500, 500})->GetGameObject();
     parent->AddComponent<Recorder>(&log);

@@ -62,6 +62,8 @@ void GameBottomPropTips::InitEvent() {
 }
 
 void GameBottomPropTips::Init(PropType type, std::function<void()> cb) {
+    // The panel starts hidden: showing it first runs InitEvent, which finds the labels filled below.
+    GetGameObject()->SetActive(true);
     btnAction = std::move(cb);
     propType = type;
     const GameConfig::Game_ItemPropCfg* cfg =
@@ -74,7 +76,6 @@ void GameBottomPropTips::Init(PropType type, std::function<void()> cb) {
     if (descText) descText->SetText(desc != 0 ? LanguageManager::GetLanguageTxt(desc) : std::string());
     if (iconImg && cfg) iconImg->SetSpriteName("Items/" + cfg->icon_path + "_big");
     eng::Transform* t = GetTransform();
-    GetGameObject()->SetActive(true);
     eng::tween::Kill(t);
     t->SetLocalScale(glm::vec3(0.0f));
     eng::tween::Scale(t, 1.0f, 0.2f).SetEase(eng::tween::Ease::OutBack);
@@ -106,6 +107,8 @@ void UIGamePage::InitEvent() {
     bus.Register(Config::EventId_Game_SetBottomText, *this, PayloadHandler(this, &UIGamePage::OnSetBottomText));
     bus.Register(Config::EventId_Game_UseProp, *this, PayloadHandler(this, &UIGamePage::OnUseProp));
     bus.Register(Config::EventId_Game_UsePropBreakItem, *this, PlainHandler(this, &UIGamePage::OnUsePropBreakItem));
+    bus.Register(Config::EventId_Game_SelectNail, *this, PlainHandler(this, &UIGamePage::OnSelectNail));
+    bus.Register(Config::EventId_Game_5SecWithoutTouch, *this, PlainHandler(this, &UIGamePage::On5SecWithoutTouch));
     bus.Register(Config::EventId_Game_LevelRandomGiftBox, *this,
                  PlainHandler(this, &UIGamePage::AppearRandomGiftBox));
 
@@ -450,6 +453,44 @@ void UIGamePage::ShowBottomPropTips(PropType type, std::function<void()> cb) {
 void UIGamePage::CloseBottomPropTips() {
     if (bottomPropTips) bottomPropTips->Close();
 }
+
+void UIGamePage::PlayPropItemAnim(PropType type) {
+    for (PropItem* item : propItems_) {
+        if (item->propType == type) item->PlayAnim();
+    }
+}
+
+void UIGamePage::StopPropItemAnim(PropType type) {
+    for (PropItem* item : propItems_) {
+        if (item->propType == type) item->StopAnim();
+    }
+}
+
+bool UIGamePage::CheckGameGuide(int guideType) {
+    LevelManager* driver = page_seam::LevelDriver();
+    if (page_seam::IsGuiding() || driver == nullptr || driver->IsGuidePause() || !page_seam::IsShowGuide(guideType))
+        return false;
+    switch (guideType) {
+        case kGuideProp1:
+            if (driver->GetSpareObjRemain() != 1) return false;
+            break;
+        case kGuideProp2:
+            break;
+        case kGuideProp3:
+            if (!driver->IsSpareObjMaxSlot() || driver->GetSpareObjRemain() != 1) return false;
+            break;
+        default:
+            return false;
+    }
+    page_seam::ShowGuide(guideType);
+    return true;
+}
+
+void UIGamePage::OnSelectNail() {
+    if (!CheckGameGuide(kGuideProp1)) CheckGameGuide(kGuideProp3);
+}
+
+void UIGamePage::On5SecWithoutTouch() { CheckGameGuide(kGuideProp2); }
 
 bool UIGamePage::CheckItemPropGuidePrevious(int itemId) const {
     if (page_seam::IsGuiding()) return false;

@@ -49,6 +49,10 @@ public:
 
     static constexpr float kBarHiddenY = -500.0f;
     static constexpr float kBarMoveSeconds = 0.5f;
+    // the prop tutorials' numbers in the tutorial service
+    static constexpr int kGuideProp1 = 4;
+    static constexpr int kGuideProp2 = 5;
+    static constexpr int kGuideProp3 = 6;
 
     void InitEvent() override;
     void InitView() override;
@@ -67,6 +71,10 @@ public:
     void ShowBottom(bool isAnim);
     void HideBottom(bool isAnim);
     bool CheckItemPropGuidePrevious(int itemId) const;
+    void PlayPropItemAnim(PropType type);
+    void StopPropItemAnim(PropType type);
+    // Starts the prop tutorial of that type when it is due now.
+    bool CheckGameGuide(int guideType);
     void AppearRandomGiftBox();
     void ClickRandomGiftBox();
 
@@ -89,6 +97,8 @@ private:
     void OnSetBottomText(const std::any& param);
     void OnUseProp(const std::any& param);
     void OnUsePropBreakItem();
+    void OnSelectNail();
+    void On5SecWithoutTouch();
     void SetDefaultLayout();
     void SetBannerLayout();
     void MoveBottom(float y, bool isAnim);

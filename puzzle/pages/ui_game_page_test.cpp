@@ -251,6 +251,17 @@ TEST_F(GamePageTest, ACancelledHammerIsNotPaidAndAHitPaysOnce) {
     EXPECT_FALSE(page_->BottomPropTips()->GetGameObject()->ActiveSelf());
 }
 
+TEST_F(GamePageTest, TheHammerTipPanelIsFilledTheFirstTimeItShows) {
+    SetCount(7, 1);
+    Prop(PropType::BreakItem)->OnBtnClick();
+    StepFrames(2);
+    eng::GameObject* tips = page_->BottomPropTips()->GetGameObject();
+    ASSERT_TRUE(tips->ActiveSelf());
+    eng::GameObject* desc = tips->FindChild("Desc");
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(desc->GetComponent<eng::ui::Text>()->GetText(), LanguageManager::GetLanguageTxt(48));
+}
+
 TEST_F(GamePageTest, AFreePropThatIsAlsoOwnedIsNotChargedToTheInventory) {
     SetCount(6, 2);
     Prop(PropType::AddSpareSlot)->SetFree();

@@ -369,6 +369,90 @@ def config_sprites():
     return out
 
 
+SKIN = (255, 226, 196)
+
+
+def hand(size=(160, 200), angle=8):
+    """A pointing hand, index finger up; its tip sits at (0.3, 0.04) of the picture."""
+    w, h = size
+    W, H = w * SS, h * SS
+    mask = Image.new("L", (W, H), 0)
+    d = ImageDraw.Draw(mask)
+    fw = W * 0.2
+    fx = W * 0.3
+    d.rounded_rectangle((fx - fw / 2, H * 0.04, fx + fw / 2, H * 0.62), fw / 2, fill=255)  # index finger
+    d.rounded_rectangle((W * 0.18, H * 0.42, W * 0.7, H * 0.94), W * 0.16, fill=255)  # palm and curled fingers
+    d.ellipse((W * 0.02, H * 0.5, W * 0.3, H * 0.74), fill=255)  # thumb
+    img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    img.alpha_composite(soft_shadow(mask, SS * 4, SS * 3, 0.35))
+    rim = Image.new("RGBA", (W, H), shade(SKIN, 0.55) + (255,))
+    img.paste(rim, (0, 0), mask)
+    inner = mask.filter(ImageFilter.MinFilter((SS * 5) | 1))
+    img.paste(Image.new("RGBA", (W, H), SKIN + (255,)), (0, 0), inner)
+    d = ImageDraw.Draw(img)
+    for i in range(3):  # knuckle lines of the curled fingers
+        y = H * (0.56 + 0.11 * i)
+        d.line((W * 0.42, y, W * 0.64, y), fill=shade(SKIN, 0.7) + (255,), width=SS * 3)
+    d.ellipse((fx - fw * 0.28, H * 0.07, fx + fw * 0.28, H * 0.16), fill=(255, 246, 236, 255))  # nail
+    img = img.rotate(angle, resample=Image.BICUBIC, center=(fx, H * 0.04))
+    return finish(img, w, h)
+
+
+def arrow_head(d, tip, direction, size, fill):
+    dx, dy = direction
+    n = math.hypot(dx, dy) or 1
+    dx, dy = dx / n, dy / n
+    left = (tip[0] - dx * size - dy * size * 0.6, tip[1] - dy * size + dx * size * 0.6)
+    right = (tip[0] - dx * size + dy * size * 0.6, tip[1] - dy * size - dx * size * 0.6)
+    d.polygon([tip, left, right], fill=fill)
+
+
+def gesture_turn(w=420, h=260):
+    """A curved two-headed arrow over a hand: drag sideways to turn."""
+    W, H = w * SS, h * SS
+    img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    box = (W * 0.08, H * 0.04, W * 0.92, H * 0.7)
+    for colour, width in ((shade(BLUE, 0.6), SS * 16), (WHITE, SS * 9)):
+        d.arc(box, 200, 340, fill=colour + (255,), width=width)
+    for ang, sign in ((200, 1), (340, -1)):
+        a = math.radians(ang)
+        cx, cy = (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
+        rx, ry = (box[2] - box[0]) / 2, (box[3] - box[1]) / 2
+        tip = (cx + rx * math.cos(a), cy + ry * math.sin(a))
+        direction = (-rx * math.sin(a) * sign, ry * math.cos(a) * sign)
+        arrow_head(d, tip, direction, SS * 28, shade(BLUE, 0.6) + (255,))
+    big_hand = hand((150, 190)).resize((150 * SS, 190 * SS), Image.LANCZOS)
+    img.alpha_composite(big_hand, (int(W / 2 - 150 * SS * 0.3), int(H - 190 * SS * 0.98)))
+    return finish(img, w, h)
+
+
+def gesture_pinch(w=320, h=320):
+    """Two finger tips moving apart along a diagonal: pinch to zoom."""
+    W, H = w * SS, h * SS
+    img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    ink = shade(BLUE, 0.6) + (255,)
+    for (x0, y0, x1, y1) in ((0.42, 0.42, 0.1, 0.1), (0.58, 0.58, 0.9, 0.9)):
+        d.line((W * x0, H * y0, W * x1, H * y1), fill=ink, width=SS * 14)
+        d.line((W * x0, H * y0, W * x1, H * y1), fill=WHITE + (255,), width=SS * 7)
+        arrow_head(d, (W * x1, H * y1), (x1 - x0, y1 - y0), SS * 30, ink)
+    for cx, cy in ((0.36, 0.36), (0.64, 0.64)):
+        r = W * 0.09
+        d.ellipse((W * cx - r, H * cy - r, W * cx + r, H * cy + r), fill=SKIN + (255,), outline=shade(SKIN, 0.55) + (255,),
+                  width=SS * 4)
+    return finish(img, w, h)
+
+
+def guide_sprites():
+    return {
+        "finger": (hand(), None),
+        "gesture_turn": (gesture_turn(), None),
+        "gesture_pinch": (gesture_pinch(), None),
+        "tip_ring": (ring(128, 0.1), None),
+    }
+
+
 def pack(sprites, page_width=1024):
     """Shelves, tallest first; answers the page and rects from the bottom left."""
     items = sorted(sprites.items(), key=lambda kv: (-kv[1][0].size[1], kv[0]))
@@ -432,6 +516,7 @@ def backgrounds():
 def main():
     write_atlas("Common", common_sprites())
     write_atlas("Box", box_sprites())
+    write_atlas("Guide", guide_sprites())
     for atlas, sprites in sorted(config_sprites().items()):
         write_atlas(atlas, sprites)
     backgrounds()
