@@ -28,6 +28,9 @@ struct Event {
 
 struct State {
     std::vector<Event> pending;
+    // the pump's scratch, kept so that a frame's input does not touch the heap once warmed up
+    std::vector<Event> pumping, later;
+    std::vector<int> changedFingers, deferredFingers, changedButtons, deferredButtons;
     std::vector<Touch> touches;
     glm::vec2 mousePosition{0.0f};
     glm::vec2 mouseDelta{0.0f};
@@ -79,10 +82,16 @@ void Pump() {
 
     // a finger or button that already changed phase this frame keeps its later events
     // for the next frame, so no phase goes unseen
-    std::vector<int> changedFingers, deferredFingers, changedButtons, deferredButtons;
-    std::vector<Event> later;
-    auto pending = std::move(s.pending);
-    s.pending.clear();
+    auto& changedFingers = s.changedFingers;
+    auto& deferredFingers = s.deferredFingers;
+    auto& changedButtons = s.changedButtons;
+    auto& deferredButtons = s.deferredButtons;
+    for (auto* v : {&changedFingers, &deferredFingers, &changedButtons, &deferredButtons}) v->clear();
+    auto& later = s.later;
+    later.clear();
+    auto& pending = s.pumping;
+    pending.clear();
+    pending.swap(s.pending);
     for (const auto& e : pending) {
         glm::vec2 pos(e.value);
         switch (e.kind) {
@@ -159,7 +168,7 @@ void Pump() {
                 break;
         }
     }
-    s.pending = std::move(later);
+    s.pending.swap(later);
 }
 
 void Push(Kind kind, int id, glm::vec3 value) { S().pending.push_back(Event{kind, id, value}); }

@@ -105,4 +105,17 @@ void BuildShape(Collider& c, const glm::vec3& scale, bool trianglesAllowed, Shap
     if (st.shape) st.shape->setUserPointer(&c);
 }
 
+bool RescaleShape(Collider& c, const glm::vec3& scale, ShapeState& st) {
+    auto* sphere = dynamic_cast<SphereCollider*>(&c);
+    if (sphere == nullptr || !st.shape || st.stale || st.shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+        return false;
+    }
+    const glm::vec3 s = glm::abs(scale);
+    // what a new btSphereShape of this radius would hold
+    static_cast<btSphereShape*>(st.shape.get())->setUnscaledRadius(std::abs(sphere->Radius()) *
+                                                                    MaxOf(s.x, MaxOf(s.y, s.z)));
+    st.builtScale = scale;
+    return true;
+}
+
 }  // namespace eng::physics::detail

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,12 @@ struct State {
     int worldsMade = 0;
 };
 
+// before any Bullet object exists, so every block Bullet frees was made by the same allocator
+const bool kBulletMemory = InstallBulletMemory();
+
 State& S() {
     static State state;
+    (void)kBulletMemory;
     return state;
 }
 
@@ -164,9 +169,9 @@ struct ParentFrame {
 
 btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(detail::ToBt(q), detail::ToBt(p)); }
 
-void RemoveConstraint(JointState& js) {
+// Out of the world and off its bodies; the caller owns what comes back.
+std::unique_ptr<btHingeConstraint> UnhookConstraint(JointState& js) {
     if (js.constraint && S().world) S().world->dynamics.removeConstraint(js.constraint.get());
-    js.constraint.reset();
     for (Actor* a : {js.a, js.b}) {
         if (a == nullptr) continue;
         auto& list = a->joints;
@@ -174,7 +179,10 @@ void RemoveConstraint(JointState& js) {
     }
     js.a = nullptr;
     js.b = nullptr;
+    return std::move(js.constraint);
 }
+
+void RemoveConstraint(JointState& js) { UnhookConstraint(js).reset(); }
 
 void DestroyWorld() {
     auto& s = S();
@@ -357,8 +365,9 @@ void RebuildShapes(Actor& a) {
     const bool trianglesAllowed = a.body == nullptr || a.body->IsKinematic();
     const GameObject* ownerObject = a.Owner()->GetGameObject();
     a.hasChildColliders = false;
-    std::vector<Collider*> built;  // colliders with a usable shape
-    built.reserve(a.colliders.size());
+    // colliders with a usable shape; kept between calls, since a zoom rebuilds every step
+    static std::vector<Collider*> built;
+    built.clear();
     bool allTriggers = true;
     for (Collider* c : a.colliders) {
         auto& st = Access::ShapeOf(*c);
@@ -377,8 +386,9 @@ void RebuildShapes(Actor& a) {
             local = ToBt(inv * (point - pose.position), inv * cp.rotation);
         }
         bool concave = trianglesAllowed;
-        if (st->stale || ScaleChanged(scale, st->builtScale) || st->builtLayer != LayerOf(*c) ||
-            (dynamic_cast<MeshCollider*>(c) != nullptr && st->trianglesBuilt != concave)) {
+        const bool sameKind = !st->stale && st->builtLayer == LayerOf(*c) &&
+                              (dynamic_cast<MeshCollider*>(c) == nullptr || st->trianglesBuilt == concave);
+        if (!sameKind || (ScaleChanged(scale, st->builtScale) && !RescaleShape(*c, scale, *st))) {
             BuildShape(*c, scale, concave, *st);
             st->builtLayer = LayerOf(*c);
         }
@@ -473,7 +483,8 @@ btQuaternion ArcFromZ(const glm::vec3& axis) {
 }
 
 void RebuildJoint(JointState& js) {
-    RemoveConstraint(js);
+    // a hinge is rebuilt every step while its plate is zoomed: its memory is reused
+    std::unique_ptr<btHingeConstraint> old = UnhookConstraint(js);
     js.dirty = false;
     HingeJoint& j = *js.joint;
     Rigidbody* own = j.GetComponent<Rigidbody>();
@@ -499,7 +510,13 @@ void RebuildJoint(JointState& js) {
         bodyB = b->rigid.get();
     }
     frameB = btTransform(detail::ToBt(relative) * arc, detail::ToBt(pivotB));
-    js.constraint = std::make_unique<btHingeConstraint>(*a->rigid, *bodyB, frameA, frameB, false);
+    if (old) {
+        old->~btHingeConstraint();
+        new (old.get()) btHingeConstraint(*a->rigid, *bodyB, frameA, frameB, false);
+        js.constraint = std::move(old);
+    } else {
+        js.constraint = std::make_unique<btHingeConstraint>(*a->rigid, *bodyB, frameA, frameB, false);
+    }
     S().world->dynamics.addConstraint(js.constraint.get(), !j.EnableCollision());
     js.a = a;
     a->joints.push_back(&js);
@@ -655,6 +672,7 @@ void BodyEnabled(Rigidbody& body) {
     auto a = std::make_unique<Actor>();
     Actor& actor = *a;
     actor.body = &body;
+    actor.joints.reserve(2);  // a plate's hinge on its last nail is made in play, not at the load
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &actor.empty);
     actor.rigid = std::make_unique<btRigidBody>(info);
     actor.rigid->setUserPointer(&actor);

@@ -84,6 +84,12 @@ PoseScale ReadPose(const Transform& t);
 // (static geometry, kinematic bodies), else a mesh becomes its hull. Bad data leaves
 // no shape and is logged.
 void BuildShape(Collider& c, const glm::vec3& scale, bool trianglesAllowed, ShapeState& st);
+// Resizes a built sphere for a new scale in place, exactly as a new one would be made, so a
+// nail scaled in flight does not remake its shape every step; false when it must be rebuilt.
+bool RescaleShape(Collider& c, const glm::vec3& scale, ShapeState& st);
+
+// Routes Bullet's memory through recycled blocks; done once, before Bullet allocates anything.
+bool InstallBulletMemory();
 
 // World side of component changes; each does nothing while no world is needed.
 void BodyEnabled(Rigidbody& body);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
@@ -23,6 +26,36 @@ WorldState& Raw() {
     static auto* state = new WorldState();
     return *state;
 }
+
+// Lists that activation and destruction build while they run, one per nesting level (a
+// callback may activate or destroy more), kept between calls so that switching objects on and
+// off in play does not touch the heap. Leaving a level empties its list.
+template <typename T>
+class Scratch {
+public:
+    class Use {
+    public:
+        explicit Use(Scratch& s) : s_(s) {
+            if (s_.depth_ == s_.lists_.size()) s_.lists_.push_back(std::make_unique<std::vector<T>>());
+            list_ = s_.lists_[s_.depth_++].get();
+        }
+        ~Use() {
+            list_->clear();
+            --s_.depth_;
+        }
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+        std::vector<T>& operator*() { return *list_; }
+
+    private:
+        Scratch& s_;
+        std::vector<T>* list_;
+    };
+
+private:
+    std::vector<std::unique_ptr<std::vector<T>>> lists_;
+    std::size_t depth_ = 0;
+};
 
 void CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {
     out.push_back(&o);
@@ -139,7 +172,10 @@ struct ActiveChange {
 }  // namespace
 
 void Access::RefreshActive(GameObject& root) {
-    std::vector<ActiveChange> changes;
+    static auto* changeLists = new Scratch<ActiveChange>();
+    static auto* compLists = new Scratch<std::pair<Component*, std::shared_ptr<ObjectLife>>>();
+    Scratch<ActiveChange>::Use changeList(*changeLists);
+    auto& changes = *changeList;
     // flags first, for the whole subtree, so callbacks see the finished state
     auto collect = [&changes](auto& self, GameObject& o, bool parentActive) -> void {
         if (!o.IsAlive()) return;
@@ -153,7 +189,8 @@ void Access::RefreshActive(GameObject& root) {
     bool parentActive = root.parent_ == nullptr || root.parent_->activeInHierarchy_;
     collect(collect, root, parentActive);
 
-    std::vector<std::pair<Component*, std::shared_ptr<ObjectLife>>> comps;
+    Scratch<std::pair<Component*, std::shared_ptr<ObjectLife>>>::Use compList(*compLists);
+    auto& comps = *compList;
     for (auto& change : changes) {
         if (change.life->object == nullptr || !change.life->alive) continue;
         GameObject& o = *change.object;
@@ -244,7 +281,9 @@ void Access::DrainGraves() {
 void Access::DestroyObjectNow(GameObject& o) {
     if (o.destroying_) return;
     MarkSubtreeDead(o);
-    std::vector<GameObject*> tree;
+    static auto* trees = new Scratch<GameObject*>();
+    Scratch<GameObject*>::Use treeList(*trees);
+    auto& tree = *treeList;
     CollectSubtree(o, tree);
     for (GameObject* t : tree) t->destroying_ = true;
     // a dying subtree is frozen (no re-parenting, no new components), so the pointers hold

@@ -28,20 +28,25 @@ Tween Make(Transform* t, Interp interp, float duration, const glm::vec4& end, st
     return Tween(slot, n.generation);
 }
 
-Tween Vec3(Transform* t, const glm::vec3& to, float duration, glm::vec3 (Transform::*get)() const,
-           void (Transform::*set)(const glm::vec3&)) {
+// The accessors are template arguments, so the getter and setter hold only the transform (and
+// the axis) and fit in std::function's own storage: a tween is made without touching the heap.
+using Get3 = glm::vec3 (Transform::*)() const;
+using Set3 = void (Transform::*)(const glm::vec3&);
+
+template <Get3 get, Set3 set>
+Tween Vec3(Transform* t, const glm::vec3& to, float duration) {
     return Make(
-        t, Interp::Lerp, duration, glm::vec4(to, 0.0f), [t, get] { return glm::vec4((t->*get)(), 0.0f); },
-        [t, set](const glm::vec4& v) { (t->*set)(glm::vec3(v)); });
+        t, Interp::Lerp, duration, glm::vec4(to, 0.0f), [t] { return glm::vec4((t->*get)(), 0.0f); },
+        [t](const glm::vec4& v) { (t->*set)(glm::vec3(v)); });
 }
 
 // One axis; the other two follow whatever else moves them meanwhile.
-Tween Axis(Transform* t, int axis, float to, float duration, glm::vec3 (Transform::*get)() const,
-           void (Transform::*set)(const glm::vec3&)) {
+template <Get3 get, Set3 set>
+Tween Axis(Transform* t, int axis, float to, float duration) {
     return Make(
         t, Interp::Lerp, duration, glm::vec4(to, 0.0f, 0.0f, 0.0f),
-        [t, get, axis] { return glm::vec4((t->*get)()[axis], 0.0f, 0.0f, 0.0f); },
-        [t, get, set, axis](const glm::vec4& v) {
+        [t, axis] { return glm::vec4((t->*get)()[axis], 0.0f, 0.0f, 0.0f); },
+        [t, axis](const glm::vec4& v) {
             glm::vec3 now = (t->*get)();
             now[axis] = v.x;
             (t->*set)(now);
@@ -92,32 +97,48 @@ Tween PathWith(Transform* t, std::vector<glm::vec3> waypoints, float duration, i
 
 }  // namespace
 
-Tween Move(Transform* t, const glm::vec3& to, float d) { return Vec3(t, to, d, &Transform::Position, &Transform::SetPosition); }
-Tween MoveX(Transform* t, float to, float d) { return Axis(t, 0, to, d, &Transform::Position, &Transform::SetPosition); }
-Tween MoveY(Transform* t, float to, float d) { return Axis(t, 1, to, d, &Transform::Position, &Transform::SetPosition); }
-Tween MoveZ(Transform* t, float to, float d) { return Axis(t, 2, to, d, &Transform::Position, &Transform::SetPosition); }
+Tween Move(Transform* t, const glm::vec3& to, float d) {
+    return Vec3<&Transform::Position, &Transform::SetPosition>(t, to, d);
+}
+Tween MoveX(Transform* t, float to, float d) {
+    return Axis<&Transform::Position, &Transform::SetPosition>(t, 0, to, d);
+}
+Tween MoveY(Transform* t, float to, float d) {
+    return Axis<&Transform::Position, &Transform::SetPosition>(t, 1, to, d);
+}
+Tween MoveZ(Transform* t, float to, float d) {
+    return Axis<&Transform::Position, &Transform::SetPosition>(t, 2, to, d);
+}
 Tween LocalMove(Transform* t, const glm::vec3& to, float d) {
-    return Vec3(t, to, d, &Transform::LocalPosition, &Transform::SetLocalPosition);
+    return Vec3<&Transform::LocalPosition, &Transform::SetLocalPosition>(t, to, d);
 }
 Tween LocalMoveX(Transform* t, float to, float d) {
-    return Axis(t, 0, to, d, &Transform::LocalPosition, &Transform::SetLocalPosition);
+    return Axis<&Transform::LocalPosition, &Transform::SetLocalPosition>(t, 0, to, d);
 }
 Tween LocalMoveY(Transform* t, float to, float d) {
-    return Axis(t, 1, to, d, &Transform::LocalPosition, &Transform::SetLocalPosition);
+    return Axis<&Transform::LocalPosition, &Transform::SetLocalPosition>(t, 1, to, d);
 }
 Tween LocalMoveZ(Transform* t, float to, float d) {
-    return Axis(t, 2, to, d, &Transform::LocalPosition, &Transform::SetLocalPosition);
+    return Axis<&Transform::LocalPosition, &Transform::SetLocalPosition>(t, 2, to, d);
 }
 
 Tween Scale(Transform* t, const glm::vec3& to, float d) {
-    return Vec3(t, to, d, &Transform::LocalScale, &Transform::SetLocalScale);
+    return Vec3<&Transform::LocalScale, &Transform::SetLocalScale>(t, to, d);
 }
 Tween Scale(Transform* t, float to, float d) { return Scale(t, glm::vec3(to), d); }
-Tween ScaleX(Transform* t, float to, float d) { return Axis(t, 0, to, d, &Transform::LocalScale, &Transform::SetLocalScale); }
-Tween ScaleY(Transform* t, float to, float d) { return Axis(t, 1, to, d, &Transform::LocalScale, &Transform::SetLocalScale); }
-Tween ScaleZ(Transform* t, float to, float d) { return Axis(t, 2, to, d, &Transform::LocalScale, &Transform::SetLocalScale); }
+Tween ScaleX(Transform* t, float to, float d) {
+    return Axis<&Transform::LocalScale, &Transform::SetLocalScale>(t, 0, to, d);
+}
+Tween ScaleY(Transform* t, float to, float d) {
+    return Axis<&Transform::LocalScale, &Transform::SetLocalScale>(t, 1, to, d);
+}
+Tween ScaleZ(Transform* t, float to, float d) {
+    return Axis<&Transform::LocalScale, &Transform::SetLocalScale>(t, 2, to, d);
+}
 
-Tween Rotate(Transform* t, const glm::vec3& euler, float d, RotateMode mode) { return RotateWith(t, euler, d, mode, false); }
+Tween Rotate(Transform* t, const glm::vec3& euler, float d, RotateMode mode) {
+    return RotateWith(t, euler, d, mode, false);
+}
 Tween LocalRotate(Transform* t, const glm::vec3& euler, float d, RotateMode mode) {
     return RotateWith(t, euler, d, mode, true);
 }

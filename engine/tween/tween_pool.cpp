@@ -13,9 +13,22 @@ void FreePendingIfIdle() {
     for (std::uint32_t slot : s.pendingFree) {
         Node& n = At(slot);
         const std::uint32_t generation = n.generation;
+        // the lists keep their storage for the slot's next tween
+        std::vector<SequenceItem> items = std::move(n.items);
+        std::vector<TweenAwaiter*> waiters = std::move(n.waiters);
+        std::vector<glm::vec3> pathPoints = std::move(n.pathPoints);
+        std::vector<float> pathLengths = std::move(n.pathLengths);
+        items.clear();
+        waiters.clear();
+        pathPoints.clear();
+        pathLengths.clear();
         n = Node{};
         n.slot = slot;
         n.generation = generation;
+        n.items = std::move(items);
+        n.waiters = std::move(waiters);
+        n.pathPoints = std::move(pathPoints);
+        n.pathLengths = std::move(pathLengths);
         s.freeSlots.push_back(slot);
     }
     s.pendingFree.clear();

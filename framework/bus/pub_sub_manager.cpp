@@ -132,10 +132,18 @@ void PubSubManager::unRegister(std::string_view msgId, int targetId) {
         }
         return;
     }
-    auto keep = std::stable_partition(list.subs.begin(), list.subs.end(),
-                                      [targetId](const auto& sub) { return sub->TargetId != targetId; });
-    for (auto at = keep; at != list.subs.end(); ++at) Release(std::move(*at));
-    list.subs.erase(keep, list.subs.end());
+    // in place, keeping the order of both the kept and the released (std::stable_partition
+    // would take a buffer from the heap each time)
+    std::size_t kept = 0;
+    for (auto& sub : list.subs) {
+        if (sub->TargetId == targetId) {
+            Release(std::move(sub));
+        } else {
+            if (&list.subs[kept] != &sub) list.subs[kept] = std::move(sub);
+            ++kept;
+        }
+    }
+    list.subs.resize(kept);
 }
 
 void PubSubManager::Release(std::unique_ptr<SubscribeData> record) {

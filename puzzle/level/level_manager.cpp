@@ -774,7 +774,9 @@ void LevelManager::UpdateSpareObj() {
     if (!spareObj) return;
     const auto* held = spareObj->GetNailObjs();
     if (!held) return;
-    std::vector<NailObj*> nails = *held;
+    // a copy, as the loop takes nails out of the row; kept, so a landing does not allocate
+    std::vector<NailObj*>& nails = spareNailsCopy_;
+    nails = *held;
     for (auto it = nails.rbegin(); it != nails.rend(); ++it) {
         if (!AnyBoxTakes(*it)) continue;
         spareObj->RemoveNail(*it);
@@ -874,9 +876,14 @@ void LevelManager::SelectNail(NailObj* nailObj, bool isPlace, bool isUser) {
     for (int i = 0; i < kBoxPositions; ++i) {
         if (IsLiveBox(i)) tempMatchObjList_.push_back(matchObjs_[static_cast<std::size_t>(i)]);
     }
-    // fullest first; equal counts keep left to right
-    std::stable_sort(tempMatchObjList_.begin(), tempMatchObjList_.end(),
-                     [](const MatchObj* a, const MatchObj* b) { return a->NailNum() > b->NailNum(); });
+    // fullest first; equal counts keep left to right (an insertion sort of four boxes is stable
+    // and, unlike std::stable_sort, takes no buffer from the heap)
+    auto& boxes = tempMatchObjList_;
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+        for (std::size_t j = i; j > 0 && boxes[j]->NailNum() > boxes[j - 1]->NailNum(); --j) {
+            std::swap(boxes[j], boxes[j - 1]);
+        }
+    }
     auto& bus = PubSubManager::instance();
     const int generation = loadGeneration_;
     // a chain can pull a nail off a plate still locked, whose nails are hidden: it shows as it leaves

@@ -241,6 +241,7 @@ private:
     int frameNum_ = 0;
     std::vector<NailObj*> hidePlaceNailObjs_;
     std::vector<MatchObj*> tempMatchObjList_;
+    std::vector<NailObj*> spareNailsCopy_;
     // taps
     double touchLastTime_ = 0.0;
     glm::vec2 lastTouchPos_{0.0f};

@@ -16,6 +16,7 @@ namespace {
 struct State {
     GamePageServices services;
     std::set<std::string_view> reported;
+    int bannerRequest = 0;  // raised by every show and hide request
 };
 
 eng::Lazy<State>& S() {
@@ -76,10 +77,20 @@ int GetItemUseCount(int itemId) {
     return f ? f(itemId) : Missing("getItemUseCount", 0);
 }
 
+// The SDK may answer late: an answer outlived by a newer show or a hide is dropped, so the
+// bar's layout always follows the latest request.
 void ShowBanner(std::function<void()> success, std::function<void(std::string)> fail) {
     auto& f = PageServices().showBanner;
     if (f) {
-        f(std::move(success), std::move(fail));
+        const int request = ++S().Get().bannerRequest;
+        auto current = [request] { return S().Get().bannerRequest == request; };
+        f(
+            [current, success = std::move(success)] {
+                if (success && current()) success();
+            },
+            [current, fail = std::move(fail)](const std::string& error) {
+                if (fail && current()) fail(error);
+            });
         return;
     }
     Missing("showBanner", 0);
@@ -87,6 +98,7 @@ void ShowBanner(std::function<void()> success, std::function<void(std::string)> 
 }
 
 void HideBanner() {
+    ++S().Get().bannerRequest;
     auto& f = PageServices().hideBanner;
     if (f) {
         f();

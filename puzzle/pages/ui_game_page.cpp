@@ -273,6 +273,8 @@ void UIGamePage::ClickRandomGiftBox() {
 
 void UIGamePage::CheckIsShowBanner() {
     QuenraLogger::Log(kTag, "准备展示Banner");
+    // a newer check outdates the answer to an older request
+    const int generation = ++bannerGeneration_;
     const std::vector<int> schedule = page_seam::BannerInfo();
     if (schedule.size() != 2) {
         SetDefaultLayout();
@@ -285,16 +287,15 @@ void UIGamePage::CheckIsShowBanner() {
         SetDefaultLayout();
         return;
     }
-    const int generation = bannerGeneration_;
     eng::Weak<UIGamePage> self(this);
     page_seam::ShowBanner(
         [self, generation] {
             QuenraLogger::Log(kTag, "横幅广告显示成功");
             if (self && self->bannerGeneration_ == generation) self->SetBannerLayout();
         },
-        [self](const std::string& error) {
+        [self, generation](const std::string& error) {
             QuenraLogger::LogError(kTag, "横幅广告显示失败: " + error);
-            if (self) self->SetDefaultLayout();
+            if (self && self->bannerGeneration_ == generation) self->SetDefaultLayout();
         });
 }
 

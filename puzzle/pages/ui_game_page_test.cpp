@@ -19,6 +19,7 @@
 #include "framework/ui/page_test_world.h"
 #include "engine/scene/component_registry.h"
 #include "framework/lang/language_manager.h"
+#include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/ui_root.h"
 #include "engine/input/inject.h"
@@ -298,6 +299,36 @@ TEST_F(GamePageTest, ALateBannerSuccessAfterTheBannerWasHiddenKeepsTheDefaultLay
     EXPECT_TRUE(page_->IsBannerLayout());
     EXPECT_FLOAT_EQ(page_->BottomRect()->SizeDelta().y, 330.0f);
     EXPECT_EQ(progressOnes_, 1) << "the start-up bar hears 1.0 once a run";
+}
+
+// Only the answer to the latest request may lay the bar out: one that comes after the
+// banner was hidden by a page over the level, or after a newer check that wanted no
+// banner, is stale.
+TEST_F(GamePageTest, ABannerAnswerOutlivedByAHideOrANewerCheckChangesNoLayout) {
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"hidden by the prop page", [] { page_seam::HideBanner(); }},
+        {"a newer check wants none",
+         [this] {
+             banner_ = {100, 1};
+             page_->CheckIsShowBanner();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        banner_ = {0, -1};
+        bannerOk_ = nullptr;
+        page_->CheckIsShowBanner();
+        ASSERT_TRUE(bannerOk_);
+        auto late = bannerOk_;
+        c.meanwhile();
+        late();
+        EXPECT_FALSE(page_->IsBannerLayout());
+        EXPECT_FLOAT_EQ(page_->BottomRect()->SizeDelta().y, 215.0f);
+    }
 }
 
 TEST_F(GamePageTest, LockOverlaysArePlacedAndARevivedPositionHidesItsOwnAndUnlocksTheBox) {
@@ -622,10 +653,14 @@ TEST_F(RevivePageTest, TheFirstOfferStartsTheCardTutorialAndANeverPayingPlayerSe
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(guidesShown_, std::vector<int>{8});
     EXPECT_EQ(page->AdCardTran()->GetSiblingIndex(), 0);
+    eng::Transform* ad = page->GetGameObject()->FindChild("Panel/Bg/BtnGroup/AdBtn")->GetTransform();
+    EXPECT_GT(page->AdCardTran()->Position().y, ad->Position().y) << "the card stands above the advertisement";
     paid_ = true;
     PubSubManager::instance().Publish(Ev::Shop_BuyCharge);
     StepFrames(1);
     EXPECT_EQ(page->AdCardTran()->GetSiblingIndex(), 1) << "a purchase meanwhile reorders at once";
+    StepFrames(1);
+    EXPECT_LT(page->AdCardTran()->Position().y, ad->Position().y) << "and the buttons trade places";
     page->Close();
     OpenRevive(ReviveType::UnlockMatchObj);
     EXPECT_EQ(guidesShown_.size(), 1u) << "the second offer starts no tutorial";
@@ -795,5 +830,265 @@ TEST_F(PropPageTest, WithoutACardTheShopOpensAndNothingIsGranted) {
     EXPECT_EQ(page->CardGroup()->GetSiblingIndex(), 1);
 }
 
+
+TEST_F(PropPageTest, ClosingThePageAsksTheGamePageForTheBannerAgain) {
+    int hides = 0, checks = 0;
+    PageServices().hideBanner = [&hides] { ++hides; };
+    PubSubManager::instance().Register(Ev::EventId_Game_CheckIsShowBanner, 929292,
+                                       PlainHandler([&checks] { ++checks; }, this, 5));
+    UIGamePropPage* page = OpenProp(PropType::BreakItem, 7);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(hides, 1) << "the banner is hidden while the offer is up";
+    EXPECT_EQ(checks, 0);
+    page->GetGameObject()->FindChild("Panel/CloseBtn")->GetComponent<AButton>()->TouchCallback();
+    StepFrames(2);
+    EXPECT_FALSE(UIManager::instance().IsShowView(2006));
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(scenes_.empty()) << "closing buys nothing";
+}
+
+// Keeps the text a tips page was opened with.
+class TipsPageStandIn : public UIBase {
+public:
+    void InitView() override {
+        UIBase::InitView();
+        if (const auto* text = std::any_cast<std::string>(&Data())) Last() = *text;
+    }
+    static std::string& Last() {
+        static std::string last;
+        return last;
+    }
+};
+
+// A button with none of its prop left sells it on the prop page, unless the prop would
+// have nothing to work on: then the player is told why and nothing is offered.
+TEST_F(PropPageTest, APressWithNoneLeftOffersThePropOrSaysWhyItCannotWork) {
+    eng::ComponentRegistry::Register<TipsPageStandIn>("UITipsPage");
+    const int tips = UIConfig::GetId(UIConfig::UITipsPage);
+    world.WritePage(tips);
+    const char* address = "Assets/Adr/Template/UI/Game/UIGamePropPage.template";
+    world.WriteFile(address, ReadAsset(address));
+    while (!mgr_->IsSpareObjMaxSlot()) mgr_->UsePropAddSpareSlot();
+    ASSERT_EQ(mgr_->GetSpareObjNum(), 0);
+    struct Case {
+        PropType type;
+        int tipsText;   // 0: the prop page opens
+        int titleText;  // of the prop page
+    };
+    for (const Case& c : {Case{PropType::AddSpareSlot, 11, 0}, Case{PropType::ClearNail, 56, 0},
+                          Case{PropType::BreakItem, 0, 7004}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        items_.clear();
+        TipsPageStandIn::Last().clear();
+        PropItem* button = Prop(c.type);
+        ASSERT_NE(button, nullptr);
+        button->UpdateUI();
+        ASSERT_EQ(button->State(), PropItem::kStateNone);
+        button->OnBtnClick();
+        StepFrames(20);
+        if (c.tipsText != 0) {
+            EXPECT_EQ(TipsPageStandIn::Last(), LanguageManager::GetLanguageTxt(c.tipsText));
+            EXPECT_FALSE(UIManager::instance().IsShowView(2006));
+            UIManager::instance().GetUI(tips)->Close();
+        } else {
+            EXPECT_TRUE(TipsPageStandIn::Last().empty());
+            ASSERT_TRUE(UIManager::instance().IsShowView(2006));
+            eng::GameObject* title = UIManager::instance().GetUI(2006)->GetGameObject()->FindChild("Panel/TitleText");
+            EXPECT_EQ(title->GetComponent<eng::ui::Text>()->GetText(), LanguageManager::GetLanguageTxt(c.titleText));
+            UIManager::instance().GetUI(2006)->Close();
+        }
+        StepFrames(2);
+        EXPECT_TRUE(scenes_.empty()) << "nothing paid or granted";
+    }
+}
+
+TEST_F(GamePageTest, AFreePropEndsWithTheLevelItWasGivenFor) {
+    for (const char* leave : {Ev::EventId_Game_LevelRestart, Ev::EventId_Game_LevelExit}) {
+        SCOPED_TRACE(leave);
+        Prop(PropType::ClearNail)->SetFree();
+        ASSERT_EQ(Prop(PropType::ClearNail)->State(), PropItem::kStateFree);
+        PubSubManager::instance().Publish(leave);
+        StepFrames(2);
+        EXPECT_TRUE(PropItem::FreePropList().empty());
+        Prop(PropType::ClearNail)->UpdateUI();
+        EXPECT_EQ(Prop(PropType::ClearNail)->State(), PropItem::kStateNone);
+    }
+}
+
+TEST_F(GamePageTest, TheBottomHintFollowsItsMessageAndIgnoresABadOne) {
+    eng::GameObject* hint = page_->GetGameObject()->FindChild("BottomText");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->ActiveSelf());
+    auto send = [this](std::any payload) {
+        PubSubManager::instance().Publish(Ev::EventId_Game_SetBottomText, std::move(payload));
+        StepFrames(1);
+    };
+    send(std::vector<std::any>{true, std::string("Tap a nail")});
+    EXPECT_TRUE(hint->ActiveSelf());
+    EXPECT_EQ(page_->BottomText()->GetText(), "Tap a nail");
+    for (std::any bad : {std::any(), std::any(7), std::any(std::vector<std::any>{}),
+                         std::any(std::vector<std::any>{std::string("x"), true})}) {
+        send(std::move(bad));
+        EXPECT_EQ(page_->BottomText()->GetText(), "Tap a nail");
+    }
+    send(std::vector<std::any>{false});
+    EXPECT_FALSE(hint->ActiveSelf());
+}
+
+// The revive page's look follows the level kind and a running streak challenge, whose
+// fail sign stands exactly while the page is open.
+TEST_F(RevivePageTest, TheOfferShowsItsPicturesAndTheStreakAtStakeOnlyOnNonBuildLevels) {
+    bool build = false;
+    std::vector<bool> signs;
+    auto& s = PageServices();
+    s.isBuildLevel = [&build] { return build; };
+    s.streakInActivity = [] { return true; };
+    s.streakProgressValStr = [] { return std::string("3/7"); };
+    s.updateStreakFailSign = [&signs](bool on) { signs.push_back(on); };
+    struct Case {
+        bool build;
+        ReviveType revive;
+        const char* shownGroup;
+        const char* hiddenGroup;
+        bool streak;
+        float panelY;
+        int descText;
+    };
+    for (const Case& c : {Case{false, ReviveType::UnlockMatchObj, "Bg2", "Bg3", true, 200.0f, 7032},
+                          Case{true, ReviveType::ClearNail, "Bg3", "Bg2", false, 0.0f, 7033}}) {
+        SCOPED_TRACE(c.build);
+        build = c.build;
+        signs.clear();
+        UIGameRevivePage* page = OpenRevive(c.revive);
+        ASSERT_NE(page, nullptr);
+        eng::GameObject* mid = page->GetGameObject()->FindChild("Panel/Bg/MidBg");
+        EXPECT_TRUE(mid->FindChild(c.shownGroup)->ActiveSelf());
+        EXPECT_FALSE(mid->FindChild(c.hiddenGroup)->ActiveSelf());
+        eng::GameObject* group = mid->FindChild(c.shownGroup);
+        EXPECT_EQ(group->FindChild("Image")->ActiveSelf(), c.revive == ReviveType::UnlockMatchObj);
+        EXPECT_EQ(group->FindChild("Image2")->ActiveSelf(), c.revive == ReviveType::ClearNail);
+        EXPECT_EQ(page->GetGameObject()->FindChild("Panel/Bg/Desc")->GetComponent<eng::ui::Text>()->GetText(),
+                  LanguageManager::GetLanguageTxt(c.descText));
+        eng::GameObject* streak = page->GetGameObject()->FindChild("Panel/Bg/StreakActInfo");
+        EXPECT_EQ(streak->ActiveSelf(), c.streak);
+        if (c.streak) {
+            EXPECT_EQ(streak->FindChild("Val")->GetComponent<eng::ui::Text>()->GetText(), "3/7");
+        }
+        EXPECT_FLOAT_EQ(
+            page->GetGameObject()->FindChild("Panel")->GetComponent<eng::ui::RectTransform>()->AnchoredPosition().y,
+            c.panelY);
+        EXPECT_FALSE(page->AdCardTran()->GetGameObject()->FindChild("GuideTips")->ActiveSelf());
+        page->OnCloseBtnClick();
+        StepFrames(3);
+        EXPECT_EQ(signs, (c.streak ? std::vector<bool>{true, false} : std::vector<bool>{false}));
+    }
+}
+
+TEST_F(RevivePageTest, EachWayOfClosingTheOfferIsTrackedWithItsCloseType) {
+    std::vector<std::pair<std::string, int>> tracked;
+    PageServices().trackEvent = [&tracked](std::string name, std::vector<std::pair<std::string, int>> props) {
+        tracked.emplace_back(std::move(name), props.empty() ? -1 : props[0].second);
+    };
+    items_[3] = 1;
+    struct Case {
+        const char* name;
+        std::function<void(UIGameRevivePage*)> act;
+        int closeType;
+    };
+    const Case cases[] = {
+        {"advertisement",
+         [this](UIGameRevivePage* p) {
+             p->OnAdBtnClick();
+             adOk_();
+         },
+         0},
+        {"card", [](UIGameRevivePage* p) { p->OnAdCardBtnClick(); }, 1},
+        {"decline", [](UIGameRevivePage* p) { p->OnCloseBtnClick(); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tracked.clear();
+        UIGameRevivePage* page = OpenRevive(ReviveType::UnlockMatchObj);
+        ASSERT_NE(page, nullptr);
+        c.act(page);
+        StepFrames(3);
+        EXPECT_EQ(tracked, (std::vector<std::pair<std::string, int>>{{"Revival_Popup_show", -1},
+                                                                     {"Revival_Popup_close", c.closeType}}));
+        EXPECT_FALSE(UIManager::instance().IsShowView(kRevivePage));
+        if (UIManager::instance().IsShowView(2002)) UIManager::instance().GetUI(2002)->Close();
+        StepFrames(2);
+    }
+}
+
+// A player with the no-ads subscription never meets an interstitial or the offer, but the
+// rule still counts the exits (and the weekly task its skipped interstitials).
+TEST_F(FailRuleTest, TheAdFreeBranchCountsExitsWithoutShowingAnything) {
+    TeskConfig::data().INTER_INFO_LOSE = {4, 2};
+    TeskConfig::data().NO_ADS_INFO_LOSE = {4, 6};
+    int interstitials = 0, offers = 0, closed = 0;
+    std::vector<int> taskAt;
+    int exit = 0;
+    GamePageServices s;
+    s.levelIdFromLevelType = [] { return 9; };
+    s.isNotAD = [] { return true; };
+    s.showInterstitial = [&] { ++interstitials; };
+    s.addInverTask = [&](int) { taskAt.push_back(exit); };
+    s.openNoAdsOffer = [&](std::function<void()>) { ++offers; };
+    SetGamePageServices(s);
+    for (exit = 1; exit <= 9; ++exit) UIGameFail::CheckInterAD([&] { ++closed; });
+    EXPECT_EQ(interstitials, 0);
+    EXPECT_EQ(offers, 0);
+    EXPECT_EQ(closed, 9);
+    EXPECT_EQ(taskAt, (std::vector<int>{3, 6, 9}));
+    EXPECT_EQ(UIGameFail::Show_NoAdsCount(), 0);
+}
+
+// Pages opened from bare templates (no children) or with a payload of the wrong kind
+// show, take every press and close without a crash.
+TEST_F(RevivePageTest, PagesWithoutTheirChildrenOrWithABadPayloadTakeEveryPress) {
+    items_[3] = 5;
+    PageServices().showReward = [](const std::string&, std::function<void()> ok) { ok(); };
+    struct Case {
+        int id;
+        std::function<void(UIBase*)> press;
+    };
+    const Case cases[] = {
+        {2000,
+         [](UIBase* p) {
+             auto* page = dynamic_cast<UIGamePausePage*>(p);
+             page->OnContinueBtnClick();
+         }},
+        {2003,
+         [](UIBase* p) {
+             auto* page = dynamic_cast<UIGameRevivePage*>(p);
+             page->SetAdTipActive(true);
+             page->OnAdBtnClick();
+         }},
+        {2006,
+         [](UIBase* p) {
+             auto* page = dynamic_cast<UIGamePropPage*>(p);
+             page->OnAdCardBtnClick();
+             page->OnAdBtnClick();
+         }},
+        {2002, [](UIBase* p) { dynamic_cast<UIGameFail*>(p)->OnRestartBtnClick(); }},
+        {2008, [](UIBase* p) { dynamic_cast<UIGameFail*>(p)->OnBackBtnClick(); }},
+    };
+    eng::ComponentRegistry::Register<UIGameFailPage>("UIGameFailPage");
+    eng::ComponentRegistry::Register<UIGameFailPage_WinningStreak>("UIGameFailPage_WinningStreak");
+    for (const Case& c : cases) {
+        for (std::any payload : {std::any(), std::any(std::string("junk")), std::any(std::shared_ptr<UIVo>())}) {
+            SCOPED_TRACE(c.id);
+            world.WritePage(c.id);
+            UIManager::instance().CloseView(c.id, false, PopupType::None);
+            StepFrames(1);
+            UIManager::instance().PushView(c.id, std::move(payload));
+            ASSERT_TRUE(StepUntil([&c] { return UIManager::instance().IsShowView(c.id); }, 20));
+            StepFrames(1);
+            c.press(UIManager::instance().GetUI(c.id));
+            StepFrames(3);
+            EXPECT_FALSE(UIManager::instance().IsShowView(c.id));
+        }
+    }
+}
 }  // namespace
 }  // namespace Orvane

@@ -61,6 +61,8 @@ void OpenPage(const std::string& name, const std::any& vo) {
 void ConnectLevelFlowToPages() {
     auto& flow = LevelController::Services();
     flow.openPage = &OpenPage;
+    // through the pages' seam, so a banner answer still on its way is known to be stale
+    flow.hideBanner = [] { page_seam::HideBanner(); };
     flow.loadingScene = [](bool open) {
         if (!UIManager::instance().IsInited()) return;
         if (open)
