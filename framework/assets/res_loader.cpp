@@ -127,9 +127,13 @@ void ResLoader::LoadGiftBottom(GiftBottomType bottomType, TemplateCallback callB
     LoadTemplate(it->second, std::move(callBack));
 }
 
+std::string ResLoader::LevelAddress(const std::string& template_path) {
+    return "Assets/Adr/Template/" + template_path + ".template";
+}
+
 void ResLoader::LoadLevel(const std::string& template_path, TemplateCallback callBack, bool& isLoading) {
     State& s = S();
-    const std::string address = "Assets/Adr/Template/" + template_path + ".template";
+    const std::string address = LevelAddress(template_path);
     if (address == s.cacheLevelObjPath && s.cacheLevelObj) {
         isLoading = false;
         if (callBack) callBack(s.cacheLevelObj);

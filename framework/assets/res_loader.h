@@ -43,6 +43,8 @@ public:
     // false); another path gives the held one back before loading the new one. A request
     // whose model was still loading when another path was asked for is answered with null.
     static void LoadLevel(const std::string& template_path, TemplateCallback callBack, bool& isLoading);
+    // The asset address of a level model's template path.
+    static std::string LevelAddress(const std::string& template_path);
     static void Load3DRole(const std::string& template_path, TemplateCallback callBack);
     static void Release3DRole(const std::string& template_path);
     static void LoadMatchObj(TemplateCallback callBack);

@@ -287,12 +287,18 @@ void AskToClose(UIBase* page) {
 
 }  // namespace
 
-void UIManager::CloseLoading() {
-    AskToClose(GetUI(UIConfig::GetId(UIConfig::UILoadingPage)));
-}
+void UIManager::CloseLoading() { CloseLoadingPage(UIConfig::GetId(UIConfig::UILoadingPage)); }
 
-void UIManager::CloseLoadingScene() {
-    AskToClose(GetUI(UIConfig::GetId(UIConfig::UILoadingScenePage)));
+void UIManager::CloseLoadingScene() { CloseLoadingPage(UIConfig::GetId(UIConfig::UILoadingScenePage)); }
+
+void UIManager::CloseLoadingPage(int id) {
+    UIBase* page = GetUI(id);
+    // closed before its template came: it must not arrive and stay over the screen
+    if (page == nullptr && IsLoading(id)) {
+        closeOnArrival_.insert(id);
+        return;
+    }
+    AskToClose(page);
 }
 
 bool UIManager::GetFullRectSizeDelta(glm::vec2& size, glm::vec3& worldPos) {

@@ -58,6 +58,7 @@ public:
     void OpenLoading();
     void CloseLoading();
     void OpenLoadingScene();
+    // A close asked for while the page's template still loads keeps it from showing.
     void CloseLoadingScene();
 
     // The size and world position of the UI frame; false while there is none.
@@ -81,6 +82,7 @@ public:
     UIPopup* uiPopup() const { return uiPopup_.get(); }
 
 private:
+    void CloseLoadingPage(int id);
     UIBase* MakePage(const std::shared_ptr<UIData>& data, eng::GameObject* copy);
     void OnTemplateArrived(int id, std::function<void()> ac,
                            const std::shared_ptr<eng::assets::Asset>& asset);

@@ -55,8 +55,8 @@ public:
     }
 };
 
-constexpr int kLobby = 1, kGame = 2, kGM = 1000, kTips = 1003, kLoading = 1009, kReward = 3000, kShop = 4004,
-              kStarter = 4005, kNoAd = 4006, kDeposit = 4007;
+constexpr int kLobby = 1, kGame = 2, kGM = 1000, kTips = 1003, kLoading = 1009, kLoadingScene = 1010, kReward = 3000,
+              kShop = 4004, kStarter = 4005, kNoAd = 4006, kDeposit = 4007;
 
 class PagesTest : public eng::testing::AppFixture {
 protected:
@@ -547,6 +547,25 @@ TEST_F(PagesTest, LoadingPagesOpenByNameAndAStandInClosesWhenAsked) {
     M().CloseLoading();
     EXPECT_FALSE(M().IsShowView(kLoading));
     M().CloseLoadingScene();  // never made: nothing
+}
+
+TEST_F(PagesTest, ALoadingPageClosedBeforeItsTemplateArrivesNeverShows) {
+    struct Case {
+        int id;
+        void (UIManager::*open)();
+        void (UIManager::*close)();
+    };
+    for (const Case c : {Case{kLoading, &UIManager::OpenLoading, &UIManager::CloseLoading},
+                         Case{kLoadingScene, &UIManager::OpenLoadingScene, &UIManager::CloseLoadingScene}}) {
+        SCOPED_TRACE(c.id);
+        world.WritePage(c.id);
+        (M().*c.open)();
+        ASSERT_TRUE(M().IsLoading(c.id));
+        (M().*c.close)();
+        StepFrames(4);
+        EXPECT_FALSE(M().IsShowView(c.id)) << "a level ready before its loading screen must not sit under it";
+        EXPECT_EQ(Root()->BlockNum(), 0);
+    }
 }
 
 TEST_F(PagesTest, TheFrameSizeComesFromTheUIFrame) {

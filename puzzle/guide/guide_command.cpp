@@ -1,6 +1,7 @@
 #include "puzzle/guide/guide_command.h"
 
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -37,6 +38,13 @@ eng::Transform* ChildNamed(eng::Transform* parent, std::string_view name) {
     return nullptr;
 }
 
+// The step the overlay is set up for when it shows. The overlay keeps the payload of the
+// opening it is still loading for, which may belong to a step already over.
+GuideCommand*& AwaitingOverlay() {
+    static GuideCommand* step = nullptr;
+    return step;
+}
+
 }  // namespace
 
 GuideCommand::GuideCommand() : ownerId_(eng::NextObjectId()) {}
@@ -44,13 +52,17 @@ GuideCommand::GuideCommand() : ownerId_(eng::NextObjectId()) {}
 UIGuidePage* GuideCommand::Page() const { return page.Get(); }
 
 GuideCommand::~GuideCommand() {
+    if (AwaitingOverlay() == this) AwaitingOverlay() = nullptr;
     if (PubSubManager::HasInstance()) PubSubManager::instance().unRegister(ownerId_);
 }
 
 void GuideCommand::Exec() {
     isFinish_ = false;
     UIGuidePageVo vo;
-    vo.openCallBack = [this] { ExecFinish(); };
+    AwaitingOverlay() = this;
+    vo.openCallBack = [] {
+        if (GuideCommand* step = std::exchange(AwaitingOverlay(), nullptr)) step->ExecFinish();
+    };
     UIManager::instance().PushView(UIConfig::GetId(UIConfig::UIGuidePage), vo);
 }
 
@@ -62,6 +74,7 @@ void GuideCommand::ExecFinish() {
 }
 
 void GuideCommand::Destroy() {
+    if (AwaitingOverlay() == this) AwaitingOverlay() = nullptr;
     PubSubManager::instance().unRegister(ownerId_);
     OnExit();
     const int id = UIConfig::GetId(UIConfig::UIGuidePage);

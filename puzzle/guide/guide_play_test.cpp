@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include "data/config/global_config.h"
@@ -178,6 +179,18 @@ TEST_F(GuidePlayTest, ANewPlayerIsTaughtTapTurnAndPinchOnLevelOneAndEachStepIsRe
     const glm::vec2 spot = FingerSpotOf(holder->GetTransform());
     EXPECT_NEAR(page->FingerTran()->AnchoredPosition().x, spot.x, 0.01f);
     EXPECT_NEAR(page->FingerTran()->AnchoredPosition().y, spot.y, 0.01f);
+
+    // the finger keeps to the nail while the model moves under it
+    eng::Transform* model = Find("LevelMgr/Model")->GetTransform();
+    const glm::quat rest = model->LocalRotation();
+    model->SetLocalRotation(glm::angleAxis(glm::radians(25.0f), glm::vec3(0.0f, 1.0f, 0.0f)) * rest);
+    StepFrames(1);
+    const glm::vec2 turned = FingerSpotOf(holder->GetTransform());
+    ASSERT_GT(glm::distance(turned, spot), 5.0f) << "the turn moves the nail on screen";
+    EXPECT_NEAR(page->FingerTran()->AnchoredPosition().x, turned.x, 0.01f);
+    EXPECT_NEAR(page->FingerTran()->AnchoredPosition().y, turned.y, 0.01f);
+    model->SetLocalRotation(rest);
+    StepFrames(1);
 
     NailObj* nail = NailUnder(holder->GetTransform());
     ASSERT_TRUE(Tappable(nail)) << "level 1's first nail is free";

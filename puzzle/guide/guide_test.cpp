@@ -9,6 +9,7 @@
 #include "data/config/tesk_config.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
+#include "engine/input/inject.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/testing/app_fixture.h"
@@ -74,6 +75,13 @@ protected:
                 return cmd != nullptr && cmd->GetGuideType() == type && cmd->Page() != nullptr;
             },
             30);
+    }
+    // Moves the first finger by `step` a frame for `frames` frames.
+    void DragFinger0(glm::vec2 from, glm::vec2 step, int frames) {
+        for (int i = 1; i <= frames; ++i) {
+            eng::input::InjectTouchMove(0, from + step * static_cast<float>(i));
+            StepFrames(1);
+        }
     }
     static GuideLevelTrigger* Trigger() {
         eng::GameObject* go = eng::GameObject::Find("GuideLevelTrigger");
@@ -152,6 +160,47 @@ TEST_F(GuideTest, RestartingDuringTheTurnStepRecordsItAndTheRebuiltQueueGoesOnWi
     EXPECT_TRUE(Shown(GuideType::Step3));
 }
 
+TEST_F(GuideTest, LeavingRestartingStartingOrLosingTheLevelEndsTheRunningStepAndRecordsIt) {
+    for (const char* id : {Ev::EventId_Guide_Exit, Ev::EventId_Game_LevelStart, Ev::EventId_Game_LevelRestart,
+                           Ev::EventId_Game_LevelExit, Ev::EventId_Game_LevelRevive}) {
+        Player()->guideDic = {{"1", 1}};
+        Log().Clear();
+        // the pinch queued behind: an early end publishes no completion, so it stays queued
+        Publish(Ev::EventId_Game_UIStageComplete);
+        ASSERT_TRUE(Shown(GuideType::Step2)) << id;
+        Publish(id);
+        StepFrames(3);
+        EXPECT_TRUE(Done(GuideType::Step2)) << id;
+        EXPECT_FALSE(Guide().IsGuiding()) << id;
+        EXPECT_TRUE(Log().Contains("退出Step2引导。。。")) << id;
+        EXPECT_FALSE(UIManager::instance().IsShowView(UIConfig::GetId(UIConfig::UIGuidePage))) << id;
+        EXPECT_EQ(Trigger()->Queue().size(), 1u) << id << ": the next step waits for the next level set-up";
+    }
+}
+
+TEST_F(GuideTest, TheTurnStepIgnoresItsFirstFifthOfASecondAndThePinchStepIgnoresOneFinger) {
+    Guide().ShowGuide(GuideType::Step2);
+    ASSERT_TRUE(Shown(GuideType::Step2));
+    // dragged at once, then held still: the first point is taken after the quiet time
+    eng::input::InjectTouchBegin(0, {300.0f, 700.0f});
+    DragFinger0({300.0f, 700.0f}, {20.0f, 0.0f}, 6);
+    StepFrames(40);
+    EXPECT_EQ(Guide().Type(), GuideType::Step2) << "a drag in the quiet time ended the turn step";
+    eng::input::InjectTouchMove(0, {500.0f, 700.0f});
+    StepFrames(6);
+    EXPECT_TRUE(Done(GuideType::Step2));
+    eng::input::InjectTouchEnd(0, {500.0f, 700.0f});
+    StepFrames(2);
+
+    Guide().ShowGuide(GuideType::Step3);
+    ASSERT_TRUE(Shown(GuideType::Step3));
+    eng::input::InjectTouchBegin(0, {300.0f, 700.0f});
+    DragFinger0({300.0f, 700.0f}, {10.0f, 0.0f}, 30);
+    eng::input::InjectTouchEnd(0, {600.0f, 700.0f});
+    StepFrames(6);
+    EXPECT_EQ(Guide().Type(), GuideType::Step3) << "one finger is no pinch";
+}
+
 TEST_F(GuideTest, AStepCutShortWhileItsOverlayLoadsNeverShowsIt) {
     Guide().ShowGuide(GuideType::Step2);
     Guide().ExitAndSaveGuide();
@@ -160,6 +209,19 @@ TEST_F(GuideTest, AStepCutShortWhileItsOverlayLoadsNeverShowsIt) {
     EXPECT_FALSE(Guide().IsGuiding());
     EXPECT_FALSE(UIManager::instance().IsShowView(UIConfig::GetId(UIConfig::UIGuidePage)));
     EXPECT_FALSE(Log().Contains("引导执行...Step2")) << "the overlay arrived for a step that was over";
+}
+
+TEST_F(GuideTest, AStepShownWhileTheOverlayOfACutShortOneStillLoadsIsTheOneSetUp) {
+    // a restart right after the level's first step asked for the overlay, and the rebuilt
+    // queue's next step asking before the template arrived
+    Guide().ShowGuide(GuideType::Step2);
+    Guide().ExitAndSaveGuide();
+    Guide().ShowGuide(GuideType::Step3);
+    ASSERT_TRUE(Shown(GuideType::Step3)) << "the running step never got the overlay, so it could never end";
+    EXPECT_FALSE(Log().Contains("引导执行...Step2")) << "the step that was over was set up again";
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_TRUE(Overlay()->FingerScale()->ActiveSelf());
+    EXPECT_FALSE(Overlay()->FingerRotate()->ActiveSelf());
 }
 
 TEST_F(GuideTest, PropStepsEndOnTheirOwnPropOrOnAnyProp) {

@@ -123,6 +123,7 @@ LevelController::LevelController() {
 
 LevelController::~LevelController() {
     GlobalConfig::SetRealLevelIdHook(nullptr);
+    LevelManager::SetPlayerLevelSource(nullptr);
     if (PubSubManager::HasInstance()) PubSubManager::instance().unRegister(kOwnerId);
 }
 
@@ -143,6 +144,7 @@ void LevelController::Init() {
     playerSaveData = saves.GetData<PlayerSaveData>();
     levelSaveData = saves.GetData<LevelSaveData>();
     GlobalConfig::SetRealLevelIdHook([this](int) { return RealLevelId(); });
+    LevelManager::SetPlayerLevelSource([this] { return LevelId(); });
     trackLevelId = playerSaveData->level;
     trackLevelIdForPreName = GetLevelIdFromLevelType();
 }

@@ -28,7 +28,8 @@ class LevelManager;
 // shop, pass, events and pages fill these as they land; an empty one is logged and skipped.
 struct LevelFlowServices {
     std::function<void(int itemId, int count, const std::string& source)> addItem;  // the inventory by default
-    // Opens a page by name; `vo` is empty or the page's payload as a std::shared_ptr.
+    // Opens a page by name; `vo` is empty, the page's payload as a std::shared_ptr, or
+    // the tips page's text as a std::string.
     std::function<void(const std::string& page, const std::any& vo)> openPage;
     std::function<void(bool open)> loadingScene;
     std::function<void(const std::string& name, const TrackProperties& props)> track;  // analytics by default

@@ -10,6 +10,7 @@
 
 #include "data/config/global_config.h"
 #include "data/config/level_rows.h"
+#include "data/config/tesk_config.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/sdk/adjust_event_data.h"
@@ -155,6 +156,40 @@ TEST_F(LevelFlowTest, StartsHandTheDriverTheLevelAndKind) {
     Publish(Ev::EventId_Game_LevelNext);
     EXPECT_EQ(LevelManager::PlayLevelType(), LevelType::Normal);
     EXPECT_EQ(LevelManager::PlayLevelId(), 3);
+}
+
+TEST_F(LevelFlowTest, AutoTurnAndTheInLevelGiftGoByThePlayersLevelInABuildLevel) {
+    struct Case {
+        int playerLevel;
+        int group;
+        bool turns;
+        bool gift;
+    };
+    for (const Case c : {Case{1, 3, false, false}, Case{3, 1, true, true}}) {
+        SCOPED_TRACE(::testing::Message() << "player level " << c.playerLevel << ", group " << c.group);
+        Boot(true);
+        // the gift from level 3, after a second of play
+        auto& gift = TeskConfig::data().INGAME_RANDOM_GIFT;
+        const auto kept = gift;
+        gift = {3, 1};
+        int gifts = 0;
+        PubSubManager::instance().Register(Ev::EventId_Game_LevelRandomGiftBox, 424242,
+                                           PlainHandler([&gifts] { ++gifts; }, this, 1));
+        Player().level = c.playerLevel;
+        auto& flow = LevelController::instance();
+        flow.BuildLevelStart(c.group);
+        StepFrames(2);
+        Publish(Ev::EventId_Game_UIStageComplete);
+        const glm::quat before = mgr_->model->LocalRotation();
+        AdvanceTime(3.0f);
+        const bool turned = glm::dot(before, mgr_->model->LocalRotation()) < 0.99999f;
+        EXPECT_EQ(turned, c.turns);
+        EXPECT_EQ(gifts, c.gift ? 1 : 0);
+        PubSubManager::instance().unRegister(424242);
+        gift = kept;
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(LevelFlowTest, NormalWinIsBookedOncePerLevel) {

@@ -11,6 +11,7 @@
 #include "data/config/level_rows.h"
 #include "data/config/config_data.h"
 #include "data/config/tesk_config.h"
+#include "data/items/item_id.h"
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/nimbet_sdk.h"
 #include "engine/camera/camera.h"
@@ -30,6 +31,9 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/core/utils.h"
+#include "framework/lang/language_manager.h"
+#include "framework/ui/ui_config.h"
+#include "puzzle/level/level_controller.h"
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/match_obj.h"
 #include "puzzle/objects/nail_obj.h"
@@ -49,6 +53,7 @@ struct Shared {
     LevelManager::ModelSource modelSource;
     LevelManager::CollectionInfoSource collectionInfos;
     LevelManager::CollectibleMaker collectibleMaker;
+    std::function<int()> playerLevel;
     int levelId = 1;
     LevelType levelType = LevelType::Normal;
     eng::Transform* model = nullptr;
@@ -98,6 +103,11 @@ void LevelManager::SetLevelToPlay(int levelId, LevelType type) {
     S().levelType = type;
 }
 int LevelManager::PlayLevelId() { return S().levelId; }
+void LevelManager::SetPlayerLevelSource(std::function<int()> source) { S().playerLevel = std::move(source); }
+int LevelManager::PlayerLevel() {
+    if (S().playerLevel) return S().playerLevel();
+    return S().levelType == LevelType::Normal ? S().levelId : 1;
+}
 LevelType LevelManager::PlayLevelType() { return S().levelType; }
 eng::Transform*& LevelManager::Model() { return S().model; }
 int LevelManager::NailMovingNum() { return LevelGlobal::NailMovingNum(); }
@@ -123,10 +133,21 @@ void LevelManager::OnEnable() {
     bus.Register(Ev::EventId_Game_UIStageComplete, *this, PlainHandler(this, &LevelManager::OnUIStageComplete));
     bus.Register(Ev::EventId_Game_DealWithRope, *this, PayloadHandler(this, &LevelManager::OnDealWithRope));
     bus.Register(Ev::EventId_Game_ResetRotateModel, *this, PlainHandler(this, &LevelManager::OnResetRotateModel));
+    bus.Register(Ev::EventID_Item_Consume, *this, PayloadHandler(this, &LevelManager::OnItemConsume));
     InitShake();
 }
 
-void LevelManager::OnDisable() { PubSubManager::instance().unRegister(GetInstanceId()); }
+void LevelManager::OnDisable() {
+    PubSubManager::instance().unRegister(GetInstanceId());
+    StopPreload();
+}
+
+// Counted while the driver is enabled, in a level or not; the next load clears it.
+void LevelManager::OnItemConsume(const std::any& param) {
+    if (const auto* args = std::any_cast<Module::Race::ItemConsumeArgs>(&param)) {
+        LevelGlobal::AddItemUse(args->id, args->num);
+    }
+}
 
 // ---- loading ----
 
@@ -160,10 +181,13 @@ void TrackSinceStamp(const char* name, float& stamp) {
 void LevelManager::StartLoad(int startType) {
     (void)startType;
     const int generation = ++loadGeneration_;
+    StopPreload();
     DropLossReCheck();
     closingBoxes_ = 0;
     leftFrame_ = eng::Time::FrameCount();
     ClearAllObj();
+    // a replay has the same item rows: fallen ones of the last play must not unlock plates
+    unlockItemObjDic_.clear();
     LevelGlobal::Clear();
     userTouchTimer_ = 0.0f;
     inGamePassTime_ = 0.0f;
@@ -242,6 +266,50 @@ void LevelManager::StartLoad(int startType) {
     ModelSource source = S().modelSource ? S().modelSource : ModelSource(&LoadFromAssets);
     source(
         *levelCfg_, model, [this, generation](eng::GameObject* obj) { InstallModel(obj, generation); }, isLoading_);
+    // a model held from the last load arrives at once and needs no loading screen
+    if (isLoading_ && !loadingSceneOpen_) {
+        loadingSceneOpen_ = true;
+        ShowLoadingScene(true);
+    }
+}
+
+void LevelManager::ShowLoadingScene(bool open) {
+    if (auto& scene = LevelController::Services().loadingScene) {
+        scene(open);
+    } else {
+        QuenraLogger::LogWarning(TAG, "no loading screen service");
+    }
+}
+
+// The next level of the kind in play, once per run; a new load or an exit stops it.
+void LevelManager::StartPreload() {
+    const LevelType kind = S().levelType;
+    const int next = (kind == LevelType::Normal ? PlayerLevel() : S().levelId) + 1;
+    auto& done = preLoaded_[static_cast<std::size_t>(kind)];
+    if (std::find(done.begin(), done.end(), next) != done.end()) return;
+    std::size_t rows = GlobalConfig::LevelCfgs().size();
+    if (kind == LevelType::Build) rows = GlobalConfig::BuildLevelCfgs().size();
+    if (kind == LevelType::Easter) rows = GlobalConfig::EasterLevelCfgs().size();
+    if (static_cast<int>(rows) < next) return;
+    const GameConfig::Game_LevelCfg* row =
+        kind == LevelType::Normal ? GlobalConfig::GetLevelCfg(next) : GlobalConfig::GetNonNormalLevelCfg(next, kind);
+    if (!row) return;
+    preHandle_ = eng::assets::DownloadDependencies(ResLoader::LevelAddress(row->template_path));
+    const int generation = loadGeneration_;
+    preHandle_.OnCompleted([this, generation, kind, next](const eng::assets::Operation& op) {
+        if (generation != loadGeneration_) return;
+        if (op.GetStatus() == eng::assets::Status::Succeeded) {
+            preLoaded_[static_cast<std::size_t>(kind)].push_back(next);
+            QuenraLogger::LogWarning("预加载关卡完毕：", std::to_string(next));
+        }
+        StopPreload();
+    });
+}
+
+void LevelManager::StopPreload() {
+    if (!preHandle_.IsValid()) return;
+    eng::assets::Release(preHandle_);
+    preHandle_ = eng::assets::Operation();
 }
 
 void LevelManager::InstallModel(eng::GameObject* obj, int generation) {
@@ -269,6 +337,7 @@ void LevelManager::InstallModel(eng::GameObject* obj, int generation) {
 void LevelManager::FinishLoad() {
     waitingForModel_ = false;
     TrackSinceStamp("Time_level", GlobalConfig::LastLoadingTime_ShowLevel());
+    StartPreload();
     itemObjs_ = levelObj_->GetComponentsInChildren<ItemObj>();
     AssignColors();
     colorNailDid_.Clear();
@@ -298,6 +367,10 @@ void LevelManager::FinishLoad() {
     // real time, as the win's pass time and the start-up stamps are taken
     GlobalConfig::LastPassTime() = static_cast<float>(eng::Time::RealTimeSinceStart());
     PubSubManager::instance().Publish(Ev::EventId_Game_LevelLoaded);
+    if (loadingSceneOpen_) {
+        loadingSceneOpen_ = false;
+        ShowLoadingScene(false);
+    }
 }
 
 void LevelManager::AssignColors() {
@@ -434,6 +507,8 @@ void LevelManager::ClearAllObj() {
 void LevelManager::LevelExit() {
     ++loadGeneration_;
     waitingForModel_ = false;
+    StopPreload();
+    loadingSceneOpen_ = false;  // the way out shows its own loading screen until the lobby is up
     DropLossReCheck();
     closingBoxes_ = 0;
     leftFrame_ = eng::Time::FrameCount();
@@ -914,7 +989,7 @@ void LevelManager::OnItemObjChangeState(const std::any& param) {
 void LevelManager::OnUIStageComplete() {
     userTouchTimer_ = 0.0f;
     isStageComplete_ = true;
-    isAutoRotate_ = S().levelId > 1;
+    isAutoRotate_ = PlayerLevel() > 1;
 }
 
 // ---- loss and win ----
@@ -1049,7 +1124,7 @@ void LevelManager::Update() {
     inGamePassTime_ += dt;
     const auto& gift = TeskConfig::data().INGAME_RANDOM_GIFT;
     if (!isShowRandomGift_ && gift.size() >= 2 && inGamePassTime_ >= static_cast<float>(gift[1]) &&
-        S().levelId >= gift[0]) {
+        PlayerLevel() >= gift[0]) {
         isShowRandomGift_ = true;
         PubSubManager::instance().Publish(Ev::EventId_Game_LevelRandomGiftBox);
         QuenraLogger::Log("弹出礼包");
@@ -1132,6 +1207,12 @@ void LevelManager::HammerStep() {
     if (!item->IsCanBreak() || !item->IsNailUnlock()) {
         // the tips page explains why; the hammer stays armed
         QuenraLogger::Log(TAG, item->IsCanBreak() ? "物品未解锁" : "物品不能敲碎");
+        const int text = item->IsCanBreak() ? 10 : 68;
+        if (auto& open = LevelController::Services().openPage) {
+            open(UIConfig::UITipsPage, std::any(LanguageManager::GetLanguageTxt(text)));
+        } else {
+            QuenraLogger::LogWarning(TAG, "no page service: the hammer tip is not shown");
+        }
         return;
     }
     item->BreakItem();

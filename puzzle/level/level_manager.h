@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "data/config/level_type.h"
+#include "engine/assets/assets.h"
 #include "engine/core/weak.h"
 #include "engine/scene/component.h"
 #include "engine/tween/tween.h"
@@ -68,6 +69,11 @@ public:
     static void SetCollectibleMaker(CollectibleMaker maker);
     static int PlayLevelId();
     static LevelType PlayLevelType();
+    // The player's level, which the auto-turn and the in-level gift go by (a build or
+    // Easter level hands over its own id). The level flow installs it; without it a
+    // normal level's id stands for the player's level, and other kinds count as level 1.
+    static void SetPlayerLevelSource(std::function<int()> source);
+    static int PlayerLevel();
 
     // Scene references, set by the driver's builder.
     eng::Transform* root = nullptr;
@@ -129,6 +135,9 @@ public:
     void InitShake();
     void UpdateShake(float x, float y, float z);
     bool IsTouchMove() const;
+    // Exactly one touch and no turn in progress: a turn would start.
+    bool IsTouchDown() const;
+    void ResetSlerpRotate();
     glm::vec2 GetTouchPosition() const;
     float LastTouchRotateDeltaX() const { return lastTouchRotateDeltaX_; }
     float ModelScale() const { return modelScale_; }
@@ -154,10 +163,15 @@ public:
     int CurMatchObjNum() const { return curMatchObjNum_; }
     const ColorNailDid& ColorIndex() const { return colorNailDid_; }
     const GameConfig::Game_LevelCfg* LevelCfg() const { return levelCfg_; }
+    // Levels of the kind whose model was pre-downloaded in this run.
+    const std::vector<int>& PreLoadedList(LevelType type) const { return preLoaded_[static_cast<std::size_t>(type)]; }
 
 private:
     void ClearAllObj();
     void StartLoad(int startType);
+    void ShowLoadingScene(bool open);
+    void StartPreload();
+    void StopPreload();
     void ReportLevelStart(int startType);
     void DropLossReCheck();
     void InstallModel(eng::GameObject* obj, int generation);
@@ -203,6 +217,10 @@ private:
     bool isPlayScale_ = false;
     bool isLoading_ = false;
     bool waitingForModel_ = false;
+    bool loadingSceneOpen_ = false;  // opened by a load that had to wait for its model
+    // the next level's model is pre-downloaded while this one is played
+    eng::assets::Operation preHandle_;
+    std::array<std::vector<int>, 3> preLoaded_;  // by level kind
     bool clearPending_ = false;  // the clear bar waits for a flight to end
     // every load and every exit moves it on: late model arrivals and pending
     // decisions of an abandoned level see a stale value and drop themselves

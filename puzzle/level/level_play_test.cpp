@@ -2,11 +2,19 @@
 
 #include <any>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "data/config/global_config.h"
+#include "data/items/item_id.h"
+#include "engine/assets/assets.h"
 #include "engine/camera/camera.h"
 #include "engine/core/weak.h"
 #include "engine/input/inject.h"
@@ -18,6 +26,8 @@
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
+#include "framework/lang/language_manager.h"
+#include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_manager.h"
 #include "puzzle/level/level_play_fixture.h"
@@ -170,6 +180,72 @@ TEST_F(LevelPlayTest, AModelOfAnAbandonedLoadIsDroppedWhenItArrivesLate) {
     EXPECT_EQ(mgr_->LevelObj(), second);
     EXPECT_FALSE(staleHandle);
     EXPECT_EQ(mgr_->ItemObjs().size(), 2u);
+}
+
+TEST_F(LevelPlayTest, ALoadThatWaitsForItsModelShowsTheLoadingScreenUntilTheLevelIsReady) {
+    Start(1);
+    auto& scene = LevelController::Services().loadingScene;
+    const auto kept = scene;
+    std::vector<bool> shown;
+    scene = [&shown](bool open) { shown.push_back(open); };
+    std::vector<LevelManager::ModelCallback> pending;
+    LevelManager::SetModelSource([&pending](const GameConfig::Game_LevelCfg&, eng::Transform*,
+                                            LevelManager::ModelCallback done, bool& isLoading) {
+        isLoading = true;
+        pending.push_back(std::move(done));
+    });
+    LevelManager::SetLevelToPlay(2, LevelType::Normal);
+    mgr_->LoadLevel(0);
+    mgr_->LoadLevel(0);  // started again before the model came: still one screen
+    EXPECT_EQ(shown, std::vector<bool>{true});
+    ASSERT_EQ(pending.size(), 2u);
+    auto* model = BuildFixtureModel(FixtureLevels()[1]);
+    model->SetActive(true);
+    pending[1](model);
+    StepFrames(2);
+    EXPECT_EQ(mgr_->LevelObj(), model);
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+
+    // a model held from the last load comes at once: no screen
+    LevelManager::SetModelSource([](const GameConfig::Game_LevelCfg&, eng::Transform*,
+                                    LevelManager::ModelCallback, bool& isLoading) { isLoading = false; });
+    shown.clear();
+    mgr_->LoadLevel(1);
+    StepFrames(2);
+    EXPECT_TRUE(shown.empty());
+    scene = kept;
+}
+
+TEST_F(LevelPlayTest, TheNextLevelsModelIsPreDownloadedOnceWhileALevelIsPlayed) {
+    namespace fs = std::filesystem;
+    const fs::path keptRoot = eng::assets::Root();
+    const fs::path root = fs::temp_directory_path() / ("level_preload_test_" + std::to_string(std::random_device()()));
+    eng::assets::SetRoot(root);
+    auto write = [&root](int level) {
+        const fs::path file = root / fmt::format("Adr/Template/Levels/Level_{0}.template", level);
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << R"({"name": "Level"})";
+    };
+    write(2);
+    write(4);  // level 3 has no model on the device
+    const auto preloaded = [this] { return mgr_->PreLoadedList(LevelType::Normal); };
+    Start(1);
+    EXPECT_TRUE(StepUntil([&] { return preloaded() == std::vector<int>{2}; }, 30));
+    Load(1);
+    Load(2);
+    StepFrames(30);
+    EXPECT_EQ(preloaded(), std::vector<int>{2}) << "once per run; a missing model is not counted";
+    LevelManager::SetLevelToPlay(3, LevelType::Normal);
+    mgr_->LoadLevel(0);
+    StepFrames(1);  // the model is in: the download of level 4 has begun
+    mgr_->LevelExit();  // and leaving stops it
+    StepFrames(30);
+    EXPECT_EQ(preloaded(), std::vector<int>{2});
+    Load(3);
+    EXPECT_TRUE(StepUntil([&] { return preloaded() == (std::vector<int>{2, 4}); }, 30));
+    eng::assets::SetRoot(keptRoot);
+    std::error_code ec;
+    fs::remove_all(root, ec);
 }
 
 TEST_F(LevelPlayTest, AChainedNailLeavesWithItsPartnerAndTheRopeGoes) {
@@ -407,17 +483,38 @@ TEST_F(PropTest, TheHammersBurstShowsBeforeTheCameraWhereItHitAndHidesAgain) {
     EXPECT_FALSE(effect->ActiveSelf()) << "the burst hides itself once played";
 }
 
-TEST_F(PropTest, TheHammerStaysArmedOverALockedOrBeltPlate) {
+TEST_F(PropTest, TheHammerStaysArmedOverALockedOrBeltPlateAndTheTipsPageSaysWhy) {
+    auto& pages = LevelController::Services().openPage;
+    const auto kept = pages;
     for (bool belt : {false, true}) {
         SCOPED_TRACE(belt ? "belt" : "locked");
+        std::vector<std::pair<std::string, std::string>> opened;
+        pages = [&opened](const std::string& page, const std::any& vo) {
+            const auto* text = std::any_cast<std::string>(&vo);
+            opened.emplace_back(page, text ? *text : "(no text)");
+        };
         Start(8);
         ItemObj* target = mgr_->ItemObjs()[belt ? 0 : 1];
         if (belt) target->isConveyor = true;
         HammerTap(target->GetAllNailObj()[0]);
         EXPECT_TRUE(mgr_->IsBreakItem());
         EXPECT_NE(target->State(), ItemObjState::Break);
+        const std::string why = LanguageManager::GetLanguageTxt(belt ? 68 : 10);
+        EXPECT_EQ(opened, (std::vector<std::pair<std::string, std::string>>{{"UITipsPage", why}}));
         Fresh();
     }
+    pages = kept;
+}
+
+TEST_F(LevelPlayTest, ItemsSpentAreCountedForTheLevelAndTheNextLoadStartsAfresh) {
+    Start(1);
+    auto& bus = PubSubManager::instance();
+    bus.Publish(Ev::EventID_Item_Consume, Module::Race::ItemConsumeArgs{7, 2});
+    bus.Publish(Ev::EventID_Item_Consume, Module::Race::ItemConsumeArgs{7, 1});
+    StepFrames(1);
+    EXPECT_EQ(LevelGlobal::GetItemUseCount(7), 3);
+    Load(1);
+    EXPECT_EQ(LevelGlobal::GetItemUseCount(7), 0);
 }
 
 TEST_F(PropTest, ClearingTheSpareRowSendsTheNailsNoBoxTakesToTheHiddenRow) {

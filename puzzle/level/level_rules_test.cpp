@@ -172,6 +172,23 @@ TEST_F(LevelRulesTest, AnUnlockedPlateShowsItsNailsHalfASecondLater) {
     EXPECT_TRUE(hidden->GetGameObject()->ActiveSelf());
 }
 
+TEST_F(LevelRulesTest, AReplayedLevelForgetsThePlatesThatFellInTheLastPlay) {
+    // plate 2 waits for plate 1; plate 3 waits for nothing
+    FixtureLevel level = Bars(3);
+    level.items[1].previous = {1};
+    Start(1, {level});
+    for (int n = 0; n < 3; ++n) Tap(Nail(0, n));
+    Until([&] { return mgr_->ItemObjs()[1]->IsNailUnlock(); });
+    Load(1);
+    ItemObj* waiting = mgr_->ItemObjs()[1];
+    ItemObj* free = mgr_->ItemObjs()[2];
+    ASSERT_FALSE(waiting->IsNailUnlock());
+    for (int n = 0; n < 3; ++n) Tap(Nail(2, n));
+    Until([&] { return free->State() == ItemObjState::Break; });
+    Settle(1.0f);
+    EXPECT_FALSE(waiting->IsNailUnlock()) << "plate 1 has not fallen in this play";
+}
+
 TEST_F(LevelRulesTest, TheLayerZoomTakesOneSecondAndMovesThePinchBand) {
     Start(9);
     eng::Transform* levelModel = mgr_->LevelObj()->GetTransform();

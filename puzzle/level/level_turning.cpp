@@ -31,6 +31,13 @@ bool LevelManager::IsTouchMove() const {
     return eng::input::TouchCount() == 1 && eng::input::GetTouch(0).phase == eng::input::TouchPhase::Moved;
 }
 
+bool LevelManager::IsTouchDown() const { return eng::input::TouchCount() == 1 && !isTouchRotate_; }
+
+void LevelManager::ResetSlerpRotate() {
+    lastTouchRotateDeltaX_ = lastTouchRotateDeltaY_ = 0.0f;
+    testRatio_ = 2.0f;
+}
+
 glm::vec2 LevelManager::GetTouchPosition() const {
     return eng::input::TouchCount() == 1 ? eng::input::GetTouch(0).position : glm::vec2(0.0f);
 }
@@ -53,7 +60,7 @@ void LevelManager::UpdateRotate() {
     }
     rotateFlag_ = false;
     if (GlobalConfig::IsRotate()) {
-        if (eng::input::TouchCount() == 1 && !isTouchRotate_) {
+        if (IsTouchDown()) {
             if (!eng::input::IsPointerOverUi()) {
                 const glm::vec2 p = GetTouchPosition();
                 touchLastPosx_ = p.x;
@@ -92,8 +99,7 @@ void LevelManager::UpdateRotate() {
 
 void LevelManager::UpdateRotateLerp() {
     if (eng::input::PrimaryPointer().pressedThisFrame) {
-        lastTouchRotateDeltaX_ = lastTouchRotateDeltaY_ = 0.0f;
-        testRatio_ = 2.0f;
+        ResetSlerpRotate();
     }
     if ((std::fabs(lastTouchRotateDeltaX_) <= testMinRotateSpeed_ && std::fabs(lastTouchRotateDeltaY_) <= testMinRotateSpeed_) ||
         rotateFlag_) {

@@ -212,8 +212,12 @@ void UIGameWinPage::InitView() {
     if (withCollect && itemCollection) event_seam::ItemCollectionInit(itemCollection.Get());
     ApplyLayout(withCollect, streakUnlocked);
 
+    const bool hasReward = rewardInfo.id != 0;
+    // An Easter level grants its own stars, maybe none: the bar starts from before those
+    // and only they fly.
+    curStarCount = isEasterLevel && hasReward ? starNum : GlobalConfig::LevelWin_GetStar();
     isShowPig = isNormalLevel && event_seam::PiggyIsValid() && Unlocked(SystemUnlockType::Pig);
-    lastStar = std::max(0, WidgetSeams::ItemCount(kItemStar) - GlobalConfig::LevelWin_GetStar());
+    lastStar = std::max(0, WidgetSeams::ItemCount(kItemStar) - curStarCount);
     maxPig = std::max(0, event_seam::PiggyFullVal());
     curPig = std::min(event_seam::PiggyCoins(), maxPig);
     lastPig = std::clamp(curPig - getPig, 0, maxPig);
@@ -221,9 +225,7 @@ void UIGameWinPage::InitView() {
     ShowPig(lastPig);
 
     lastStarCount = lastPigCount = lastReward3Count = 0;
-    curStarCount = GlobalConfig::LevelWin_GetStar();
     curRewar3Count = 0;
-    const bool hasReward = rewardInfo.id != 0;
     if ((isBuildLevel || isEasterLevel) && hasReward) {
         curRewar3Count = rewardInfo.count;
         auto& table = GameConfig::ConfigData::game_itemprop;
@@ -232,7 +234,6 @@ void UIGameWinPage::InitView() {
             reward3Image->SetNativeSize();
         }
         if (isEasterLevel) {
-            curStarCount = starNum;
             if (easterBar) easterBar->SetNum(std::max(0, WidgetSeams::ItemCount(kItemEasterEgg) - rewardInfo.count));
         }
     }
@@ -354,7 +355,7 @@ void UIGameWinPage::Fly(UIFly* fly, const Flight& f) {
 }
 
 eng::Routine UIGameWinPage::FlyIn() {
-    Fly(flyStar.Get(), {GlobalConfig::LevelWin_GetStar(), count1 ? count1->GetGameObject() : nullptr,
+    Fly(flyStar.Get(), {curStarCount, count1 ? count1->GetGameObject() : nullptr,
                         starBar ? starBar->GetGameObject() : nullptr,
                         [this] {
                             if (starBar) starBar->UpdateNum(true);

@@ -27,6 +27,7 @@
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/ui_root.h"
 #include "framework/widgets/shared_widget_registration.h"
+#include "framework/widgets/ui_fly.h"
 #include "framework/widgets/widget_registration.h"
 #include "framework/widgets/widget_seams.h"
 #include "puzzle/level/level_controller.h"
@@ -285,16 +286,23 @@ TEST_F(WinPageTest, AnEasterWinCountsItsStarsAndEggsAndFliesTheEggsToTheEasterBa
     int easterLevel = 3;
     flow.getEasterLevelId = [&easterLevel] { return easterLevel; };
     flow.setEasterLevelId = [&easterLevel](int id) { easterLevel = id; };
-    // the second win has no eggs: the page keeps the egg count of the one before
-    for (const Case& c : {Case{{{1300, 4, 0}, {1, 2, 0}}, 2, 4}, Case{{{1, 3, 0}}, 3, 4}}) {
+    TeskConfig::data().NO_ADS_INFO = {100, 1};  // no offer page stops the way out
+    // the second win has no eggs: the page keeps the egg count of the one before; an
+    // Easter level grants its own stars, not a normal win's five
+    for (const Case& c : {Case{{{1300, 4, 0}, {1, 2, 0}}, 2, 4}, Case{{{1, 3, 0}}, 3, 4}, Case{{{1300, 5, 0}}, 0, 5}}) {
+        SCOPED_TRACE(c.stars);
         flow.easterLevelRewards = [&c](int) { return c.rewards; };
         items_[1300] = 10;
+        items_[kStar] = 20;
         LevelController::instance().EasterLevelStart();
         StepFrames(1);
         PubSubManager::instance().Publish(Ev::EventId_Game_EasterLevelWin);
         ASSERT_TRUE(StepUntil([] { return UIManager::instance().IsShowView(kWinPage); }, 30));
         auto* page = dynamic_cast<UIGameWinPage*>(UIManager::instance().GetUI(kWinPage));
         ASSERT_NE(page, nullptr);
+        ASSERT_EQ(items_[kStar], 20 + c.stars);
+        auto* starBar = page->Child("Top/CurrencyStarBar")->GetComponent<CurrencyBar>();
+        EXPECT_EQ(starBar->CurNum(), 20) << "the star bar starts from before the win";
         auto* easterBar = page->Child("Top/CurrencyEaster")->GetComponent<CurrencyBar>();
         EXPECT_EQ(easterBar->CurNum(), std::max(0, items_[1300] - c.eggs)) << "the bar starts from before the win";
         EXPECT_EQ(Text(page, "Panel/Content/Level")->GetText(), "Level " + std::to_string(easterLevel - 1) + " complete!");
@@ -302,12 +310,138 @@ TEST_F(WinPageTest, AnEasterWinCountsItsStarsAndEggsAndFliesTheEggsToTheEasterBa
         EXPECT_TRUE(easterBar->GetGameObject()->ActiveSelf());
         EXPECT_EQ(Text(page, "Panel/Content/RewardParent/Reward1/Count")->GetText(), std::to_string(c.stars));
         EXPECT_EQ(Text(page, "Panel/Content/RewardParent/Reward3/Count")->GetText(), std::to_string(c.eggs));
+        EXPECT_EQ(page->Child("UIFlyStar")->GetComponent<UIFly>()->maxCount, c.stars) << "the stars granted fly";
         StepSeconds(1.5f);
         EXPECT_EQ(easterBar->CurNum(), items_[1300]);
+        EXPECT_EQ(starBar->CurNum(), items_[kStar]);
+        const std::size_t exits = exits_.size();
         TapOn(page->Child("Panel/Content/ContinueBtn/Btn"));
-        ASSERT_FALSE(exits_.empty());
+        ASSERT_EQ(exits_.size(), exits + 1) << "each win leaves by its continue button";
         EXPECT_EQ(exits_.back(), LevelExitType::Win);
     }
+}
+
+// Next, close and continue: one way out per opening, to the next level only after a
+// normal win while home building is still locked.
+TEST_F(WinPageTest, EveryWayOutLeavesOnceToTheNextLevelOrTheLobbyByTheLevelsKind) {
+    enum class Kind { Normal, Build, Easter };
+    enum class Way { Next, Close, Continue };
+    struct Case {
+        Kind kind;
+        Way way;
+        bool buildOpen, toNext;
+    };
+    const Case cases[] = {
+        {Kind::Normal, Way::Next, false, true},       {Kind::Normal, Way::Close, false, true},
+        {Kind::Normal, Way::Next, true, false},       {Kind::Normal, Way::Close, true, false},
+        {Kind::Build, Way::Continue, false, false},   {Kind::Build, Way::Close, false, false},
+        {Kind::Easter, Way::Continue, false, false},  {Kind::Easter, Way::Close, true, false},
+    };
+    auto& flow = LevelController::Services();
+    int easterLevel = 1;
+    flow.getEasterLevelId = [&easterLevel] { return easterLevel; };
+    flow.setEasterLevelId = [&easterLevel](int id) { easterLevel = id; };
+    flow.easterLevelRewards = [](int) { return std::vector<RewardInfo>{{1300, 1, 0}}; };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        unlocked_ = c.buildOpen ? std::set<int>{kPigUnlock, kBuild} : std::set<int>{kPigUnlock};
+        const int nextsBefore = nexts_;
+        const std::size_t exitsBefore = exits_.size();
+        UIGameWinPage* page = nullptr;
+        if (c.kind == Kind::Normal) {
+            page = Win(1);
+        } else {
+            if (c.kind == Kind::Build)
+                LevelController::instance().BuildLevelStart(2);
+            else
+                LevelController::instance().EasterLevelStart();
+            StepFrames(1);
+            PubSubManager::instance().Publish(c.kind == Kind::Build ? Ev::EventId_Game_BuildLevelWin
+                                                                    : Ev::EventId_Game_EasterLevelWin);
+            EXPECT_TRUE(StepUntil([] { return UIManager::instance().IsShowView(kWinPage); }, 30));
+            page = dynamic_cast<UIGameWinPage*>(UIManager::instance().GetUI(kWinPage));
+        }
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
+        for (int tap = 0; tap < 2; ++tap) {
+            if (c.way == Way::Next) page->OnNextBtnClick();
+            if (c.way == Way::Close) page->OnCloseBtnClick();
+            if (c.way == Way::Continue) page->OnContinueBtnClick();
+        }
+        StepFrames(2);
+        EXPECT_FALSE(UIManager::instance().IsShowView(kWinPage));
+        EXPECT_EQ(nexts_ - nextsBefore, c.toNext ? 1 : 0);
+        ASSERT_EQ(exits_.size() - exitsBefore, c.toNext ? 0u : 1u);
+        if (!c.toNext) {
+            EXPECT_EQ(exits_.back(), LevelExitType::Win);
+        }
+    }
+}
+
+// Bought on the offer page, the pack closes the offer without its close action: the page
+// stays, and its next tap goes on without the offer or an interstitial.
+TEST_F(WinPageTest, AfterTheNoAdsPackIsBoughtOnTheWayOutTheNextTapGoesOnWithoutAnAd) {
+    TeskConfig::data().NO_ADS_INFO = {1, 1};
+    TeskConfig::data().INTER_INFO = {1, 1};
+    UIGameWinPage* page = Win(1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
+    page->OnNextBtnClick();
+    StepFrames(2);
+    EXPECT_EQ(offers_, 1);
+    EXPECT_EQ(nexts_, 0);
+    EXPECT_TRUE(UIManager::instance().IsShowView(kWinPage)) << "the offer holds the way on";
+
+    offerClose_ = nullptr;
+    notAD_ = true;
+    page->OnNextBtnClick();
+    StepFrames(2);
+    EXPECT_EQ(offers_, 1);
+    EXPECT_EQ(interstitials_, 0);
+    EXPECT_EQ(inver_, 1) << "the due interstitial still counts for the weekly task";
+    EXPECT_EQ(nexts_, 1);
+    EXPECT_FALSE(UIManager::instance().IsShowView(kWinPage));
+}
+
+TEST_F(WinPageTest, TheStreakBadgeShowsTheStreakBeforeTheWinThenFillsToTheNewOne) {
+    std::vector<std::string> badge;
+    EventServices().streakBadgeInit = [&badge](eng::GameObject*, int lv) { badge.push_back("init " + std::to_string(lv)); };
+    EventServices().streakBadgePlayAdd = [&badge](eng::GameObject*, int from, int to) {
+        badge.push_back("add " + std::to_string(from) + " " + std::to_string(to));
+    };
+    LevelController::Services().winningStreakLv = [] { return 1; };  // read by the flow before the win
+    for (bool unlocked : {true, false}) {
+        SCOPED_TRACE(unlocked);
+        badge.clear();
+        unlocked_ = unlocked ? std::set<int>{kStreak} : std::set<int>{};
+        UIGameWinPage* page = Win(1);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
+        const std::vector<std::string> expected = unlocked ? std::vector<std::string>{"init 1", "add 1 2"}
+                                                           : std::vector<std::string>{};
+        EXPECT_EQ(badge, expected);
+        EXPECT_EQ(page->Child("Panel/ItemWinningStreak")->ActiveSelf(), unlocked);
+        page->Close();
+        StepFrames(1);
+    }
+}
+
+// A template without the page's children and a payload of another type: the page still
+// runs its entrance, frees the screen and leaves.
+TEST_F(WinPageTest, ABareTemplateAndAStrangePayloadNeitherCrashNorHoldTheScreen) {
+    world.WriteFile("Assets/Adr/Template/UI/Game/UIGameWinPage.template",
+                    R"({"name": "UIGameWinPage", "rect": {"anchorMin": 0, "anchorMax": 1}})");
+    UIManager::instance().PushView(kWinPage, std::any(42));
+    ASSERT_TRUE(StepUntil([] { return UIManager::instance().IsShowView(kWinPage); }, 30));
+    auto* page = dynamic_cast<UIGameWinPage*>(UIManager::instance().GetUI(kWinPage));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
+    StepFrames(1);
+    EXPECT_FALSE(Root()->IsBlocked());
+    page->OnNextBtnClick();
+    StepFrames(2);
+    EXPECT_EQ(nexts_, 1);
 }
 
 TEST_F(WinPageTest, TheLayoutFollowsCollectiblesAndTheStreak) {
@@ -348,20 +482,27 @@ TEST_F(WinPageTest, PiggyCoinsShowOnlyWhileTheBankRunsAndCountCardUses) {
         int cards;
         bool shown;
         int getPig;
+        int coins, curPig, lastPig;
     };
-    const Case cases[] = {{true, true, 3, true, 4}, {false, true, 0, false, 1}, {true, false, 0, false, 1}};
+    // coins above the capacity show as the capacity; the count before never goes below 0
+    const Case cases[] = {{true, true, 3, true, 4, 60, 50, 46},
+                          {false, true, 0, false, 1, 60, 50, 49},
+                          {true, false, 0, false, 1, 60, 50, 49},
+                          {true, true, 3, true, 4, 2, 3, 0}};
     int level = 1;
     for (const Case& c : cases) {
+        SCOPED_TRACE(level);
         piggyValid_ = c.valid;
         unlocked_ = c.unlocked ? std::set<int>{kPigUnlock} : std::set<int>{};
         Start(level++);
         LevelGlobal::AddItemUse(kItemUniversalCard, c.cards);
-        items_[kPig] = 60;
+        items_[kPig] = c.coins;
         UIGameWinPage* page = Won();
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->IsShowPig(), c.shown);
         EXPECT_EQ(page->GetPig(), c.getPig);
-        EXPECT_EQ(page->CurPig(), 50) << "capped at the capacity";
+        EXPECT_EQ(page->CurPig(), c.curPig);
+        EXPECT_EQ(page->LastPig(), c.lastPig);
         EXPECT_EQ(page->Child("Panel/Content/RewardParent/Reward2")->ActiveSelf(), c.shown);
         ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
         EXPECT_EQ(page->Child("Top/PigBtn")->ActiveSelf(), c.shown);
@@ -423,6 +564,35 @@ TEST_F(WinPageTest, LeavingAppliesTheInterstitialScheduleAndTheNoAdsOffer) {
     }
 }
 
+// Each level kind has its own interstitial schedule, read at the kind's level number less
+// one: the level just won, for a build level the group before the one in play.
+TEST_F(WinPageTest, TheInterstitialFollowsTheScheduleOfTheLevelKindWon) {
+    auto& remote = TeskConfig::data();
+    remote.NO_ADS_INFO = {100, 1};
+    remote.INTER_INFO = {4, 0};
+    remote.INTER_INFO_Build = {1, 0};
+    remote.INTER_INFO_Easter = {3, 0};
+    auto& flow = LevelController::Services();
+    flow.getEasterLevelId = [] { return 4; };  // raised past the level won
+    struct Case {
+        const char* kind;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"normal level 4", [this] { Player().level = 5; LevelController::instance().LevelStart(false); }},
+        {"build group 2", [] { LevelController::instance().BuildLevelStart(2); }},
+        {"Easter level 3", [] { LevelController::instance().EasterLevelStart(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        c.start();
+        StepFrames(1);
+        interstitials_ = 0;
+        UIGameWin::CheckInterAD(nullptr);
+        EXPECT_EQ(interstitials_, 1) << "due only by its own kind's schedule";
+    }
+}
+
 TEST_F(WinPageTest, TheReviewPromptComesOnceFromTheRemoteLevelAndWinBackTakesLevelFour) {
     TeskConfig::data().REVIEW = {5};
     Player().autoReview = 0;
@@ -456,6 +626,8 @@ TEST_F(StartPageTest, TheHintFollowsTheLevelsDifficulty) {
         bool tip1, tip2;
         float x;
     };
+    int badgeLv = -1;
+    EventServices().streakBadgeInit = [&badgeLv](eng::GameObject*, int lv) { badgeLv = lv; };
     for (const Case& c : {Case{0, false, false, 0}, Case{1, true, false, 25}, Case{2, false, true, 25},
                           Case{3, false, false, 0}}) {
         Player().level = 1;
@@ -466,6 +638,8 @@ TEST_F(StartPageTest, TheHintFollowsTheLevelsDifficulty) {
         EXPECT_EQ(page->Tip(1)->ActiveSelf(), c.tip2) << c.difficult;
         EXPECT_EQ(page->StartLabel()->LocalPosition().x, c.x) << c.difficult;
         EXPECT_EQ(page->Title()->GetText(), "Level 1");
+        EXPECT_EQ(badgeLv, 2) << "the badge shows the current streak";
+        badgeLv = -1;
         page->Close();
         StepFrames(1);
     }

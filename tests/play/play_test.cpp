@@ -326,9 +326,14 @@ TEST_F(PlayTest, AWonLevelShowsTheWinPageWhoseNextButtonPlaysTheNextLevelRewarde
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 60 * 10));
 
+    int loads = 0;
+    PubSubManager::instance().Register(Ev::EventId_Game_LevelLoaded, 987656,
+                                       PayloadHandler([&loads](const std::any&) { ++loads; }, this, 1));
     TapUi(kWinPage, "Panel/Content/NextBtnRect/Btn");
     ASSERT_TRUE(StepUntil([] { return !Shown(kWinPage) && Driver()->IsStageComplete() && !Driver()->IsComplete(); },
                           60 * 10));
+    StepFrames(60);
+    EXPECT_EQ(loads, 1) << "one win loads one next level";
     EXPECT_EQ(LevelManager::PlayLevelId(), 2);
     EXPECT_EQ(static_cast<int>(Driver()->NailObjs().size()), 6);
     EXPECT_EQ(Items(kItemStar), stars + 5) << "the stars were granted once";
