@@ -226,8 +226,7 @@ TEST_F(LevelRulesTest, WeightingCountsTheNailsOfALockedPlate) {
 }
 
 TEST_F(LevelRulesTest, WeightingTiesGoToTheColourFirstSeenInAnEarlierLevel) {
-    std::vector<FixtureLevel> levels = FixtureLevels();
-    Start(2, levels);  // its colours enter the colour index first, in its model order
+    Start(2);  // its colours enter the colour index first, in its model order
     const MatchColorType first = Nail(0, 0)->ColorType;
     const MatchColorType second = Nail(1, 0)->ColorType;
     bool modelOrderDiffered = false;
