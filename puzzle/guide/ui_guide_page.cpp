@@ -90,23 +90,16 @@ void UIGuidePage::OnDisable() {
 void UIGuidePage::SetFingerFollow3D(eng::Transform* target, bool isRev) {
     fingerFollowTarget2D = nullptr;
     fingerFollowTarget3D = target;
-    if (!fingerTran) return;
-    fingerTran->GetGameObject()->SetActive(true);
-    fingerTran->SetLocalScale({isRev ? -1.0f : 1.0f, 1.0f, 0.0f});
-    PlaceFinger();
-    if (handImage) {
-        eng::Transform* hand = handImage->GetTransform();
-        eng::tween::Kill(hand);
-        hand->SetLocalPosition(handRest_);
-        eng::tween::LocalMove(hand, handRest_ + glm::vec3(8.0f, -16.0f, 0.0f), kTapSeconds)
-            .SetEase(eng::tween::Ease::InOutSine)
-            .SetLoops(-1, eng::tween::LoopType::Yoyo);
-    }
+    ShowTappingFinger(isRev);
 }
 
 void UIGuidePage::SetFingerFollow2D(eng::Transform* target, bool isRev) {
     fingerFollowTarget3D = nullptr;
     fingerFollowTarget2D = target;
+    ShowTappingFinger(isRev);
+}
+
+void UIGuidePage::ShowTappingFinger(bool isRev) {
     if (!fingerTran) return;
     fingerTran->GetGameObject()->SetActive(true);
     fingerTran->SetLocalScale({isRev ? -1.0f : 1.0f, 1.0f, 0.0f});

@@ -70,6 +70,8 @@ public:
 
 private:
     void PlaceFinger();
+    // Shows the finger at its target, tapping in place.
+    void ShowTappingFinger(bool isRev);
     void PlaceOn3D(eng::Transform* target);
     void PlaceOn2D(eng::Transform* target);
     eng::Camera* ProjectionCamera() const;
