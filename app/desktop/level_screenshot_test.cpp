@@ -54,18 +54,18 @@ class LevelScreenshotTest : public eng::testing::AppFixture {
 protected:
     // The GL driver keeps what it allocates until it is unloaded, unnamed, at exit: that is
     // not ours to report (the same scenes run headless under the leak checker in the puzzle tests).
+    // The window is made here too, the first time, so the leak checker is off before it.
     void SetUp() override {
-        // a skip here ends the case before its body; one inside Play() would not
-        if (Window().gl == nullptr) GTEST_SKIP() << "no display: set DISPLAY or install Xvfb (scripts/test starts it)";
 #ifdef GAME_LSAN
         __lsan_disable();
 #endif
+        // a skip here ends the case before its body; one inside Play() would not
+        if (Window().gl == nullptr) GTEST_SKIP() << "no display: set DISPLAY or install Xvfb (scripts/test starts it)";
         AppFixture::SetUp();
         made_ = true;
     }
     void TearDown() override {
-        if (!made_) return;  // skipped before anything was made
-        AppFixture::TearDown();
+        if (made_) AppFixture::TearDown();  // a skipped case made nothing
 #ifdef GAME_LSAN
         __lsan_enable();
 #endif

@@ -1,8 +1,9 @@
 #include "engine/core/decimal_read.h"
 
+#include <bit>
 #include <charconv>
 #include <clocale>
-#include <cstring>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ const std::vector<std::string>& Texts() {
 }
 
 template <class T>
+auto Bits(T value) {
+    if constexpr (sizeof(T) == sizeof(std::uint64_t)) {
+        return std::bit_cast<std::uint64_t>(value);
+    } else {
+        return std::bit_cast<std::uint32_t>(value);
+    }
+}
+
+template <class T>
 void ExpectSameAsFromChars(const std::string& text) {
     T ours = T(-7), theirs = T(-7);
     const auto read = ReadDecimal(text, ours);
@@ -38,7 +48,7 @@ void ExpectSameAsFromChars(const std::string& text) {
     if (error == std::errc::invalid_argument) return;
     EXPECT_EQ(read.length, static_cast<std::size_t>(end - text.data())) << '"' << text << '"';
     // equal bit for bit, and left alone alike on a range fault
-    EXPECT_EQ(std::memcmp(&ours, &theirs, sizeof(T)), 0) << '"' << text << "\": " << ours << " against " << theirs;
+    EXPECT_EQ(Bits(ours), Bits(theirs)) << '"' << text << "\": " << ours << " against " << theirs;
 }
 
 #if defined(__cpp_lib_to_chars)
