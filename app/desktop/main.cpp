@@ -22,8 +22,7 @@
 #include "engine/render/render.h"
 #include "engine/scene/world.h"
 #include "engine/system/paths.h"
-#include "puzzle/guide/guide_startup.h"
-#include "puzzle/play/play_wiring.h"
+#include "app/game/install_game.h"
 #include "engine/system/screen.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -218,8 +217,7 @@ int main(int argc, char** argv) {
         auto sdk = eng::host::DesktopHostOptions::FromEnvironment();
         sdk.storePath = o.dataDir / "sdk_store.db";
         eng::host::Install(eng::host::MakeDesktopHost(std::move(sdk)));
-        Orvane::InstallPuzzlePlay();
-        Orvane::InstallGuideStartup();
+        Orvane::InstallGame();
         std::string error;
         if (!Orvane::StartGame(o.dataDir, &error)) {
             std::fprintf(stderr, "game_desktop: cannot open the store: %s\n", error.c_str());
