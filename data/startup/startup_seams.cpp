@@ -65,9 +65,11 @@ StartupSeams StandIns() {
             PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Loading_SetProgress, 1.0f);
         });
     };
-    s.OpenLobby = [](std::function<void()> progressDone) {
+    // until the lobby lands, the player's level, whose game page reports 1.0: start-up
+    // must never end on an empty screen
+    s.OpenLobby = [](const std::function<void()>&) {
         Stand("UILobbyPage");
-        if (progressDone) progressDone();
+        Seams().LevelStart(false);
     };
     return s;
 }

@@ -16,6 +16,7 @@
 #include "data/save/player_records.h"
 #include "data/startup/startup_registration.h"
 #include "data/startup/startup_seams.h"
+#include "data/startup/system_unlock.h"
 #include "engine/core/log.h"
 #include "engine/host/desktop/desktop_host.h"
 #include "engine/host/host.h"
@@ -251,6 +252,24 @@ TEST_F(PlayTest, StartUpOpensTheGamePageOverLevelOne) {
     auto* title = UIManager::instance().GetUI(kGamePage)->GetGameObject()->FindChild("Top/Title/Text");
     ASSERT_NE(title, nullptr);
     EXPECT_NE(title->GetComponent<eng::ui::Text>()->GetText().find('1'), std::string::npos);
+}
+
+// Past the home-building unlock level start-up hands over to the lobby; until the lobby
+// exists, that must still end on the player's level in play, not on an empty screen.
+TEST_F(PlayTest, StartUpPastTheHomeBuildingUnlockLevelEndsOnThePlayersLevel) {
+    const int unlock = SystemUnlock::GetSystemUnlockLevel(SystemUnlockType::Build);
+    ASSERT_GT(unlock, 1);
+    // once the records are loaded and before the first page is chosen
+    auto apply = Seams().ReceiveTesk;
+    Seams().ReceiveTesk = [apply, unlock] {
+        apply();
+        DataSaveManager::instance().GetData<PlayerSaveData>()->level = unlock;
+    };
+    ASSERT_TRUE(Start({TwoBoxLevel(1), TwoBoxLevel(2)}));
+    EXPECT_TRUE(SystemUnlock::IsSystemUnlock(SystemUnlockType::Build, false));
+    EXPECT_TRUE(Shown(kGamePage));
+    EXPECT_EQ(LevelManager::PlayLevelId(), unlock);
+    EXPECT_EQ(static_cast<int>(Driver()->NailObjs().size()), 6);
 }
 
 // A label or picture laid over a button but outside it takes the tap and the button never
