@@ -27,8 +27,7 @@
 #include "engine/render/render.h"
 #include "engine/scene/world.h"
 #include "engine/system/paths.h"
-#include "puzzle/guide/guide_startup.h"
-#include "puzzle/play/play_wiring.h"
+#include "app/game/install_game.h"
 #include "engine/system/screen.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -249,8 +248,7 @@ int main(int argc, char** argv) {
         auto sdk = eng::host::DesktopHostOptions::FromEnvironment();
         sdk.storePath = o.dataDir / "sdk_store.db";
         eng::host::Install(eng::host::MakeDesktopHost(std::move(sdk)));
-        Orvane::InstallPuzzlePlay();
-        Orvane::InstallGuideStartup();
+        Orvane::InstallGame();
         if (o.level > 0) {
             desktop::StartOnShippedLevel(o.level, [&failure, id = o.level] {
                 std::fprintf(stderr, "game_desktop: no shipped level %d (the level table has %zu rows)\n", id,

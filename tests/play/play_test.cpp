@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game/install_game.h"
 #include "data/items/item_controller.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
@@ -32,6 +33,7 @@
 #include "framework/ui/ui_base.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/ui_root.h"
+#include "puzzle/guide/guide_controller.h"
 #include "puzzle/level/level_auto_player.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_driver_builder.h"
@@ -40,7 +42,6 @@
 #include "puzzle/objects/spare_obj.h"
 #include "puzzle/pages/prop_item.h"
 #include "puzzle/pages/ui_game_win_page.h"
-#include "puzzle/play/play_wiring.h"
 #include "puzzle/state/level_global.h"
 
 namespace Orvane {
@@ -118,7 +119,7 @@ protected:
         sdk.adSeconds = 0.5f;
         eng::host::Install(eng::host::MakeDesktopHost(std::move(sdk)));
         RegisterGame();
-        InstallPuzzlePlay();
+        InstallGame();
         InstallLevels(std::move(levels));
         // the remote config's log switch would silence the start-up's log
         auto apply = Seams().ReceiveTesk;
@@ -238,7 +239,7 @@ TEST_F(PlayTest, StartUpOpensTheGamePageOverLevelOne) {
     RegisterGame();
     PubSubManager::instance().Register(Ev::EventId_Loading_SetProgress, 987655,
                                        PayloadHandler(&watch, &Watch::OnProgress));
-    InstallPuzzlePlay();
+    InstallGame();
     InstallLevels({SpareLevel()});
     ASSERT_TRUE(Boot(kFirstScene));
     ASSERT_TRUE(StepUntil([&] { return watch.full; }, 60 * 60)) << "no 1.0 from the game page";
@@ -372,6 +373,10 @@ class ReviveTest : public PlayTest, public ::testing::WithParamInterface<ReviveC
 TEST_P(ReviveTest, ARevivePaidForOpensABoxAndTheLevelGoesOn) {
     const ReviveCase& c = GetParam();
     ASSERT_TRUE(Start());
+    // a player past the tutorial: the first revive's card and the props' steps have their
+    // own play tests beside the tutorial
+    for (GuideType done : {GuideType::AdCard, GuideType::Prop1, GuideType::Prop2, GuideType::Prop3})
+        GuideController::instance().SaveGuideData(done);
     if (c.cards > 0) ItemController::instance().AddItem(kItemUniversalCard, c.cards, "test");
     Lose();
     const int held = Driver()->GetSpareObjNum();
