@@ -443,7 +443,7 @@ TEST_F(LevelRulesTest, AReviveThatFreesNothingWaitsForTheNextLandingToJudgeAgain
     Tap(Nail(2, 1));  // the row is full again, and judged at this landing
     Settle(1.5f);
     ASSERT_EQ(Seen(Ev::EventId_Game_LevelRevive), 2);
-    mgr_->LevelRevived(ReviveType::UnlockMatchObj);  // no lock widget answers here: no position opens
+    mgr_->LevelRevived(ReviveType::None);  // play resumes, and nothing is freed
     Settle(2.0f);
     EXPECT_FALSE(mgr_->IsComplete());
     EXPECT_EQ(Seen(Ev::EventId_Game_LevelRevive), 2) << "a full row without a landing is not judged";
