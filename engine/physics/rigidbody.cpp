@@ -112,7 +112,7 @@ glm::vec3 Rigidbody::Position() const {
 }
 
 glm::quat Rigidbody::Rotation() const {
-    if (actor_) return ToGlm(actor_->rigid->getWorldTransform().getRotation());
+    if (actor_) return ToGlm((actor_->rigid->getWorldTransform() * actor_->offset.inverse()).getRotation());
     return GetTransform() != nullptr ? GetTransform()->Rotation() : glm::quat(1, 0, 0, 0);
 }
 
