@@ -127,7 +127,9 @@ TEST_P(ChainResumeTest, OnlyAnEmptyPanelLayerResumesAWaitingChain) {
     chain.Start({Step("Opens", c.waiting ? StepOutcome::Page : StepOutcome::Next, c.waiting),
                  Step("After", StepOutcome::Next)});
     StepFrames(10);
-    if (!c.waiting) ASSERT_EQ(chain.RunSteps().size(), 2u);
+    if (!c.waiting) {
+        ASSERT_EQ(chain.RunSteps().size(), 2u);
+    }
     const std::size_t before = chain.RunSteps().size();
     panels = c.panelsLeft;
     chain.OnPanelRemoved();
