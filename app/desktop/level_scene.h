@@ -10,7 +10,7 @@ class LevelAutoPlayer;
 
 // A level in play without the rest of the game: the driver, one of the fixture levels or
 // the level that shows every look at once, and an autoplayer for the taps. The desktop
-// window's --level option and the level screenshot tests share it.
+// window's --fixture option and the level screenshot tests share it.
 namespace desktop {
 
 // Ice, a chain, a locked plate, a star slot and four colours on one board.

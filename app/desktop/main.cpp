@@ -1,7 +1,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,8 +13,10 @@
 
 #include "app/desktop/input_mapper.h"
 #include "app/desktop/level_scene.h"
+#include "app/desktop/shipped_level.h"
 #include "app/preview/page_preview.h"
 #include "app/showcase/showcase.h"
+#include "data/config/global_config.h"
 #include "data/startup/startup_registration.h"
 #include "engine/core/log.h"
 #include "engine/core/number.h"
@@ -22,8 +27,7 @@
 #include "engine/render/render.h"
 #include "engine/scene/world.h"
 #include "engine/system/paths.h"
-#include "puzzle/guide/guide_startup.h"
-#include "puzzle/play/play_wiring.h"
+#include "app/game/install_game.h"
 #include "engine/system/screen.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -43,8 +47,10 @@ struct Options {
     bool blur = false;
     bool showcase = false;  // the art showcase instead of the game
     std::filesystem::path dataDir;
+    bool freshData = false;  // a throwaway data folder, removed at the end
     std::string page;   // a game page template in place of the showcase page
-    int level = 0;      // a fixture level in play instead of the game (desktop::kEveryLookLevel shows every look)
+    int level = 0;      // the game started on this shipped level
+    int fixture = 0;    // a fixture level in play instead of the game (desktop::kEveryLookLevel shows every look)
     std::vector<int> taps;
     int language = 2;   // its labels' language
 };
@@ -88,13 +94,13 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return false;
             }
             o.frames = *n;
-        } else if (arg == "--level" && hasValue) {
+        } else if ((arg == "--level" || arg == "--fixture") && hasValue) {
             auto n = eng::number::ParseInt(argv[++i]);
             if (!n || *n <= 0) {
-                std::fprintf(stderr, "game_desktop: --level takes a fixture level id\n");
+                std::fprintf(stderr, "game_desktop: %s takes a level id above 0\n", argv[i - 1]);
                 return false;
             }
-            o.level = *n;
+            (arg == "--level" ? o.level : o.fixture) = *n;
         } else if (arg == "--taps" && hasValue) {
             std::string_view list = argv[++i];
             while (!list.empty()) {
@@ -119,13 +125,29 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--screenshot" && hasValue) {
             o.screenshot = argv[++i];
         } else {
+            static constexpr std::string_view kWithValue[] = {"--data",  "--size", "--frames",   "--level",     "--fixture",
+                                                              "--taps",  "--page", "--language", "--screenshot"};
+            const bool wantsValue = std::find(std::begin(kWithValue), std::end(kWithValue), arg) != std::end(kWithValue);
+            std::fprintf(stderr, wantsValue ? "game_desktop: %s wants a value\n" : "game_desktop: unknown option %s\n",
+                         argv[i]);
             std::fprintf(stderr,
                          "usage: game_desktop [--size WxH] [--frames N] [--screenshot FILE.png] [--data DIR] [--log]"
-                         " [--showcase [--blur]] [--page ADDRESS [--language 0-3]] [--level ID [--taps I,J,...]]\n");
+                         " [--level ID] [--showcase [--blur]] [--page ADDRESS [--language 0-3]]"
+                         " [--fixture ID [--taps I,J,...]]\n");
             return false;
         }
     }
+    if (!o.taps.empty() && o.fixture == 0) {
+        std::fprintf(stderr, "game_desktop: --taps plays a --fixture level\n");
+        return false;
+    }
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 3;
+    if (o.dataDir.empty() && o.level > 0) {
+        // a shipped level to look at: the player's own records stay as they are
+        o.dataDir = std::filesystem::temp_directory_path() / ("game_desktop_level_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(o.dataDir);
+        o.freshData = true;
+    }
     if (o.dataDir.empty()) o.dataDir = eng::paths::Data();
     return true;
 }
@@ -194,10 +216,15 @@ int main(int argc, char** argv) {
     SDL_StopTextInput();
 
     eng::render::SetBackend(eng::render::MakeGlBackend());
+    // a wrong choice of what to show ends the run with this code, after the window has gone
+    int failure = 0;
     desktop::LevelScene levelScene;
-    if (o.level > 0) {
-        levelScene = desktop::StartLevelScene(o.level, o.taps);
-        if (levelScene.driver == nullptr) std::fprintf(stderr, "game_desktop: no fixture level %d\n", o.level);
+    if (o.fixture > 0) {
+        levelScene = desktop::StartLevelScene(o.fixture, o.taps);
+        if (levelScene.driver == nullptr) {
+            std::fprintf(stderr, "game_desktop: no fixture level %d\n", o.fixture);
+            failure = 2;
+        }
     } else if (!o.page.empty()) {
         // one game page over the showcase scene, for looking at a page's layout in each language
         showcase::RegisterAll();
@@ -205,7 +232,10 @@ int main(int argc, char** argv) {
         preview::RegisterGamePages();
         preview::SetLanguage(o.language);
         std::string error;
-        if (preview::BuildGamePage(o.page, &error) == nullptr) std::fprintf(stderr, "game_desktop: %s\n", error.c_str());
+        if (preview::BuildGamePage(o.page, &error) == nullptr) {
+            std::fprintf(stderr, "game_desktop: %s\n", error.c_str());
+            failure = 2;
+        }
     } else if (o.showcase) {
         showcase::RegisterAll();
         showcase::BuildLevelScene();
@@ -218,8 +248,14 @@ int main(int argc, char** argv) {
         auto sdk = eng::host::DesktopHostOptions::FromEnvironment();
         sdk.storePath = o.dataDir / "sdk_store.db";
         eng::host::Install(eng::host::MakeDesktopHost(std::move(sdk)));
-        Orvane::InstallPuzzlePlay();
-        Orvane::InstallGuideStartup();
+        Orvane::InstallGame();
+        if (o.level > 0) {
+            desktop::StartOnShippedLevel(o.level, [&failure, id = o.level] {
+                std::fprintf(stderr, "game_desktop: no shipped level %d (the level table has %zu rows)\n", id,
+                             Orvane::GlobalConfig::LevelCfgs().size());
+                failure = 2;
+            });
+        }
         std::string error;
         if (!Orvane::StartGame(o.dataDir, &error)) {
             std::fprintf(stderr, "game_desktop: cannot open the store: %s\n", error.c_str());
@@ -235,7 +271,7 @@ int main(int argc, char** argv) {
     int frame = 0;
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
-    while (running) {
+    while (running && failure == 0) {
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
             if (e.type == SDL_QUIT) {
@@ -268,6 +304,7 @@ int main(int argc, char** argv) {
         last = now;
         eng::loop::Step(dt);
         ++frame;
+        if (failure != 0) break;
         if (!o.screenshot.empty() && frame == o.frames) {
             bool saved = SaveScreenshot(o.screenshot);
             if (!saved) std::fprintf(stderr, "game_desktop: could not write %s\n", o.screenshot.c_str());
@@ -299,5 +336,9 @@ int main(int argc, char** argv) {
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    return 0;
+    if (o.freshData) {
+        std::error_code ignored;
+        std::filesystem::remove_all(o.dataDir, ignored);
+    }
+    return failure;
 }

@@ -10,6 +10,9 @@
 #include <set>
 #include <vector>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
 #include <string>
 
 // Runs the desktop window in its screenshot mode and looks at the picture. Needs a
@@ -139,4 +142,44 @@ TEST(StartupScreenshotTest, TheStartUpPageCoversTheWindowWithItsLogoAndBar) {
         if (std::abs(c.r - ground.r) + std::abs(c.g - ground.g) + std::abs(c.b - ground.b) > 60) ++differing;
     }
     EXPECT_GT(differing, 5);
+}
+
+// A wrong choice of what to show ends the run with a message and a code a script can see,
+// never a window left running on the showcase.
+TEST(DesktopOptionsTest, AWrongLevelPageOrOptionExitsWithAMessage) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    struct Case {
+        const char* flags;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--bogus", "unknown option --bogus"},
+        {"--level", "--level wants a value"},
+        {"--level zero", "--level takes a level id above 0"},
+        {"--level 99999", "no shipped level 99999"},
+        {"--fixture 999", "no fixture level 999"},
+        {"--taps 1,2", "--taps plays a --fixture level"},
+        {"--page Assets/Adr/Template/UI/NoSuchPage.template", "NoSuchPage"},
+    };
+    const auto err = std::filesystem::temp_directory_path() / ("options_" + std::to_string(::getpid()) + ".txt");
+    for (const Case& c : cases) {
+        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_DESKTOP_BINARY) +
+                                " --size 360x640 --frames 600 " + c.flags + " 2> " + err.string();
+        const int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << c.flags;
+        std::ifstream in(err);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(said.find(c.message), std::string::npos) << c.flags << " said: " << said;
+    }
+    std::filesystem::remove(err);
+}
+
+// Any shipped level, not only the fixtures, is one command away, drawn over its game page.
+TEST(DesktopOptionsTest, AShippedLevelStartsInTheGame) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    Picture pic;
+    ASSERT_TRUE(Shoot("--level 420 --frames 240", pic));
+    std::set<int> colours;
+    for (size_t i = 0; i < pic.px.size(); i += 97) colours.insert(pic.px[i].r / 8 * 1024 + pic.px[i].g / 8 * 32 + pic.px[i].b / 8);
+    EXPECT_GT(colours.size(), 40u) << "a level with its nails, not the empty start-up ground";
 }

@@ -19,8 +19,7 @@
 #include "engine/system/paths.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_manager.h"
-#include "puzzle/guide/guide_startup.h"
-#include "puzzle/play/play_wiring.h"
+#include "app/game/install_game.h"
 
 // The headless runner: the game's own start-up, from the first scene to the first page,
 // without a window; then a number of frames of play, and the quit that saves everything.
@@ -76,8 +75,7 @@ int main(int argc, char** argv) {
     sdk.storePath = options.dataDir / "sdk_store.db";
     eng::host::Install(eng::host::MakeDesktopHost(std::move(sdk)));
 
-    Orvane::InstallPuzzlePlay();
-    Orvane::InstallGuideStartup();
+    Orvane::InstallGame();
     std::string error;
     if (!Orvane::StartGame(options.dataDir, &error)) {
         std::fprintf(stderr, "game_headless: cannot open the store: %s\n", error.c_str());

@@ -9,10 +9,12 @@
 #include "data/items/item_seams.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
+#include "data/save/save_commit.h"
 #include "data/save/shop_home_records.h"
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/nimbet_sdk.h"
 #include "engine/host/fake_host.h"
+#include "engine/storage/store.h"
 #include "engine/system/clock.h"
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
@@ -89,6 +91,23 @@ TEST_F(ItemControllerTest, AddingAndSpendingMoveTheCountAndAnnounceIt) {
     EXPECT_EQ(heard_, (std::vector<std::string>{"EventID_Item_UpdateNum 4", "EventID_Item_Consume 4x30",
                                                 "EventID_Item_UpdateNum 4"}));
     EXPECT_EQ(Events(), (std::vector<std::string>{"Coin_get", "Coin_cost"}));
+}
+
+// The inventory saves the player record at once, except inside a commit: then the grant
+// is written with whatever else the commit saves, at its end.
+TEST_F(ItemControllerTest, AGrantInsideACommitIsWrittenWhenTheCommitEnds) {
+    auto& store = eng::storage::Default();
+    items().AddItem(4, 5, "LevelWin");
+    EXPECT_NE(store.GetString("PlayerSaveData0").find("\"4\": 5"), std::string::npos);
+    {
+        SaveCommit commit("LevelWin");
+        items().AddItem(4, 7, "LevelWin");
+        EXPECT_TRUE(items().UseItem(4, 2, "Shop"));
+        EXPECT_NE(store.GetString("PlayerSaveData0").find("\"4\": 5"), std::string::npos);
+        EXPECT_TRUE(commit.End());
+    }
+    EXPECT_NE(store.GetString("PlayerSaveData0").find("\"4\": 10"), std::string::npos);
+    EXPECT_FALSE(store.HasUnsavedWrites());
 }
 
 TEST_F(ItemControllerTest, SpendingMoreThanHeldNothingOrNegativeIsRefused) {

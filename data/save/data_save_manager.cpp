@@ -77,34 +77,12 @@ BaseData* DataSaveManager::GetData(std::string_view name) {
 }
 
 bool DataSaveManager::SaveData() {
-    std::vector<eng::storage::Entry> entries;
-    entries.reserve(allDatas_.size());
-    std::string names;
-    bool held = false;
-    for (const auto& [name, record] : allDatas_) {
-        std::optional<std::string> key = record->TableKey();
-        if (!key) continue;  // logged; such a record cannot be stored
-        if (!PrefsDataService::MayWrite(*key)) {  // logged; the queue retries it
-            record->AutoSave();
-            held = true;
-            continue;
-        }
-        entries.push_back({std::move(*key), record->ToJsonText()});
-        if (!names.empty()) names += ", ";
-        names += name;
-    }
-    eng::storage::Store& store = eng::storage::Default();
+    std::vector<BaseData*> records;
+    records.reserve(allDatas_.size());
+    for (const auto& [name, record] : allDatas_) records.push_back(record);
     // flushed even with no record left (after the wipe): focus loss and quit are the last
     // chance to make what was written since the last save durable
-    eng::storage::Status status = entries.empty() ? eng::storage::Status::Ok() : store.SetMany(entries);
-    if (status) status = store.Save();
-    if (status) return !held;
-    QuenraLogger::LogError(
-        fmt::format("saving {0} failed: {1}", names.empty() ? "the store" : names, status.error));
-    for (const auto& [name, record] : allDatas_) {
-        if (record->PrimaryKey()) record->AutoSave();
-    }
-    return false;
+    return PrefsDataService::WriteTogether(records, "the store");
 }
 
 bool DataSaveManager::SaveData(std::string_view name) {

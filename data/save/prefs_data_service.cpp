@@ -17,6 +17,9 @@ struct QueueState {
     std::vector<BaseData*> datas;
     // keys whose unreadable value could not be kept aside yet (a full disk at start-up)
     std::vector<std::string> unkept;
+    // records saved inside the open commit, in the order they first joined it
+    std::vector<BaseData*> committed;
+    int commitDepth = 0;
     float timer = 0;
     bool hooked = false;
 };
@@ -38,6 +41,8 @@ QueueState& State() {
         eng::teardown::Register([state] {
             state->datas.clear();
             state->unkept.clear();
+            state->committed.clear();
+            state->commitDepth = 0;
             state->timer = 0;
             state->hooked = false;
         });
@@ -67,12 +72,75 @@ bool Write(const BaseData& record, const std::string& key, bool flush) {
 
 bool PrefsDataService::UpdateData(const BaseData& record) {
     const std::optional<std::string> key = record.TableKey();
+    if (key && CommitOpen()) return Join(record), true;
     return key && MayWrite(*key) && Write(record, *key, true);
 }
 
 bool PrefsDataService::InsertData(const BaseData& record) {
     const std::optional<std::string> key = record.TableKey();
+    if (key && CommitOpen()) return Join(record), true;
     return key && MayWrite(*key) && Write(record, *key, false);
+}
+
+bool PrefsDataService::WriteTogether(std::span<BaseData* const> records, std::string_view what) {
+    if (CommitOpen()) {
+        for (BaseData* record : records) {
+            if (record->PrimaryKey()) Join(*record);
+        }
+        return true;
+    }
+    std::vector<eng::storage::Entry> entries;
+    entries.reserve(records.size());
+    std::string names;
+    bool held = false;
+    for (BaseData* record : records) {
+        std::optional<std::string> key = record->TableKey();
+        if (!key) continue;  // logged; such a record cannot be stored
+        if (!MayWrite(*key)) {  // logged; the queue retries it
+            record->AutoSave();
+            held = true;
+            continue;
+        }
+        entries.push_back({std::move(*key), record->ToJsonText()});
+        if (!names.empty()) names += ", ";
+        names += record->TypeName();
+    }
+    // flushed even with no record: the caller's earlier writes become durable with it
+    eng::storage::Status status = entries.empty() ? eng::storage::Status::Ok() : Store().SetMany(entries);
+    if (status) status = Store().Save();
+    if (status) return !held;
+    QuenraLogger::LogError(fmt::format("saving {0} failed: {1}", names.empty() ? what : names, status.error));
+    for (BaseData* record : records) {
+        if (record->PrimaryKey()) record->AutoSave();
+    }
+    return false;
+}
+
+void PrefsDataService::BeginCommit() {
+    ++State().commitDepth;
+}
+
+bool PrefsDataService::EndCommit(std::string_view what) {
+    QueueState& state = State();
+    if (state.commitDepth <= 0) return true;
+    if (--state.commitDepth > 0) return true;
+    const std::vector<BaseData*> records = std::move(state.committed);
+    state.committed.clear();
+    if (records.empty()) return true;
+    if (WriteTogether(records, what)) return true;
+    QuenraLogger::LogError(fmt::format("the saves of {0} wait in the queue", what));
+    return false;
+}
+
+bool PrefsDataService::CommitOpen() {
+    return State().commitDepth > 0;
+}
+
+void PrefsDataService::Join(const BaseData& record) {
+    std::vector<BaseData*>& committed = State().committed;
+    // the record is written from its state at the end, so the cast only finds it again
+    auto* held = const_cast<BaseData*>(&record);
+    if (std::find(committed.begin(), committed.end(), held) == committed.end()) committed.push_back(held);
 }
 
 bool PrefsDataService::RemoveData(const BaseData& record) {
@@ -109,13 +177,26 @@ void PrefsDataService::Update(float delay) {
 
 bool PrefsDataService::UpdateAll() {
     std::vector<BaseData*>& datas = State().datas;
+    // a record without a key can never be stored: it leaves the queue (logged) rather
+    // than failing again every second; one that may not be written yet stays
+    std::vector<BaseData*> batch;
     for (std::size_t i = datas.size(); i-- > 0;) {
         BaseData* record = datas[i];
-        // a record without a key can never be stored: it leaves the queue (logged) rather
-        // than failing again every second
-        if (!UpdateData(*record) && record->PrimaryKey()) continue;  // stays queued and modified
+        const std::optional<std::string> key = record->TableKey();
+        if (!key) {
+            record->Saved();
+            datas.erase(datas.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (CommitOpen() || MayWrite(*key)) {
+            batch.push_back(record);
+        }
+    }
+    if (batch.empty()) return datas.empty();
+    // one transaction: the queue may hold a refused commit, whose records must not reach
+    // the disk one by one
+    if (!WriteTogether(batch, "the queue")) return false;  // all stay queued and modified
+    for (BaseData* record : batch) {
         record->Saved();
-        datas.erase(datas.begin() + static_cast<std::ptrdiff_t>(i));
+        std::erase(datas, record);
     }
     return datas.empty();
 }
@@ -131,17 +212,20 @@ float PrefsDataService::Timer() {
 void PrefsDataService::Forget(const BaseData* record) {
     // no teardown hook from here: records also go away at exit, after the registry
     std::erase(Raw()->datas, record);
+    std::erase(Raw()->committed, record);
 }
 
 void PrefsDataService::DropQueue() {
     QueueState& state = State();
     for (BaseData* record : state.datas) record->Saved();
     state.datas.clear();
+    state.committed.clear();
     state.unkept.clear();  // the wipe deletes what was waiting to be kept, as asked
 }
 
 void PrefsDataService::Dequeue(BaseData& record) {
     std::erase(State().datas, &record);
+    std::erase(State().committed, &record);
     record.Saved();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,16 @@ public:
 
     // ---- records ----
 
-    // Writes the record under its key and flushes the store.
+    // Writes the record under its key and flushes the store. Inside a commit
+    // (save_commit.h) the record joins it instead, to be written at its end.
     static bool UpdateData(const BaseData& record);
-    // Writes the record without flushing.
+    // Writes the record without flushing (or joins the open commit).
     static bool InsertData(const BaseData& record);
+    // The records in one store transaction, flushed even when there are none: after a
+    // crash at any point each is wholly old or wholly new. On failure (logged with the
+    // record names, or `what` when there are none) every record is queued so that the
+    // next flush retries it, and false is answered. Inside a commit they join it.
+    static bool WriteTogether(std::span<BaseData* const> records, std::string_view what);
     static bool RemoveData(const BaseData& record);
 
     // A new T read from the text under `key`; null when the key holds no readable T
@@ -75,6 +82,12 @@ public:
 private:
     friend class BaseData;
     friend class DataSaveManager;
+    friend class SaveCommit;
+    static void BeginCommit();
+    // The outermost end writes what joined; a nested one leaves it to the outer.
+    static bool EndCommit(std::string_view what);
+    static bool CommitOpen();
+    static void Join(const BaseData& record);
     static void Forget(const BaseData* record);
     // The wipe: queued records would otherwise write themselves back a second later.
     static void DropQueue();

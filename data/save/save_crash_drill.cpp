@@ -18,11 +18,14 @@
 #include <fmt/core.h>
 
 #include "data/save/data_save_manager.h"
+#include "data/save/prefs_data_service.h"
 #include "data/save/sample_records.h"
+#include "data/save/save_commit.h"
 #include "data/save/save_data_factory.h"
 #include "data/save/save_records.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
+#include "engine/storage/crash_points.h"
 #include "engine/storage/store.h"
 
 namespace {
@@ -216,7 +219,128 @@ void Pause(int micros) {
     }
 }
 
+// The records one commit of the sweep writes together.
+constexpr std::string_view kCommitRecords[] = {DataSaveManager::PlayerSaveData, DataSaveManager::PiggyBankData,
+                                               DataSaveManager::RaceSaveData, DataSaveManager::EasterActData};
+
+[[noreturn]] void CommitChild(const std::string& path, CommitDrill drill, eng::storage::crash::Op op,
+                              std::int64_t at) {
+    eng::teardown::RunAll();
+    eng::log::SetStderr(false);
+    eng::storage::crash::Install();
+    const bool refused = drill == CommitDrill::RefusedThenQueued;
+    eng::storage::OpenOptions options;
+    if (refused) options.maxBytes = 256 * 1024;
+    if (!eng::storage::OpenDefault(path, options)) _exit(3);
+    DataSaveManager& manager = DataSaveManager::instance();
+    manager.LoadData();
+    const std::int64_t stamp = StampOf(*manager.GetData(DataSaveManager::PlayerSaveData)) + 1;
+    auto record = [&](std::string_view name) -> BaseData& {
+        BaseData& r = *manager.GetData(name);
+        Stamp(r, stamp);
+        return r;
+    };
+    auto& player = static_cast<PlayerSaveData&>(record(DataSaveManager::PlayerSaveData));
+    // past the room the file has left, so that the commit is refused
+    if (refused) {
+        for (int id = 0; id < 40000; ++id) player.itemDic[std::to_string(id)] = id;
+    }
+    eng::storage::crash::KillAt(op, at);
+    {
+        SaveCommit commit("drill");
+        record(DataSaveManager::PlayerSaveData).SaveData();
+        // somebody else's flush inside the commit must not carry any of it
+        PrefsDataService::SetString("drill_probe", std::to_string(stamp));
+        PrefsDataService::SaveDatas();
+        {
+            SaveCommit nested("drill nested");
+            record(DataSaveManager::PiggyBankData).SaveData();
+            record(DataSaveManager::RaceSaveData).AutoSave();
+            PrefsDataService::UpdateAll();
+        }
+        record(DataSaveManager::EasterActData).SaveData();
+        if (commit.End() == refused) _exit(4);
+    }
+    if (refused) {
+        // room again: the queue's flush writes what the refused commit held, still together
+        player.itemDic.clear();
+        if (!PrefsDataService::UpdateAll()) _exit(5);
+    }
+    _exit(0);
+}
+
+// The stamps of the commit's records: all equal, and either `before` or `before` + 1.
+std::string CheckCommit(const std::string& path, std::int64_t& before) {
+    eng::storage::Status status;
+    auto store = eng::storage::Store::Open(path, &status);
+    if (!store) return "store does not reopen: " + status.error;
+    std::vector<std::int64_t> stamps;
+    for (const std::string_view name : kCommitRecords) {
+        const std::string key = std::string(name) + "0";
+        const std::unique_ptr<BaseData> record = SaveDataFactory::Create(name);
+        if (store->HasKey(key)) {
+            const eng::json::Status read = record->ReadJsonText(store->GetString(key));
+            if (!read) return key + " is unreadable: " + read.error;
+        }
+        stamps.push_back(store->HasKey(key) ? StampOf(*record) : 0);
+    }
+    for (std::size_t i = 1; i < stamps.size(); ++i) {
+        if (stamps[i] != stamps[0]) {
+            return fmt::format("the commit left {} at {} and {} at {}", kCommitRecords[0], stamps[0], kCommitRecords[i],
+                               stamps[i]);
+        }
+    }
+    if (stamps[0] != before && stamps[0] != before + 1) {
+        return fmt::format("the records went from {} to {}", before, stamps[0]);
+    }
+    before = stamps[0];
+    return {};
+}
+
 }  // namespace
+
+CommitSweepResult SaveCrashDrill::SweepCommit(const std::string& path, CommitDrill drill) {
+    CommitSweepResult result;
+    std::int64_t stamp = 0;
+    if (const std::string broken = CheckCommit(path, stamp); !broken.empty()) {
+        result.failure = "before the sweep: " + broken;
+        return result;
+    }
+    for (const auto op : {eng::storage::crash::Op::Write, eng::storage::crash::Op::Sync}) {
+        const char* kind = op == eng::storage::crash::Op::Write ? "write" : "sync";
+        for (std::int64_t at = 1;; ++at) {
+            if (at > 10'000) {
+                result.failure = fmt::format("the commit never got past its {}s", kind);
+                return result;
+            }
+            std::fflush(nullptr);
+            const pid_t pid = fork();
+            if (pid < 0) {
+                result.failure = "no fork";
+                return result;
+            }
+            if (pid == 0) CommitChild(path, drill, op, at);
+            int wstatus = 0;
+            waitpid(pid, &wstatus, 0);
+            const bool killed = WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL;
+            if (!killed && !(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0)) {
+                result.failure = fmt::format("the writer failed before its {} {} (status {})", kind, at, wstatus);
+                return result;
+            }
+            const std::int64_t before = stamp;
+            if (const std::string broken = CheckCommit(path, stamp); !broken.empty()) {
+                result.failure = fmt::format("killed before {} {}: {}", kind, at, broken);
+                return result;
+            }
+            if (!killed) {
+                if (stamp != before + 1) result.failure = fmt::format("a whole commit left the records at {}", stamp);
+                break;
+            }
+            ++(op == eng::storage::crash::Op::Write ? result.writeKills : result.syncKills);
+        }
+    }
+    return result;
+}
 
 SaveCrashDrillResult SaveCrashDrill::Run(const SaveCrashDrillOptions& options) {
     SaveCrashDrillResult result;

@@ -32,7 +32,27 @@ struct SaveCrashDrillResult {
     bool ok() const { return failure.empty(); }
 };
 
+// The same proof for a commit (save_commit.h), at exact points: a child changes several
+// records inside a commit (a nested commit, the deferred queue's flush and somebody else's
+// flush among them) and is killed just before its 1st, 2nd, ... file write, then just
+// before its 1st, 2nd, ... sync, until it gets through. After each kill the commit's
+// records must all carry the new stamp or all the old one.
+enum class CommitDrill {
+    Direct,             // the commit's end writes them
+    RefusedThenQueued,  // the end is refused for want of room; the queue writes them once there is
+};
+
+struct CommitSweepResult {
+    int writeKills = 0;
+    int syncKills = 0;
+    std::string failure;  // empty when every check held
+
+    bool ok() const { return failure.empty(); }
+};
+
 class SaveCrashDrill {
 public:
     static SaveCrashDrillResult Run(const SaveCrashDrillOptions& options);
+    // `path` as for Run; the file may hold an earlier sweep's records.
+    static CommitSweepResult SweepCommit(const std::string& path, CommitDrill drill = CommitDrill::Direct);
 };

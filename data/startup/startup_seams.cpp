@@ -7,19 +7,17 @@
 
 #include "data/backend/net_manager.h"
 #include "data/config/tesk_request.h"
-#include "data/items/item_controller.h"
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/nimbet_sdk.h"
 #include "data/sdk/track_properties.h"
 #include "data/startup/asset_cache_reset.h"
-#include "data/startup/byte_left_bar_controller.h"
+#include "data/startup/controller_inits.h"
 #include "data/startup/receive_tesk.h"
 #include "engine/core/lazy.h"
 #include "engine/tween/tween.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/core/quenra_logger.h"
-#include "framework/widgets/red_point.h"
 
 namespace Orvane {
 
@@ -52,13 +50,7 @@ StartupSeams StandIns() {
     };
     s.NimbetSDKInit = [] { NimbetSDK::instance().Init(); };
     s.GameTrackEventInit = [] { GameTrackEvent::Init(); };
-    s.InitController = [](std::string_view name) {
-        if (name == "ItemController") ItemController::instance().Init();
-        else if (name == "ByteLeftBarController") ByteLeftBarController::instance().Init();
-        else if (name == "PropertyUIController") PropertyUIController::instance();
-        else if (name == "RedPointController") RedPoint::RedPointController::instance().init();
-        else Stand(fmt::format("{0}.Init", name));
-    };
+    s.InitController = [](std::string_view name) { ControllerInits::Run(name); };
     s.UserProperty = [](std::string_view key, std::string_view value, bool once) {
         TrackProperties p;
         p.Set(std::string(key), std::string(value));
@@ -73,9 +65,11 @@ StartupSeams StandIns() {
             PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Loading_SetProgress, 1.0f);
         });
     };
-    s.OpenLobby = [](std::function<void()> progressDone) {
+    // until the lobby lands, the player's level, whose game page reports 1.0: start-up
+    // must never end on an empty screen
+    s.OpenLobby = [](const std::function<void()>&) {
         Stand("UILobbyPage");
-        if (progressDone) progressDone();
+        Seams().LevelStart(false);
     };
     return s;
 }

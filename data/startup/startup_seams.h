@@ -22,7 +22,8 @@ struct StartupSeams {
     std::function<void(const std::string& version, std::function<void(bool ok)> done)> ResetForEngineVersion;
     std::function<void()> NimbetSDKInit;
     std::function<void()> GameTrackEventInit;
-    // A feature controller's initialisation, by its class name ("LevelController", ...).
+    // A feature controller's initialisation, by its class name ("LevelController", ...): runs
+    // what the feature claimed in `ControllerInits`.
     std::function<void(std::string_view controller)> InitController;
     // Analytics user properties; `once` sends with set-once.
     std::function<void(std::string_view key, std::string_view value, bool once)> UserProperty;

@@ -60,11 +60,16 @@ void BuildShape(Collider& c, const glm::vec3& scale, bool trianglesAllowed, Shap
     st.builtScale = scale;
     st.stale = false;
     st.trianglesBuilt = trianglesAllowed;
+    st.mass = MassProps{};
     const glm::vec3 s = glm::abs(scale);
     if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
-        st.shape = std::make_unique<btBoxShape>(ToBt(glm::abs(box->Size() * s) * 0.5f));
+        const glm::vec3 half = glm::abs(box->Size() * s) * 0.5f;
+        st.shape = std::make_unique<btBoxShape>(ToBt(half));
+        st.mass = BoxMass(half);
     } else if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
-        st.shape = std::make_unique<btSphereShape>(std::abs(sphere->Radius()) * MaxOf(s.x, MaxOf(s.y, s.z)));
+        const float radius = std::abs(sphere->Radius()) * MaxOf(s.x, MaxOf(s.y, s.z));
+        st.shape = std::make_unique<btSphereShape>(radius);
+        st.mass = SphereMass(radius);
     } else if (auto* cap = dynamic_cast<CapsuleCollider*>(&c)) {
         int axis = std::clamp(cap->Direction(), 0, 2);
         float across = axis == 0 ? MaxOf(s.y, s.z) : axis == 1 ? MaxOf(s.x, s.z) : MaxOf(s.x, s.y);
@@ -78,6 +83,7 @@ void BuildShape(Collider& c, const glm::vec3& scale, bool trianglesAllowed, Shap
         } else {
             st.shape = std::make_unique<btCapsuleShapeZ>(radius, between);
         }
+        st.mass = CapsuleMass(radius, between, axis);
     } else if (auto* meshCollider = dynamic_cast<MeshCollider*>(&c)) {
         const auto& mesh = meshCollider->SharedMesh();
         std::string why;
@@ -88,6 +94,12 @@ void BuildShape(Collider& c, const glm::vec3& scale, bool trianglesAllowed, Shap
         }
         if (meshCollider->Convex() || !trianglesAllowed || mesh->indices.empty()) {
             st.shape = Hull(*mesh, scale);
+            // the hull's solid is taken once per mesh; a zoom only stretches it
+            if (st.massMesh != mesh) {
+                st.massMesh = mesh;
+                st.meshMass = HullMass(mesh->vertices);
+            }
+            st.mass = Scaled(st.meshMass, scale);
         } else {
             if (st.mesh != mesh || !st.unscaledMesh) {
                 st.unscaledMesh.reset();
@@ -112,8 +124,9 @@ bool RescaleShape(Collider& c, const glm::vec3& scale, ShapeState& st) {
     }
     const glm::vec3 s = glm::abs(scale);
     // what a new btSphereShape of this radius would hold
-    static_cast<btSphereShape*>(st.shape.get())->setUnscaledRadius(std::abs(sphere->Radius()) *
-                                                                    MaxOf(s.x, MaxOf(s.y, s.z)));
+    const float radius = std::abs(sphere->Radius()) * MaxOf(s.x, MaxOf(s.y, s.z));
+    static_cast<btSphereShape*>(st.shape.get())->setUnscaledRadius(radius);
+    st.mass = SphereMass(radius);
     st.builtScale = scale;
     return true;
 }

@@ -324,7 +324,7 @@ void ApplyMass(Actor& a) {
         r.setMassProps(0.0f, btVector3(0, 0, 0));
     } else {
         float mass = std::max(b.Mass(), 1e-7f);
-        r.setMassProps(mass, Inertia(*r.getCollisionShape(), mass));
+        r.setMassProps(mass, a.shapeInertia ? Inertia(*r.getCollisionShape(), mass) : a.inertiaPerMass * mass);
     }
     r.updateInertiaTensor();
     a.massDirty = false;
@@ -356,6 +356,42 @@ bool ScaleChanged(const glm::vec3& now, const glm::vec3& built) {
         if (std::abs(now[i] - built[i]) > 1e-4f * std::max(1.0f, std::abs(built[i]))) return true;
     }
     return false;
+}
+
+// The body's frame: on the centre of mass of its solid shapes, along their principal axes.
+// Shapes without a solid (triangles, a flat hull) fall back to their boxes' centres.
+btTransform MassFrame(Actor& a, const std::vector<Collider*>& built) {
+    MassProps solid;
+    int solids = 0;
+    btVector3 boxSum(0, 0, 0);
+    btScalar boxWeight = 0;
+    for (Collider* c : built) {
+        auto& st = *Access::ShapeOf(*c);
+        if (c->IsTrigger() || !st.shape->isConvex()) continue;
+        Add(solid, Moved(st.mass, st.local));
+        ++solids;
+        btVector3 lo, hi;
+        st.shape->getAabb(st.local, lo, hi);
+        btVector3 e = hi - lo;
+        btScalar v = std::max(e.x() * e.y() * e.z(), btScalar(1e-9));
+        boxSum += (lo + hi) * btScalar(0.5) * v;
+        boxWeight += v;
+    }
+    a.shapeInertia = true;
+    if (solid.volume <= 0.0) {
+        return btTransform(btQuaternion::getIdentity(), boxWeight > 0 ? boxSum / boxWeight : btVector3(0, 0, 0));
+    }
+    PrincipalFrame p = PrincipalOf(solid);
+    // Bullet's inertia of a lone box or sphere is already exact; keep it bit for bit
+    const btCollisionShape* only = built.size() == 1 ? Access::ShapeOf(*built[0])->shape.get() : nullptr;
+    const bool primitive = only != nullptr && solids == 1 &&
+                           (only->getShapeType() == BOX_SHAPE_PROXYTYPE || only->getShapeType() == SPHERE_SHAPE_PROXYTYPE);
+    if (primitive && p.frame.getBasis() == btMatrix3x3::getIdentity()) {
+        return btTransform(btQuaternion::getIdentity(), p.frame.getOrigin());
+    }
+    a.shapeInertia = false;
+    a.inertiaPerMass = p.inertiaPerMass;
+    return p.frame;
 }
 
 void RebuildShapes(Actor& a) {
@@ -407,25 +443,12 @@ void RebuildShapes(Actor& a) {
         }
         obj->setWorldTransform(ToBt(pose.position, pose.rotation) * a.offset);
     } else {
-        // the centre of mass: the solid shapes' box centres, weighted by their box volumes
-        btVector3 sum(0, 0, 0);
-        btScalar weight = 0;
-        for (Collider* c : built) {
-            auto& st = *Access::ShapeOf(*c);
-            if (c->IsTrigger() || !st.shape->isConvex()) continue;
-            btVector3 lo, hi;
-            st.shape->getAabb(st.local, lo, hi);
-            btVector3 e = hi - lo;
-            btScalar v = std::max(e.x() * e.y() * e.z(), btScalar(1e-9));
-            sum += (lo + hi) * btScalar(0.5) * v;
-            weight += v;
-        }
-        btVector3 com = weight > 0 ? sum / weight : btVector3(0, 0, 0);
         btTransform oldOffset = a.offset;
-        a.offset = btTransform(btQuaternion::getIdentity(), com);
+        a.offset = MassFrame(a, built);
         const btTransform toCom = a.offset.inverse();
-        const bool alone = built.size() == 1 && (toCom * Access::ShapeOf(*built[0])->local).getOrigin().fuzzyZero() &&
-                           Access::ShapeOf(*built[0])->local.getRotation() == btQuaternion::getIdentity();
+        const btTransform onlyLocal = built.size() == 1 ? toCom * Access::ShapeOf(*built[0])->local : toCom;
+        const bool alone = built.size() == 1 && onlyLocal.getOrigin().fuzzyZero() &&
+                           onlyLocal.getRotation() == btQuaternion::getIdentity();
         if (alone) {
             obj->setCollisionShape(Access::ShapeOf(*built[0])->shape.get());
         } else if (!built.empty()) {
@@ -436,7 +459,7 @@ void RebuildShapes(Actor& a) {
             }
             obj->setCollisionShape(a.compound.get());
         }
-        if (!(oldOffset.getOrigin() == a.offset.getOrigin())) {
+        if (!(oldOffset == a.offset)) {
             // the body's frame sits on the new centre; the object stays where it is
             btTransform t = a.rigid->getWorldTransform() * oldOffset.inverse() * a.offset;
             a.rigid->setWorldTransform(t);
@@ -498,7 +521,8 @@ void RebuildJoint(JointState& js) {
     glm::vec3 axis = j.Axis();
     axis = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(1, 0, 0);
     btQuaternion arc = ArcFromZ(axis);
-    btTransform frameA(arc, detail::ToBt(j.Anchor() * pa.scale) - a->offset.getOrigin());
+    // frames in the bodies' solver frames, which sit on their centres of mass
+    btTransform frameA = a->offset.inverse() * btTransform(arc, detail::ToBt(j.Anchor() * pa.scale));
     btRigidBody* bodyB = &btTypedConstraint::getFixedBody();
     btTransform frameB;
     glm::quat relative = pa.rotation;  // the hinge's frame, turned into B's space
@@ -506,10 +530,11 @@ void RebuildJoint(JointState& js) {
     if (b != nullptr) {
         PoseScale pb = ReadPoseOf(*b);
         relative = glm::inverse(pb.rotation) * pa.rotation;
-        pivotB = pivotB * pb.scale - ToGlm(b->offset.getOrigin());
+        pivotB = pivotB * pb.scale;
         bodyB = b->rigid.get();
     }
     frameB = btTransform(detail::ToBt(relative) * arc, detail::ToBt(pivotB));
+    if (b != nullptr) frameB = b->offset.inverse() * frameB;
     if (old) {
         old->~btHingeConstraint();
         new (old.get()) btHingeConstraint(*a->rigid, *bodyB, frameA, frameB, false);

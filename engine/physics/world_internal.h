@@ -13,6 +13,7 @@
 #include "engine/core/weak.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/hinge_joint.h"
+#include "engine/physics/mass.h"
 #include "engine/physics/rigidbody.h"
 
 namespace eng::physics::detail {
@@ -30,6 +31,9 @@ struct ShapeState {
     bool trianglesBuilt = false;
     bool stale = true;
     btTransform local = btTransform::getIdentity();  // in its actor's frame
+    MassProps mass;                                  // the built shape's solid, in its own frame
+    std::shared_ptr<const ColliderMesh> massMesh;    // the mesh `meshMass` was taken from
+    MassProps meshMass;                              // that mesh's hull, unscaled
 };
 
 // One collision object in the world: a body with its colliders, or one static collider.
@@ -41,7 +45,10 @@ struct Actor {
     btEmptyShape empty;
     std::vector<Collider*> colliders;
     std::vector<JointState*> joints;
-    btTransform offset = btTransform::getIdentity();  // a lone static shape's centre
+    // a lone static shape's centre, or a body's centre of mass and principal axes
+    btTransform offset = btTransform::getIdentity();
+    btVector3 inertiaPerMass{0, 0, 0};
+    bool shapeInertia = true;  // Bullet's own inertia of the shape, exact for a lone box or sphere
     glm::vec3 lastPosition{0.0f};
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 lastScale{0.0f};

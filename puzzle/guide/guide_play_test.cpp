@@ -35,7 +35,7 @@
 #include "puzzle/level/level_manager.h"
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/nail_obj.h"
-#include "puzzle/play/play_wiring.h"
+#include "app/game/install_game.h"
 #include "puzzle/pages/ui_game_page.h"
 
 namespace Orvane {
@@ -73,8 +73,7 @@ protected:
         ASSERT_TRUE(OpenGameStore(dir_));
         RegisterGame();
         // as the apps do it
-        InstallPuzzlePlay();
-        InstallGuideStartup();
+        InstallGame();
         auto apply = Seams().ReceiveTesk;
         Seams().ReceiveTesk = [apply, remote] {
             apply();

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/startup/startup_seams.h"
+#include "data/startup/controller_inits.h"
 #include "engine/scene/component_registry.h"
 #include "puzzle/guide/guide_controller.h"
 #include "puzzle/guide/ui_guide_page.h"
@@ -17,13 +17,7 @@ void RegisterGuideComponents() {
 }
 
 void InstallGuideStartup() {
-    StartupSeams& seams = Seams();
-    auto others = std::move(seams.InitController);
-    seams.InitController = [others = std::move(others)](std::string_view name) {
-        if (name != "GuideController") {
-            if (others) others(name);
-            return;
-        }
+    ControllerInits::Claim("GuideController", [] {
         RegisterGuideComponents();
         GuideController::instance().Init();
         // only the tutorial's entries: the rest of the page services belong to their own parts
@@ -31,7 +25,7 @@ void InstallGuideStartup() {
         pages.isGuiding = [] { return GuideController::instance().IsGuiding(); };
         pages.isShowGuide = [](int type) { return GuideController::instance().IsShowGuide(static_cast<GuideType>(type)); };
         pages.showGuide = [](int type) { GuideController::instance().ShowGuide(static_cast<GuideType>(type)); };
-    };
+    });
 }
 
 }  // namespace Orvane

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "data/startup/controller_inits.h"
 #include "data/startup/startup_seams.h"
 #include "engine/core/weak.h"
 #include "puzzle/level/level_controller.h"
@@ -18,13 +19,12 @@ eng::Weak<LevelManager> g_driver;
 
 }  // namespace
 
-void InstallLevelStartup() {
+void InstallLevelStartup(std::function<void()> beforeInit) {
     StartupSeams& seams = Seams();
-    auto others = std::move(seams.InitController);
-    seams.InitController = [others = std::move(others)](std::string_view name) {
-        if (name == "LevelController") LevelController::instance().Init();
-        else if (others) others(name);
-    };
+    ControllerInits::Claim("LevelController", [beforeInit = std::move(beforeInit)] {
+        if (beforeInit) beforeInit();
+        LevelController::instance().Init();
+    });
     seams.LevelStart = [](bool retryOrNext) {
         // the level models name their plate, nail and item components by class
         RegisterObjectComponents();

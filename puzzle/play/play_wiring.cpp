@@ -118,16 +118,10 @@ void ConnectPagesToLevelFlow() {
 }  // namespace
 
 void InstallPuzzlePlay() {
-    InstallLevelStartup();
+    // the level flow is the first controller up, before any page can open
+    InstallLevelStartup(&RegisterGamePageComponents);
     ConnectLevelFlowToPages();
     ConnectPagesToLevelFlow();
-    StartupSeams& seams = Seams();
-    auto others = std::move(seams.InitController);
-    seams.InitController = [others = std::move(others)](std::string_view name) {
-        // the level flow is the first controller up, before any page can open
-        if (name == "LevelController") RegisterGamePageComponents();
-        if (others) others(name);
-    };
 }
 
 }  // namespace Orvane

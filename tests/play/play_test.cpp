@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game/install_game.h"
 #include "data/items/item_controller.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/startup/startup_registration.h"
 #include "data/startup/startup_seams.h"
+#include "data/startup/system_unlock.h"
 #include "engine/core/log.h"
 #include "engine/host/desktop/desktop_host.h"
 #include "engine/host/host.h"
@@ -31,6 +33,7 @@
 #include "framework/ui/ui_base.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/ui_root.h"
+#include "puzzle/guide/guide_controller.h"
 #include "puzzle/level/level_auto_player.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_driver_builder.h"
@@ -39,7 +42,6 @@
 #include "puzzle/objects/spare_obj.h"
 #include "puzzle/pages/prop_item.h"
 #include "puzzle/pages/ui_game_win_page.h"
-#include "puzzle/play/play_wiring.h"
 #include "puzzle/state/level_global.h"
 
 namespace Orvane {
@@ -117,7 +119,7 @@ protected:
         sdk.adSeconds = 0.5f;
         eng::host::Install(eng::host::MakeDesktopHost(std::move(sdk)));
         RegisterGame();
-        InstallPuzzlePlay();
+        InstallGame();
         InstallLevels(std::move(levels));
         // the remote config's log switch would silence the start-up's log
         auto apply = Seams().ReceiveTesk;
@@ -237,7 +239,7 @@ TEST_F(PlayTest, StartUpOpensTheGamePageOverLevelOne) {
     RegisterGame();
     PubSubManager::instance().Register(Ev::EventId_Loading_SetProgress, 987655,
                                        PayloadHandler(&watch, &Watch::OnProgress));
-    InstallPuzzlePlay();
+    InstallGame();
     InstallLevels({SpareLevel()});
     ASSERT_TRUE(Boot(kFirstScene));
     ASSERT_TRUE(StepUntil([&] { return watch.full; }, 60 * 60)) << "no 1.0 from the game page";
@@ -250,6 +252,24 @@ TEST_F(PlayTest, StartUpOpensTheGamePageOverLevelOne) {
     auto* title = UIManager::instance().GetUI(kGamePage)->GetGameObject()->FindChild("Top/Title/Text");
     ASSERT_NE(title, nullptr);
     EXPECT_NE(title->GetComponent<eng::ui::Text>()->GetText().find('1'), std::string::npos);
+}
+
+// Past the home-building unlock level start-up hands over to the lobby; until the lobby
+// exists, that must still end on the player's level in play, not on an empty screen.
+TEST_F(PlayTest, StartUpPastTheHomeBuildingUnlockLevelEndsOnThePlayersLevel) {
+    const int unlock = SystemUnlock::GetSystemUnlockLevel(SystemUnlockType::Build);
+    ASSERT_GT(unlock, 1);
+    // once the records are loaded and before the first page is chosen
+    auto apply = Seams().ReceiveTesk;
+    Seams().ReceiveTesk = [apply, unlock] {
+        apply();
+        DataSaveManager::instance().GetData<PlayerSaveData>()->level = unlock;
+    };
+    ASSERT_TRUE(Start({TwoBoxLevel(1), TwoBoxLevel(2)}));
+    EXPECT_TRUE(SystemUnlock::IsSystemUnlock(SystemUnlockType::Build, false));
+    EXPECT_TRUE(Shown(kGamePage));
+    EXPECT_EQ(LevelManager::PlayLevelId(), unlock);
+    EXPECT_EQ(static_cast<int>(Driver()->NailObjs().size()), 6);
 }
 
 // A label or picture laid over a button but outside it takes the tap and the button never
@@ -353,6 +373,10 @@ class ReviveTest : public PlayTest, public ::testing::WithParamInterface<ReviveC
 TEST_P(ReviveTest, ARevivePaidForOpensABoxAndTheLevelGoesOn) {
     const ReviveCase& c = GetParam();
     ASSERT_TRUE(Start());
+    // a player past the tutorial: the first revive's card and the props' steps have their
+    // own play tests beside the tutorial
+    for (GuideType done : {GuideType::AdCard, GuideType::Prop1, GuideType::Prop2, GuideType::Prop3})
+        GuideController::instance().SaveGuideData(done);
     if (c.cards > 0) ItemController::instance().AddItem(kItemUniversalCard, c.cards, "test");
     Lose();
     const int held = Driver()->GetSpareObjNum();

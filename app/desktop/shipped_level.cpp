@@ -1,0 +1,32 @@
+#include "app/desktop/shipped_level.h"
+
+#include <utility>
+
+#include "data/config/global_config.h"
+#include "data/save/data_save_manager.h"
+#include "data/save/player_records.h"
+#include "data/startup/startup_seams.h"
+
+namespace desktop {
+
+bool IsShippedLevel(int id) {
+    for (const auto* row : Orvane::GlobalConfig::LevelCfgs()) {
+        if (row != nullptr && row->id == id) return true;
+    }
+    return false;
+}
+
+void StartOnShippedLevel(int id, std::function<void()> missing) {
+    auto& seams = Orvane::Seams();
+    // both first pages (the level, and the lobby's hand-over) come through here
+    seams.LevelStart = [start = std::move(seams.LevelStart), id, missing = std::move(missing)](bool retryOrNext) {
+        if (!IsShippedLevel(id)) {
+            if (missing) missing();
+            return;
+        }
+        if (auto* player = DataSaveManager::instance().GetData<PlayerSaveData>()) player->level = id;
+        if (start) start(retryOrNext);
+    };
+}
+
+}  // namespace desktop

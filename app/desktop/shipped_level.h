@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+// The desktop window's --level: the game started as usual, but on the given shipped level
+// in place of the player's, so anyone can look at any level in one command.
+namespace desktop {
+
+// True when the level table holds a row with this id (the tables must be loaded).
+bool IsShippedLevel(int id);
+
+// Before start-up's first page: once the tables are in, the player's level becomes `id`
+// and that level starts; `missing` runs instead when no row has that id. Call after the
+// level flow has installed its start.
+void StartOnShippedLevel(int id, std::function<void()> missing);
+
+}  // namespace desktop

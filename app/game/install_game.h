@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Orvane {
+
+// Installs the whole game into the start-up's seams and the layers' locators: every
+// feature's ports, its controller's Init and its page wiring. The desktop and headless apps
+// and every play-through test call it once before StartGame (after the teardown, again), so
+// what a test plays is what the game plays. A new feature adds its one install call here.
+void InstallGame();
+
+}  // namespace Orvane
