@@ -98,7 +98,8 @@ TEST_F(NetManagerTest, ACallbackThatThrowsStillFreesItsAddress) {
 // good, so every later request to it was dropped unanswered.
 TEST_F(NetManagerTest, ARequestThatTimedOutFreesItsAddress) {
     eng::net::SetTransport(nullptr);  // real sockets
-    const eng::net::loopback::RawServer trickling("HTTP/1.1 200 OK\r\nX-Padding: " + std::string(400, 'a'), 20000, 40);
+    const eng::net::loopback::RawServer trickling("HTTP/1.1 200 OK\r\nX-Padding: " + std::string(400, 'a'),
+                                                  20000, 40);
     setenv("GAME_BACKEND_URL", ("http://127.0.0.1:" + std::to_string(trickling.Port())).c_str(), 1);
     setenv("GAME_BACKEND_TIMEOUT", "0.3", 1);
     for (int round = 1; round <= 2; ++round) {
@@ -108,7 +109,8 @@ TEST_F(NetManagerTest, ARequestThatTimedOutFreesItsAddress) {
             eng::net::WaitForReply(50);
             StepFrames(1);
         }
-        ASSERT_EQ(answers_.size(), static_cast<std::size_t>(round)) << "round " << round << " was never answered";
+        ASSERT_EQ(answers_.size(), static_cast<std::size_t>(round))
+            << "round " << round << " was never answered";
         EXPECT_EQ(answers_.back(), "fail Request timeout");
         EXPECT_TRUE(NetManager::Instance().requestList().empty());
     }

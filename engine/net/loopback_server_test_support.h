@@ -84,7 +84,8 @@ private:
 // one byte at a time, until the client hangs up. Stops by itself after its lifetime.
 class RawServer {
 public:
-    explicit RawServer(std::string reply, int lifetimeMs = 5000, int byteDelayMs = 0) : reply_(std::move(reply)) {
+    explicit RawServer(std::string reply, int lifetimeMs = 5000, int byteDelayMs = 0)
+        : reply_(std::move(reply)) {
         fd_ = ListenLoopback(port_);
         thread_ = std::thread([this, lifetimeMs, byteDelayMs] {
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(lifetimeMs);
