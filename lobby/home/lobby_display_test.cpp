@@ -101,7 +101,9 @@ TEST_F(LobbyDisplayTest, TheLobbyTemplateHoldsEveryChildItsCodeLooksUp) {
     for (const ChildPath& c : kLobbyChildren) {
         eng::GameObject* child = page->FindChild(c.path);
         EXPECT_NE(child, nullptr) << "missing " << c.path;
-        if (child != nullptr) EXPECT_TRUE(Has(child, c.component)) << c.path << " lacks " << c.component;
+        if (child != nullptr) {
+            EXPECT_TRUE(Has(child, c.component)) << c.path << " lacks " << c.component;
+        }
     }
     // each tab button: unselected look first, selected second, a caption under "click"
     eng::GameObject* menu = page->FindChild("Container/Scroll View/Tab/Menu");
