@@ -39,11 +39,11 @@ TEST_F(LanguageTextsTest, ShippedTextsFillTheirPlaceholderInEveryLanguage) {
     }
 }
 
-TEST_F(LanguageTextsTest, AnIdMissingFromTheTableShowsTheIdAndIsLoggedOnce) {
+TEST_F(LanguageTextsTest, AnIdMissingFromTheTableAnswersTheEmptyTextAndIsLoggedOnce) {
     LanguageManager::SetLanguageId(2);
     EXPECT_EQ(LanguageManager::GetLanguageTxt(2), "Completed");
-    EXPECT_EQ(LanguageManager::GetLanguageTxt(987654), "987654");
-    EXPECT_EQ(LanguageManager::GetLanguageTxt(987654), "987654");
+    EXPECT_EQ(LanguageManager::GetLanguageTxt(987654), "");
+    EXPECT_EQ(LanguageManager::GetLanguageTxt(987654), "");
     EXPECT_EQ(Log().Count("987654"), 1);
 }
 
