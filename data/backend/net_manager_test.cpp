@@ -127,13 +127,17 @@ TEST_F(NetManagerTest, TheServerTimeIsTakenOnlyWhenReadableAndPositive) {
         {R"({"code":0})", false},
         {"garbage", false},
         {R"({"data":{}})", false},
+        // the years 2000 to 2200 only: a time this far out overflowed the clock's milliseconds
+        {R"({"data":{"time":9300000000000000}})", false},
+        {R"({"data":{"time":946684799}})", false},
+        {R"({"data":{"time":7258118400}})", false},
         {R"({"data":{"time":1750000000}})", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Orvane::ServerTimeData::ApplyReply(c.reply), c.taken) << c.reply;
         EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), c.taken ? 1750000000 : 1'000'000) << c.reply;
     }
-    EXPECT_EQ(Log().Count("server time refused"), 8);
+    EXPECT_EQ(Log().Count("server time refused"), 11);
 }
 
 }  // namespace

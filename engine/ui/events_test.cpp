@@ -155,6 +155,59 @@ TEST_F(EventsTest, ClickComesOnlyOnReleaseOverThePressedObject) {
     EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:down", "A:up", "A:exit"}));
 }
 
+// A finger already down when a page opens must not click the page's button on release:
+// only a press that began on the button, while it was there, is a press of it.
+TEST_F(EventsTest, AClickNeedsAPressThatBeganOnTheButtonWhileItWasThere) {
+    struct Case {
+        const char* name;
+        // what happens while the finger is down over the button's place
+        std::function<void(GameObject* button, GameObject* page)> meanwhile;
+        bool pressOnButton;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"press and release on the button", [](GameObject*, GameObject*) {}, true, 1},
+        {"the button's page opens under a finger already down",
+         [](GameObject*, GameObject* page) { page->SetActive(true); }, false, 0},
+        {"the page closes and opens again while the button is held",
+         [](GameObject*, GameObject* page) {
+             page->SetActive(false);
+             Frame();
+             page->SetActive(true);
+         },
+         true, 0},
+        {"the button itself goes and comes back while held",
+         [](GameObject* button, GameObject*) {
+             button->SetActive(false);
+             Frame();
+             button->SetActive(true);
+         },
+         true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* page = MakeRect(canvasObject, "Page", {0, 0}, {1080, 1920})->GetGameObject();
+        auto* go = MakeImage(page, "Btn")->GetGameObject();
+        auto* button = go->AddComponent<Button>();
+        int clicks = 0;
+        button->OnClick().AddListener(Delegate<void()>([&] { ++clicks; }, nullptr, 1));
+        if (!c.pressOnButton) page->SetActive(false);
+        input::InjectTouchBegin(0, Screen({0, 0}));
+        Frame();
+        c.meanwhile(go, page);
+        Frame();
+        input::InjectTouchEnd(0, Screen({0, 0}));
+        Frame();
+        Frame();
+        EXPECT_EQ(clicks, c.clicks);
+        // the next tap of its own is a click again
+        Tap(Screen({0, 0}));
+        EXPECT_EQ(clicks, c.clicks + 1);
+        eng::Destroy(page);
+        Frame();
+    }
+}
+
 TEST_F(EventsTest, DraggingAwayFromAPressReleasesItWithoutAClick) {
     auto* list = MakeImage(canvasObject, "List", {0, 0}, {600, 600})->GetGameObject();
     list->AddComponent<Recorder>(&log);

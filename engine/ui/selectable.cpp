@@ -20,6 +20,13 @@ void Selectable::Awake() {
 void Selectable::OnDisable() {
     pressed_ = false;
     inside_ = false;
+    pressBegan_ = false;
+}
+
+bool Selectable::AcceptClick() {
+    const bool began = pressBegan_;
+    pressBegan_ = false;
+    return began && IsActiveAndEnabled() && IsInteractable();
 }
 
 void Selectable::OnCloned(const ObjectRemap& remap) { targetGraphic_ = remap.Map(targetGraphic_.Get()); }
@@ -27,6 +34,7 @@ void Selectable::OnCloned(const ObjectRemap& remap) { targetGraphic_ = remap.Map
 void Selectable::OnPointerDown(PointerEventData& e) {
     (void)e;
     pressed_ = true;
+    pressBegan_ = true;
 }
 void Selectable::OnPointerUp(PointerEventData& e) {
     (void)e;
@@ -43,8 +51,7 @@ void Selectable::OnPointerExit(PointerEventData& e) {
 
 void Button::OnPointerClick(PointerEventData& e) {
     (void)e;
-    if (!IsActiveAndEnabled() || !IsInteractable()) return;
-    onClick_.Invoke();
+    if (AcceptClick()) onClick_.Invoke();
 }
 
 void Button::OnCloned(const ObjectRemap& remap) {

@@ -43,12 +43,16 @@ protected:
     void Awake() override;
     void OnDisable() override;
     void OnCloned(const ObjectRemap& remap) override;
+    // A click is the end of a press that began on this control while it was shown: true
+    // once per such press, while active and interactable.
+    bool AcceptClick();
 
 private:
     bool interactable_ = true;
     Weak<Graphic> targetGraphic_;
     bool pressed_ = false;
     bool inside_ = false;
+    bool pressBegan_ = false;  // cleared when hidden, so a press held across a hide is no press
 };
 
 // Runs its click listeners when released over itself after a press, while it is
@@ -61,6 +65,9 @@ public:
 
     UiEvent<>& OnClick() { return onClick_; }
     void OnPointerClick(PointerEventData& e) override;
+
+protected:
+    using Selectable::AcceptClick;
 
 protected:
     void OnCloned(const ObjectRemap& remap) override;

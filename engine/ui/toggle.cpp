@@ -66,7 +66,7 @@ void Toggle::Set(bool on, bool notify) {
 
 void Toggle::OnPointerClick(PointerEventData& e) {
     (void)e;
-    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    if (!AcceptClick()) return;
     // a tap on the on toggle of a group that must keep one on reports an unchanged true (see Set)
     SetIsOn(!isOn_);
 }

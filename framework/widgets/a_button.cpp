@@ -133,7 +133,10 @@ void AButton::OnPointerExit(eng::ui::PointerEventData& e) {
 }
 
 void AButton::OnPointerClick(eng::ui::PointerEventData& e) {
-    eng::ui::Button::OnPointerClick(e);
+    (void)e;
+    // a finger that was down before the button showed is no press of it
+    if (!AcceptClick()) return;
+    OnClick().Invoke();
     // the click event's own call, when attached, already ran: the debounce makes this one nothing
     OnClickFunction();
 }

@@ -90,6 +90,25 @@ TEST_F(WidgetsTest, ClicksWithinTheDebounceAreIgnored) {
     EXPECT_EQ(ear.heard, (std::vector<std::string>{"ButtonClick", "ButtonClick", "ButtonClick"}));
 }
 
+// A finger held while the button's page closes and opens again (a page over the level
+// opening under a finger) is no press of it: its release runs nothing.
+TEST_F(WidgetsTest, AFingerHeldAcrossTheButtonsHidingRunsNoCallback) {
+    auto* button = Make<AButton>("Btn");
+    int clicks = 0;
+    button->SetClickCallback([&] { ++clicks; });
+    StepFrames(1);
+    eng::input::InjectTouchBegin(0, Screen());
+    StepFrames(1);
+    button->GetGameObject()->SetActive(false);
+    button->GetGameObject()->SetActive(true);
+    StepFrames(1);
+    eng::input::InjectTouchEnd(0, Screen());
+    StepFrames(1);
+    EXPECT_EQ(clicks, 0);
+    Tap();
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(WidgetsTest, PressesAskForTheSoundEvenWhenTheButtonIsOffAndSilentButtonsAskNothing) {
     auto* off = Make<AButton>("Off", {-300, 0});
     auto* silent = Make<AButton>("Silent", {300, 0});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "data/config/global_config.h"
@@ -136,6 +138,23 @@ TEST_F(ObjectsTest, APlateHangsOnItsLastNailAndFallsWithoutIt) {
     EXPECT_EQ(plate->Hinge(), nullptr);
     AdvanceTime(10.0f);  // the hinge drag of 2.5 stays on: about 4 units a second
     EXPECT_FALSE(plate->GetGameObject()->ActiveSelf()) << "hidden once it fell beyond 30";
+}
+
+// Straight below its centre is the last nail: a real plate tips over and hangs under it, and
+// so must ours, though an exact balance would hold for ever in a world without noise.
+TEST_F(ObjectsTest, APlateBalancedOnItsLastNailTipsOverAndHangsBelowIt) {
+    ASSERT_TRUE(Boot([] {}));
+    ItemObj* plate = Plate(3);
+    plate->GetGameObject()->GetComponent<eng::physics::BoxCollider>()->SetCenter({0.0f, 0.5f, 0.0f});
+    auto nails = plate->GetAllNailObj();
+    const glm::vec3 pivot = nails[1]->GetTransform()->Position();
+    plate->SelectNail(nails[0]);
+    plate->SelectNail(nails[2]);
+    ASSERT_EQ(plate->State(), ItemObjState::Connect);
+    AdvanceTime(40.0f);
+    const glm::vec3 centre = plate->GetTransform()->TransformPoint({0.0f, 0.5f, 0.0f});
+    const glm::vec2 arm = glm::normalize(glm::vec2(centre - pivot));  // in the plate's plane
+    EXPECT_LT(glm::degrees(std::acos(std::clamp(-arm.y, -1.0f, 1.0f))), 2.0f) << "centre at " << centre.x << ", " << centre.y;
 }
 
 TEST_F(ObjectsTest, AHangingPlateStaysOnItsNailWhileTheModelZooms) {
