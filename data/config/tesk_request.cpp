@@ -120,10 +120,11 @@ const std::map<std::string, Check, std::less<>>& Checks() {
              const auto& gift = d.INGAME_RANDOM_GIFT;
              return gift.size() >= 2 && IsLevel(gift[0]) && InRange(gift[1], 0, 86400);
          }},
-        // [active 0 or 1, Christmas 1 or Valentine 2]
+        // [1 active, else off; Christmas 1 or Valentine 2]: an off festival's kind means
+        // nothing (often 0, none), and refusing it would switch the default festival on
         {"FESTIVAL",
          [](const TeskConfigData& d) {
-             return d.FESTIVAL.size() >= 2 && InRange(d.FESTIVAL[0], 0, 1) && InRange(d.FESTIVAL[1], 1, 2);
+             return d.FESTIVAL.size() >= 2 && (d.FESTIVAL[0] != 1 || InRange(d.FESTIVAL[1], 1, 2));
          }},
         {"FESTIVAL_TIME", [](const TeskConfigData& d) { return Dates(d.FESTIVAL_TIME); }},
         {"HIDDEN_LEVEL", [](const TeskConfigData& d) { return HiddenLevels(d.HIDDEN_LEVEL); }},

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -192,6 +193,17 @@ TEST_F(TeskRequestTest, UsableEdgeValuesAreTaken) {
     EXPECT_EQ(d.INTER_INFO, (std::vector<int>{0, -1}));
     EXPECT_EQ(d.NO_ADS_INFO_LOSE, (std::vector<int>{0, 0}));
     EXPECT_EQ(d.SYSTEM_LEVEL, (std::vector<int>{0, 1000000}));
+}
+
+// The backend switches the festival off with a first value other than 1, and then its kind
+// is "none" or whatever it was: refused, the default would turn the Christmas festival on.
+TEST_F(TeskRequestTest, AFestivalSwitchedOffIsTakenWhateverItsKind) {
+    for (const std::vector<int>& off : {std::vector<int>{0, 0}, {0, 1}, {0, 2}, {0, 7}}) {
+        const std::string text = fmt::format("[{0},{1}]", off[0], off[1]);
+        fake_->Script("GET", kPath, FakeTransport::Ok(fmt::format(R"({{"data":{{"FESTIVAL":{0}}}}})", text)));
+        ASSERT_TRUE(Request()) << text;
+        EXPECT_EQ(TeskConfig::data().FESTIVAL, off) << text;
+    }
 }
 
 TEST_F(TeskRequestTest, TheLocalSettingsAreTheDefaultsAndAreLogged) {
