@@ -95,7 +95,7 @@ bool PrefsDataService::WriteTogether(std::span<BaseData* const> records, std::st
     bool held = false;
     for (BaseData* record : records) {
         std::optional<std::string> key = record->TableKey();
-        if (!key) continue;  // logged; such a record cannot be stored
+        if (!key) continue;     // logged; such a record cannot be stored
         if (!MayWrite(*key)) {  // logged; the queue retries it
             record->AutoSave();
             held = true;
