@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,8 @@
 #include "data/backend/server_time.h"
 #include "engine/net/fake_transport.h"
 #include "engine/net/http.h"
+#include "engine/net/loopback_server_test_support.h"
+#include "engine/net/transport.h"
 #include "engine/system/clock.h"
 #include "engine/testing/app_fixture.h"
 #include "framework/time/timer_util.h"
@@ -44,17 +47,20 @@ protected:
     std::vector<std::string> answers_;
 };
 
-TEST_F(NetManagerTest, RepliesGoToSuccessOnlyWithA2xxStatus) {
+// Only a request that never reached the server fails: an error status or a body that could
+// not be processed still hands the body to the success callback, which the share requests
+// (no failure callback) and the server time (which refuses an unreadable body) rely on.
+TEST_F(NetManagerTest, OnlyAConnectionErrorGoesToTheFailureCallback) {
     struct Case {
         FakeTransport::Reply reply;
         std::string answer;
     };
     const std::vector<Case> cases = {
         {FakeTransport::Ok(R"({"data":{}})"), R"(ok {"data":{}})"},
-        {FakeTransport::Status(500, "down"), "fail HTTP 500: down"},
-        {FakeTransport::Ok("moved", 302), "fail HTTP 302: moved"},
+        {FakeTransport::Status(500, "down"), "ok down"},
+        {FakeTransport::Ok("moved", 302), "ok moved"},
         {FakeTransport::Fail(Result::ConnectionError, "Request timeout"), "fail Request timeout"},
-        {FakeTransport::Fail(Result::DataProcessingError, "bad bytes"), "fail bad bytes"},
+        {FakeTransport::Fail(Result::DataProcessingError, "bad bytes"), "ok "},
     };
     for (const auto& c : cases) {
         answers_.clear();
@@ -89,6 +95,29 @@ TEST_F(NetManagerTest, ACallbackThatThrowsStillFreesItsAddress) {
     AskTime();
     StepFrames(3);
     EXPECT_EQ(answers_, std::vector<std::string>{"ok t"});
+}
+
+// A backend that trickles its headers once kept the server-time address "in flight" for
+// good, so every later request to it was dropped unanswered.
+TEST_F(NetManagerTest, ARequestThatTimedOutFreesItsAddress) {
+    eng::net::SetTransport(nullptr);  // real sockets
+    const eng::net::loopback::RawServer trickling("HTTP/1.1 200 OK\r\nX-Padding: " + std::string(400, 'a'),
+                                                  20000, 40);
+    setenv("GAME_BACKEND_URL", ("http://127.0.0.1:" + std::to_string(trickling.Port())).c_str(), 1);
+    setenv("GAME_BACKEND_TIMEOUT", "0.3", 1);
+    for (int round = 1; round <= 2; ++round) {
+        AskTime();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (answers_.size() < static_cast<std::size_t>(round) && std::chrono::steady_clock::now() < end) {
+            eng::net::WaitForReply(50);
+            StepFrames(1);
+        }
+        ASSERT_EQ(answers_.size(), static_cast<std::size_t>(round))
+            << "round " << round << " was never answered";
+        EXPECT_EQ(answers_.back(), "fail Request timeout");
+        EXPECT_TRUE(NetManager::Instance().requestList().empty());
+    }
+    unsetenv("GAME_BACKEND_TIMEOUT");
 }
 
 TEST_F(NetManagerTest, WithoutABackendTheFailureComesAtOnce) {

@@ -129,11 +129,16 @@ const std::map<std::string, Check, std::less<>>& Checks() {
         {"FESTIVAL_TIME", [](const TeskConfigData& d) { return Dates(d.FESTIVAL_TIME); }},
         {"HIDDEN_LEVEL", [](const TeskConfigData& d) { return HiddenLevels(d.HIDDEN_LEVEL); }},
         // empty means "not set": the game page fills it from the constant table
-        {"BANNER_INFO", [](const TeskConfigData& d) { return d.BANNER_INFO.empty() || Schedule(d.BANNER_INFO); }},
+        {"BANNER_INFO",
+         [](const TeskConfigData& d) { return d.BANNER_INFO.empty() || Schedule(d.BANNER_INFO); }},
         {"BANNER_INFO_Build",
-         [](const TeskConfigData& d) { return d.BANNER_INFO_Build.empty() || Schedule(d.BANNER_INFO_Build); }},
+         [](const TeskConfigData& d) {
+             return d.BANNER_INFO_Build.empty() || Schedule(d.BANNER_INFO_Build);
+         }},
         {"BANNER_INFO_Easter",
-         [](const TeskConfigData& d) { return d.BANNER_INFO_Easter.empty() || Schedule(d.BANNER_INFO_Easter); }},
+         [](const TeskConfigData& d) {
+             return d.BANNER_INFO_Easter.empty() || Schedule(d.BANNER_INFO_Easter);
+         }},
         {"LEVEL_CHAIN_GUIDE", [](const TeskConfigData& d) { return Guide(d.LEVEL_CHAIN_GUIDE); }},
         {"LEVEL_ICE_GUIDE", [](const TeskConfigData& d) { return Guide(d.LEVEL_ICE_GUIDE); }},
         {"EASTER_TIME", [](const TeskConfigData& d) { return Dates(d.EASTER_TIME); }},

@@ -179,11 +179,11 @@ TEST_F(TeskRequestTest, AnUnusableValueKeepsItsDefaultAndTheRestApplies) {
 }
 
 TEST_F(TeskRequestTest, UsableEdgeValuesAreTaken) {
-    fake_->Route("GET", kPath,
-                 FakeTransport::Ok(
-                     R"({"data":{"LEVEL_IDS":[5,3,9],"BANNER_INFO":[],"HIDDEN_LEVEL":["12|13"],)"
-                     R"("LEVEL_ICE_GUIDE":["600","Root/y"],"FESTIVAL_TIME":["2025-12-1","2026-1-10"],)"
-                     R"("INTER_INFO":[0,-1],"NO_ADS_INFO_LOSE":[0,0],"SYSTEM_LEVEL":[0,1000000]}})"));
+    fake_->Route(
+        "GET", kPath,
+        FakeTransport::Ok(R"({"data":{"LEVEL_IDS":[5,3,9],"BANNER_INFO":[],"HIDDEN_LEVEL":["12|13"],)"
+                          R"("LEVEL_ICE_GUIDE":["600","Root/y"],"FESTIVAL_TIME":["2025-12-1","2026-1-10"],)"
+                          R"("INTER_INFO":[0,-1],"NO_ADS_INFO_LOSE":[0,0],"SYSTEM_LEVEL":[0,1000000]}})"));
     ASSERT_TRUE(Request());
     const auto& d = TeskConfig::data();
     EXPECT_EQ(d.LEVEL_IDS, (std::vector<int>{5, 3, 9}));

@@ -95,7 +95,7 @@ bool PrefsDataService::WriteTogether(std::span<BaseData* const> records, std::st
     bool held = false;
     for (BaseData* record : records) {
         std::optional<std::string> key = record->TableKey();
-        if (!key) continue;  // logged; such a record cannot be stored
+        if (!key) continue;     // logged; such a record cannot be stored
         if (!MayWrite(*key)) {  // logged; the queue retries it
             record->AutoSave();
             held = true;
@@ -162,6 +162,8 @@ bool PrefsDataService::ReadInto(BaseData& record, std::string_view key, std::str
 }
 
 void PrefsDataService::AutoUpdateData(BaseData& record) {
+    // queued inside a commit, it is part of the grant: written with it, not a second later
+    if (CommitOpen() && record.PrimaryKey()) Join(record);
     if (record.IsModify()) return;
     State().datas.push_back(&record);
 }

@@ -220,8 +220,9 @@ void Pause(int micros) {
 }
 
 // The records one commit of the sweep writes together.
-constexpr std::string_view kCommitRecords[] = {DataSaveManager::PlayerSaveData, DataSaveManager::PiggyBankData,
-                                               DataSaveManager::RaceSaveData, DataSaveManager::EasterActData};
+constexpr std::string_view kCommitRecords[] = {DataSaveManager::PlayerSaveData,
+                                               DataSaveManager::PiggyBankData, DataSaveManager::RaceSaveData,
+                                               DataSaveManager::EasterActData};
 
 [[noreturn]] void CommitChild(const std::string& path, CommitDrill drill, eng::storage::crash::Op op,
                               std::int64_t at) {
@@ -286,8 +287,8 @@ std::string CheckCommit(const std::string& path, std::int64_t& before) {
     }
     for (std::size_t i = 1; i < stamps.size(); ++i) {
         if (stamps[i] != stamps[0]) {
-            return fmt::format("the commit left {} at {} and {} at {}", kCommitRecords[0], stamps[0], kCommitRecords[i],
-                               stamps[i]);
+            return fmt::format("the commit left {} at {} and {} at {}", kCommitRecords[0], stamps[0],
+                               kCommitRecords[i], stamps[i]);
         }
     }
     if (stamps[0] != before && stamps[0] != before + 1) {
@@ -324,7 +325,8 @@ CommitSweepResult SaveCrashDrill::SweepCommit(const std::string& path, CommitDri
             waitpid(pid, &wstatus, 0);
             const bool killed = WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL;
             if (!killed && !(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0)) {
-                result.failure = fmt::format("the writer failed before its {} {} (status {})", kind, at, wstatus);
+                result.failure =
+                    fmt::format("the writer failed before its {} {} (status {})", kind, at, wstatus);
                 return result;
             }
             const std::int64_t before = stamp;
@@ -333,7 +335,8 @@ CommitSweepResult SaveCrashDrill::SweepCommit(const std::string& path, CommitDri
                 return result;
             }
             if (!killed) {
-                if (stamp != before + 1) result.failure = fmt::format("a whole commit left the records at {}", stamp);
+                if (stamp != before + 1)
+                    result.failure = fmt::format("a whole commit left the records at {}", stamp);
                 break;
             }
             ++(op == eng::storage::crash::Op::Write ? result.writeKills : result.syncKills);

@@ -106,7 +106,8 @@ std::int64_t MillisecondsSinceEpoch(const CivilTime& t) { return SecondsSinceEpo
 
 CivilTime FromSecondsSinceEpoch(std::int64_t seconds) {
     // a stamp beyond the calendar reads as its first or last moment
-    seconds = std::clamp(seconds, DaysFromDate(kMinYear, 1, 1) * 86400, DaysFromDate(kMaxYear, 12, 31) * 86400 + 86399);
+    seconds = std::clamp(seconds, DaysFromDate(kMinYear, 1, 1) * 86400,
+                         DaysFromDate(kMaxYear, 12, 31) * 86400 + 86399);
     const std::int64_t days = FloorDiv(seconds, 86400);
     const std::int64_t rest = seconds - days * 86400;
     CivilTime out = DateFromDays(days);

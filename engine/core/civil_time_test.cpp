@@ -58,11 +58,8 @@ TEST(CivilTime, AStampBeyondTheCalendarReadsAsItsFirstOrLastMoment) {
         std::int64_t seconds;
         CivilTime reading;
     } cases[] = {
-        {INT64_MAX, last},
-        {9'300'000'000'000'000, last},
-        {SecondsSinceEpoch(last) + 1, last},
-        {INT64_MIN, first},
-        {SecondsSinceEpoch(first) - 1, first},
+        {INT64_MAX, last},  {9'300'000'000'000'000, last},         {SecondsSinceEpoch(last) + 1, last},
+        {INT64_MIN, first}, {SecondsSinceEpoch(first) - 1, first},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FromSecondsSinceEpoch(c.seconds), c.reading) << c.seconds;

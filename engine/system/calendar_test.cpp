@@ -45,8 +45,8 @@ protected:
 // a real date, and day arithmetic on it must not overflow.
 TEST_F(Calendar, AStampNoCalendarHoldsStillReadsAsARealDate) {
     Zone zone("Asia/Shanghai");
-    for (const std::int64_t stamp : {INT64_MAX, INT64_MIN, std::int64_t{9'300'000'000'000'000},
-                                     std::int64_t{-9'300'000'000'000'000}}) {
+    for (const std::int64_t stamp :
+         {INT64_MAX, INT64_MIN, std::int64_t{9'300'000'000'000'000}, std::int64_t{-9'300'000'000'000'000}}) {
         SCOPED_TRACE(stamp);
         EXPECT_TRUE(civil::IsValid(calendar::LocalFromStamp(stamp)));
         EXPECT_TRUE(civil::IsValid(calendar::LocalFromMilliseconds(stamp)));

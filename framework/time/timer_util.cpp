@@ -174,8 +174,8 @@ bool TimerUtil::SetServerTimeStamp(std::int64_t time) {
     auto& s = Server();
     s.stampFrame.reset();
     if (time != 0 && !IsSaneServerTime(time)) {
-        Quenra::Utils::QuenraLogger::LogError(
-            "TimerUtil", "server time refused: " + std::to_string(time) + " lies outside the years 2000 to 2200");
+        Quenra::Utils::QuenraLogger::LogError("TimerUtil", "server time refused: " + std::to_string(time) +
+                                                               " lies outside the years 2000 to 2200");
         return false;
     }
     RecordServerTime(s, time);

@@ -229,8 +229,9 @@ TEST_F(TimeTest, ServerDateTextIsALocalReadingAndTheServerDayTurnsAtUtcMidnight)
 TEST_F(TimeTest, AServerTimeOutsideTheYears2000To2200IsRefusedAndTheClockStands) {
     At(kSundayMidnight);
     ASSERT_TRUE(TimerUtil::SetServerTimeStamp(kSundayMidnight + 3600));
-    for (const std::int64_t bad : {std::int64_t{946684799}, std::int64_t{7258118400}, std::int64_t{9'300'000'000'000'000},
-                                   INT64_MAX, std::int64_t{-1}, INT64_MIN}) {
+    for (const std::int64_t bad :
+         {std::int64_t{946684799}, std::int64_t{7258118400}, std::int64_t{9'300'000'000'000'000}, INT64_MAX,
+          std::int64_t{-1}, INT64_MIN}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(TimerUtil::SetServerTimeStamp(bad));
         EXPECT_TRUE(Log().Contains("server time refused: " + std::to_string(bad)));

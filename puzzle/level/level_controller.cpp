@@ -8,18 +8,19 @@
 
 #include "data/config/config_data.h"
 #include "data/config/global_config.h"
-#include "data/config/shop_rows.h"
-#include "engine/core/cs_format.h"
-#include "engine/core/number.h"
 #include "data/config/level_rows.h"
+#include "data/config/shop_rows.h"
 #include "data/config/tesk_config.h"
-#include "data/sdk/adjust_event_data.h"
-#include "data/sdk/game_track_event.h"
-#include "data/sdk/nimbet_sdk.h"
 #include "data/items/item_controller.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
+#include "data/save/save_commit.h"
+#include "data/sdk/adjust_event_data.h"
+#include "data/sdk/game_track_event.h"
+#include "data/sdk/nimbet_sdk.h"
 #include "data/startup/system_unlock.h"
+#include "engine/core/cs_format.h"
+#include "engine/core/number.h"
 #include "engine/loop/time.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
@@ -124,22 +125,24 @@ LevelController::LevelController() {
 LevelController::~LevelController() {
     GlobalConfig::SetRealLevelIdHook(nullptr);
     LevelManager::SetPlayerLevelSource(nullptr);
-    if (PubSubManager::HasInstance()) PubSubManager::instance().unRegister(kOwnerId);
+    if (PubSubManager::HasInstance()) PubSubManager::instance().unRegister(GetInstanceId());
 }
 
 void LevelController::Init() {
     auto& bus = PubSubManager::instance();
-    bus.Register(Ev::EventId_Game_LevelPause, kOwnerId, PayloadHandler(this, &LevelController::OnLevelPause));
-    bus.Register(Ev::EventId_Game_LevelWin, kOwnerId, PlainHandler(this, &LevelController::OnLevelWin));
-    bus.Register(Ev::EventId_Game_LevelFail, kOwnerId, PayloadHandler(this, &LevelController::OnLevelFail));
-    bus.Register(Ev::EventId_Game_LevelRestart, kOwnerId, PlainHandler(this, &LevelController::OnLevelRestart));
-    bus.Register(Ev::EventId_Game_LevelRevive, kOwnerId, PayloadHandler(this, &LevelController::OnLevelRevive));
-    bus.Register(Ev::EventId_Game_LevelNext, kOwnerId, PlainHandler(this, &LevelController::OnLevelNext));
-    bus.Register(Ev::EventId_Game_LevelExit, kOwnerId, PayloadHandler(this, &LevelController::OnLevelExit));
-    bus.Register(Ev::EventId_Game_LevelCollectionAdd, kOwnerId,
+    // under the flow's own object id: a constant one is drawn again by some later object,
+    // whose unsubscribing would take every one of these with it
+    bus.Register(Ev::EventId_Game_LevelPause, *this, PayloadHandler(this, &LevelController::OnLevelPause));
+    bus.Register(Ev::EventId_Game_LevelWin, *this, PlainHandler(this, &LevelController::OnLevelWin));
+    bus.Register(Ev::EventId_Game_LevelFail, *this, PayloadHandler(this, &LevelController::OnLevelFail));
+    bus.Register(Ev::EventId_Game_LevelRestart, *this, PlainHandler(this, &LevelController::OnLevelRestart));
+    bus.Register(Ev::EventId_Game_LevelRevive, *this, PayloadHandler(this, &LevelController::OnLevelRevive));
+    bus.Register(Ev::EventId_Game_LevelNext, *this, PlainHandler(this, &LevelController::OnLevelNext));
+    bus.Register(Ev::EventId_Game_LevelExit, *this, PayloadHandler(this, &LevelController::OnLevelExit));
+    bus.Register(Ev::EventId_Game_LevelCollectionAdd, *this,
                  PayloadHandler(this, &LevelController::OnLevelCollectionAdd));
-    bus.Register(Ev::EventId_Game_BuildLevelWin, kOwnerId, PlainHandler(this, &LevelController::OnLevelWinForBuild));
-    bus.Register(Ev::EventId_Game_EasterLevelWin, kOwnerId, PlainHandler(this, &LevelController::OnLevelWinForEaster));
+    bus.Register(Ev::EventId_Game_BuildLevelWin, *this, PlainHandler(this, &LevelController::OnLevelWinForBuild));
+    bus.Register(Ev::EventId_Game_EasterLevelWin, *this, PlainHandler(this, &LevelController::OnLevelWinForEaster));
     auto& saves = DataSaveManager::instance();
     playerSaveData = saves.GetData<PlayerSaveData>();
     levelSaveData = saves.GetData<LevelSaveData>();
@@ -458,34 +461,44 @@ void LevelController::OnLevelWin() {
     auto& player = *playerSaveData;
     const int level = player.level;
     Track("Level_win", {{"level_id", level}, {"time", GlobalConfig::PassTime()}});
-    player.level += 1;
-    CheckLevelRoundData(level);
-    player.dailyPassDic[std::to_string(TimerUtil::GetCurrentDateStamp())] += 1;
-    Do(s.winFeeds, "winFeeds", level);
-    const int lastStreakLv = Call(s.winningStreakLv, "winningStreakLv", 0);
-    if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::WinningStreak))) {
-        Do(s.addWinningStreakLv, "addWinningStreakLv");
-    }
-    if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::StreakActivity))) {
-        Do(s.addStreakActivity, "addStreakActivity");
-    }
-    player.temp_max_win_streak += 1;
-    if (player.temp_max_win_streak >= player.max_win_streak) player.max_win_streak = player.temp_max_win_streak;
-    player.level_win_cnt += 1;
-    if (Call(s.isShowEasterActEnter, "isShowEasterActEnter", false)) {
-        player.win_streak_for_act += 1;
-        s.addItem(kItemEasterEgg, Call(s.easterStreakEggNum, "easterStreakEggNum", 0), "LevelWin");
-    }
-    SavePlayer();
-    for (const auto& [id, raw] : collectionInfoDic) {
-        (void)raw;
-        const int n = GetLevelCollection(id, true);
-        if (id == kCollectionPersonal || id == kCollectionRace) Do(s.addCollection, "addCollection", id, n);
-    }
-    s.addItem(kItemStar, GlobalConfig::LevelWin_GetStar(), "LevelWin");
-    if (!Call(s.isPiggyBankBought, "isPiggyBankBought", true) &&
-        s.isSystemUnlock(static_cast<int>(SystemUnlockType::Pig))) {
-        s.addItem(kItemPigge, GlobalConfig::LevelWin_GetPig(), "LevelWin");
+    int lastStreakLv = 0;
+    {
+        // the level, its stars and coins, the records, streaks and counters reach the disk
+        // together, before the page or the SDK hears of the win
+        SaveCommit commit("LevelWin");
+        player.level += 1;
+        CheckLevelRoundData(level);
+        SaveRound();  // the level won leaves the list of levels still to deal
+        player.dailyPassDic[std::to_string(TimerUtil::GetCurrentDateStamp())] += 1;
+        Do(s.winFeeds, "winFeeds", level);
+        lastStreakLv = Call(s.winningStreakLv, "winningStreakLv", 0);
+        if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::WinningStreak))) {
+            Do(s.addWinningStreakLv, "addWinningStreakLv");
+        }
+        if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::StreakActivity))) {
+            Do(s.addStreakActivity, "addStreakActivity");
+        }
+        player.temp_max_win_streak += 1;
+        if (player.temp_max_win_streak >= player.max_win_streak)
+            player.max_win_streak = player.temp_max_win_streak;
+        player.level_win_cnt += 1;
+        if (Call(s.isShowEasterActEnter, "isShowEasterActEnter", false)) {
+            player.win_streak_for_act += 1;
+            s.addItem(kItemEasterEgg, Call(s.easterStreakEggNum, "easterStreakEggNum", 0), "LevelWin");
+        }
+        SavePlayer();
+        for (const auto& [id, raw] : collectionInfoDic) {
+            (void)raw;
+            const int n = GetLevelCollection(id, true);
+            if (id == kCollectionPersonal || id == kCollectionRace)
+                Do(s.addCollection, "addCollection", id, n);
+        }
+        s.addItem(kItemStar, GlobalConfig::LevelWin_GetStar(), "LevelWin");
+        if (!Call(s.isPiggyBankBought, "isPiggyBankBought", true) &&
+            s.isSystemUnlock(static_cast<int>(SystemUnlockType::Pig))) {
+            s.addItem(kItemPigge, GlobalConfig::LevelWin_GetPig(), "LevelWin");
+        }
+        commit.End();
     }
     auto vo = std::make_shared<UIGameWinPageVo>();
     vo->lastWinningStreakLv = lastStreakLv;
@@ -504,9 +517,13 @@ void LevelController::OnLevelWinForBuild() {
     if (!BeginWin()) return;
     auto& s = Services();
     Track("Level_win", {{"level_id", openbuildLevelGroup}, {"time", GlobalConfig::PassTime()}});
-    SetBuildLevel(std::to_string(openbuildLevelGroup), 1);
-    s.addItem(kItemStar, GlobalConfig::LevelWin_GetStar(), "LevelWin");
-    s.addItem(kItemUniversalCard, GlobalConfig::BuildLevelWin_GetUniversalCard(), "LevelWin");
+    {
+        SaveCommit commit("LevelWin");
+        SetBuildLevel(std::to_string(openbuildLevelGroup), 1);
+        s.addItem(kItemStar, GlobalConfig::LevelWin_GetStar(), "LevelWin");
+        s.addItem(kItemUniversalCard, GlobalConfig::BuildLevelWin_GetUniversalCard(), "LevelWin");
+        commit.End();
+    }
     auto vo = std::make_shared<UIGameWinPageVo>();
     vo->rewardInfo = buildLevelAward;
     OpenWinPage(std::move(vo));
@@ -517,15 +534,20 @@ void LevelController::OnLevelWinForEaster() {
     auto& s = Services();
     const int id = GetLevelIdFromLevelType();
     Track("Level_win", {{"level_id", id}, {"time", GlobalConfig::PassTime()}});
-    Do(s.setEasterLevelId, "setEasterLevelId", id + 1);
     int starNum = 0;
-    for (const RewardInfo& reward : Call(s.easterLevelRewards, "easterLevelRewards", std::vector<RewardInfo>{}, id)) {
-        s.addItem(reward.id, reward.count, "LevelWin");
-        if (reward.id == kItemEasterEgg) {
-            easterLevelAward.count = reward.count;
-        } else if (reward.id == kItemStar) {
-            starNum = reward.count;
+    {
+        SaveCommit commit("LevelWin");
+        Do(s.setEasterLevelId, "setEasterLevelId", id + 1);
+        for (const RewardInfo& reward :
+             Call(s.easterLevelRewards, "easterLevelRewards", std::vector<RewardInfo>{}, id)) {
+            s.addItem(reward.id, reward.count, "LevelWin");
+            if (reward.id == kItemEasterEgg) {
+                easterLevelAward.count = reward.count;
+            } else if (reward.id == kItemStar) {
+                starNum = reward.count;
+            }
         }
+        commit.End();
     }
     auto vo = std::make_shared<UIGameWinPageVo>();
     vo->rewardInfo = easterLevelAward;
