@@ -8,6 +8,7 @@
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/ui/ui_root.h"
+#include "data/save/prefs_data_service.h"
 #include "lobby/home/event_buttons.h"
 #include "lobby/home/lobby_ports.h"
 #include "lobby/home/open_feature_ports.h"
@@ -137,6 +138,19 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenTemplate{"HomeTabWithoutItsClass", "Assets/Adr/Template/UI/Home/TabPage/TabPageHome.template",
                        R"({"name": "TabPageHome", "rect": {"size": [10, 10]}})"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A step's rule stops at its first false condition: a counter behind a closed feature
+// is never touched.
+TEST_F(LobbyButtonsTest, CountersCountOnlyCallsWhoseFeatureIsOpen) {
+    OpenEverything();  // the gift packs show, but the collection events are not open
+    Open(LevelExitType::Exit);
+    Settle();
+    StepFrames(120);
+    EXPECT_FALSE(PrefsDataService::HasSetting("collection_personal_auto_exit"));
+    EXPECT_FALSE(PrefsDataService::HasSetting("collection_race_auto_exit"));
+    EXPECT_FALSE(PrefsDataService::HasSetting("cp_reward_auto_exit"));
+    EXPECT_TRUE(PrefsDataService::HasSetting("unlimit_supply_auto_exit")) << "an open feature's first call";
+}
 
 TEST_F(LobbyButtonsTest, AFailedButtonIsSkippedAndAskedForAgainAtTheNextOpening) {
     OpenEverything();
