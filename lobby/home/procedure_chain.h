@@ -80,7 +80,8 @@ private:
     struct Life {
         Life() = default;
         Life(const Life&) {}
-        Life& operator=(const Life&) { return *this; }
+        // an assigned chain keeps its own token, so self-assignment needs no check
+        Life& operator=(const Life&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
         std::shared_ptr<const int> token = std::make_shared<const int>(0);
     } life_;
 };
