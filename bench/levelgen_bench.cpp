@@ -2,6 +2,9 @@
 // its 64 colour seeds (run from the checkout, which holds tools/levelgen/levels).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
+#include "bench/smoke.h"
 #include "puzzle/model/settled.h"
 #include "tools/levelgen/build.h"
 #include "tools/levelgen/generate.h"
@@ -36,6 +39,7 @@ void BM_CertifyAllLevels(benchmark::State& state) {
         state.SkipWithError("run from the checkout: no level sources here");
         return;
     }
+    if (bench::SmokeRun()) levels.resize(std::min<std::size_t>(levels.size(), 10));
     long nodes = 0;
     for (auto _ : state) {
         for (const auto& s : levels) {
