@@ -1,5 +1,6 @@
 #include "app/game/install_game.h"
 
+#include "lobby/build/build_home_install.h"
 #include "lobby/home/lobby_install.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/play/play_wiring.h"
@@ -13,6 +14,8 @@ void InstallGame() {
     InstallGuideStartup();
     // the lobby, the first page past the home-building unlock level and where every level ends
     InstallLobby();
+    // home building, behind the lobby's home tab
+    InstallHomeBuilding();
 }
 
 }  // namespace Orvane
