@@ -2,6 +2,9 @@
 
 #include "lobby/build/build_home_install.h"
 #include "lobby/home/lobby_install.h"
+#include "lobby/home/lobby_registration.h"
+#include "puzzle/objects/object_registration.h"
+#include "puzzle/pages/pages_registration.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/play/play_wiring.h"
 
@@ -16,6 +19,13 @@ void InstallGame() {
     InstallLobby();
     // home building, behind the lobby's home tab
     InstallHomeBuilding();
+}
+
+void RegisterGameComponents() {
+    RegisterObjectComponents();
+    RegisterGamePageComponents();
+    RegisterGuideComponents();
+    RegisterLobbyComponents();
 }
 
 }  // namespace Orvane
