@@ -80,29 +80,57 @@ void Report(benchmark::State& state, std::uint64_t allocsBefore) {
     state.counters["widgets"] = 500;
 }
 
-// One settled frame: fit canvases, lay out, hit-test one pointer, build the draw list.
-void BM_UiFrameSettled(benchmark::State& state) {
-    Page page;
+// What the loop does for the UI each frame, after the frame's own changes.
+struct FrameWork {
     std::vector<RaycastResult> hits;
     std::vector<DrawItem> items;
     std::vector<UiElement> scratch;
-    for (int i = 0; i < 3; ++i) {  // warm the reused buffers
-        UpdateCanvases();
-        page.events->RaycastAll({500, 900}, hits);
-        BuildDrawList(items, scratch);
-    }
-    auto before = bench::AllocationCount();
-    for (auto _ : state) {
+
+    void Run(Page& page) {
         UpdateCanvases();
         page.events->RaycastAll({500, 900}, hits);
         BuildDrawList(items, scratch);
         benchmark::DoNotOptimize(hits.data());
         benchmark::DoNotOptimize(items.data());
     }
+};
+
+// Runs one frame per iteration after a few to warm the reused buffers; change makes
+// the frame's own change first.
+template <typename Change>
+void RunFrames(benchmark::State& state, Page& page, Change change) {
+    FrameWork work;
+    for (int i = 0; i < 3; ++i) work.Run(page);
+    auto before = bench::AllocationCount();
+    for (auto _ : state) {
+        change();
+        work.Run(page);
+    }
     Report(state, before);
-    state.counters["draw_items"] = static_cast<double>(items.size());
+    state.counters["draw_items"] = static_cast<double>(work.items.size());
+}
+
+// One settled frame: fit canvases, lay out, hit-test one pointer, build the draw list.
+void BM_UiFrameSettled(benchmark::State& state) {
+    Page page;
+    RunFrames(state, page, [] {});
+    state.counters["goal_us"] = 100;
 }
 BENCHMARK(BM_UiFrameSettled)->Unit(benchmark::kMicrosecond);
+
+// A frame in which one widget slides (a tween): the walk is made afresh, and the
+// layout pass runs since a rect moved.
+void BM_UiFrameOneWidgetMoving(benchmark::State& state) {
+    Page page;
+    auto* moving = AsRect(page.columns[3]->GetGameObject()->GetTransform()->GetChild(10));
+    glm::vec2 home = moving->AnchoredPosition();
+    float x = 0.0f;
+    RunFrames(state, page, [&] {
+        x = x == 0.0f ? 1.0f : 0.0f;
+        moving->SetAnchoredPosition(home + glm::vec2(x, 0.0f));
+    });
+}
+BENCHMARK(BM_UiFrameOneWidgetMoving)->Unit(benchmark::kMicrosecond);
 
 // A frame in which every column's spacing changed, so every widget moves.
 void BM_UiFrameRelayout(benchmark::State& state) {
@@ -136,6 +164,10 @@ void BM_UiHitTest(benchmark::State& state) {
         }
     }
     Report(state, before);
+    // seconds per single hit test, beside the goal for one
+    state.counters["per_hit_test"] = benchmark::Counter(static_cast<double>(state.iterations()) * 10,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["goal_per_hit_us"] = 10;
 }
 BENCHMARK(BM_UiHitTest)->Unit(benchmark::kMicrosecond);
 

@@ -1,12 +1,36 @@
-# game_module([DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...])
+# The include root of the calling folder: a folder holding only a link to it, so that
+# "engine/core/x.h" is found and nothing beside it.
+function(game_include_root out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" name ${rel})
+  set(include_root ${CMAKE_BINARY_DIR}/include/${name})
+  get_filename_component(link_parent ${include_root}/${rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${link_parent})
+  if(NOT EXISTS ${include_root}/${rel})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_root}/${rel} SYMBOLIC)
+  endif()
+  set(${out} ${include_root} PARENT_SCOPE)
+endfunction()
+
+# game_headers(target): a library made by hand in a folder that holds several (app/desktop)
+# shows its folder's headers the way a module does, and no others.
+function(game_headers target)
+  game_include_root(include_root)
+  target_include_directories(${target} PUBLIC ${include_root})
+endfunction()
+
+# game_module([DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...] [RELEASE_TESTS pattern ...])
 #
 # Turns the calling folder into one library target named after its path
 # (engine/core -> engine_core). Its headers are included as "engine/core/x.h".
 # Each target's include root holds only a link to its own folder, so a header
 # of a module that was not declared as a dependency cannot be found.
 # Sources ending in _test.cpp build one GoogleTest executable per module.
+# RELEASE_TESTS names, as GoogleTest filter patterns ("Suite.*", "Params/Suite.Case/*"), the
+# cases whose result hangs on floating point or timing (golden hashes, replays, play-throughs):
+# they get the ctest label "release" and run again in the optimised build.
 function(game_module)
-  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;RELEASE_TESTS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" name ${rel})
 
@@ -15,12 +39,7 @@ function(game_module)
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
   list(FILTER tests INCLUDE REGEX "_test\\.cpp$")
 
-  set(include_root ${CMAKE_BINARY_DIR}/include/${name})
-  get_filename_component(link_parent ${include_root}/${rel} DIRECTORY)
-  file(MAKE_DIRECTORY ${link_parent})
-  if(NOT EXISTS ${include_root}/${rel})
-    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_root}/${rel} SYMBOLIC)
-  endif()
+  game_include_root(include_root)
 
   if(sources)
     add_library(${name} STATIC ${sources})
@@ -35,10 +54,26 @@ function(game_module)
   if(GAME_BUILD_TESTS AND tests)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${name}_tests
-      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "GAME_ASSET_ROOT=${PROJECT_SOURCE_DIR}/assets")
+    set(environment "GAME_ASSET_ROOT=${PROJECT_SOURCE_DIR}/assets")
+    if(M_RELEASE_TESTS)
+      list(JOIN M_RELEASE_TESTS ":" release_filter)
+      gtest_discover_tests(${name}_tests
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        DISCOVERY_MODE PRE_TEST
+        TEST_FILTER "${release_filter}"
+        PROPERTIES ENVIRONMENT "${environment}" LABELS release)
+      gtest_discover_tests(${name}_tests
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        DISCOVERY_MODE PRE_TEST
+        TEST_FILTER "-${release_filter}"
+        PROPERTIES ENVIRONMENT "${environment}")
+      add_dependencies(release_checks ${name}_tests)
+    else()
+      gtest_discover_tests(${name}_tests
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "${environment}")
+    endif()
   endif()
   set(GAME_MODULE_NAME ${name} PARENT_SCOPE)
 endfunction()

@@ -54,20 +54,24 @@ class LevelScreenshotTest : public eng::testing::AppFixture {
 protected:
     // The GL driver keeps what it allocates until it is unloaded, unnamed, at exit: that is
     // not ours to report (the same scenes run headless under the leak checker in the puzzle tests).
+    // The window is made here too, the first time, so the leak checker is off before it.
     void SetUp() override {
 #ifdef GAME_LSAN
         __lsan_disable();
 #endif
+        // a skip here ends the case before its body; one inside Play() would not
+        if (Window().gl == nullptr) GTEST_SKIP() << "no display: set DISPLAY or install Xvfb (scripts/test starts it)";
         AppFixture::SetUp();
+        made_ = true;
     }
     void TearDown() override {
-        AppFixture::TearDown();
+        if (made_) AppFixture::TearDown();  // a skipped case made nothing
 #ifdef GAME_LSAN
         __lsan_enable();
 #endif
     }
+    // Call through ASSERT_NO_FATAL_FAILURE: a failed load must end the case, not only this helper.
     void Play(int level, std::vector<int> taps) {
-        if (Window().gl == nullptr) GTEST_SKIP() << "no display";
         // the palette is shuffled at each load: one seed, one picture
         eng::random::Seed(5);
         ASSERT_TRUE(Boot([this, level, taps] { scene_ = desktop::StartLevelScene(level, taps); }));
@@ -112,12 +116,13 @@ protected:
     }
 
     desktop::LevelScene scene_;
+    bool made_ = false;
     int w_ = 0, h_ = 0;
     std::vector<std::uint8_t> rgba_;
 };
 
 TEST_F(LevelScreenshotTest, TheBoardShowsEveryNailAndEveryBoxInItsColour) {
-    Play(desktop::kEveryLookLevel, {});
+    ASSERT_NO_FATAL_FAILURE(Play(desktop::kEveryLookLevel, {}));
     std::set<int> colours;
     for (std::size_t i = 0; i < rgba_.size(); i += 4 * 53) colours.insert(rgba_[i] / 16 * 256 + rgba_[i + 1] / 16 * 16 + rgba_[i + 2] / 16);
     EXPECT_GT(colours.size(), 30u) << "not a blank screen";
@@ -146,7 +151,7 @@ TEST_F(LevelScreenshotTest, TheBoardShowsEveryNailAndEveryBoxInItsColour) {
 
 TEST_F(LevelScreenshotTest, NailsTakenShowInTheirBoxAndTheirHolesShowWhereTheyWere) {
     // the first box takes the star plate's colour: its first two nails go there
-    Play(desktop::kEveryLookLevel, {12, 13});
+    ASSERT_NO_FATAL_FAILURE(Play(desktop::kEveryLookLevel, {12, 13}));
     const Orvane::MatchObj* first = scene_.driver->MatchObjs()[0];
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->NailNum(), 2);

@@ -1,5 +1,6 @@
 #include "app/game/install_game.h"
 
+#include "lobby/home/lobby_install.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/play/play_wiring.h"
 
@@ -10,6 +11,8 @@ void InstallGame() {
     InstallPuzzlePlay();
     // the tutorial, after the play wiring whose page services it adds to
     InstallGuideStartup();
+    // the lobby, the first page past the home-building unlock level and where every level ends
+    InstallLobby();
 }
 
 }  // namespace Orvane

@@ -566,7 +566,7 @@ public:
 class DrawnTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (D().window == nullptr || D().window->gl == nullptr) GTEST_SKIP() << "no display";
+        if (D().window == nullptr || D().window->gl == nullptr) GTEST_SKIP() << "no display: set DISPLAY or install Xvfb (scripts/test starts it)";
         ASSERT_TRUE(D().ready) << "the config tables did not load";
     }
     void TearDown() override {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,8 @@
 #include "data/backend/server_time.h"
 #include "engine/net/fake_transport.h"
 #include "engine/net/http.h"
+#include "engine/net/loopback_server_test_support.h"
+#include "engine/net/transport.h"
 #include "engine/system/clock.h"
 #include "engine/testing/app_fixture.h"
 #include "framework/time/timer_util.h"
@@ -91,6 +94,29 @@ TEST_F(NetManagerTest, ACallbackThatThrowsStillFreesItsAddress) {
     EXPECT_EQ(answers_, std::vector<std::string>{"ok t"});
 }
 
+// A backend that trickles its headers once kept the server-time address "in flight" for
+// good, so every later request to it was dropped unanswered.
+TEST_F(NetManagerTest, ARequestThatTimedOutFreesItsAddress) {
+    eng::net::SetTransport(nullptr);  // real sockets
+    const eng::net::loopback::RawServer trickling("HTTP/1.1 200 OK\r\nX-Padding: " + std::string(400, 'a'),
+                                                  20000, 40);
+    setenv("GAME_BACKEND_URL", ("http://127.0.0.1:" + std::to_string(trickling.Port())).c_str(), 1);
+    setenv("GAME_BACKEND_TIMEOUT", "0.3", 1);
+    for (int round = 1; round <= 2; ++round) {
+        AskTime();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (answers_.size() < static_cast<std::size_t>(round) && std::chrono::steady_clock::now() < end) {
+            eng::net::WaitForReply(50);
+            StepFrames(1);
+        }
+        ASSERT_EQ(answers_.size(), static_cast<std::size_t>(round))
+            << "round " << round << " was never answered";
+        EXPECT_EQ(answers_.back(), "fail Request timeout");
+        EXPECT_TRUE(NetManager::Instance().requestList().empty());
+    }
+    unsetenv("GAME_BACKEND_TIMEOUT");
+}
+
 TEST_F(NetManagerTest, WithoutABackendTheFailureComesAtOnce) {
     unsetenv("GAME_BACKEND_URL");
     AskTime();
@@ -124,13 +150,17 @@ TEST_F(NetManagerTest, TheServerTimeIsTakenOnlyWhenReadableAndPositive) {
         {R"({"code":0})", false},
         {"garbage", false},
         {R"({"data":{}})", false},
+        // the years 2000 to 2200 only: a time this far out overflowed the clock's milliseconds
+        {R"({"data":{"time":9300000000000000}})", false},
+        {R"({"data":{"time":946684799}})", false},
+        {R"({"data":{"time":7258118400}})", false},
         {R"({"data":{"time":1750000000}})", true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Orvane::ServerTimeData::ApplyReply(c.reply), c.taken) << c.reply;
         EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), c.taken ? 1750000000 : 1'000'000) << c.reply;
     }
-    EXPECT_EQ(Log().Count("server time refused"), 8);
+    EXPECT_EQ(Log().Count("server time refused"), 11);
 }
 
 }  // namespace

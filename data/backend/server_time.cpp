@@ -10,7 +10,7 @@ namespace Orvane {
 
 bool ServerTimeData::ApplyReply(std::string_view text) {
     const auto data = NetManager::JsonToObject<ServerTimeData>(text);
-    if (!data || data->time <= 0) {
+    if (!data || !Quenra::UI::Util::TimerUtil::IsSaneServerTime(data->time)) {
         eng::log::Error(fmt::format("server time refused, the device clock stays: {0}", text));
         return false;
     }

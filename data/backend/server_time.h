@@ -13,8 +13,8 @@ struct ServerTimeData {
     std::int64_t time = 0;  // Unix seconds
     std::string date_time;
 
-    // Feeds the server clock from a reply. A reply without a readable, positive time is
-    // refused (logged, false) and the device clock stands.
+    // Feeds the server clock from a reply. A reply without a readable time within the
+    // years 2000 to 2200 is refused (logged, false) and the device clock stands.
     static bool ApplyReply(std::string_view text);
 };
 ENG_JSON_FIELDS(ServerTimeData, time, date_time)

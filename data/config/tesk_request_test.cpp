@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -95,6 +96,10 @@ TEST_F(TeskRequestTest, EveryFailureLeavesEveryDefaultInForce) {
         {"wrong type", FakeTransport::Ok(R"({"data":{"GM":1,"SHAKE_INFO":"fast"}})"), "key SHAKE_INFO"},
         {"wrong element", FakeTransport::Ok(R"({"data":{"GM":1,"SYSTEM_LEVEL":[1,"x"]}})"),
          "key SYSTEM_LEVEL"},
+        // beyond what the field holds: no fit, like a wrong type
+        {"too big", FakeTransport::Ok(R"({"data":{"GM":1,"REVIEW":[5000000000]}})"), "key REVIEW"},
+        {"too big a float", FakeTransport::Ok(R"({"data":{"GM":1,"SHAKE_INFO":[1,0.5,300,500,1e39]}})"),
+         "key SHAKE_INFO"},
     };
     for (const auto& c : cases) {
         Log().Clear();
@@ -142,6 +147,24 @@ TEST_F(TeskRequestTest, AnUnusableValueKeepsItsDefaultAndTheRestApplies) {
         {"BUILDLEVEL_IDS", "[0,1]"},
         {"BANNER_INFO", "[2]"},
         {"INGAME_RANDOM_GIFT", "null"},
+        // numbers out of range: a schedule starting at INT_MIN overflowed the first
+        // interstitial check's level - start
+        {"INTER_INFO", "[-2147483648,3]"},
+        {"INTER_INFO_Build", "[4,-2]"},
+        {"INTER_INFO_Easter", "[2000000000,1]"},
+        {"NO_ADS_INFO", "[4,-2147483648]"},
+        {"BANNER_INFO_Easter", "[-1,2]"},
+        {"INTER_INFO_LOSE", "[4,-1]"},
+        {"NO_ADS_INFO_LOSE", "[-5,6]"},
+        {"REVIEW", "[-2147483648]"},
+        {"SYSTEM_LEVEL", "[1,5,-1]"},
+        {"INGAME_RANDOM_GIFT", "[5,-360]"},
+        {"INGAME_RANDOM_GIFT", "[5,100000000]"},
+        {"FESTIVAL", "[1,7]"},
+        {"SHAKE_INFO", "[1,-0.5,300,500,1500]"},
+        {"LEVEL_CHAIN_GUIDE", R"(["-566","Root/x"])"},
+        {"HIDDEN_LEVEL", R"(["12|-13"])"},
+        {"LEVEL_IDS", "[3,2000000000]"},
     };
     for (const auto& c : cases) {
         Log().Clear();
@@ -156,16 +179,31 @@ TEST_F(TeskRequestTest, AnUnusableValueKeepsItsDefaultAndTheRestApplies) {
 }
 
 TEST_F(TeskRequestTest, UsableEdgeValuesAreTaken) {
-    fake_->Route("GET", kPath,
-                 FakeTransport::Ok(
-                     R"({"data":{"LEVEL_IDS":[5,3,9],"BANNER_INFO":[],"HIDDEN_LEVEL":["12|13"],)"
-                     R"("LEVEL_ICE_GUIDE":["600","Root/y"],"FESTIVAL_TIME":["2025-12-1","2026-1-10"]}})"));
+    fake_->Route(
+        "GET", kPath,
+        FakeTransport::Ok(R"({"data":{"LEVEL_IDS":[5,3,9],"BANNER_INFO":[],"HIDDEN_LEVEL":["12|13"],)"
+                          R"("LEVEL_ICE_GUIDE":["600","Root/y"],"FESTIVAL_TIME":["2025-12-1","2026-1-10"],)"
+                          R"("INTER_INFO":[0,-1],"NO_ADS_INFO_LOSE":[0,0],"SYSTEM_LEVEL":[0,1000000]}})"));
     ASSERT_TRUE(Request());
     const auto& d = TeskConfig::data();
     EXPECT_EQ(d.LEVEL_IDS, (std::vector<int>{5, 3, 9}));
     EXPECT_EQ(d.HIDDEN_LEVEL, std::vector<std::string>{"12|13"});
     EXPECT_EQ(d.LEVEL_ICE_GUIDE[0], "600");
     EXPECT_EQ(d.FESTIVAL_TIME[1], "2026-1-10");
+    EXPECT_EQ(d.INTER_INFO, (std::vector<int>{0, -1}));
+    EXPECT_EQ(d.NO_ADS_INFO_LOSE, (std::vector<int>{0, 0}));
+    EXPECT_EQ(d.SYSTEM_LEVEL, (std::vector<int>{0, 1000000}));
+}
+
+// The backend switches the festival off with a first value other than 1, and then its kind
+// is "none" or whatever it was: refused, the default would turn the Christmas festival on.
+TEST_F(TeskRequestTest, AFestivalSwitchedOffIsTakenWhateverItsKind) {
+    for (const std::vector<int>& off : {std::vector<int>{0, 0}, {0, 1}, {0, 2}, {0, 7}}) {
+        const std::string text = fmt::format("[{0},{1}]", off[0], off[1]);
+        fake_->Script("GET", kPath, FakeTransport::Ok(fmt::format(R"({{"data":{{"FESTIVAL":{0}}}}})", text)));
+        ASSERT_TRUE(Request()) << text;
+        EXPECT_EQ(TeskConfig::data().FESTIVAL, off) << text;
+    }
 }
 
 TEST_F(TeskRequestTest, TheLocalSettingsAreTheDefaultsAndAreLogged) {

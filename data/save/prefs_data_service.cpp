@@ -95,7 +95,7 @@ bool PrefsDataService::WriteTogether(std::span<BaseData* const> records, std::st
     bool held = false;
     for (BaseData* record : records) {
         std::optional<std::string> key = record->TableKey();
-        if (!key) continue;  // logged; such a record cannot be stored
+        if (!key) continue;     // logged; such a record cannot be stored
         if (!MayWrite(*key)) {  // logged; the queue retries it
             record->AutoSave();
             held = true;
@@ -177,13 +177,26 @@ void PrefsDataService::Update(float delay) {
 
 bool PrefsDataService::UpdateAll() {
     std::vector<BaseData*>& datas = State().datas;
+    // a record without a key can never be stored: it leaves the queue (logged) rather
+    // than failing again every second; one that may not be written yet stays
+    std::vector<BaseData*> batch;
     for (std::size_t i = datas.size(); i-- > 0;) {
         BaseData* record = datas[i];
-        // a record without a key can never be stored: it leaves the queue (logged) rather
-        // than failing again every second
-        if (!UpdateData(*record) && record->PrimaryKey()) continue;  // stays queued and modified
+        const std::optional<std::string> key = record->TableKey();
+        if (!key) {
+            record->Saved();
+            datas.erase(datas.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (CommitOpen() || MayWrite(*key)) {
+            batch.push_back(record);
+        }
+    }
+    if (batch.empty()) return datas.empty();
+    // one transaction: the queue may hold a refused commit, whose records must not reach
+    // the disk one by one
+    if (!WriteTogether(batch, "the queue")) return false;  // all stay queued and modified
+    for (BaseData* record : batch) {
         record->Saved();
-        datas.erase(datas.begin() + static_cast<std::ptrdiff_t>(i));
+        std::erase(datas, record);
     }
     return datas.empty();
 }

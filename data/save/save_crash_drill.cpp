@@ -220,14 +220,19 @@ void Pause(int micros) {
 }
 
 // The records one commit of the sweep writes together.
-constexpr std::string_view kCommitRecords[] = {DataSaveManager::PlayerSaveData, DataSaveManager::PiggyBankData,
-                                               DataSaveManager::RaceSaveData, DataSaveManager::EasterActData};
+constexpr std::string_view kCommitRecords[] = {DataSaveManager::PlayerSaveData,
+                                               DataSaveManager::PiggyBankData, DataSaveManager::RaceSaveData,
+                                               DataSaveManager::EasterActData};
 
-[[noreturn]] void CommitChild(const std::string& path, eng::storage::crash::Op op, std::int64_t at) {
+[[noreturn]] void CommitChild(const std::string& path, CommitDrill drill, eng::storage::crash::Op op,
+                              std::int64_t at) {
     eng::teardown::RunAll();
     eng::log::SetStderr(false);
     eng::storage::crash::Install();
-    if (!eng::storage::OpenDefault(path)) _exit(3);
+    const bool refused = drill == CommitDrill::RefusedThenQueued;
+    eng::storage::OpenOptions options;
+    if (refused) options.maxBytes = 256 * 1024;
+    if (!eng::storage::OpenDefault(path, options)) _exit(3);
     DataSaveManager& manager = DataSaveManager::instance();
     manager.LoadData();
     const std::int64_t stamp = StampOf(*manager.GetData(DataSaveManager::PlayerSaveData)) + 1;
@@ -236,6 +241,11 @@ constexpr std::string_view kCommitRecords[] = {DataSaveManager::PlayerSaveData, 
         Stamp(r, stamp);
         return r;
     };
+    auto& player = static_cast<PlayerSaveData&>(record(DataSaveManager::PlayerSaveData));
+    // past the room the file has left, so that the commit is refused
+    if (refused) {
+        for (int id = 0; id < 40000; ++id) player.itemDic[std::to_string(id)] = id;
+    }
     eng::storage::crash::KillAt(op, at);
     {
         SaveCommit commit("drill");
@@ -250,7 +260,12 @@ constexpr std::string_view kCommitRecords[] = {DataSaveManager::PlayerSaveData, 
             PrefsDataService::UpdateAll();
         }
         record(DataSaveManager::EasterActData).SaveData();
-        if (!commit.End()) _exit(4);
+        if (commit.End() == refused) _exit(4);
+    }
+    if (refused) {
+        // room again: the queue's flush writes what the refused commit held, still together
+        player.itemDic.clear();
+        if (!PrefsDataService::UpdateAll()) _exit(5);
     }
     _exit(0);
 }
@@ -272,8 +287,8 @@ std::string CheckCommit(const std::string& path, std::int64_t& before) {
     }
     for (std::size_t i = 1; i < stamps.size(); ++i) {
         if (stamps[i] != stamps[0]) {
-            return fmt::format("the commit left {} at {} and {} at {}", kCommitRecords[0], stamps[0], kCommitRecords[i],
-                               stamps[i]);
+            return fmt::format("the commit left {} at {} and {} at {}", kCommitRecords[0], stamps[0],
+                               kCommitRecords[i], stamps[i]);
         }
     }
     if (stamps[0] != before && stamps[0] != before + 1) {
@@ -285,7 +300,7 @@ std::string CheckCommit(const std::string& path, std::int64_t& before) {
 
 }  // namespace
 
-CommitSweepResult SaveCrashDrill::SweepCommit(const std::string& path) {
+CommitSweepResult SaveCrashDrill::SweepCommit(const std::string& path, CommitDrill drill) {
     CommitSweepResult result;
     std::int64_t stamp = 0;
     if (const std::string broken = CheckCommit(path, stamp); !broken.empty()) {
@@ -305,12 +320,13 @@ CommitSweepResult SaveCrashDrill::SweepCommit(const std::string& path) {
                 result.failure = "no fork";
                 return result;
             }
-            if (pid == 0) CommitChild(path, op, at);
+            if (pid == 0) CommitChild(path, drill, op, at);
             int wstatus = 0;
             waitpid(pid, &wstatus, 0);
             const bool killed = WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL;
             if (!killed && !(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0)) {
-                result.failure = fmt::format("the writer failed before its {} {} (status {})", kind, at, wstatus);
+                result.failure =
+                    fmt::format("the writer failed before its {} {} (status {})", kind, at, wstatus);
                 return result;
             }
             const std::int64_t before = stamp;
@@ -319,7 +335,8 @@ CommitSweepResult SaveCrashDrill::SweepCommit(const std::string& path) {
                 return result;
             }
             if (!killed) {
-                if (stamp != before + 1) result.failure = fmt::format("a whole commit left the records at {}", stamp);
+                if (stamp != before + 1)
+                    result.failure = fmt::format("a whole commit left the records at {}", stamp);
                 break;
             }
             ++(op == eng::storage::crash::Op::Write ? result.writeKills : result.syncKills);

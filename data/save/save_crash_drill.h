@@ -37,6 +37,11 @@ struct SaveCrashDrillResult {
 // flush among them) and is killed just before its 1st, 2nd, ... file write, then just
 // before its 1st, 2nd, ... sync, until it gets through. After each kill the commit's
 // records must all carry the new stamp or all the old one.
+enum class CommitDrill {
+    Direct,             // the commit's end writes them
+    RefusedThenQueued,  // the end is refused for want of room; the queue writes them once there is
+};
+
 struct CommitSweepResult {
     int writeKills = 0;
     int syncKills = 0;
@@ -49,5 +54,5 @@ class SaveCrashDrill {
 public:
     static SaveCrashDrillResult Run(const SaveCrashDrillOptions& options);
     // `path` as for Run; the file may hold an earlier sweep's records.
-    static CommitSweepResult SweepCommit(const std::string& path);
+    static CommitSweepResult SweepCommit(const std::string& path, CommitDrill drill = CommitDrill::Direct);
 };

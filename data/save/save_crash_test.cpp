@@ -31,4 +31,15 @@ TEST_F(SaveCrash, AKillAtEveryWriteAndSyncOfACommitLeavesAllItsRecordsOrNone) {
     EXPECT_GE(result.syncKills, 2);
 }
 
+// A commit the full disk refused waits in the queue; when room comes back the queue's flush
+// must still write its records together, or a kill between two of them tears the grant
+// from its mark.
+TEST_F(SaveCrash, AKillWhileTheQueueWritesARefusedCommitLeavesAllItsRecordsOrNone) {
+    save_test::TempDir dir;
+    const CommitSweepResult result =
+        SaveCrashDrill::SweepCommit(dir.File("refused.db"), CommitDrill::RefusedThenQueued);
+    EXPECT_TRUE(result.ok()) << result.failure;
+    EXPECT_GE(result.syncKills, 2);
+}
+
 }  // namespace

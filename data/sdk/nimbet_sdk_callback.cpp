@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "data/sdk/purchase_texts.h"
 #include "data/sdk/sdk_records.h"
 #include "data/sdk/sdk_seams.h"
 #include "engine/core/guard.h"
@@ -131,22 +132,24 @@ void NimbetSDKCallBack::onBannerRemoved() {
 }
 
 void NimbetSDKCallBack::onPurchaseSuccess(const std::string& purchases) {
-    eng::log::Info("NimbetSDKCallBack: purchase succeeded");
     eng::json::Json record;
     PayInfo info;
     eng::json::Status status = eng::json::Parse(purchases, record);
     if (status) status = eng::json::FromJson(record, info);
+    std::string reason = status ? std::string() : UnreadableReason(status);
     if (status && (info.productId.empty() || info.purchaseToken.empty()))
-        status = eng::json::Status::Fail("no productId or purchaseToken");
-    if (!status) {
-        // never book what cannot be read: the shop hears a failure. The text is not logged,
-        // since it may carry the purchase token.
-        eng::log::Error(fmt::format("NimbetSDKCallBack: unreadable purchase ({0}), {1} characters",
-                                    status.error, purchases.size()));
-        PublishPayFinish(EventCall(EventCall::kFail, "unreadable purchase: " + status.error, {}));
+        reason = "no productId or purchaseToken";
+    if (!reason.empty()) {
+        // never book what cannot be read: the shop hears a failure. Neither hears the text,
+        // which may carry the purchase token.
+        eng::log::Error(fmt::format("NimbetSDKCallBack: unreadable purchase ({0}), {1} characters", reason,
+                                    purchases.size()));
+        PublishPayFinish(EventCall(EventCall::kFail, "unreadable purchase: " + reason, {}));
         Orvane::UIManager::instance().CloseLoading();
         return;
     }
+    eng::log::Info(fmt::format("NimbetSDKCallBack: purchase succeeded: {0} x{1}, token {2}", info.productId,
+                               info.quantity, MaskToken(info.purchaseToken)));
     if (!FirstAnswer(OrderKeys(record, info))) {
         eng::log::Warning(
             fmt::format("NimbetSDKCallBack: purchase {0} answered again, passed on once", info.productId));
@@ -186,7 +189,8 @@ void NimbetSDKCallBack::onUnAckPurchaseListFetched(const std::string& json) {
     if (status && (!parsed.is_object() || !parsed.contains("list") || !parsed["list"].is_array()))
         status = eng::json::Status::Fail("no list");
     if (!status) {
-        eng::log::Error(fmt::format("NimbetSDKCallBack: unreadable order list ({0})", status.error));
+        eng::log::Error(
+            fmt::format("NimbetSDKCallBack: unreadable order list ({0})", UnreadableReason(status)));
         return;
     }
     // one order that does not read must not keep the paid others from the shop
@@ -194,14 +198,15 @@ void NimbetSDKCallBack::onUnAckPurchaseListFetched(const std::string& json) {
     for (const auto& element : parsed["list"]) {
         UnAckOrderBean order;
         if (const auto read = eng::json::FromJson(element, order); !read) {
-            eng::log::Error(fmt::format("NimbetSDKCallBack: skipped an unreadable order ({0})", read.error));
+            eng::log::Error(
+                fmt::format("NimbetSDKCallBack: skipped an unreadable order ({0})", UnreadableReason(read)));
             continue;
         }
         wrapper.list.push_back(std::move(order));
     }
     for (const auto& order : wrapper.list)
-        eng::log::Info(
-            fmt::format("NimbetSDKCallBack: order x{0} {1}", order.quantity, order.w_product_name));
+        eng::log::Info(fmt::format("NimbetSDKCallBack: order x{0} {1}, token {2}", order.quantity,
+                                   order.w_product_name, MaskToken(order.purchase_token)));
     SdkSeams::OnUnAckPurchaseListReceived(wrapper.list);
 }
 

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "data/sdk/nimbet_sdk_callback.h"
+#include "data/sdk/purchase_texts.h"
 #include "data/sdk/sdk_records.h"
 #include "engine/core/guard.h"
 #include "engine/core/lazy.h"
@@ -55,13 +56,14 @@ bool ReadList(const std::string& text, std::vector<PurchaseInfo>& out, const cha
     eng::json::Status status = eng::json::Parse(text, parsed);
     if (status && !parsed.is_array()) status = eng::json::Status::Fail("not an array");
     if (!status) {
-        eng::log::Error(fmt::format("{0}: unreadable list ({1})", what, status.error));
+        eng::log::Error(fmt::format("{0}: unreadable list ({1})", what, UnreadableReason(status)));
         return false;
     }
     for (const auto& element : parsed) {
         PurchaseInfo record;
         if (const auto read = eng::json::FromJson(element, record); !read) {
-            eng::log::Error(fmt::format("{0}: skipped an unreadable record ({1})", what, read.error));
+            eng::log::Error(
+                fmt::format("{0}: skipped an unreadable record ({1})", what, UnreadableReason(read)));
             continue;
         }
         out.push_back(std::move(record));
@@ -266,7 +268,7 @@ void NimbetSDK_GooglePlay::RequestPurchaseList() {
             // an empty element would look like a purchase of nothing
             eng::log::Error(
                 fmt::format("[getPurchaseInfoList] skipped a record without a readable originalJson ({0})",
-                            status ? std::string("empty") : status.error));
+                            status ? std::string("empty") : UnreadableReason(status)));
             continue;
         }
         owned.push_back(std::move(info));

@@ -12,6 +12,7 @@
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/nimbet_sdk.h"
 #include "data/sdk/nimbet_sdk_callback.h"
+#include "data/sdk/purchase_texts.h"
 #include "data/sdk/sdk_seams.h"
 #include "engine/host/fake_host.h"
 #include "engine/scene/game_object.h"
@@ -270,13 +271,52 @@ TEST_F(NimbetSDKTest, AnUnreadablePurchaseIsAFailureAndADuplicateIsPassedOnOnce)
     EXPECT_TRUE(Log().Contains("answered again"));
 }
 
+// The JSON error texts quote the offending value: a cut or mistyped purchase text put part
+// of its token into the log and the shop's failure message.
 TEST_F(NimbetSDKTest, AnUnreadablePurchaseIsLoggedWithoutItsToken) {
-    for (const char* answer : {R"({"productId":"","purchaseToken":"tk-secret-1"})",
-                               R"({"productId":"gem_1","quantity":"two","purchaseToken":"tk-secret-1"})"})
-        host_->Inject(kCallBack, "onPurchaseSuccess", answer);
+    auto& heard = Listen(GameGlobalEventConfig::Pay_PayFinish);
+    const char* answers[] = {
+        R"({"productId":"","purchaseToken":"tk-secret-1"})",
+        R"({"productId":"gem_1","quantity":"two","purchaseToken":"tk-secret-1"})",
+        R"({"productId":"gem_1","quantity":"tk-secret-1","purchaseToken":"x"})",
+        R"({"productId":"gem_1","quantity":1,"purchaseToken":7})",
+        R"({"productId":"tk-secret-1","purchaseTime":"tk-secret-1"})",
+        R"({"productId":"gem_1","quantity":1,"purchaseToken":"tk-secret-1)",
+        R"({"productId":"gem_1","quantity":1,"purchaseToken":tk-secret-1})",
+    };
+    for (const char* answer : answers) host_->Inject(kCallBack, "onPurchaseSuccess", answer);
+    StepFrames(9);
+    EXPECT_EQ(Log().Count("unreadable purchase"), 7);
+    EXPECT_FALSE(Log().Contains("secret"));
+    ASSERT_EQ(heard.size(), 7u);
+    for (const auto& h : heard) {
+        const auto& call = std::any_cast<const EventCall&>(h);
+        EXPECT_EQ(call.code, EventCall::kFail);
+        EXPECT_EQ(call.msg.find("secret"), std::string::npos) << call.msg;
+    }
+}
+
+TEST_F(NimbetSDKTest, UnreadableOrderAndOwnedListsAreLoggedWithoutTheirTokens) {
+    Orvane::SDK::SdkSeams::SetUnAckPurchaseListReceived([](const std::vector<UnAckOrderBean>&) {});
+    host_->Inject(kCallBack, "onUnAckPurchaseListFetched",
+                  R"({"list":[{"purchase_token":"t1","w_product_name":"gem_1","quantity":"tk-secret-2"}]})");
+    host_->Inject(kCallBack, "onUnAckPurchaseListFetched", R"({"list":[{"purchase_token":"tk-secret-2)");
+    host_->Answer("getPurchaseInfoList",
+                  R"([{"originalJson":"{\"productId\":\"a\",\"quantity\":\"tk-secret-3\"}"},)"
+                  R"({"originalJson":"tk-secret-3"}, {"originalJson": ["tk-secret-3"]}])");
+    NimbetSDK::instance().RequestPurchaseList();
     StepFrames(3);
-    EXPECT_EQ(Log().Count("unreadable purchase"), 2);
-    EXPECT_FALSE(Log().Contains("tk-secret-1"));
+    EXPECT_EQ(Log().Count("skipped"), 4);
+    EXPECT_TRUE(Log().Contains("unreadable order list"));
+    EXPECT_FALSE(Log().Contains("secret"));
+}
+
+TEST(PurchaseTokens, AMaskedTokenShowsItsFirstAndLastFourCharactersOnly) {
+    EXPECT_EQ(Orvane::SDK::MaskToken("abcdefghijklmnopqrstuvwxyz"), "abcd...wxyz");
+    EXPECT_EQ(Orvane::SDK::MaskToken("abcdefghi"), "abcd...fghi");
+    // too short to show eight characters of it: nothing shows
+    EXPECT_EQ(Orvane::SDK::MaskToken("abcdefgh"), "...");
+    EXPECT_EQ(Orvane::SDK::MaskToken(""), "...");
 }
 
 TEST_F(NimbetSDKTest, APurchaseAnsweredAgainWithTheSameTokenOrOrderIsPassedOnOnce) {

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "data/backend/server_time.h"
 #include "data/config/config_data.h"
 #include "data/config/global_config.h"
 #include "data/config/tesk_config.h"
@@ -22,7 +23,6 @@
 #include "engine/core/lazy.h"
 #include "engine/core/log.h"
 #include "engine/core/number.h"
-#include "engine/json/json.h"
 #include "engine/loop/time.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -117,17 +117,7 @@ void GameManager::OnApplicationQuit() { SaveAll("quit"); }
 void GameManager::InitGame() { eng::StartRoutine(*this, InitGameIEn()); }
 
 bool GameManager::ApplyServerTime(std::string_view replyText) {
-    eng::json::Json reply;
-    if (!eng::json::Parse(replyText, reply) || !reply.is_object()) return false;
-    auto data = reply.find("data");
-    if (data == reply.end() || !data->is_object()) return false;
-    auto time = data->find("time");
-    auto dateTime = data->find("date_time");
-    if (time == data->end() || !time->is_number_integer()) return false;
-    // the numeric time is the server time; the zone-less date text only follows it
-    TimerUtil::SetServerTimeStamp(time->get<std::int64_t>());
-    if (dateTime != data->end() && dateTime->is_string()) TimerUtil::SetServerDateTime(dateTime->get<std::string>());
-    return true;
+    return ServerTimeData::ApplyReply(replyText);
 }
 
 void GameManager::RequestNewServerTime() {

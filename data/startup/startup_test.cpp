@@ -95,6 +95,18 @@ protected:
                                      eng::GameObject::Find("AppEnterPage") == nullptr; },
                          200000);
     }
+    // Start-up against the development backend. Frames run faster than the clock here: let
+    // the loopback answer however long it takes.
+    bool StartWithBackend(const devserver::Settings& settings) {
+        devserver::DevServer server(settings);
+        if (server.Start() == 0) return false;
+        ::setenv("GAME_BACKEND_URL", server.Url().c_str(), 1);
+        const float bound = GameManager::StepBoundSeconds();
+        GameManager::StepBoundSeconds() = 1e6f;
+        const bool started = StartGame();
+        GameManager::StepBoundSeconds() = bound;
+        return started;
+    }
     // A process exit and a new start: nothing is left but the file.
     void Restart() {
         eng::teardown::RunAll();
@@ -198,18 +210,22 @@ TEST_F(StartupTest, TheDevelopmentBackendsSettingsAndTimeApply) {
     devserver::Settings s;
     s.config = {{"REVIEW", {42}}, {"GM", 0}};
     s.clockOffsetSeconds = 3 * 86400;
-    devserver::DevServer server(s);
-    ASSERT_NE(server.Start(), 0);
-    ::setenv("GAME_BACKEND_URL", server.Url().c_str(), 1);
-    // frames run faster than the clock here: let the loopback answer however long it takes
-    const float bound = GameManager::StepBoundSeconds();
-    GameManager::StepBoundSeconds() = 1e6f;
-    const bool started = StartGame();
-    GameManager::StepBoundSeconds() = bound;
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(StartWithBackend(s));
     EXPECT_EQ(TeskConfig::data().REVIEW, std::vector<int>{42});
     EXPECT_NEAR(static_cast<double>(TimerUtil::GetServerTimeStamp(true) - TimerUtil::GetTimeStamp(true)),
                 3.0 * 86400, 60.0);
+}
+
+// A reply of 9.3e15 s overflowed the time utilities and start-up aborted before the first
+// page; such a time is refused and the device clock stands.
+TEST_F(StartupTest, AServerTimeCenturiesAwayIsRefusedAndStartUpGoesOn) {
+    devserver::Settings s;
+    s.clockOffsetSeconds = 9'300'000'000'000'000 - TimerUtil::GetTimeStamp(true);
+    ASSERT_TRUE(StartWithBackend(s));
+    EXPECT_FLOAT_EQ(progress.values.back(), 1.0f);
+    EXPECT_TRUE(Log().Contains("server time refused"));
+    EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), TimerUtil::GetTimeStamp(true));
+    EXPECT_EQ(Player().dailyZeroTimeStamp, TimerUtil::GetCurrentDateStamp());
 }
 
 TEST_F(StartupTest, ADayTurningDuringPlayIsAnnouncedOnce) {

@@ -1,5 +1,6 @@
 #include "engine/core/civil_time.h"
 
+#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
@@ -75,6 +76,8 @@ std::int64_t DaysFromDate(int year, int month, int day) {
 }
 
 CivilTime DateFromDays(std::int64_t days) {
+    // days outside the calendar's years read as its first or last day
+    days = std::clamp(days, DaysFromDate(kMinYear, 1, 1), DaysFromDate(kMaxYear, 12, 31));
     const std::int64_t z = days + 719468;
     const std::int64_t era = FloorDiv(z, 146097);
     const std::int64_t dayOfEra = z - era * 146097;
@@ -102,6 +105,9 @@ std::int64_t SecondsSinceEpoch(const CivilTime& t) {
 std::int64_t MillisecondsSinceEpoch(const CivilTime& t) { return SecondsSinceEpoch(t) * 1000 + t.millisecond; }
 
 CivilTime FromSecondsSinceEpoch(std::int64_t seconds) {
+    // a stamp beyond the calendar reads as its first or last moment
+    seconds = std::clamp(seconds, DaysFromDate(kMinYear, 1, 1) * 86400,
+                         DaysFromDate(kMaxYear, 12, 31) * 86400 + 86399);
     const std::int64_t days = FloorDiv(seconds, 86400);
     const std::int64_t rest = seconds - days * 86400;
     CivilTime out = DateFromDays(days);
@@ -112,6 +118,8 @@ CivilTime FromSecondsSinceEpoch(std::int64_t seconds) {
 }
 
 CivilTime FromMillisecondsSinceEpoch(std::int64_t milliseconds) {
+    milliseconds = std::clamp(milliseconds, DaysFromDate(kMinYear, 1, 1) * 86400 * 1000,
+                              (DaysFromDate(kMaxYear, 12, 31) * 86400 + 86399) * 1000 + 999);
     const std::int64_t seconds = FloorDiv(milliseconds, 1000);
     CivilTime out = FromSecondsSinceEpoch(seconds);
     out.millisecond = static_cast<int>(milliseconds - seconds * 1000);

@@ -40,6 +40,8 @@ int DayOfWeek(int year, int month, int day);
 // reading taken as UTC). Milliseconds are dropped here and kept in ...Ms.
 std::int64_t SecondsSinceEpoch(const CivilTime& time);
 std::int64_t MillisecondsSinceEpoch(const CivilTime& time);
+// A stamp before year 1 or after year 9999 reads as the first or last moment of the
+// calendar (DateFromDays likewise), so a stamp from outside never gives a false date.
 CivilTime FromSecondsSinceEpoch(std::int64_t seconds);
 CivilTime FromMillisecondsSinceEpoch(std::int64_t milliseconds);
 

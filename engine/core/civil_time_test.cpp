@@ -49,6 +49,31 @@ TEST(CivilTime, EpochSecondsAreTheReadingTakenAsUtc) {
     EXPECT_EQ(SecondsSinceEpoch(late), std::int64_t{700000} * 3600 + std::int64_t{40000000} * 60);
 }
 
+// A stamp from outside (a server, a save file) may be anything: its reading stays within
+// the calendar's years instead of overflowing into nonsense.
+TEST(CivilTime, AStampBeyondTheCalendarReadsAsItsFirstOrLastMoment) {
+    const CivilTime first{kMinYear, 1, 1, 0, 0, 0, 0};
+    const CivilTime last{kMaxYear, 12, 31, 23, 59, 59, 0};
+    const struct {
+        std::int64_t seconds;
+        CivilTime reading;
+    } cases[] = {
+        {INT64_MAX, last},  {9'300'000'000'000'000, last},         {SecondsSinceEpoch(last) + 1, last},
+        {INT64_MIN, first}, {SecondsSinceEpoch(first) - 1, first},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FromSecondsSinceEpoch(c.seconds), c.reading) << c.seconds;
+    }
+    CivilTime lastMs = last;
+    lastMs.millisecond = 999;
+    EXPECT_EQ(FromMillisecondsSinceEpoch(INT64_MAX), lastMs);
+    EXPECT_EQ(FromMillisecondsSinceEpoch(INT64_MIN), first);
+    EXPECT_TRUE(IsValid(DateFromDays(INT64_MAX)));
+    EXPECT_TRUE(IsValid(DateFromDays(INT64_MIN)));
+    EXPECT_EQ(FromSecondsSinceEpoch(SecondsSinceEpoch(last)), last);  // the edges themselves stay exact
+    EXPECT_EQ(FromSecondsSinceEpoch(SecondsSinceEpoch(first)), first);
+}
+
 TEST(CivilTime, FormatsTheDatePatterns) {
     const CivilTime t{2025, 3, 7, 14, 5, 9, 45};
     struct Case {

@@ -8,9 +8,23 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/decimal_read.h"
+
 namespace eng::number {
 
 namespace {
+
+// libstdc++ has floating point from_chars; the phone's libc++ does not (it says so by
+// leaving this macro out), and reads through strtod in the "C" locale instead
+template <class T>
+detail::DecimalRead ReadDecimal(std::string_view text, T& value) {
+#if defined(__cpp_lib_to_chars)
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return {static_cast<std::size_t>(end - text.data()), error};
+#else
+    return detail::ReadDecimal(text, value);
+#endif
+}
 
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -109,8 +123,8 @@ std::optional<T> ParseFloating(std::string_view text, Blanks blanks) {
         if (!IsDigit(c) && c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-') return std::nullopt;
     }
     T value{};
-    const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), value);
-    if (end != body.data() + body.size()) return std::nullopt;
+    const auto [length, error] = ReadDecimal(body, value);
+    if (length != body.size()) return std::nullopt;
     if (error == std::errc::result_out_of_range) {
         if (LooksHuge(body)) return std::nullopt;
         value = 0;

@@ -116,31 +116,59 @@ int MessagesWaiting() {
     return static_cast<int>(Box().messages.size());
 }
 
-std::string Describe(std::string_view method, const Args& args) {
+namespace {
+
+void AppendArg(std::string& out, const Arg& arg) {
+    if (const int* n = std::get_if<int>(&arg)) {
+        out += std::to_string(*n);
+    } else if (const bool* b = std::get_if<bool>(&arg)) {
+        out += *b ? "true" : "false";
+    } else {
+        // line breaks escaped, so that a pretty-printed JSON argument stays on its log line
+        out += '"';
+        for (const char c : std::get<std::string>(arg)) {
+            switch (c) {
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
+                default:
+                    out += c;
+            }
+        }
+        out += '"';
+    }
+}
+
+std::string DescribeWith(std::string_view method, const Args& args, bool countTexts) {
     std::string out(method);
     out += '(';
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (i > 0) out += ", ";
-        if (const int* n = std::get_if<int>(&args[i])) {
-            out += std::to_string(*n);
-        } else if (const bool* b = std::get_if<bool>(&args[i])) {
-            out += *b ? "true" : "false";
+        const std::string* text = std::get_if<std::string>(&args[i]);
+        if (countTexts && text != nullptr) {
+            out += "text of " + std::to_string(text->size()) + " characters";
         } else {
-            // line breaks escaped, so that a pretty-printed JSON argument stays on its log line
-            out += '"';
-            for (const char c : std::get<std::string>(args[i])) {
-                switch (c) {
-                    case '\n': out += "\\n"; break;
-                    case '\r': out += "\\r"; break;
-                    case '\t': out += "\\t"; break;
-                    default: out += c;
-                }
-            }
-            out += '"';
+            AppendArg(out, args[i]);
         }
     }
     out += ')';
     return out;
+}
+
+}  // namespace
+
+std::string Describe(std::string_view method, const Args& args) {
+    return DescribeWith(method, args, false);
+}
+
+std::string DescribeShape(std::string_view method, const Args& args) {
+    return DescribeWith(method, args, true);
 }
 
 }  // namespace eng::host

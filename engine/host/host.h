@@ -43,5 +43,8 @@ int MessagesWaiting();
 
 // "showReward()", "vibrate(30)", "purchase(\"id\")": for log lines, on one line (line breaks as \n).
 std::string Describe(std::string_view method, const Args& args);
+// The same with each text only counted ("ackPurchase(text of 64 characters)"), for a call
+// whose texts may be secret: one that no method answers may be an acknowledgement's token.
+std::string DescribeShape(std::string_view method, const Args& args);
 
 }  // namespace eng::host

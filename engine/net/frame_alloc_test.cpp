@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "alloc_counter.h"
+#include "bench/alloc_counter.h"
 #include "engine/loop/loop.h"
 #include "engine/net/fake_transport.h"
 #include "engine/net/http.h"

@@ -144,6 +144,20 @@ TEST_F(HttpLoopbackTest, ATimeOutBoundsARequestWhoseAnswerTricklesIn) {
     }
 }
 
+// Each byte of the status line and headers comes well within the read limit, so only a
+// time-out over the whole exchange can end it: a 5 s request once ran on past 60 s.
+TEST_F(HttpLoopbackTest, ATimeOutBoundsARequestWhoseStatusLineAndHeadersTrickleIn) {
+    const loopback::RawServer trickling("HTTP/1.1 200 OK\r\nX-Padding: " + std::string(400, 'a') + "\r\n\r\n",
+                                        20000, 40);
+    const std::string url = "http://127.0.0.1:" + std::to_string(trickling.Port()) + "/";
+    for (const Request& request : {Get(url, 0.3f), Post(url, "{}", "application/json", 0.3f)}) {
+        auto r = Exchange(request);
+        ASSERT_TRUE(r) << request.method << " outlasted its time-out";
+        EXPECT_EQ(r->result, Result::ConnectionError);
+        EXPECT_EQ(r->error, "Request timeout");
+    }
+}
+
 TEST_F(HttpLoopbackTest, ARefusedConnectionIsAConnectionError) {
     auto r = Exchange(Get("http://127.0.0.1:" + std::to_string(loopback::FreePort()) + "/ok", 2.0f));
     ASSERT_TRUE(r);

@@ -1,5 +1,6 @@
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -57,7 +58,9 @@ public:
             for (auto& [id, client] : active_) client->stop();
         }
         wake_.notify_all();
+        watch_.notify_all();
         for (auto& t : workers_) t.join();
+        if (watchdog_.joinable()) watchdog_.join();
     }
 
     void Begin(RequestId id, const Request& request, Done done) override {
@@ -120,13 +123,14 @@ private:
         httplib::Headers headers;
         for (const auto& [name, value] : req.headers) headers.emplace(name, value);
 
+        const auto start = Clock::now();
+        const auto deadline = start + limit;
         {
             std::lock_guard lock(mutex_);
             if (stopping_) return Failure(Result::ConnectionError, "Request aborted");
             active_[job.id] = &client;
+            if (timed) Watch(job.id, deadline);
         }
-        const auto start = Clock::now();
-        const auto deadline = start + limit;
         // The body is taken piece by piece, so that a server that trickles bytes cannot outlast
         // the per-read limits and a cancelled request ends at its next piece.
         std::string body;
@@ -149,6 +153,7 @@ private:
             std::lock_guard lock(mutex_);
             active_.erase(job.id);
             aborted_.erase(job.id);
+            deadlines_.erase(job.id);
         }
         const bool outOfTime = timed && Clock::now() - start >= limit;
 
@@ -181,8 +186,47 @@ private:
         }
     }
 
+    // httplib's limits are per read: a server that trickles its status line and headers a
+    // byte at a time outlasts them. The watchdog stops a request's client at its deadline,
+    // so the time-out bounds the whole exchange. Called with mutex_ held.
+    void Watch(RequestId id, Clock::time_point deadline) {
+        deadlines_[id] = deadline;
+        if (!watchdog_.joinable()) watchdog_ = std::thread([this] { WatchDeadlines(); });
+        watch_.notify_one();
+    }
+
+    void WatchDeadlines() {
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            if (deadlines_.empty()) {
+                watch_.wait(lock);
+                continue;
+            }
+            auto first = std::min_element(deadlines_.begin(), deadlines_.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+            if (Clock::now() < first->second) {
+                watch_.wait_until(lock, first->second);
+                continue;
+            }
+            // under the lock the worker cannot finish and destroy the client meanwhile; the
+            // connection attempt has its own limit, so stop() waits for it at most that long
+            const auto client = active_.find(first->first);
+            if (client == active_.end()) {
+                deadlines_.erase(first);
+                continue;
+            }
+            client->second->stop();
+            // a stop that came before the request went out stops nothing: again shortly,
+            // until the worker has let go of it
+            first->second = Clock::now() + std::chrono::milliseconds(50);
+        }
+    }
+
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable watch_;
+    std::map<RequestId, Clock::time_point> deadlines_;
+    std::thread watchdog_;
     std::deque<Job> jobs_;
     std::vector<std::thread> workers_;
     std::map<RequestId, httplib::Client*> active_;

@@ -80,12 +80,14 @@ private:
 };
 
 // A listener on 127.0.0.1 that answers each connection with `reply` as raw bytes and closes
-// it, so tests can send what no HTTP server would. Stops by itself after its lifetime.
+// it, so tests can send what no HTTP server would. With a byte delay the reply trickles out
+// one byte at a time, until the client hangs up. Stops by itself after its lifetime.
 class RawServer {
 public:
-    explicit RawServer(std::string reply, int lifetimeMs = 5000) : reply_(std::move(reply)) {
+    explicit RawServer(std::string reply, int lifetimeMs = 5000, int byteDelayMs = 0)
+        : reply_(std::move(reply)) {
         fd_ = ListenLoopback(port_);
-        thread_ = std::thread([this, lifetimeMs] {
+        thread_ = std::thread([this, lifetimeMs, byteDelayMs] {
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(lifetimeMs);
             while (!stop_ && std::chrono::steady_clock::now() < end) {
                 timeval tv{0, 20000};
@@ -99,7 +101,13 @@ public:
                 timeval rtv{0, 200000};
                 ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &rtv, sizeof rtv);
                 [[maybe_unused]] auto got = ::recv(c, buf, sizeof buf, 0);
-                [[maybe_unused]] auto sent = ::send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+                if (byteDelayMs <= 0) {
+                    [[maybe_unused]] auto sent = ::send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+                }
+                for (std::size_t i = 0; byteDelayMs > 0 && i < reply_.size() && !stop_; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(byteDelayMs));
+                    if (::send(c, reply_.data() + i, 1, MSG_NOSIGNAL) != 1) break;
+                }
                 ::close(c);
             }
         });

@@ -221,6 +221,17 @@ TEST_F(HangingShapeTest, EveryShapeComesToRestWithItsCentroidStraightBelowThePiv
     }
 }
 
+TEST_F(HangingShapeTest, TheCentreOfMassIsGivenInTheObjectsOwnSpace) {
+    const Shape l = Shapes()[1];
+    Plate p = Hang(l.pieces, l.pivot, l.turn, 2.5f);
+    p.model->GetTransform()->SetLocalScale(glm::vec3(2.0f));
+    const glm::vec2 expected(FlatOf(l.pieces).centroid);
+    const glm::vec3 com = p.body->CenterOfMass();
+    EXPECT_NEAR(com.x, expected.x, 1e-4f);
+    EXPECT_NEAR(com.y, expected.y, 1e-4f);
+    EXPECT_NEAR(com.z, 0.0f, 1e-4f);
+}
+
 // Swings of a few degrees keep the period of a physical pendulum, 2 pi sqrt(I / (m g d)), with
 // I the plate's moment about the pivot: the inertia comes from the shape, not its box.
 TEST_F(HangingShapeTest, ASmallSwingKeepsThePeriodOfTheShapesOwnInertia) {

@@ -116,4 +116,14 @@ glm::quat Rigidbody::Rotation() const {
     return GetTransform() != nullptr ? GetTransform()->Rotation() : glm::quat(1, 0, 0, 0);
 }
 
+glm::vec3 Rigidbody::CenterOfMass() const {
+    detail::SyncNow();
+    if (!actor_) return glm::vec3(0.0f);
+    // the body's frame is turned like its object but built at the object's scale
+    const glm::vec3 scale = actor_->lastScale;
+    const glm::vec3 at = ToGlm(actor_->offset.getOrigin());
+    return {scale.x != 0 ? at.x / scale.x : 0.0f, scale.y != 0 ? at.y / scale.y : 0.0f,
+            scale.z != 0 ? at.z / scale.z : 0.0f};
+}
+
 }  // namespace eng::physics

@@ -61,6 +61,9 @@ public:
     // transform's when not in the world).
     glm::vec3 Position() const;
     glm::quat Rotation() const;
+    // The centre of mass of the solid colliders, in the object's local space (the world's
+    // pending changes are taken in first); the origin while not in the world.
+    glm::vec3 CenterOfMass() const;
 
 protected:
     void OnEnable() override;

@@ -19,6 +19,7 @@ Transform* Component::GetTransform() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    changes::TreeChanged();
     if (isTransform_ || !IsAlive() || gameObject_ == nullptr) return;
     if (enabled) {
         Access::EnableIfNeeded(*this);

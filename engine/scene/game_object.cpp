@@ -158,6 +158,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    changes::TreeChanged();
     if (activeInHierarchy_) {
         Access::Wake(*raw);
         Access::EnableIfNeeded(*raw);

@@ -101,26 +101,36 @@ Transform::Transform(const Transform& other)
     : Component(other),
       localPosition_(other.localPosition_),
       localRotation_(other.localRotation_),
-      localScale_(other.localScale_) {}
+      localScale_(other.localScale_),
+      poseChannel_(other.poseChannel_) {}
 
 std::unique_ptr<Transform> Transform::CopyTransform() const {
     return std::unique_ptr<Transform>(new Transform(*this));
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
+    changes::PoseChanged(poseChannel_);
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    PutRotation(glm::normalize(q));
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
+    changes::PoseChanged(poseChannel_);
+}
+void Transform::PutRotation(const glm::quat& q) {
+    if (q == localRotation_) return;
+    localRotation_ = q;
+    changes::PoseChanged(poseChannel_);
 }
 glm::vec3 Transform::LocalEulerAngles() const {
     return QuatToEuler(localRotation_);
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-    localRotation_ = EulerToQuat(degrees);
+    PutRotation(EulerToQuat(degrees));
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
@@ -141,7 +151,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
     const Transform* parent = GetParent();
-    localPosition_ = parent != nullptr ? parent->InverseTransformPoint(p) : p;
+    SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(p) : p);
 }
 
 glm::quat Transform::Rotation() const {
@@ -151,7 +161,7 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(const glm::quat& q) {
     const Transform* parent = GetParent();
-    localRotation_ = glm::normalize(parent != nullptr ? glm::inverse(parent->Rotation()) * q : q);
+    PutRotation(glm::normalize(parent != nullptr ? glm::inverse(parent->Rotation()) * q : q));
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -190,7 +200,7 @@ void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
     if (glm::length(axis) < kEpsilon) return;
     glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (space == Space::Self) {
-        localRotation_ = glm::normalize(localRotation_ * turn);
+        PutRotation(glm::normalize(localRotation_ * turn));
     } else {
         SetRotation(turn * Rotation());
     }
@@ -199,7 +209,7 @@ void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
     glm::quat turn = EulerToQuat(eulerDegrees);
     if (space == Space::Self) {
-        localRotation_ = glm::normalize(localRotation_ * turn);
+        PutRotation(glm::normalize(localRotation_ * turn));
     } else {
         SetRotation(turn * Rotation());
     }
@@ -267,8 +277,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         glm::mat3 parentRS = parent != nullptr ? glm::mat3(parent->LocalToWorldMatrix()) : glm::mat3(1.0f);
-        localScale_ = ScaleUnder(parentRS, localRotation_, worldRS, localScale_);
+        SetLocalScale(ScaleUnder(parentRS, localRotation_, worldRS, localScale_));
     }
+    changes::TreeChanged();
     if (parent != nullptr) parent->OnChildrenChanged();
     OnParentChanged(oldParent);
     Access::RefreshActive(*self);
@@ -277,7 +288,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 void Access::KeepWorldScale(Transform& t, const glm::mat3& worldRS) {
     const Transform* parent = t.GetParent();
     glm::mat3 parentRS = parent != nullptr ? glm::mat3(parent->LocalToWorldMatrix()) : glm::mat3(1.0f);
-    t.localScale_ = ScaleUnder(parentRS, t.localRotation_, worldRS, t.localScale_);
+    t.SetLocalScale(ScaleUnder(parentRS, t.localRotation_, worldRS, t.localScale_));
 }
 
 Transform* Transform::Root() const {
@@ -331,6 +342,7 @@ void Transform::SetSiblingIndex(int index) {
     auto owned = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(owned));
+    changes::TreeChanged();
     if (Transform* parent = GetParent()) parent->OnChildrenChanged();
 }
 

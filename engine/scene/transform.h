@@ -97,14 +97,19 @@ protected:
     virtual void OnParentChanged(Transform* oldParent) { (void)oldParent; }
     // Called on a transform when a child was added, removed or moved among siblings.
     virtual void OnChildrenChanged() {}
+    // Which pose counter this class's changes go to (changes.h); 0 unless a subclass says.
+    void SetPoseChannel(int channel) { poseChannel_ = channel; }
 
 private:
     friend struct scene_detail::Access;
     friend class GameObject;
 
+    void PutRotation(const glm::quat& q);
+
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    int poseChannel_ = 0;
 };
 
 // Euler helpers in the same order and units as Transform.

@@ -84,6 +84,7 @@ WorldState& World() {
 }
 
 void Access::MarkDead(Object& o) {
+    changes::TreeChanged();
     // MarkDead is protected in Object; reach it through the classes that befriend us
     if (auto* c = dynamic_cast<Component*>(&o)) {
         c->MarkDead();
@@ -182,6 +183,7 @@ void Access::RefreshActive(GameObject& root) {
         bool now = parentActive && o.activeSelf_;
         if (now == o.activeInHierarchy_) return;  // children follow their parent: unchanged too
         o.activeInHierarchy_ = now;
+        changes::TreeChanged();
         if (!now) ++o.deactivationEpoch_;
         changes.push_back({&o, o.Life(), now});
         for (auto& child : o.children_) self(self, *child, now);
@@ -212,6 +214,7 @@ void Access::RefreshActive(GameObject& root) {
 }
 
 void Access::MarkSubtreeDead(GameObject& o) {
+    changes::TreeChanged();
     if (o.IsAlive()) {
         o.MarkDead();
         ++o.deactivationEpoch_;
@@ -232,6 +235,7 @@ std::unique_ptr<GameObject> Access::Detach(GameObject& o) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
     o.parent_ = nullptr;
+    changes::TreeChanged();
     if (parent != nullptr && parent->IsAlive()) parent->transform_->OnChildrenChanged();
     return owned;
 }
@@ -305,6 +309,7 @@ void Access::DestroyObjectNow(GameObject& o) {
 void Access::DestroyComponentNow(Component& c) {
     if (c.destroyed_) return;
     c.MarkDead();
+    changes::TreeChanged();
     c.destroyed_ = true;
     DisableIfNeeded(c);
     Forget(c);
@@ -320,6 +325,7 @@ void Access::DestroyComponentNow(Component& c) {
 }
 
 void Access::AttachTransform(GameObject& o, std::unique_ptr<Transform> t) {
+    changes::TreeChanged();
     t->isTransform_ = true;
     t->awoken_ = true;
     t->gameObject_ = &o;
@@ -375,6 +381,7 @@ GameObject* Access::Instantiate(const GameObject& original, GameObject* parent, 
     GameObject* raw = copy.get();
     raw->parent_ = parent;
     SiblingList(parent).push_back(std::move(copy));
+    changes::TreeChanged();
     if (worldPositionStays) {
         raw->transform_->SetPosition(original.transform_->Position());
         raw->transform_->SetRotation(original.transform_->Rotation());
@@ -538,6 +545,7 @@ void Access::TearDown() {
     leftover.clear();
     w.hooks.Remove();
     w = WorldState();
+    changes::TreeChanged();
 }
 
 }  // namespace scene_detail

@@ -12,6 +12,7 @@
 #include "engine/core/guard.h"
 #include "engine/core/object.h"
 #include "engine/loop/loop.h"
+#include "engine/scene/changes.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 

@@ -95,8 +95,25 @@ int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
 // Memory-mapped writes would bypass the count; the store never maps, so the fetch methods
 // are forwarded only for completeness.
 const sqlite3_io_methods kMethods = {
-    3,         Close,         Read,   Write,    Truncate,   Sync,     FileSize,   Lock, Unlock, CheckReservedLock,
-    FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch,
+    3,
+    Close,
+    Read,
+    Write,
+    Truncate,
+    Sync,
+    FileSize,
+    Lock,
+    Unlock,
+    CheckReservedLock,
+    FileControl,
+    SectorSize,
+    DeviceCharacteristics,
+    ShmMap,
+    ShmLock,
+    ShmBarrier,
+    ShmUnmap,
+    Fetch,
+    Unfetch,
 };
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {

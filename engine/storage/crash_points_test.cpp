@@ -50,7 +50,8 @@ TEST(StoreCrashPoints, AKillAtEveryWriteAndSyncOfASaveLeavesBothKeysOrNeither) {
     for (const crash::Op op : {crash::Op::Write, crash::Op::Sync}) {
         std::int64_t kills = 0;
         for (std::int64_t n = 1; n < 100; ++n) {
-            const std::string path = folder + "/kill" + std::to_string(static_cast<int>(op)) + "_" + std::to_string(n);
+            const std::string path =
+                folder + "/kill" + std::to_string(static_cast<int>(op)) + "_" + std::to_string(n);
             const bool killed = RunChild(path, op, n);
             auto store = Store::Open(path);
             ASSERT_TRUE(store);

@@ -1,5 +1,6 @@
 #include "engine/system/calendar.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace eng::calendar {
@@ -17,10 +18,28 @@ CivilTime FromTm(const std::tm& tm) {
     return t;
 }
 
+// Stamps a day inside the calendar's years: whatever the zone's offset, their local
+// reading is a real date, and a day either side of them is too.
+std::int64_t Bounded(std::int64_t seconds) {
+    static const std::int64_t first = (civil::DaysFromDate(civil::kMinYear, 1, 1) + 2) * 86400;
+    static const std::int64_t last = (civil::DaysFromDate(civil::kMaxYear, 12, 31) - 2) * 86400;
+    return std::clamp(seconds, first, last);
+}
+
 std::tm LocalTm(std::int64_t seconds) {
-    const std::time_t stamp = static_cast<std::time_t>(seconds);
+    const std::time_t stamp = static_cast<std::time_t>(Bounded(seconds));
     std::tm tm{};
-    localtime_r(&stamp, &tm);
+    if (localtime_r(&stamp, &tm) == nullptr) {
+        // no zone data for it: the UTC reading
+        const CivilTime utc = civil::FromSecondsSinceEpoch(stamp);
+        tm = std::tm{};
+        tm.tm_year = utc.year - 1900;
+        tm.tm_mon = utc.month - 1;
+        tm.tm_mday = utc.day;
+        tm.tm_hour = utc.hour;
+        tm.tm_min = utc.minute;
+        tm.tm_sec = utc.second;
+    }
     return tm;
 }
 
@@ -36,7 +55,8 @@ void ReloadTimeZone() { tzset(); }
 CivilTime LocalFromStamp(std::int64_t seconds) { return FromTm(LocalTm(seconds)); }
 
 CivilTime LocalFromMilliseconds(std::int64_t milliseconds) {
-    const std::int64_t seconds = FloorDiv(milliseconds, 1000);
+    const std::int64_t seconds = Bounded(FloorDiv(milliseconds, 1000));
+    milliseconds = std::clamp(milliseconds, seconds * 1000, seconds * 1000 + 999);
     CivilTime t = LocalFromStamp(seconds);
     t.millisecond = static_cast<int>(milliseconds - seconds * 1000);
     return t;
@@ -75,6 +95,8 @@ std::optional<std::int64_t> MillisecondsFromLocal(const CivilTime& local) {
 std::int64_t LocalMidnight(std::int64_t seconds) { return LocalMidnightDaysAfter(seconds, 0); }
 
 std::int64_t LocalMidnightDaysAfter(std::int64_t seconds, std::int64_t days) {
+    seconds = Bounded(seconds);
+    days = std::clamp<std::int64_t>(days, -civil::kMaxYear * 366LL, civil::kMaxYear * 366LL);
     const CivilTime today = LocalFromStamp(seconds);
     const CivilTime day = civil::DateFromDays(civil::DaysFromDate(today.year, today.month, today.day) + days);
     // only a date outside years 1 to 9999 has no reading; give it the UTC day

@@ -8,7 +8,9 @@
 #include "engine/core/civil_time.h"
 
 // The local calendar of the process time zone (TZ, else the system's), read
-// through localtime_r. Stamps are Unix seconds unless a name says milliseconds.
+// through localtime_r. Stamps are Unix seconds unless a name says milliseconds. A stamp
+// beyond the calendar's years (1 to 9999) is read as one of its first or last days, so
+// a stamp from outside never gives a false date or overflows the day arithmetic.
 namespace eng::calendar {
 
 // Reads TZ again; call after changing it (tests do).

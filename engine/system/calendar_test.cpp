@@ -41,6 +41,26 @@ protected:
     void TearDown() override { teardown::RunAll(); }
 };
 
+// localtime_r gives up on a stamp whose year it cannot hold; the reading must still be
+// a real date, and day arithmetic on it must not overflow.
+TEST_F(Calendar, AStampNoCalendarHoldsStillReadsAsARealDate) {
+    Zone zone("Asia/Shanghai");
+    for (const std::int64_t stamp :
+         {INT64_MAX, INT64_MIN, std::int64_t{9'300'000'000'000'000}, std::int64_t{-9'300'000'000'000'000}}) {
+        SCOPED_TRACE(stamp);
+        EXPECT_TRUE(civil::IsValid(calendar::LocalFromStamp(stamp)));
+        EXPECT_TRUE(civil::IsValid(calendar::LocalFromMilliseconds(stamp)));
+        EXPECT_TRUE(civil::IsValid(calendar::UtcFromStamp(stamp)));
+        EXPECT_FALSE(calendar::FormatLocal(stamp, "yyyy-MM-dd").empty());
+        calendar::LocalMidnightDaysAfter(stamp, 1);
+        calendar::LocalMidnightDaysAfter(stamp, -1);
+        calendar::LocalWeekday(stamp);
+        calendar::UtcOffsetSeconds(stamp);
+    }
+    EXPECT_EQ(calendar::LocalFromStamp(INT64_MAX).year, civil::kMaxYear);
+    EXPECT_EQ(calendar::LocalFromStamp(INT64_MIN).year, civil::kMinYear);
+}
+
 TEST_F(Calendar, ClockReadsTheFakeAndRoundsDown) {
     clock::SetFakeSeconds(1000.5);
     EXPECT_TRUE(clock::IsFake());

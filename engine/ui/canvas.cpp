@@ -122,7 +122,7 @@ float CanvasScaler::ScaleFor(glm::vec2 screen) const {
     return std::exp2(logW + (logH - logW) * m);
 }
 
-void CanvasGroup::SetAlpha(float a) { alpha_ = std::clamp(a, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float a) { SetSetting(alpha_, std::clamp(a, 0.0f, 1.0f)); }
 
 namespace {
 template <typename F>

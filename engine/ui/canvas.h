@@ -9,6 +9,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_camera.h"
+#include "engine/ui/ui_generation.h"
 
 namespace eng::ui {
 
@@ -43,17 +44,21 @@ public:
     Canvas(const Canvas&) = default;
 
     RenderMode GetRenderMode() const { return renderMode_; }
-    void SetRenderMode(RenderMode m) { renderMode_ = m; }
+    void SetRenderMode(RenderMode m) { SetSetting(renderMode_, m); }
     UiCamera* WorldCamera() const { return worldCamera_.Get(); }
-    void SetWorldCamera(UiCamera* camera) { worldCamera_ = camera; }
+    void SetWorldCamera(UiCamera* camera) {
+        if (worldCamera_.Get() == camera) return;
+        worldCamera_ = camera;
+        SettingsChanged();
+    }
     // Distance in front of the camera at which a screen-space-camera canvas sits.
     float PlaneDistance() const { return planeDistance_; }
-    void SetPlaneDistance(float d) { planeDistance_ = d; }
+    void SetPlaneDistance(float d) { SetSetting(planeDistance_, d); }
     bool OverrideSorting() const { return overrideSorting_; }
-    void SetOverrideSorting(bool on) { overrideSorting_ = on; }
+    void SetOverrideSorting(bool on) { SetSetting(overrideSorting_, on); }
     // The order as set; SortingOrder() is the order it draws at.
     int OwnSortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order) { SetSetting(sortingOrder_, order); }
     int SortingOrder() const;
 
     bool IsRootCanvas() const;
@@ -126,12 +131,12 @@ public:
     float Alpha() const { return alpha_; }
     void SetAlpha(float a);
     bool Interactable() const { return interactable_; }
-    void SetInteractable(bool on) { interactable_ = on; }
+    void SetInteractable(bool on) { SetSetting(interactable_, on); }
     bool BlocksRaycasts() const { return blocksRaycasts_; }
-    void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+    void SetBlocksRaycasts(bool on) { SetSetting(blocksRaycasts_, on); }
     // Stops the walk upwards: groups above this one have no say.
     bool IgnoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool on) { ignoreParentGroups_ = on; }
+    void SetIgnoreParentGroups(bool on) { SetSetting(ignoreParentGroups_, on); }
 
 private:
     float alpha_ = 1.0f;

@@ -2,13 +2,41 @@
 
 namespace eng::ui {
 
+namespace {
+// A fresh item's values, keeping the room its texts already have.
+void Clear(DrawItem& d) {
+    d.kind = DrawKind::Image;
+    d.graphic = nullptr;
+    d.renderer = nullptr;
+    d.corners = {};
+    d.color = glm::vec4(1.0f);
+    d.material.clear();
+    d.effects = GraphicEffects{};
+    d.sprite.reset();
+    d.imageType = ImageType::Simple;
+    d.fillMethod = FillMethod::Horizontal;
+    d.fillOrigin = 0;
+    d.fillAmount = 1.0f;
+    d.fillClockwise = true;
+    d.texture.clear();
+    d.uvRect = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    d.text = nullptr;
+    d.textMaterial = nullptr;
+    d.font.clear();
+}
+}  // namespace
+
 void BuildDrawList(std::vector<DrawItem>& out, std::vector<UiElement>& scratch) {
-    CollectUi(scratch);
-    out.resize(scratch.size());
+    (void)scratch;  // the walk is kept by the UI itself now
+    const std::vector<UiElement>& elements = CurrentUi().elements;
+    out.resize(elements.size());
     size_t n = 0;
-    for (const UiElement& e : scratch) {
-        DrawItem& d = out[n];
-        d = DrawItem{};
+    for (const UiElement& e : elements) {
+        const Graphic* g = e.graphic;
+        float alpha = DrawnAlpha(e);
+        if (e.renderer == nullptr && alpha <= 0.0f) continue;  // fully faded: nothing to draw
+        DrawItem& d = out[n++];
+        Clear(d);
         d.camera = e.camera;
         d.sortingOrder = e.sortingOrder;
         d.clipped = e.clipped;
@@ -16,22 +44,14 @@ void BuildDrawList(std::vector<DrawItem>& out, std::vector<UiElement>& scratch) 
         if (e.renderer != nullptr) {
             d.kind = DrawKind::Renderer;
             d.renderer = e.renderer;
-            ++n;
             continue;
         }
-        const Graphic* g = e.graphic;
-        if (e.alpha <= 0.0f) continue;  // fully faded: nothing to draw
         d.graphic = g;
-        if (const RectTransform* rect = g->Rect()) {
-            Rect r = rect->GetRect();
-            auto w = [&](float x, float y) { return glm::vec3(e.world * glm::vec4(x, y, 0.0f, 1.0f)); };
-            d.corners = {w(r.x, r.y), w(r.x, r.y + r.height), w(r.x + r.width, r.y + r.height), w(r.x + r.width, r.y)};
-        }
-        d.color = glm::vec4(glm::vec3(g->Color()), e.alpha);
+        if (e.hasRect) d.corners = e.corners;
+        d.color = glm::vec4(glm::vec3(g->Color()), alpha);
         d.material = g->Material();
         d.effects = g->Effects();
-        unsigned kind = KindOf(g);
-        if ((kind & kKindImage) != 0) {
+        if ((e.kind & kKindImage) != 0) {
             auto* image = static_cast<const Image*>(g);
             d.kind = DrawKind::Image;
             d.sprite = image->GetSprite();
@@ -40,19 +60,18 @@ void BuildDrawList(std::vector<DrawItem>& out, std::vector<UiElement>& scratch) 
             d.fillOrigin = image->FillOrigin();
             d.fillAmount = image->FillAmount();
             d.fillClockwise = image->FillClockwise();
-        } else if ((kind & kKindRawImage) != 0) {
+        } else if ((e.kind & kKindRawImage) != 0) {
             auto* raw = static_cast<const RawImage*>(g);
             d.kind = DrawKind::RawImage;
             d.texture = raw->Texture();
             d.uvRect = raw->UvRect();
-        } else if ((kind & kKindText) != 0) {
+        } else if ((e.kind & kKindText) != 0) {
             auto* text = static_cast<const Text*>(g);
             d.kind = DrawKind::Text;
             d.text = &text->Layout();
             d.textMaterial = &text->FontMaterial();
             d.font = text->FontName();
         }
-        ++n;
     }
     out.resize(n);
 }

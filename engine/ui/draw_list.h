@@ -46,8 +46,8 @@ struct DrawItem {
     std::string font;
 };
 
-// The frame's UI as data. out and scratch are reused, so keeping them allocates once
-// the page has settled.
+// The frame's UI as data, from the walk the UI keeps (CurrentUi). out is reused, so
+// keeping it allocates once the page has settled; scratch is no longer written.
 void BuildDrawList(std::vector<DrawItem>& out, std::vector<UiElement>& scratch);
 
 }  // namespace eng::ui

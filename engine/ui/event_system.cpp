@@ -82,15 +82,14 @@ void PointerEventData::Forget() {
 
 void EventSystem::RaycastAll(glm::vec2 screenPoint, std::vector<RaycastResult>& out) {
     out.clear();
-    CollectUi(scratch_);
-    for (auto it = scratch_.rbegin(); it != scratch_.rend(); ++it) {
-        const UiElement& e = *it;
-        if (e.graphic == nullptr || e.raycaster == nullptr || !e.raycaster->IsActiveAndEnabled()) continue;
-        if (!e.graphic->RaycastTarget() || !e.blocksRaycasts) continue;
+    const WalkedUi& ui = CurrentUi();
+    for (const RaycastTarget& target : ui.targets) {
+        if (target.bounded && !target.screenBounds.Contains(screenPoint)) continue;
+        const UiElement& e = ui.elements[static_cast<size_t>(target.element)];
         if (e.clipped && !e.clip.Contains(screenPoint)) continue;
-        const RectTransform* rect = e.graphic->Rect();
+        if (!e.graphic->RaycastTarget() || !e.raycaster->IsActiveAndEnabled()) continue;
         glm::vec2 local;
-        if (rect == nullptr || !HitRect(e.world, rect->GetRect(), screenPoint, e.camera, local)) continue;
+        if (!HitRectInverse(target.inverse, e.rect, screenPoint, e.camera, local)) continue;
         if (!e.graphic->IsRaycastLocationValid(local)) continue;
         RaycastResult r;
         r.gameObject = e.graphic->GetGameObject();

@@ -61,7 +61,6 @@ private:
     // Pointers dropped while one of them was being processed, kept alive until it is done.
     std::vector<std::map<int, PointerEventData>> retired_;
     int processing_ = 0;
-    std::vector<UiElement> scratch_;
     std::vector<RaycastResult> hits_;
 };
 

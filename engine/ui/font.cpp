@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/lazy.h"
+#include "engine/ui/ui_generation.h"
 
 namespace eng::ui {
 
@@ -104,7 +105,10 @@ Registry& R() {
 }
 }  // namespace
 
-void Register(const std::string& name, std::shared_ptr<Font> font) { R().byName[name] = std::move(font); }
+void Register(const std::string& name, std::shared_ptr<Font> font) {
+    R().byName[name] = std::move(font);
+    SettingsChanged();
+}
 
 std::shared_ptr<Font> Get(const std::string& name) {
     auto& r = R();
@@ -115,7 +119,10 @@ std::shared_ptr<Font> Get(const std::string& name) {
     return Default();
 }
 
-void SetDefault(std::shared_ptr<Font> font) { R().fallback = std::move(font); }
+void SetDefault(std::shared_ptr<Font> font) {
+    R().fallback = std::move(font);
+    SettingsChanged();
+}
 
 std::shared_ptr<Font> Default() {
     auto& r = R();

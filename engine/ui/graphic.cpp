@@ -7,6 +7,7 @@
 #include "engine/core/lazy.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_generation.h"
 
 namespace eng::ui {
 
@@ -15,7 +16,10 @@ using Resolver = std::function<std::shared_ptr<const Sprite>(const std::string&)
 Lazy<Resolver> g_resolver;
 }  // namespace
 
-void SetSpriteResolver(Resolver resolver) { g_resolver.Get() = std::move(resolver); }
+void SetSpriteResolver(Resolver resolver) {
+    g_resolver.Get() = std::move(resolver);
+    SettingsChanged();
+}
 
 std::shared_ptr<const Sprite> ResolveSprite(const std::string& name) {
     if (name.empty()) return nullptr;
@@ -57,11 +61,13 @@ const std::shared_ptr<const Sprite>& Image::GetSprite() const {
 void Image::SetSprite(std::shared_ptr<const Sprite> s) {
     spriteName_ = s ? (s->atlas.empty() ? s->name : s->atlas + "/" + s->name) : std::string();
     sprite_ = std::move(s);
+    SettingsChanged();
 }
 
 void Image::SetSpriteName(std::string name) {
     spriteName_ = std::move(name);
     sprite_.reset();
+    SettingsChanged();
 }
 
 void Image::SetFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 
+#include "engine/scene/changes.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_tree.h"
@@ -449,6 +451,17 @@ void ForceRebuildLayoutImmediate(RectTransform* root, bool includeInactive) {
 }
 
 void RebuildChangedLayouts() {
+    // A pass that changed nothing left a fixed point: until an object, a rect's pose or
+    // a UI setting changes again, the next pass would change nothing either.
+    static std::uint64_t settledAt[3] = {0, 0, 0};
+    auto stamp = [](std::uint64_t out[3]) {
+        out[0] = changes::Tree();
+        out[1] = changes::Pose(RectTransform::kRectPoses);
+        out[2] = SettingsGeneration();
+    };
+    std::uint64_t before[3];
+    stamp(before);
+    if (std::equal(before, before + 3, settledAt)) return;
     Scratch& s = Shared();
     static std::vector<Canvas*> canvases;
     Canvas::Active(canvases);
@@ -458,6 +471,13 @@ void RebuildChangedLayouts() {
         s.controllers.clear();
         Collect(canvas->GetGameObject(), false, s);
         if (!s.controllers.empty()) Run(s);
+    }
+    std::uint64_t after[3];
+    stamp(after);
+    if (std::equal(after, after + 3, before)) {
+        std::copy(after, after + 3, settledAt);
+    } else {
+        std::fill(settledAt, settledAt + 3, 0);
     }
 }
 

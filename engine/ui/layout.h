@@ -7,6 +7,7 @@
 #include "engine/scene/component.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_generation.h"
 
 namespace eng::ui {
 
@@ -27,6 +28,7 @@ struct Padding {
     // summed as floats: a template may give any int, and an int sum could overflow
     float Horizontal() const { return static_cast<float>(left) + static_cast<float>(right); }
     float Vertical() const { return static_cast<float>(top) + static_cast<float>(bottom); }
+    friend bool operator==(const Padding&, const Padding&) = default;
 };
 
 // Overrides the sizes a child reports to its group; -1 leaves a value to the
@@ -38,14 +40,14 @@ public:
     LayoutElement(const LayoutElement&) = default;
 
     bool IgnoreLayout() const { return ignoreLayout_; }
-    void SetIgnoreLayout(bool on) { ignoreLayout_ = on; }
-    void SetMinWidth(float v) { minWidth_ = v; }
-    void SetMinHeight(float v) { minHeight_ = v; }
-    void SetPreferredWidth(float v) { preferredWidth_ = v; }
-    void SetPreferredHeight(float v) { preferredHeight_ = v; }
-    void SetFlexibleWidth(float v) { flexibleWidth_ = v; }
-    void SetFlexibleHeight(float v) { flexibleHeight_ = v; }
-    void SetLayoutPriority(int p) { priority_ = p; }
+    void SetIgnoreLayout(bool on) { SetSetting(ignoreLayout_, on); }
+    void SetMinWidth(float v) { SetSetting(minWidth_, v); }
+    void SetMinHeight(float v) { SetSetting(minHeight_, v); }
+    void SetPreferredWidth(float v) { SetSetting(preferredWidth_, v); }
+    void SetPreferredHeight(float v) { SetSetting(preferredHeight_, v); }
+    void SetFlexibleWidth(float v) { SetSetting(flexibleWidth_, v); }
+    void SetFlexibleHeight(float v) { SetSetting(flexibleHeight_, v); }
+    void SetLayoutPriority(int p) { SetSetting(priority_, p); }
 
     float MinWidth() const override { return minWidth_; }
     float PreferredWidth() const override { return preferredWidth_; }
@@ -74,9 +76,9 @@ public:
     LayoutGroup(const LayoutGroup&) = default;
 
     Padding GetPadding() const { return padding_; }
-    void SetPadding(Padding p) { padding_ = p; }
+    void SetPadding(Padding p) { SetSetting(padding_, p); }
     TextAnchor ChildAlignment() const { return alignment_; }
-    void SetChildAlignment(TextAnchor a) { alignment_ = a; }
+    void SetChildAlignment(TextAnchor a) { SetSetting(alignment_, a); }
 
     void CalculateLayoutInputHorizontal() override;
     float MinWidth() const override { return totalMin_[0]; }
@@ -108,21 +110,21 @@ public:
     HorizontalOrVerticalLayoutGroup(const HorizontalOrVerticalLayoutGroup&) = default;
 
     float Spacing() const { return spacing_; }
-    void SetSpacing(float s) { spacing_ = s; }
+    void SetSpacing(float s) { SetSetting(spacing_, s); }
     bool ChildForceExpandWidth() const { return expandWidth_; }
     bool ChildForceExpandHeight() const { return expandHeight_; }
     void SetChildForceExpand(bool width, bool height) {
-        expandWidth_ = width;
-        expandHeight_ = height;
+        SetSetting(expandWidth_, width);
+        SetSetting(expandHeight_, height);
     }
     bool ChildControlWidth() const { return controlWidth_; }
     bool ChildControlHeight() const { return controlHeight_; }
     void SetChildControlSize(bool width, bool height) {
-        controlWidth_ = width;
-        controlHeight_ = height;
+        SetSetting(controlWidth_, width);
+        SetSetting(controlHeight_, height);
     }
     bool ReverseArrangement() const { return reverse_; }
-    void SetReverseArrangement(bool on) { reverse_ = on; }
+    void SetReverseArrangement(bool on) { SetSetting(reverse_, on); }
 
 protected:
     HorizontalOrVerticalLayoutGroup() = default;
@@ -174,17 +176,17 @@ public:
     GridLayoutGroup(const GridLayoutGroup&) = default;
 
     glm::vec2 CellSize() const { return cellSize_; }
-    void SetCellSize(glm::vec2 s) { cellSize_ = s; }
+    void SetCellSize(glm::vec2 s) { SetSetting(cellSize_, s); }
     glm::vec2 Spacing() const { return spacing_; }
-    void SetSpacing(glm::vec2 s) { spacing_ = s; }
+    void SetSpacing(glm::vec2 s) { SetSetting(spacing_, s); }
     Corner StartCorner() const { return startCorner_; }
-    void SetStartCorner(Corner c) { startCorner_ = c; }
+    void SetStartCorner(Corner c) { SetSetting(startCorner_, c); }
     StartAxis GetStartAxis() const { return startAxis_; }
-    void SetStartAxis(StartAxis a) { startAxis_ = a; }
+    void SetStartAxis(StartAxis a) { SetSetting(startAxis_, a); }
     Constraint GetConstraint() const { return constraint_; }
-    void SetConstraint(Constraint c) { constraint_ = c; }
+    void SetConstraint(Constraint c) { SetSetting(constraint_, c); }
     int ConstraintCount() const { return constraintCount_; }
-    void SetConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; }
+    void SetConstraintCount(int n) { SetSetting(constraintCount_, n < 1 ? 1 : n); }
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
@@ -212,8 +214,8 @@ public:
 
     FitMode HorizontalFit() const { return horizontalFit_; }
     FitMode VerticalFit() const { return verticalFit_; }
-    void SetHorizontalFit(FitMode m) { horizontalFit_ = m; }
-    void SetVerticalFit(FitMode m) { verticalFit_ = m; }
+    void SetHorizontalFit(FitMode m) { SetSetting(horizontalFit_, m); }
+    void SetVerticalFit(FitMode m) { SetSetting(verticalFit_, m); }
 
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/ui_camera.h"
+#include "engine/ui/ui_generation.h"
 #include "engine/ui/ui_tree.h"
 
 namespace eng::ui {
@@ -49,6 +50,7 @@ void RectTransform::SetLocalXY(glm::vec2 xy) {
 }
 
 void RectTransform::Refresh(bool keepAnchored) {
+    SettingsChanged();
     glm::vec2 anchored = glm::vec2(LocalPosition()) - anchorRef_;
     knownParent_ = GetParent();
     synced_ = true;

@@ -42,7 +42,9 @@ enum class Edge { Left, Right, Top, Bottom };
 // anchored positions and their local positions follow.
 class RectTransform : public Transform {
 public:
-    RectTransform() = default;
+    RectTransform() { SetPoseChannel(kRectPoses); }
+    // The pose counter rects count on (eng::changes), apart from the 3D scene's.
+    static constexpr int kRectPoses = 1;
 
     glm::vec2 AnchorMin() const { return anchorMin_; }
     glm::vec2 AnchorMax() const { return anchorMax_; }

@@ -8,6 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/ui_generation.h"
 
 namespace eng::ui {
 
@@ -100,7 +101,10 @@ public:
 
 private:
     TextLayout Build(float wrapWidth, float rectWidth, float rectHeight) const;
-    void Dirty() { layoutValid_ = false; }
+    void Dirty() {
+        layoutValid_ = false;
+        SettingsChanged();  // its preferred size may have changed
+    }
 
     std::string text_;
     std::string font_;

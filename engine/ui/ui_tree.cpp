@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <typeinfo>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/lazy.h"
+#include "engine/scene/changes.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -14,7 +18,9 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/text.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/ui_camera.h"
+#include "engine/ui/ui_generation.h"
 
 namespace eng::ui {
 
@@ -117,8 +123,10 @@ glm::mat4 MultiplyAffine(const glm::mat4& a, const glm::mat4& b) {
     return out;
 }
 
-void Walk(GameObject* go, WalkState st, const glm::mat4& parentWorld, std::vector<UiElement>& out, int& index) {
+void Walk(GameObject* go, WalkState st, const glm::mat4& parentWorld, std::vector<UiElement>& out, int& index,
+          bool& readsPlain) {
     if (!go->ActiveInHierarchy()) return;
+    if (AsRect(go->GetTransform()) == nullptr) readsPlain = true;
     glm::mat4 world = MultiplyAffine(parentWorld, LocalMatrix(*go->GetTransform()));
     int n = go->ComponentCount();
     unsigned present = 0;
@@ -165,11 +173,21 @@ void Walk(GameObject* go, WalkState st, const glm::mat4& parentWorld, std::vecto
             e.cameraDepth = st.cameraDepth;
             e.sortingOrder = st.sortingOrder;
             e.index = index++;
-            e.alpha = st.alpha * g->Alpha() * g->RendererAlpha();
+            e.groupAlpha = st.alpha;
+            e.alpha = st.alpha;
             e.blocksRaycasts = st.blocks;
             e.clipped = st.clipped;
             e.clip = st.clip;
             e.world = world;
+            e.kind = kind;
+            if (const RectTransform* rect = g->Rect()) {
+                e.hasRect = true;
+                e.rect = rect->GetRect();
+                const Rect& r = e.rect;
+                auto w = [&world](float x, float y) { return glm::vec3(world * glm::vec4(x, y, 0.0f, 1.0f)); };
+                e.corners = {w(r.x, r.y), w(r.x, r.y + r.height), w(r.x + r.width, r.y + r.height),
+                             w(r.x + r.width, r.y)};
+            }
             out.push_back(e);
         } else if ((kind & kKindSortingRenderer) != 0) {
             auto* r = dynamic_cast<ISortingRenderer*>(c);
@@ -181,18 +199,20 @@ void Walk(GameObject* go, WalkState st, const glm::mat4& parentWorld, std::vecto
             e.cameraDepth = st.cameraDepth;
             e.sortingOrder = r->SortingOrder();
             e.index = index++;
+            e.groupAlpha = st.alpha;
             e.alpha = st.alpha;
             e.blocksRaycasts = false;
             e.clipped = st.clipped;
             e.clip = st.clip;
             e.world = world;
+            e.kind = kind;
             out.push_back(e);
         }
     }
     int children = go->ChildCount();
     for (int i = 0; i < children; ++i) {
         GameObject* child = go->GetChild(i);
-        if (child != nullptr && child->IsAlive()) Walk(child, st, world, out, index);
+        if (child != nullptr && child->IsAlive()) Walk(child, st, world, out, index, readsPlain);
     }
 }
 
@@ -218,6 +238,11 @@ Rect ScreenBounds(const RectTransform& rect, const UiCamera* camera) {
 
 bool HitRect(const glm::mat4& world, const Rect& rect, glm::vec2 screenPoint, const UiCamera* camera,
              glm::vec2& localPoint) {
+    return HitRectInverse(glm::inverse(world), rect, screenPoint, camera, localPoint);
+}
+
+bool HitRectInverse(const glm::mat4& inv, const Rect& rect, glm::vec2 screenPoint, const UiCamera* camera,
+                    glm::vec2& localPoint) {
     glm::vec3 origin, dir;
     if (camera == nullptr) {
         origin = glm::vec3(screenPoint, -1.0f);
@@ -225,7 +250,6 @@ bool HitRect(const glm::mat4& world, const Rect& rect, glm::vec2 screenPoint, co
     } else {
         camera->ScreenPointToRay(screenPoint, origin, dir);
     }
-    glm::mat4 inv = glm::inverse(world);
     glm::vec3 o(inv * glm::vec4(origin, 1.0f));
     glm::vec3 d(inv * glm::vec4(dir, 0.0f));
     if (std::abs(d.z) < 1e-9f) return false;
@@ -234,8 +258,12 @@ bool HitRect(const glm::mat4& world, const Rect& rect, glm::vec2 screenPoint, co
     return rect.Contains(localPoint);
 }
 
-void CollectUi(std::vector<UiElement>& out) {
+namespace {
+
+// readsPlain: whether a transform other than a rect took part (a canvas under a 3D object).
+void WalkAll(std::vector<UiElement>& out, bool& readsPlain) {
     out.clear();
+    readsPlain = false;
     int index = 0;
     static std::vector<Canvas*> canvases;
     Canvas::Active(canvases);
@@ -250,10 +278,131 @@ void CollectUi(std::vector<UiElement>& out) {
         st.cameraDepth = st.camera != nullptr ? st.camera->Depth() : 0.0f;
         GameObject* go = canvas->GetGameObject();
         Transform* parent = go->GetTransform()->GetParent();
-        Walk(go, st, parent != nullptr ? parent->LocalToWorldMatrix() : glm::mat4(1.0f), out, index);
+        for (Transform* above = parent; above != nullptr && !readsPlain; above = above->GetParent()) {
+            if (AsRect(above) == nullptr) readsPlain = true;
+        }
+        Walk(go, st, parent != nullptr ? parent->LocalToWorldMatrix() : glm::mat4(1.0f), out, index, readsPlain);
     }
     // most pages need no reordering: the walk is already in draw order
     if (!std::is_sorted(out.begin(), out.end(), DrawsBefore)) std::stable_sort(out.begin(), out.end(), DrawsBefore);
+}
+
+// What the walk read beyond the scene and the UI settings: the cameras (their place is
+// compared as it is, so the 3D scene moving leaves the walk alone), the screen (their
+// aspect) and the orders particle renderers report.
+struct CameraSeen {
+    UiCamera* camera = nullptr;
+    bool orthographic = true;
+    float size = 0.0f;
+    float fieldOfView = 0.0f;
+    float depth = 0.0f;
+    glm::mat4 world{1.0f};
+    bool operator==(const CameraSeen&) const = default;
+};
+
+CameraSeen Seen(UiCamera* camera) {
+    return {camera,          camera->Orthographic(), camera->OrthographicSize(), camera->FieldOfView(),
+            camera->Depth(), camera->GetTransform()->LocalToWorldMatrix()};
+}
+
+struct UiCache {
+    WalkedUi ui;
+    bool valid = false;
+    std::uint64_t tree = 0;
+    std::uint64_t rectPose = 0;
+    bool readsPlain = false;
+    std::uint64_t plainPose = 0;
+    std::uint64_t settings = 0;
+    glm::vec2 screen{-1.0f};
+    std::vector<CameraSeen> cameras;
+};
+
+UiCache& Cache() {
+    static Lazy<UiCache> cache;
+    return cache.Get();
+}
+
+bool StillValid(const UiCache& c) {
+    if (!c.valid || c.tree != changes::Tree() || c.rectPose != changes::Pose(RectTransform::kRectPoses) ||
+        c.settings != SettingsGeneration() || c.screen != ScreenSize()) {
+        return false;
+    }
+    if (c.readsPlain && c.plainPose != changes::Pose(0)) return false;
+    for (const CameraSeen& seen : c.cameras) {
+        if (!(Seen(seen.camera) == seen)) return false;
+    }
+    for (const UiElement& e : c.ui.elements) {
+        if (e.renderer != nullptr && e.renderer->SortingOrder() != e.sortingOrder) return false;
+    }
+    return true;
+}
+
+RaycastTarget Target(const UiElement& e, int index) {
+    RaycastTarget t;
+    t.element = index;
+    t.inverse = glm::inverse(e.world);
+    // the rect's outline on screen holds every point the ray test can take; a corner
+    // behind a perspective camera has no outline, so those graphics always take the ray
+    glm::vec2 mn(std::numeric_limits<float>::max()), mx(std::numeric_limits<float>::lowest());
+    bool bounded = true;
+    for (const glm::vec3& corner : e.corners) {
+        glm::vec2 s;
+        if (e.camera == nullptr) {
+            s = glm::vec2(corner);
+        } else {
+            glm::vec3 p = e.camera->WorldToScreenPoint(corner);
+            if (!(p.z > 0.0f) || !std::isfinite(p.x) || !std::isfinite(p.y)) bounded = false;
+            s = glm::vec2(p);
+        }
+        mn = glm::min(mn, s);
+        mx = glm::max(mx, s);
+    }
+    if (bounded && std::isfinite(mn.x) && std::isfinite(mn.y) && std::isfinite(mx.x) && std::isfinite(mx.y)) {
+        // grown by a pixel and a rounding share, so an edge the ray test takes is never refused
+        glm::vec2 margin = glm::vec2(1.0f) + (glm::abs(mn) + glm::abs(mx)) * 1e-5f;
+        t.bounded = true;
+        t.screenBounds = Rect::MinMax(mn - margin, mx + margin);
+    }
+    return t;
+}
+
+void Rebuild(UiCache& c) {
+    c.tree = changes::Tree();
+    c.rectPose = changes::Pose(RectTransform::kRectPoses);
+    c.plainPose = changes::Pose(0);
+    c.settings = SettingsGeneration();
+    c.screen = ScreenSize();
+    WalkAll(c.ui.elements, c.readsPlain);
+    c.cameras.clear();
+    c.ui.targets.clear();
+    for (int i = static_cast<int>(c.ui.elements.size()) - 1; i >= 0; --i) {
+        const UiElement& e = c.ui.elements[static_cast<size_t>(i)];
+        if (e.camera != nullptr &&
+            std::none_of(c.cameras.begin(), c.cameras.end(), [&e](const CameraSeen& s) { return s.camera == e.camera; })) {
+            c.cameras.push_back(Seen(e.camera));
+        }
+        if (e.graphic == nullptr || e.raycaster == nullptr || !e.blocksRaycasts || !e.hasRect) continue;
+        c.ui.targets.push_back(Target(e, i));
+    }
+    c.valid = true;
+}
+
+}  // namespace
+
+const WalkedUi& CurrentUi() {
+    UiCache& c = Cache();
+    if (!StillValid(c)) Rebuild(c);
+    return c.ui;
+}
+
+float DrawnAlpha(const UiElement& e) {
+    return e.graphic != nullptr ? e.groupAlpha * e.graphic->Alpha() * e.graphic->RendererAlpha() : e.groupAlpha;
+}
+
+void CollectUi(std::vector<UiElement>& out) {
+    const WalkedUi& ui = CurrentUi();
+    out.assign(ui.elements.begin(), ui.elements.end());
+    for (UiElement& e : out) e.alpha = DrawnAlpha(e);
 }
 
 }  // namespace eng::ui

@@ -166,11 +166,21 @@ void TimerUtil::SetToday(std::string_view key) {
     if (!status) Quenra::Utils::QuenraLogger::LogError("TimerUtil", "SetToday " + name + ": " + status.error);
 }
 
-void TimerUtil::SetServerTimeStamp(std::int64_t time) {
+bool TimerUtil::IsSaneServerTime(std::int64_t time) {
+    return time >= kEarliestServerTime && time <= kLatestServerTime;
+}
+
+bool TimerUtil::SetServerTimeStamp(std::int64_t time) {
     auto& s = Server();
-    RecordServerTime(s, time);
     s.stampFrame.reset();
+    if (time != 0 && !IsSaneServerTime(time)) {
+        Quenra::Utils::QuenraLogger::LogError("TimerUtil", "server time refused: " + std::to_string(time) +
+                                                               " lies outside the years 2000 to 2200");
+        return false;
+    }
+    RecordServerTime(s, time);
     if (time > 0) s.stampFrame = eng::Time::FrameCount();
+    return true;
 }
 
 bool TimerUtil::SetServerDateTime(std::string_view str) {
@@ -181,6 +191,11 @@ bool TimerUtil::SetServerDateTime(std::string_view str) {
     auto stamp = local ? eng::calendar::StampFromLocal(*local) : std::nullopt;
     if (!stamp) {
         Quenra::Utils::QuenraLogger::LogError("TimerUtil", "SetServerDateTime: not a date-time: " + std::string(str));
+        return false;
+    }
+    if (!IsSaneServerTime(*stamp)) {
+        Quenra::Utils::QuenraLogger::LogError(
+            "TimerUtil", "SetServerDateTime: refused, outside the years 2000 to 2200: " + std::string(str));
         return false;
     }
     s.serverDateTime = *local;

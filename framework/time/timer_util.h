@@ -47,8 +47,14 @@ public:
     // Server clock. A reply gives its stamp, then in the same frame its zone-less date
     // text: the stamp is the server time and the text is kept as the server date. A text
     // on its own (a date typed for testing) is read as local time and sets the clock.
-    static void SetServerTimeStamp(std::int64_t time);
-    // False, logged and nothing changed when the text is not a date-time.
+    //
+    // Only a server time within the years 2000 to 2200 is taken; any other is refused
+    // (logged, false) and the clock stands. 0 forgets the server time.
+    static constexpr std::int64_t kEarliestServerTime = 946684800;  // 2000-01-01 00:00 UTC
+    static constexpr std::int64_t kLatestServerTime = 7258118399;   // 2199-12-31 23:59:59 UTC
+    static bool IsSaneServerTime(std::int64_t time);
+    static bool SetServerTimeStamp(std::int64_t time);
+    // False, logged and nothing changed when the text is not a date-time of those years.
     static bool SetServerDateTime(std::string_view str);
     static std::int64_t GetServerTimeStamp(bool onlySeconds);
     // A UTC reading.

@@ -224,6 +224,34 @@ TEST_F(TimeTest, ServerDateTextIsALocalReadingAndTheServerDayTurnsAtUtcMidnight)
     EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), 1709600400);
 }
 
+// A server time is taken only between 2000 and 2200: anything else is a broken or hostile
+// reply, and running the clock from it overflowed the millisecond stamp.
+TEST_F(TimeTest, AServerTimeOutsideTheYears2000To2200IsRefusedAndTheClockStands) {
+    At(kSundayMidnight);
+    ASSERT_TRUE(TimerUtil::SetServerTimeStamp(kSundayMidnight + 3600));
+    for (const std::int64_t bad :
+         {std::int64_t{946684799}, std::int64_t{7258118400}, std::int64_t{9'300'000'000'000'000}, INT64_MAX,
+          std::int64_t{-1}, INT64_MIN}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(TimerUtil::SetServerTimeStamp(bad));
+        EXPECT_TRUE(Log().Contains("server time refused: " + std::to_string(bad)));
+        EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), kSundayMidnight + 3600);
+        EXPECT_EQ(TimerUtil::GetServerTimeStamp(false), (kSundayMidnight + 3600) * 1000);
+    }
+    // Shanghai readings of the moments just outside the bounds
+    for (const char* bad : {"2000-01-01 07:59:59", "2200-01-01 08:00:00", "9999-12-31 00:00:00"}) {
+        EXPECT_FALSE(TimerUtil::SetServerDateTime(bad)) << bad;
+        EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), kSundayMidnight + 3600) << bad;
+    }
+    for (const std::int64_t good : {std::int64_t{946684800}, std::int64_t{7258118399}}) {
+        EXPECT_TRUE(TimerUtil::SetServerTimeStamp(good)) << good;
+        EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), good);
+        EXPECT_GT(TimerUtil::GetServerDateZeroStamp(), good - 2 * 86400);
+    }
+    EXPECT_TRUE(TimerUtil::SetServerTimeStamp(0));  // forgets the server time
+    EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), kSundayMidnight);
+}
+
 TEST_F(TimeTest, AFreshWorldHasNoServerTime) {
     At(kSundayMidnight);
     TimerUtil::SetServerTimeStamp(kSundayMidnight + 99999);

@@ -14,47 +14,7 @@ const std::any& NoData() {
     return none;
 }
 
-// Every live component of the subtree that joins the canvas order, inactive ones included.
-template <typename Pred>
-void CollectSortingRenderers(const eng::GameObject& root, std::vector<eng::Component*>& out, Pred keep) {
-    int n = root.ComponentCount();
-    for (int i = 0; i < n; ++i) {
-        eng::Component* c = root.GetComponentAt(i);
-        if (c == nullptr || !c->IsAlive()) continue;
-        if (dynamic_cast<eng::ui::ISortingRenderer*>(c) != nullptr && keep(*c)) out.push_back(c);
-    }
-    for (int i = 0; i < root.ChildCount(); ++i) {
-        if (auto* child = root.GetChild(i); child != nullptr && child->IsAlive())
-            CollectSortingRenderers(*child, out, keep);
-    }
-}
-
-// An object's base order is its order when the page first sees it.
-template <typename T>
-void AddCache(std::vector<eng::Weak<T>>& list, std::vector<int>& bases, T* object, int order) {
-    for (const auto& known : list) {
-        if (known.Get() == object) return;
-    }
-    bases.push_back(order);
-    list.emplace_back(object);
-}
-
-int OrderOf(eng::Component* c) {
-    return dynamic_cast<eng::ui::ISortingRenderer*>(c)->SortingOrder();
-}
-
-void Rebase(std::vector<eng::Weak<eng::Component>>& list, const std::vector<int>& bases, int order) {
-    for (std::size_t i = 0; i < bases.size() && i < list.size(); ++i) {
-        if (eng::Component* c = list[i].Get())
-            dynamic_cast<eng::ui::ISortingRenderer*>(c)->SetSortingOrder(bases[i] + order);
-    }
-}
-
 }  // namespace
-
-bool IsTrailRenderer(const eng::Component& component) {
-    return eng::ComponentRegistry::ClassNameOf(component) == "TrailRenderer";
-}
 
 const std::any& UIBase::Data() const {
     return UiData ? UiData->Data : NoData();
@@ -159,44 +119,18 @@ void UIBase::SetSort(int order) {
     }
 }
 
-void UIBase::AddCacheCanvas(eng::ui::Canvas* canvas) {
-    if (canvas != nullptr) AddCache(cacheCanvasList, cacheCanvasSort, canvas, canvas->OwnSortingOrder());
-}
+void UIBase::AddCacheCanvas(eng::ui::Canvas* canvas) { depth_.AddCanvas(canvas); }
 
-void UIBase::AddCacheRenderer(eng::Component* renderer) {
-    if (renderer != nullptr) AddCache(cacheRendererList, cacheRendererSort, renderer, OrderOf(renderer));
-}
+void UIBase::AddCacheRenderer(eng::Component* renderer) { depth_.AddRenderer(renderer); }
 
-void UIBase::AddCacheTrailRenderer(eng::Component* renderer) {
-    if (renderer != nullptr)
-        AddCache(cacheTrailRendererList, cacheTrailRendererSort, renderer, OrderOf(renderer));
-}
+void UIBase::AddCacheTrailRenderer(eng::Component* renderer) { trailDepth_.AddRenderer(renderer); }
 
 void UIBase::OnDepthChanged() {
-    eng::GameObject* go = GetGameObject();
-    go->GetComponentsInChildren<eng::ui::Canvas>(canvasS, true);
-    renderes.clear();
-    CollectSortingRenderers(*go, renderes, [](const eng::Component& c) { return !IsTrailRenderer(c); });
-    for (auto* canvas : canvasS) {
-        if (canvas != pageCanvas.Get()) AddCacheCanvas(canvas);
-    }
-    for (auto* r : renderes) AddCacheRenderer(r);
-    canvasS.clear();
-    renderes.clear();
-    for (std::size_t i = 0; i < cacheCanvasSort.size() && i < cacheCanvasList.size(); ++i) {
-        if (auto* canvas = cacheCanvasList[i].Get())
-            canvas->SetSortingOrder(cacheCanvasSort[i] + sortingOrder);
-    }
-    Rebase(cacheRendererList, cacheRendererSort, sortingOrder);
+    depth_.Rebase(*GetGameObject(), sortingOrder, pageCanvas.Get(), DepthCache::Kind::CanvasesAndRenderers);
 }
 
 void UIBase::OnDepthChangedTail() {
-    trailRenderers.clear();
-    CollectSortingRenderers(*GetGameObject(), trailRenderers,
-                            [](const eng::Component& c) { return IsTrailRenderer(c); });
-    for (auto* r : trailRenderers) AddCacheTrailRenderer(r);
-    trailRenderers.clear();
-    Rebase(cacheTrailRendererList, cacheTrailRendererSort, sortingOrder);
+    trailDepth_.Rebase(*GetGameObject(), sortingOrder, nullptr, DepthCache::Kind::Trails);
 }
 
 }  // namespace Orvane

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_tree.h"
 #include "framework/ui/a_behaviour.h"
+#include "framework/ui/depth_cache.h"
 #include "framework/ui/ui_data.h"
 
 namespace Orvane {
@@ -91,21 +92,10 @@ private:
     eng::Weak<eng::ui::Canvas> pageCanvas;
     eng::Weak<eng::ui::GraphicRaycaster> raycaster;
     int sortingOrder = 0;
-    std::vector<int> cacheCanvasSort;
-    std::vector<int> cacheRendererSort;
-    std::vector<int> cacheTrailRendererSort;
-    std::vector<eng::Weak<eng::ui::Canvas>> cacheCanvasList;
-    std::vector<eng::Weak<eng::Component>> cacheRendererList;
-    std::vector<eng::Weak<eng::Component>> cacheTrailRendererList;
-    std::vector<eng::ui::Canvas*> canvasS;
-    std::vector<eng::Component*> renderes;
-    std::vector<eng::Component*> trailRenderers;
+    DepthCache depth_;
+    DepthCache trailDepth_;
     bool countedOnLayer_ = false;
     bool closing_ = false;  // an animated closing is running
 };
-
-// Particle and trail renderers join the canvas order through ui::ISortingRenderer;
-// a trail is one whose registered class is "TrailRenderer".
-bool IsTrailRenderer(const eng::Component& component);
 
 }  // namespace Orvane

@@ -83,9 +83,10 @@ protected:
         };
         ASSERT_TRUE(Boot(kFirstScene));
         ASSERT_TRUE(StepUntil([] { return FirstPageShown(); }, kStartFrames)) << "the start-up page stays";
-        // past the home-building unlock the first page is the lobby, which is not there yet:
-        // the level starts as its start button would start it
-        if (Driver() == nullptr) Seams().LevelStart(false);
+        // past the home-building unlock the first page is the lobby: the level starts as its
+        // start button starts it
+        if (UIManager::instance().IsShowView(UIConfig::GetId(UIConfig::UILobbyPage)))
+            LevelController::instance().LevelStartBtnClick();
         ASSERT_TRUE(StepUntil([] { return Driver() != nullptr && Driver()->IsStageComplete(); }, 60 * 10))
             << "the level never took input";
     }

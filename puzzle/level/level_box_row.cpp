@@ -118,7 +118,10 @@ MatchColorType LevelManager::MatchColorByWeighCfg(bool isBiggest) {
     const std::vector<NailObj*>& H = hidePlaceNailObjs_;
     std::vector<std::pair<MatchColorType, int>> weights;
     for (const auto& [color, onModel] : colorNailDid_.NailObjDic()) {
-        if (onModel.empty() && S0.empty() && H.empty()) continue;
+        // a colour with nothing left on the model or in the rows can never fill a box
+        auto ofColour = [color](const NailObj* n) { return n->ColorType == color; };
+        if (onModel.empty() && std::none_of(S0.begin(), S0.end(), ofColour) && std::none_of(H.begin(), H.end(), ofColour))
+            continue;
         bool boxed = false;
         for (int i = 0; i < kBoxPositions; ++i) boxed = boxed || (IsLiveBox(i) && matchObjs_[static_cast<std::size_t>(i)]->ColorType() == color);
         const int c = static_cast<int>(color);

@@ -87,6 +87,8 @@ public:
     int RealLevelId();
     bool IsNormalLevel() const { return curLevelType == LevelType::Normal; }
     LevelType CurLevelType() const { return curLevelType; }
+    // The kind of the level just played, for tests of what follows a level.
+    void SetCurLevelTypeForTest(LevelType type) { curLevelType = type; }
     int GetLevelIdFromLevelType() const;
     const GameConfig::Game_LevelCfg* LevelCfg() const;
     // [start level, interval] of the kind in play.

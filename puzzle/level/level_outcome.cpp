@@ -132,7 +132,10 @@ void LevelManager::LevelRevived(ReviveType reviveType) {
             MatchColorType c = held->back()->ColorType;
             auto it = std::find(list.begin(), list.end(), c);
             if (list.front() != c && it != list.end()) std::iter_swap(list.begin(), it);
+            // the driver opens the position itself: a page without a lock overlay must not leave a
+            // paid revive undone; the overlays hear both and only show it
             PubSubManager::instance().Publish(Ev::EventId_Game_ReviveSetMatchObjUnlock, locked);
+            PubSubManager::instance().Publish(Ev::EventId_Game_SetMatchObjUnlock, locked);
         }
     }
     isComplete_ = false;

@@ -143,6 +143,25 @@ TEST_F(LevelPlayTest, AFullSpareRowOffersTheReviveThatUnlocksABoxWhileAPositionI
     EXPECT_FALSE(mgr_->IsComplete());
 }
 
+// The paid revive must not hang on the game page's lock overlay answering: the driver opens
+// the position by itself, and an overlay only shows it.
+TEST_F(LevelPlayTest, TheUnlockReviveOpensABoxWithoutALockOverlayToAnswer) {
+    Start(5, FixtureLevels(), 2);
+    const int third = UnboxedItem();
+    ASSERT_GE(third, 0);
+    Tap(Nail(third, 0));
+    Tap(Nail(third, 1));
+    Settle(1.2f);
+    ASSERT_EQ(Seen(Ev::EventId_Game_LevelRevive), 1);
+    Record(Ev::EventId_Game_SetMatchObjUnlock);
+    mgr_->LevelRevived(ReviveType::UnlockMatchObj);
+    Settle();
+    ASSERT_NE(mgr_->MatchObjs()[2], nullptr) << "no box came to the unlocked position";
+    EXPECT_EQ(mgr_->MatchObjs()[2]->ColorType(), Nail(third, 0)->ColorType);
+    EXPECT_EQ(mgr_->GetSpareObjNum(), 0) << "the new box drew the spare nails";
+    EXPECT_EQ(Seen(Ev::EventId_Game_SetMatchObjUnlock), 1) << "the unlock is announced once, for the overlays";
+}
+
 TEST_F(LevelPlayTest, AHiddenRowLandingRunsTheLossTestThatASpareLandingSkipped) {
     Start(5, FixtureLevels(), 1);
     const int third = UnboxedItem();

@@ -241,6 +241,21 @@ TEST_F(LevelRulesTest, WeightingTiesGoToTheColourFirstSeenInAnEarlierLevel) {
     EXPECT_TRUE(modelOrderDiffered) << "no play showed the older order winning over the model order";
 }
 
+TEST_F(LevelRulesTest, WeightingSkipsAColourWithNoNailLeftWhileTheSpareRowHoldsOthers) {
+    FixtureLevel level = Weighted(Bars(4));
+    level.boxWeights = {10, 0, 0, 0};  // every colour without a box weighs the same
+    level.matchIndexs = {1, 2, 4, 3};  // to come after set-up: the fourth colour, then the third
+    Start(1, {level});
+    ASSERT_EQ(mgr_->MatchObjs()[0]->ColorType(), Nail(0, 0)->ColorType);
+    Tap(Nail(2, 0));  // no box of the third colour: to the spare row
+    for (int n = 0; n < 3; ++n) Tap(Nail(0, n));
+    Settle();
+    ASSERT_NE(mgr_->MatchObjs()[0], nullptr);
+    // the third and fourth tie and the third was seen first; the first colour is gone
+    EXPECT_EQ(mgr_->MatchObjs()[0]->ColorType(), Nail(2, 0)->ColorType);
+    EXPECT_FALSE(Log().Contains("应该不再生成这个颜色的盒子了")) << "the pick was a colour still to come";
+}
+
 TEST_F(LevelRulesTest, ATapWithNowhereToGoStillReleasesItsChain) {
     FixtureLevel level = Bars(3);
     level.ropes = {{{3, 0}, {1, 0}}};  // the third colour, which has no box, tied to the first
@@ -428,7 +443,7 @@ TEST_F(LevelRulesTest, AReviveThatFreesNothingWaitsForTheNextLandingToJudgeAgain
     Tap(Nail(2, 1));  // the row is full again, and judged at this landing
     Settle(1.5f);
     ASSERT_EQ(Seen(Ev::EventId_Game_LevelRevive), 2);
-    mgr_->LevelRevived(ReviveType::UnlockMatchObj);  // no lock widget answers here: no position opens
+    mgr_->LevelRevived(ReviveType::None);  // play resumes, and nothing is freed
     Settle(2.0f);
     EXPECT_FALSE(mgr_->IsComplete());
     EXPECT_EQ(Seen(Ev::EventId_Game_LevelRevive), 2) << "a full row without a landing is not judged";

@@ -19,6 +19,14 @@ eng::Weak<LevelManager> g_driver;
 
 }  // namespace
 
+LevelManager* EnsureLevelDriver() {
+    // the level models name their plate, nail and item components by class
+    RegisterObjectComponents();
+    if (!g_driver) g_driver = BuildLevelDriver();
+    LevelController::instance().SetLevelManager(g_driver.Get());
+    return g_driver.Get();
+}
+
 void InstallLevelStartup(std::function<void()> beforeInit) {
     StartupSeams& seams = Seams();
     ControllerInits::Claim("LevelController", [beforeInit = std::move(beforeInit)] {
@@ -26,12 +34,8 @@ void InstallLevelStartup(std::function<void()> beforeInit) {
         LevelController::instance().Init();
     });
     seams.LevelStart = [](bool retryOrNext) {
-        // the level models name their plate, nail and item components by class
-        RegisterObjectComponents();
-        auto& flow = LevelController::instance();
-        if (!g_driver) g_driver = BuildLevelDriver();
-        flow.SetLevelManager(g_driver.Get());
-        flow.LevelStart(retryOrNext);
+        EnsureLevelDriver();
+        LevelController::instance().LevelStart(retryOrNext);
     };
 }
 

@@ -11,4 +11,10 @@ namespace Orvane {
 // Call before "EventId_InitGame" is delivered (the apps call it before StartGame).
 void InstallLevelStartup(std::function<void()> beforeInit = nullptr);
 
+class LevelManager;
+// The level driver start-up built, made now when there is none (or it went with its scene),
+// and handed to the level flow. A first page other than a level (the lobby) makes it, so
+// that the lobby's start button has a driver to hand the level to.
+LevelManager* EnsureLevelDriver();
+
 }  // namespace Orvane

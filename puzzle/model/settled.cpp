@@ -161,7 +161,6 @@ void Settled::Route(int nail, bool isPlace) {
 
 int Settled::WeightedColour() const {
     const auto& w = level_->weights;
-    const bool rowsEmpty = SpareCount() == 0 && hidden_.empty();
     int best = INT_MIN, result = 0;
     for (const int c : keyOrder_) {
         int onModel = 0;
@@ -176,11 +175,12 @@ int Settled::WeightedColour() const {
                 ++ready;
             }
         }
-        if (onModel == 0 && rowsEmpty) continue;
+        int inRows = 0;
         for (const int h : hidden_)
-            if (colors_[static_cast<std::size_t>(h)] == c) weight += w[1], ++ready;
+            if (colors_[static_cast<std::size_t>(h)] == c) weight += w[1], ++ready, ++inRows;
         for (const int s : spare_)
-            if (s >= 0 && colors_[static_cast<std::size_t>(s)] == c) weight += w[1], ++ready;
+            if (s >= 0 && colors_[static_cast<std::size_t>(s)] == c) weight += w[1], ++ready, ++inRows;
+        if (onModel == 0 && inRows == 0) continue;  // nothing of it is left to box
         if (ready >= 3) weight += w[3];
         if (std::any_of(boxes_.begin(), boxes_.end(), [&](const BoxState& b) { return b.color == c; })) weight = 0;
         if (weight > best) {

@@ -40,6 +40,11 @@ public:
     const std::vector<int>& SpareRow() const { return spare_; }  // -1: empty slot
     int SpareCount() const;
     int BoxesLeft() const { return boxesLeft_; }
+    // The position in the item's nail list of the nail it hangs on; -1 while it rests or is gone.
+    int HangsOn(int item) const {
+        const auto j = static_cast<std::size_t>(item);
+        return itemState_[j] == 1 ? pivot_[j] : -1;
+    }
     // Where the box for `nail` would be found, or -1 when it would go to the spare row.
     int BoxFor(int nail) const;
     // A compact key of everything that decides the rest of the game.

@@ -168,6 +168,23 @@ TEST(SettledTest, WeightedBoxesTakeTheHeaviestColourAndTiesGoToTheColourSeenFirs
     EXPECT_EQ(s.Boxes()[1].color, 3);
 }
 
+// A colour with no nail left anywhere has nothing to weigh, even while the spare row holds
+// nails of others: it must not win the tie and push the pick back to the list's order.
+TEST(SettledTest, AFinishedColourIsNotWeighedWhileTheSpareRowHoldsOthers) {
+    Fixture f;
+    f.level.useWeight = true;
+    f.level.weights = {10, 0, 0, 0};  // every colour without a box weighs the same
+    for (int c = 1; c <= 4; ++c) f.AddItem({{{c, 1, 0}, {c, 1, 0}, {c, 1, 0}}}, {}, false);
+    f.Boxes({1, 2, 4, 3});
+    auto s = f.Play();
+    ASSERT_EQ(s.Boxes()[0].color, 1);
+    ASSERT_EQ(s.Boxes()[1].color, 2);
+    ASSERT_TRUE(s.Tap(6));  // colour 3 has no box: to the spare row
+    for (const int n : {0, 1, 2}) ASSERT_TRUE(s.Tap(n));
+    // 3 and 4 tie; 3 was seen first. Colour 1, gone, must not take the tie.
+    EXPECT_EQ(s.Boxes()[0].color, 3);
+}
+
 TEST(SettledTest, DealsRepeatForASeedAndKeepEachItemsColoursInRegularMode) {
     Fixture f;
     f.AddItem({{{1, 1, 0}, {2, 1, 0}, {2, 1, 0}}});

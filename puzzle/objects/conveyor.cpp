@@ -18,11 +18,23 @@ void ConveyorPath::UpdateWaypoints() {
     waypoints.clear();
     eng::Transform* t = GetTransform();
     for (int i = 0; i < t->ChildCount(); ++i) waypoints.push_back(t->GetChild(i)->LocalPosition());
+    const std::size_t given = waypoints.size();
     OptimizePath();
+    usable_ = std::isfinite(maxSegmentLength) && maxSegmentLength > 0.0f && waypoints.size() >= 4;
+    if (!usable_) {
+        Quenra::Utils::QuenraLogger::LogError(
+            fmt::format("ConveyorPath {0}: {1} waypoints with step {2} give {3} points (four needed); refused, "
+                        "its items stay where they are",
+                        GetGameObject()->Name(), given, maxSegmentLength, waypoints.size()));
+    }
 }
 
 void ConveyorPath::OptimizePath() {
     std::vector<glm::vec3> out;
+    if (!std::isfinite(maxSegmentLength) || maxSegmentLength <= 0.0f) {
+        waypoints.clear();  // no step to cut the path by
+        return;
+    }
     for (std::size_t i = 0; i + 1 < waypoints.size(); ++i) {
         const glm::vec3 a = waypoints[i], b = waypoints[i + 1];
         const float d = glm::distance(a, b);
@@ -64,7 +76,7 @@ void PathFollower::OnEnable() {
 }
 
 void PathFollower::InitializeNearestPathPoint() {
-    if (!currentPath) return;
+    if (!currentPath || !currentPath->IsUsable()) return;
     const glm::vec3 here = GetTransform()->Position();
     float best = 0.0f, bestDistance = INFINITY;
     for (float t = 0.0f; t <= 1.0f; t += 0.01f) {
@@ -78,7 +90,8 @@ void PathFollower::InitializeNearestPathPoint() {
 }
 
 void PathFollower::Update() {
-    if (!currentPath || !GetGameObject()->ActiveInHierarchy() || (itemObj_ && itemObj_->GetNailObjNum() == 0)) {
+    if (!currentPath || !currentPath->IsUsable() || !GetGameObject()->ActiveInHierarchy() ||
+        (itemObj_ && itemObj_->GetNailObjNum() == 0)) {
         isMove_ = false;
         return;
     }

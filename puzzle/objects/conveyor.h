@@ -23,6 +23,12 @@ public:
     float GetTotalLength() const;
     glm::vec3 GetPoint(float t) const;
     glm::vec3 GetDirection(float t) const;
+    // False for a path refused at set-up (no positive step length, or fewer than four points
+    // after resampling): its followers leave their items where they are.
+    bool IsUsable() const { return usable_; }
+
+private:
+    bool usable_ = false;
 };
 
 // Carries its item along a path while the item is still nailed.

@@ -33,6 +33,19 @@ using Ev = GameGlobalEventConfig;
 
 namespace {
 
+constexpr float kTipOverSpeed = 0.1f;  // radians a second: too slow to see, enough to leave a balance
+
+// Whether the centre of mass stands straight above the hinge (plate space), where gravity
+// gives the plate no turn at all.
+bool BalancedOn(const eng::physics::Rigidbody& body, const eng::physics::HingeJoint& hinge, const eng::Transform* plate) {
+    const glm::vec3 axis = glm::normalize(hinge.Axis());
+    glm::vec3 arm = body.CenterOfMass() - hinge.Anchor();
+    arm -= glm::dot(arm, axis) * axis;  // along the hinge it makes no difference
+    const glm::vec3 up = plate->InverseTransformDirection(glm::vec3(0.0f, 1.0f, 0.0f));
+    const float along = glm::dot(arm, up);
+    return along > 1e-3f && glm::length(arm - along * up) < 1e-3f * along;
+}
+
 bool HiddenFunc(const char* name) {
     const auto& hidden = TeskConfig::data().HIDDEN_FUNC;
     return std::find(hidden.begin(), hidden.end(), name) != hidden.end();
@@ -225,6 +238,11 @@ void ItemObj::CheckRemainNail() {
             rig_->SetDrag(info.empty() ? 2.5f : info[0]);
             rig_->SetIsKinematic(false);
             rig_->WakeUp();
+            if (BalancedOn(*rig_, *hingeJoint_, GetTransform())) {
+                // a faint turn about the nail: a plate balanced on top of it tips over, as a real
+                // one would, instead of standing there for good in a world without noise
+                rig_->SetAngularVelocity(nailT->Forward() * kTipOverSpeed);
+            }
             // the last nail stays where it is while the plate swings about it
             nailT->SetParent(GetTransform()->GetParent(), true);
         }

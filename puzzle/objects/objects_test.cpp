@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "data/config/global_config.h"
@@ -13,6 +15,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 #include "engine/testing/app_fixture.h"
 #include "puzzle/objects/conveyor.h"
 #include "puzzle/objects/item_obj.h"
@@ -136,6 +139,23 @@ TEST_F(ObjectsTest, APlateHangsOnItsLastNailAndFallsWithoutIt) {
     EXPECT_EQ(plate->Hinge(), nullptr);
     AdvanceTime(10.0f);  // the hinge drag of 2.5 stays on: about 4 units a second
     EXPECT_FALSE(plate->GetGameObject()->ActiveSelf()) << "hidden once it fell beyond 30";
+}
+
+// Straight below its centre is the last nail: a real plate tips over and hangs under it, and
+// so must ours, though an exact balance would hold for ever in a world without noise.
+TEST_F(ObjectsTest, APlateBalancedOnItsLastNailTipsOverAndHangsBelowIt) {
+    ASSERT_TRUE(Boot([] {}));
+    ItemObj* plate = Plate(3);
+    plate->GetGameObject()->GetComponent<eng::physics::BoxCollider>()->SetCenter({0.0f, 0.5f, 0.0f});
+    auto nails = plate->GetAllNailObj();
+    const glm::vec3 pivot = nails[1]->GetTransform()->Position();
+    plate->SelectNail(nails[0]);
+    plate->SelectNail(nails[2]);
+    ASSERT_EQ(plate->State(), ItemObjState::Connect);
+    AdvanceTime(40.0f);
+    const glm::vec3 centre = plate->GetTransform()->TransformPoint({0.0f, 0.5f, 0.0f});
+    const glm::vec2 arm = glm::normalize(glm::vec2(centre - pivot));  // in the plate's plane
+    EXPECT_LT(glm::degrees(std::acos(std::clamp(-arm.y, -1.0f, 1.0f))), 2.0f) << "centre at " << centre.x << ", " << centre.y;
 }
 
 TEST_F(ObjectsTest, AHangingPlateStaysOnItsNailWhileTheModelZooms) {
@@ -439,6 +459,40 @@ TEST_F(ObjectsTest, APathIsResampledEvenlyAndDropsItsLastWaypoint) {
     ConveyorPath* shortPath = Path({0.0f, 0.5f});
     EXPECT_EQ(shortPath->GetPoint(0.5f), glm::vec3(0.0f));
     EXPECT_TRUE(Log().Contains("路径点数量不足，至少需要4个点 1"));
+}
+
+// A path too short to sample, or with no step length, is refused once when it is set up and
+// its item stays where the level put it, instead of being pulled to the path's origin each frame.
+TEST_F(ObjectsTest, AnUnusablePathIsRefusedOnceAndLeavesItsItemStill) {
+    ASSERT_TRUE(Boot([] {}));
+    struct Case {
+        const char* name;
+        std::vector<float> xs;
+        float maxSegment;
+    };
+    for (const Case& c : std::vector<Case>{{"two points", {0.0f, 0.5f}, 0.5f},
+                                           {"no step length", {0.0f, 2.0f, 4.0f, 6.0f}, 0.0f},
+                                           {"a negative step", {0.0f, 2.0f, 4.0f, 6.0f}, -1.0f}}) {
+        SCOPED_TRACE(c.name);
+        Log().Clear();
+        auto* pathObj = eng::GameObject::CreateInactive("Path");
+        for (float x : c.xs) eng::GameObject::Create("Point", pathObj)->GetTransform()->SetLocalPosition({x, 0.0f, 0.0f});
+        auto* path = pathObj->AddComponent<ConveyorPath>();
+        path->maxSegmentLength = c.maxSegment;
+        pathObj->SetActive(true);
+        EXPECT_FALSE(path->IsUsable());
+        ItemObj* rider = Plate(1);
+        rider->GetTransform()->SetPosition({3.0f, 1.0f, 0.0f});
+        auto* follower = rider->GetGameObject()->AddComponent<PathFollower>();
+        follower->currentPath = path;
+        StepFrames(30);
+        EXPECT_EQ(rider->GetTransform()->Position(), glm::vec3(3.0f, 1.0f, 0.0f));
+        EXPECT_FALSE(follower->IsMove());
+        EXPECT_EQ(Log().Count("ConveyorPath"), 1) << "refused once, when it was set up";
+        EXPECT_FALSE(Log().Contains("路径点数量不足")) << "nothing asks it for points";
+        eng::DestroyImmediate(rider->GetGameObject());
+        eng::DestroyImmediate(pathObj);
+    }
 }
 
 TEST_F(ObjectsTest, AFollowerStartsNearestItsPlaceAndTheBeltHidesOnceNoneMoves) {

@@ -228,9 +228,9 @@ void MatchLockItem::OnUnlock(const std::any& param) {
 
 void MatchLockItem::OnReviveUnlock(const std::any& param) {
     const int* id = std::any_cast<int>(&param);
+    // the driver opens the position itself; the lock only goes
     if (id == nullptr || *id != lockId_) return;
     GetGameObject()->SetActive(false);
-    PubSubManager::instance().Publish(Config::EventId_Game_SetMatchObjUnlock, lockId_);
 }
 
 void MatchLockItem::OnButtonClick() {

@@ -353,7 +353,7 @@ TEST_F(GamePageTest, LockOverlaysArePlacedAndARevivedPositionHidesItsOwnAndUnloc
     StepFrames(2);
     EXPECT_FALSE(second->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(first->GetGameObject()->ActiveSelf());
-    EXPECT_EQ(unlocked, 3);
+    EXPECT_EQ(unlocked, -1) << "the driver opens the position itself; the lock only shows it";
 }
 
 TEST_F(GamePageTest, LayerMarkersAreOneFewerThanTheLevelsLayersAndFillInTurn) {

@@ -11,8 +11,6 @@
 #include "data/sdk/nimbet_sdk.h"
 #include "data/startup/startup_seams.h"
 #include "data/startup/system_unlock.h"
-#include "engine/scene/component_registry.h"
-#include "engine/tween/tween.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
@@ -28,26 +26,12 @@ namespace {
 using Quenra::Utils::QuenraLogger;
 constexpr const char* kTag = "Play";
 
-// Until the lobby lands, leaving a level starts the player's level again instead of
-// leaving the player on an empty screen.
-void BackWithoutLobby(const std::any& vo) {
-    QuenraLogger::LogWarning(kTag, "no lobby page yet: the level starts again");
-    if (const auto* lobby = std::any_cast<std::shared_ptr<UILobbyPageVo>>(&vo); lobby && *lobby) {
-        if ((*lobby)->OnProgressDone) (*lobby)->OnProgressDone();
-    }
-    // after the exit has finished resetting the level's environment
-    eng::tween::DelayedCall(0.0f, [] { LevelController::instance().LevelStart(false); }, true);
-}
-
 void OpenPage(const std::string& name, const std::any& vo) {
     const int id = UIConfig::GetId(name);
     auto& ui = UIManager::instance();
     if (id == 0 || !ui.IsInited()) {
         QuenraLogger::LogError(kTag, "cannot open page " + name);
         return;
-    }
-    if (name == UIConfig::UILobbyPage && !eng::ComponentRegistry::IsRegistered(UIConfig::UILobbyPage)) {
-        return BackWithoutLobby(vo);
     }
     // The level start loads the level right after opening the game page; the page must be
     // listening for the level's loaded message by then, so it is made now, not a frame later.

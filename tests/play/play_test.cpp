@@ -21,6 +21,7 @@
 #include "engine/host/desktop/desktop_host.h"
 #include "engine/host/host.h"
 #include "engine/input/inject.h"
+#include "engine/loop/time.h"
 #include "engine/scene/game_object.h"
 #include "engine/testing/app_fixture.h"
 #include "engine/ui/event_data.h"
@@ -33,6 +34,7 @@
 #include "framework/ui/ui_base.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/ui_root.h"
+#include "lobby/home/ui_lobby_page.h"
 #include "puzzle/guide/guide_controller.h"
 #include "puzzle/level/level_auto_player.h"
 #include "puzzle/level/level_controller.h"
@@ -49,6 +51,7 @@ namespace {
 
 using Ev = GameGlobalEventConfig;
 
+constexpr int kLobbyPage = 1;
 constexpr int kGamePage = 2;
 constexpr int kFailPage = 2002;
 constexpr int kRevivePage = 2003;
@@ -141,6 +144,31 @@ protected:
             start(retryOrNext);
         };
     }
+
+    // As Start, for a player at `level` past the home-building unlock level, whose first
+    // page is the lobby; true once it has placed its buttons.
+    bool StartInTheLobby(int level, std::vector<FixtureLevel> levels) {
+        if (!OpenGameStore(dir_)) return false;
+        eng::host::Install(eng::host::MakeDesktopHost({}));
+        RegisterGame();
+        InstallGame();
+        // once the records and config tables are in and before the first page is chosen
+        auto apply = Seams().ReceiveTesk;
+        Seams().ReceiveTesk = [this, apply, level, levels = std::move(levels)] {
+            apply();
+            eng::log::SetEnabled(true);
+            DataSaveManager::instance().GetData<PlayerSaveData>()->level = level;
+            levels_ = InstallFixtureLevels(levels);
+        };
+        if (!Boot(kFirstScene)) return false;
+        return StepUntil([] { return Shown(kLobbyPage) && Lobby()->OpeningDone() && FirstPageShown(); }, 60 * 60);
+    }
+    static bool FrameBlocked() {
+        eng::GameObject* frame = eng::GameObject::Find("UIFrame");
+        UIRoot* root = frame ? frame->GetComponent<UIRoot>() : nullptr;
+        return root != nullptr && root->IsBlocked();
+    }
+    static UILobbyPage* Lobby() { return dynamic_cast<UILobbyPage*>(UIManager::instance().GetUI(kLobbyPage)); }
 
     static LevelManager* Driver() { return LevelController::instance().GetLevelManager(); }
     static bool Shown(int id) { return UIManager::instance().IsShowView(id); }
@@ -254,21 +282,46 @@ TEST_F(PlayTest, StartUpOpensTheGamePageOverLevelOne) {
     EXPECT_NE(title->GetComponent<eng::ui::Text>()->GetText().find('1'), std::string::npos);
 }
 
-// Past the home-building unlock level start-up hands over to the lobby; until the lobby
-// exists, that must still end on the player's level in play, not on an empty screen.
-TEST_F(PlayTest, StartUpPastTheHomeBuildingUnlockLevelEndsOnThePlayersLevel) {
+// Past the home-building unlock level start-up ends in the lobby; a tap on its start button
+// plays the player's level, whose win leads back to the lobby, where the won level's
+// animations and the pop-up chain run (every feature closed: no page opens), and the
+// start button plays the next level.
+TEST_F(PlayTest, PastTheUnlockLevelStartUpAndTheWinEndInTheLobbyWhoseStartButtonPlaysTheNextLevel) {
     const int unlock = SystemUnlock::GetSystemUnlockLevel(SystemUnlockType::Build);
     ASSERT_GT(unlock, 1);
-    // once the records are loaded and before the first page is chosen
-    auto apply = Seams().ReceiveTesk;
-    Seams().ReceiveTesk = [apply, unlock] {
-        apply();
-        DataSaveManager::instance().GetData<PlayerSaveData>()->level = unlock;
-    };
-    ASSERT_TRUE(Start({TwoBoxLevel(1), TwoBoxLevel(2)}));
-    EXPECT_TRUE(SystemUnlock::IsSystemUnlock(SystemUnlockType::Build, false));
-    EXPECT_TRUE(Shown(kGamePage));
+    ASSERT_TRUE(StartInTheLobby(unlock, {TwoBoxLevel(1), TwoBoxLevel(2)}));
+    EXPECT_FALSE(Shown(kGamePage));
+    ASSERT_TRUE(StepUntil([] { return Lobby()->Chain().RunSteps().size() == 17 && !Blocked(); }, 60 * 10));
+    EXPECT_EQ(UIManager::instance().GetUILayerNum(LayerType::Panel), 0);
+
+    TapUi(kLobbyPage, "Container/Scroll View/StartBtn");
+    ASSERT_TRUE(StepUntil([] { return Shown(kGamePage) && Driver() && Driver()->IsStageComplete(); }, 60 * 10));
+    EXPECT_FALSE(Shown(kLobbyPage)) << "the game page takes the lobby's layer";
     EXPECT_EQ(LevelManager::PlayLevelId(), unlock);
+    TapNails(kWinningTaps);
+    ASSERT_TRUE(StepUntil([] { return Shown(kWinPage); }, 60 * 10)) << "no win page";
+    auto* page = dynamic_cast<UIGameWinPage*>(UIManager::instance().GetUI(kWinPage));
+    ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 60 * 10));
+    TapUi(kWinPage, "Panel/Content/NextBtnRect/Btn");
+
+    ASSERT_TRUE(StepUntil([] { return Shown(kLobbyPage) && Lobby()->OpeningDone(); }, 60 * 10)) << "back in the lobby";
+    EXPECT_TRUE(Log().Contains("LevelExitType:Win"));
+    // the opening switch, then the won level's animations hold the screen; the chain follows
+    int blockedFrames = 0;
+    ASSERT_TRUE(StepUntil([&blockedFrames] {
+        blockedFrames += FrameBlocked() ? 1 : 0;
+        return Lobby()->Chain().RunSteps().size() == 15;
+    }, 60 * 5));
+    EXPECT_GE(blockedFrames, 45);
+    EXPECT_FALSE(FrameBlocked()) << "unblocked before the chain";
+    EXPECT_EQ(Lobby()->Chain().RunSteps().front(), "ProcedureUnlockSkin");
+    StepFrames(10);
+    EXPECT_EQ(UIManager::instance().GetUILayerNum(LayerType::Panel), 0);
+
+    TapUi(kLobbyPage, "Container/Scroll View/StartBtn");
+    ASSERT_TRUE(StepUntil([] { return Shown(kGamePage) && Driver()->IsStageComplete() && !Driver()->IsComplete(); },
+                          60 * 10));
+    EXPECT_EQ(LevelManager::PlayLevelId(), unlock + 1);
     EXPECT_EQ(static_cast<int>(Driver()->NailObjs().size()), 6);
 }
 
@@ -328,7 +381,7 @@ TEST_F(PlayTest, BackFromThePausePageLeavesTheLevel) {
     TapUi(2000, "Panel/Btns/BackBtn");
     ASSERT_TRUE(StepUntil([this] { return Log().Contains("LevelExitType:Exit"); }, 60 * 5));
     EXPECT_FALSE(Shown(2000));
-    // no lobby yet: the player's level starts again, fresh
+    // below the home-building unlock level there is no lobby: the level starts again, fresh
     ASSERT_TRUE(StepUntil([] { return Driver()->IsStageComplete() && !Driver()->IsPause(); }, 60 * 10));
     EXPECT_EQ(Count(NailObjState::None), 15);
 }

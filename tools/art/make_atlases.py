@@ -3,7 +3,7 @@
 
 One palette, soft drop shadows, rounded shapes, a glyph or letter on every icon.
 Run from anywhere: tools/art/make_atlases.py (the Debian python3 with python3-pil). It rewrites every atlas it
-owns (PNG page plus JSON frame list) and the level backgrounds. Icons named in the
+owns (PNG page plus JSON frame list) and the level backgrounds; atlas names as arguments redraw only those. Icons named in the
 config tables are drawn too, so every name the data uses resolves. New pages add
 their sprites to SPRITES below (or to the config) and run the tool again.
 """
@@ -643,13 +643,48 @@ def backgrounds():
         img.save(os.path.join(folder, "bg_guanqia_%02d.jpg" % i), quality=85)
 
 
+def lobby_sprites():
+    """The lobby's corner buttons, its tab bar and its decorations."""
+    icons = {
+        "btn_pig": ("heart", (245, 128, 184), "P"), "btn_starter": ("square", ORANGE, "S"),
+        "btn_upgrade": ("square", PURPLE, "U"), "btn_noads": ("shield", RED, "AD"),
+        "btn_supply": ("gem", (51, 179, 158), "∞"), "btn_rebate": ("square", YELLOW, "R"),
+        "btn_passpack": ("shield", BLUE, "P+"), "btn_streakgift": ("bolt", ORANGE, None),
+        "btn_turntable": ("circle", GREEN, "W"), "btn_race": ("circle", BLUE, "R"),
+        "btn_pass": ("shield", PURPLE, "P"), "btn_collect": ("circle", (245, 128, 184), "C"),
+        "btn_collrace": ("circle", ORANGE, "CR"), "btn_collgift": ("square", (245, 128, 184), "G"),
+        "btn_collracegift": ("square", ORANGE, "G"), "btn_kitchen": ("circle", YELLOW, "K"),
+        "btn_christmas": ("star", GREEN, None), "btn_streak": ("bolt", RED, None),
+        "btn_easter": ("gem", (250, 209, 56), "E"), "btn_weekly": ("square", BLUE, "W"),
+        "btn_build": ("square", ORANGE, "H"), "btn_local": ("circle", (51, 179, 158), "L"),
+        "btn_sign": ("square", GREEN, "7"), "avatar": ("circle", (250, 209, 56), "☺"),
+        "bulb": ("circle", YELLOW, None),
+    }
+    s = {name: (icon_shape(kind, colour, 128, letter), None) for name, (kind, colour, letter) in icons.items()}
+    s["tab_bar"] = (rounded(192, 150, 30, shade(BLUE, 0.8), gloss=False), (50, 44, 50, 44))
+    s["tab_highlight"] = (rounded(160, 130, 36, YELLOW), (48, 44, 48, 44))
+    s["button_start"] = (rounded(256, 150, 60, GREEN), (70, 60, 70, 60))
+    s["bubble"] = (rounded(160, 90, 40, CREAM, CREAM_EDGE, gloss=False), (44, 40, 44, 40))
+    s["mark_hard"] = (icon_shape("star", RED, 64), None)
+    s["mark_streak"] = (icon_shape("bolt", ORANGE, 64), None)
+    return s
+
+
+def all_atlases():
+    atlases = {"Common": common_sprites, "Box": box_sprites, "Guide": guide_sprites, "Lobby": lobby_sprites}
+    for atlas, sprites in config_sprites().items():
+        atlases[atlas] = (lambda s=sprites: s)
+    return atlases
+
+
 def main():
-    write_atlas("Common", common_sprites())
-    write_atlas("Box", box_sprites())
-    write_atlas("Guide", guide_sprites())
-    for atlas, sprites in sorted(config_sprites().items()):
-        write_atlas(atlas, sprites)
-    backgrounds()
+    # names on the command line redraw those atlases only
+    wanted = sys.argv[1:]
+    for atlas, make in sorted(all_atlases().items()):
+        if not wanted or atlas in wanted:
+            write_atlas(atlas, make())
+    if not wanted:
+        backgrounds()
     return 0
 
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -19,6 +20,9 @@ using eng::json::Json;
 namespace {
 
 constexpr double kLongestSlowSeconds = 30;
+// About 300 million years either way: far enough to send the game any absurd clock it
+// must refuse, never near the int64 limit where adding it to the clock overflows.
+constexpr std::int64_t kFarthestClockOffset = 10'000'000'000'000'000;
 
 std::string Reply(const Json& data) { return eng::json::Dump(Json{{"code", 0}, {"msg", "success"}, {"data", data}}, -1); }
 
@@ -35,14 +39,33 @@ bool Settings::FromText(const std::string& text, Settings& out, std::string& err
         return false;
     }
     Settings s;
-    try {
-        if (doc.contains("config")) s.config = doc["config"];
-        s.clockOffsetSeconds = doc.value("clockOffsetSeconds", std::int64_t{0});
-        s.reply = doc.value("reply", std::string("normal"));
-        s.slowSeconds = doc.value("slowSeconds", 2.0);
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
+    if (doc.contains("config")) s.config = doc["config"];
+    if (doc.contains("clockOffsetSeconds")) {
+        const Json& offset = doc["clockOffsetSeconds"];
+        // a whole number only: the library would cut 1.5 to 1 without a word
+        const bool whole = offset.is_number_integer() &&
+                           !(offset.is_number_unsigned() && offset.get<std::uint64_t>() > INT64_MAX);
+        const std::int64_t seconds = whole ? offset.get<std::int64_t>() : 0;
+        if (!whole || seconds < -kFarthestClockOffset || seconds > kFarthestClockOffset) {
+            error = "\"clockOffsetSeconds\" is a whole number of seconds within 1e16 either way";
+            return false;
+        }
+        s.clockOffsetSeconds = seconds;
+    }
+    if (doc.contains("reply")) {
+        if (!doc["reply"].is_string()) {
+            error = "\"reply\" is a text";
+            return false;
+        }
+        s.reply = doc["reply"].get<std::string>();
+    }
+    if (doc.contains("slowSeconds")) {
+        const Json& slow = doc["slowSeconds"];
+        if (!slow.is_number() || !(slow.get<double>() >= 0 && slow.get<double>() <= kLongestSlowSeconds)) {
+            error = "\"slowSeconds\" is a number of seconds from 0 to 30";
+            return false;
+        }
+        s.slowSeconds = slow.get<double>();
     }
     if (!s.config.is_object()) {
         error = "\"config\" is an object";

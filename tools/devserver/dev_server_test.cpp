@@ -113,12 +113,23 @@ TEST_F(DevServerTest, AConfigRequestWithoutAppAndVersionIsRefused) {
 }
 
 TEST(DevServerSettings, BadSettingsAreRefusedWithAReason) {
-    for (const char* text : {"[]", "{\"config\": 3}", "{\"reply\": \"sometimes\"}", "{\"clockOffsetSeconds\": \"x\"}", "{"}) {
+    for (const char* text :
+         {"[]", "{\"config\": 3}", "{\"reply\": \"sometimes\"}", "{\"clockOffsetSeconds\": \"x\"}", "{",
+          // a fractional offset was cut to whole seconds without a word; one near
+          // the int64 limit overflowed the clock
+          "{\"clockOffsetSeconds\": 1.5}", "{\"clockOffsetSeconds\": 9223372036854775000}",
+          "{\"clockOffsetSeconds\": -9223372036854775000}", "{\"clockOffsetSeconds\": 1e300}",
+          "{\"slowSeconds\": -1}", "{\"slowSeconds\": 31}", "{\"slowSeconds\": \"x\"}", "{\"reply\": 3}"}) {
         Settings s;
         std::string error;
         EXPECT_FALSE(Settings::FromText(text, s, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+    Settings far;
+    std::string farError;
+    EXPECT_TRUE(Settings::FromText(R"({"clockOffsetSeconds": -86400, "slowSeconds": 0.5})", far, farError))
+        << farError;
+    EXPECT_EQ(far.clockOffsetSeconds, -86400);
     Settings file;
     std::string error;
     EXPECT_TRUE(Settings::FromFile(DEVSERVER_SETTINGS_FILE, file, error)) << error;

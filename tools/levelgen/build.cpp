@@ -27,6 +27,40 @@ std::vector<glm::vec2> Outline(const SrcItem& item) {
     return out;
 }
 
+NailSet CoverOf(const Built& b, const PlateSolid& plate, std::size_t item) {
+    NailSet set;
+    for (std::size_t n = 0; n < b.level.nails.size(); ++n) {
+        if (static_cast<std::size_t>(b.level.nails[n].item) == item) continue;
+        if (SphereTouches(plate, b.heads[n], kHeadRadius)) set.set(n);
+    }
+    return set;
+}
+
+namespace {
+
+glm::vec2 PivotOf(const Built& b, int item, int nail) {
+    return b.nailAt[static_cast<std::size_t>(b.level.items[static_cast<std::size_t>(item)].nails[static_cast<std::size_t>(nail)])];
+}
+
+}  // namespace
+
+bool HangingCoversHold(const Built& b, int item, int nail, float degrees) {
+    const auto j = static_cast<std::size_t>(item);
+    if (!b.level.items[j].hinge) return true;
+    const glm::vec2 pivot = PivotOf(b, item, nail);
+    const glm::mat4 settled = HangingPose(b.plates[j].toModel, pivot, b.centroids[j]);
+    const NailSet& expected = b.level.coverHang[j][static_cast<std::size_t>(nail)];
+    // a few turns either side: a cover only changes where an edge crosses a head's reach
+    for (const float f : {-1.0f, -0.5f, 0.5f, 1.0f}) {
+        glm::mat4 m = glm::translate(settled, glm::vec3(pivot, 0.0f));
+        m = glm::rotate(m, glm::radians(f * degrees), glm::vec3(0, 0, 1));
+        PlateSolid turned = b.plates[j];
+        turned.toModel = glm::translate(m, glm::vec3(-pivot, 0.0f));
+        if (CoverOf(b, turned, j) != expected) return false;
+    }
+    return true;
+}
+
 bool Build(const Source& s, Built& b, std::string* error) {
     b = Built{};
     auto& level = b.level;
@@ -60,6 +94,7 @@ bool Build(const Source& s, Built& b, std::string* error) {
         b.firstNail.push_back(static_cast<int>(level.nails.size()));
         for (const auto& n : src.nails) {
             item.nails.push_back(static_cast<int>(level.nails.size()));
+            b.nailAt.emplace_back(n.at[0], n.at[1]);
             level.nails.push_back({static_cast<int>(i), n.shape, n.ice, n.color});
             b.heads.push_back(HeadPoint(src, n));
         }
@@ -70,6 +105,7 @@ bool Build(const Source& s, Built& b, std::string* error) {
         plate.thickness = static_cast<float>(src.thickness);
         plate.parts = ConvexPieces(Outline(src));
         b.plates.push_back(std::move(plate));
+        b.centroids.push_back(Centroid(Outline(src)));
     }
     for (const auto& rope : s.ropes) {
         std::vector<int> nails;
@@ -86,18 +122,11 @@ bool Build(const Source& s, Built& b, std::string* error) {
     const std::size_t items = s.items.size();
     level.coverRest.assign(items, NailSet{});
     level.coverHang.assign(items, {});
-    auto coverOf = [&](const PlateSolid& plate, std::size_t j) {
-        NailSet set;
-        for (std::size_t n = 0; n < level.nails.size(); ++n) {
-            if (static_cast<std::size_t>(level.nails[n].item) == j) continue;
-            if (SphereTouches(plate, b.heads[n], kHeadRadius)) set.set(n);
-        }
-        return set;
-    };
+    auto coverOf = [&](const PlateSolid& plate, std::size_t j) { return CoverOf(b, plate, j); };
     for (std::size_t j = 0; j < items; ++j) {
         level.coverRest[j] = coverOf(b.plates[j], j);
         const auto& src = s.items[j];
-        const glm::vec2 centroid = Centroid(Outline(src));
+        const glm::vec2 centroid = b.centroids[j];
         for (const auto& n : src.nails) {
             if (!src.hinge) {
                 level.coverHang[j].push_back(level.coverRest[j]);

@@ -23,6 +23,8 @@ struct Built {
     std::vector<Orvane::model::PlateSolid> plates;  // per item, resting
     std::vector<glm::vec3> heads;                   // per nail, model space
     std::vector<int> firstNail;                     // per item: its first nail's index
+    std::vector<glm::vec2> nailAt;                  // per nail, in its plate's x, y
+    std::vector<glm::vec2> centroids;               // per item, of its outline
 };
 
 glm::mat4 ItemPose(const SrcItem& item);
@@ -32,6 +34,13 @@ std::vector<glm::vec2> Outline(const SrcItem& item);
 // Fills the level (row fields, items, nails, ropes) and its cover sets; false with a reason
 // when the source refers to what it does not hold.
 bool Build(const Source& source, Built& out, std::string* error);
+
+// The nails of other items whose head spheres the plate (of item `item`, in some pose) touches.
+Orvane::model::NailSet CoverOf(const Built& built, const Orvane::model::PlateSolid& plate, std::size_t item);
+
+// Whether item j hanging on its k-th nail covers the same nails when it rests up to `degrees`
+// either side of its settled pose, as a body falling asleep near its rest does.
+bool HangingCoversHold(const Built& built, int item, int nail, float degrees);
 
 // Whether the nail is seen from some turn once the plates covering it are gone.
 bool Visible(const Built& built, int nail);

@@ -95,7 +95,8 @@ private:
             }
             Failed(env, name);
         } else {
-            log::Warning("host has no " + std::string(isStatic ? "static " : "") + "method " + Describe(method, args));
+            log::Warning("host has no " + std::string(isStatic ? "static " : "") + "method " +
+                         DescribeShape(method, args));
         }
         for (jobject l : locals) env->DeleteLocalRef(l);
         return result;

@@ -109,7 +109,8 @@ private:
             if (it->second.isStatic == isStatic && it->second.params == sig) return it->second.handler(args);
         }
         // as on the phone, where JNI finds no such method
-        log::Warning(std::string("desktop sdk: no ") + (isStatic ? "static " : "") + "method " + Describe(method, args));
+        log::Warning(std::string("desktop sdk: no ") + (isStatic ? "static " : "") + "method " +
+                     DescribeShape(method, args));
         return {};
     }
 
@@ -313,9 +314,17 @@ private:
 
     void OpenStore() {
         if (!options_.storePath.empty()) {
+            // a first run comes before the data folder exists
+            std::error_code ec;
+            if (options_.storePath.has_parent_path())
+                std::filesystem::create_directories(options_.storePath.parent_path(), ec);
             storage::Status status;
             store_ = storage::Store::Open(options_.storePath.string(), &status);
-            if (!store_) log::Error("desktop sdk: cannot open " + options_.storePath.string() + ": " + status.error);
+            if (!store_) {
+                log::Error("desktop sdk: cannot open " + options_.storePath.string() + ": " +
+                           (ec ? ec.message() + "; " : std::string()) + status.error +
+                           "; its orders last for this run only");
+            }
         }
         if (!store_) store_ = storage::Store::OpenInMemory();
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,34 @@ TEST_F(DesktopHostTest, APurchaseStaysUnacknowledgedAcrossRunsUntilAcknowledged)
     EXPECT_EQ(heard_, std::vector<std::string>{R"(onUnAckPurchaseListFetched {"list":[]})"});
 }
 
+// On a first run the data folder does not exist yet: the store was opened before it was
+// made, and the orders lived in memory only.
+TEST_F(DesktopHostTest, AFirstRunKeepsItsOrdersInTheDataFolderItMakes) {
+    const std::filesystem::path folder = storePath_.string() + "_data";
+    storePath_ = folder / "first" / "sdk_store.db";
+    Start().CallStatic("purchase", {Arg{std::string("nail3d_pack_1001")}});
+    Settle();
+    ASSERT_EQ(heard_.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(storePath_));
+    heard_.clear();
+    Start().CallStatic("RequestUnAckOrderList", {});
+    Settle();
+    ASSERT_EQ(heard_.size(), 1u);
+    EXPECT_NE(heard_[0].find("nail3d_pack_1001"), std::string::npos);
+    EXPECT_FALSE(Log().Contains("cannot open"));
+    Install(MakeUnavailable());
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(DesktopHostTest, AStoreThatCannotOpenIsReported) {
+    const std::filesystem::path blocker = storePath_.string() + "_file";
+    { std::ofstream(blocker) << "a file where the folder should be"; }
+    storePath_ = blocker / "sdk_store.db";
+    Start();
+    EXPECT_TRUE(Log().Contains("desktop sdk: cannot open " + storePath_.string()));
+    std::filesystem::remove(blocker);
+}
+
 TEST_F(DesktopHostTest, TwoPurchasesGetTheirOwnOrderAndToken) {
     Host& host = Start();
     host.CallStatic("purchase", {Arg{std::string("nail3d_pack_1001")}});
@@ -212,6 +241,10 @@ TEST_F(DesktopHostTest, AMethodCalledTheWrongWayIsRefusedAsOnThePhone) {
     EXPECT_EQ(host.CallStatic("isSubscribeValid", {Arg{4}}), "");
     EXPECT_TRUE(Log().Contains("desktop sdk: no static method requestReview()"));
     EXPECT_TRUE(Log().Contains("desktop sdk: no static method isSubscribeValid(4)"));
+    // an acknowledgement called the wrong way must not log its token
+    EXPECT_EQ(host.CallStatic("ackPurchase", {Arg{1}, Arg{std::string("tk-secret-4")}}), "");
+    EXPECT_TRUE(Log().Contains("desktop sdk: no static method ackPurchase(1, text of 11 characters)"));
+    EXPECT_FALSE(Log().Contains("secret"));
 }
 
 }  // namespace

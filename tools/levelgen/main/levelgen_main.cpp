@@ -1,6 +1,8 @@
 // levelgen: generate, compile, validate, solve and report the game's levels (docs/levels.md).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "tools/levelgen/report.h"
 #include "tools/levelgen/solve.h"
 #include "tools/levelgen/validate.h"
+#include "tools/levelplay/driver_play.h"
 
 using namespace levelgen;
 
@@ -24,6 +27,7 @@ struct Options {
     int from = 0, to = 1 << 30;
     int part = 0, parts = 1;
     int tries = 6;  // seeds of a recipe tried before the best one is kept
+    int driverSeeds = kCertifySeeds;  // certified seeds replayed through the driver
 };
 
 // The least no-prop win rate a level of each grade must reach before a new seed is tried.
@@ -54,10 +58,19 @@ int Generate(const Options& o) {
             Built b;
             Build(s, b, &error);
             s.certificate = Certify(b.level);
-            if (!have || s.certificate.rate > best.certificate.rate) best = s, have = true;
+            if (have && s.certificate.rate <= best.certificate.rate) continue;
+            // a certificate counts only once the game's own driver wins its seeds by its taps
+            const std::vector<int> lost = SeedsTheDriverLoses(o.root, s, o.driverSeeds);
+            if (!lost.empty()) {
+                std::fprintf(stderr, "%s %d seed %d: refused, the driver does not win %zu certified seeds (first %d)\n",
+                             key.kind.c_str(), key.id, recipe.seed, lost.size(), lost.front());
+                continue;
+            }
+            best = s, have = true;
             if (best.certificate.rate >= Floor(best)) break;
         }
         if (!have) {
+            std::fprintf(stderr, "%s %d: no attempt holds in the driver; the level is left as it was\n", key.kind.c_str(), key.id);
             ++failures;
             continue;
         }
@@ -69,7 +82,8 @@ int Generate(const Options& o) {
     return failures ? 1 : 0;
 }
 
-int Solve(const Options& o) {
+// Runs `check` over the selected stored levels (true: it holds); 1 when any does not.
+int ForSelected(const Options& o, const std::function<bool(const Source&)>& check) {
     std::vector<Source> levels;
     std::string error;
     if (!LoadAll(o.root, levels, &error)) {
@@ -78,15 +92,34 @@ int Solve(const Options& o) {
     }
     int bad = 0, index = 0;
     for (const auto& s : levels) {
-        if (!Selected(o, {s.kind, s.id}, index++)) continue;
-        Built b;
-        Build(s, b, &error);
-        const Certificate c = Certify(b.level, s.certificate.seeds);
-        const bool same = c.taps == s.certificate.taps && c.wins == s.certificate.wins;
-        if (!same) ++bad;
-        std::printf("%s %d: %s\n", s.kind.c_str(), s.id, same ? "same" : "differs");
+        if (Selected(o, {s.kind, s.id}, index++) && !check(s)) ++bad;
+        std::fflush(stdout);
     }
     return bad ? 1 : 0;
+}
+
+int Solve(const Options& o) {
+    return ForSelected(o, [](const Source& s) {
+        Built b;
+        Build(s, b, nullptr);
+        const Certificate c = Certify(b.level, s.certificate.seeds);
+        const bool same = c.taps == s.certificate.taps && c.wins == s.certificate.wins;
+        std::printf("%s %d: %s\n", s.kind.c_str(), s.id, same ? "same" : "differs");
+        return same;
+    });
+}
+
+// Every certified seed (or the first --driver-seeds) of the selected levels through the driver.
+int Replay(const Options& o) {
+    return ForSelected(o, [&o](const Source& s) {
+        const std::vector<int> lost = SeedsTheDriverLoses(o.root, s, o.driverSeeds);
+        const int played = std::min(o.driverSeeds, s.certificate.wins);
+        std::printf("%s %d: %d of %d certified seeds won in the driver", s.kind.c_str(), s.id,
+                    played - static_cast<int>(lost.size()), played);
+        for (const int k : lost) std::printf(" %s%d", k == lost.front() ? "lost: " : "", k);
+        std::printf("\n");
+        return lost.empty();
+    });
 }
 
 }  // namespace
@@ -101,6 +134,7 @@ int main(int argc, char** argv) {
         else if (a == "--from") o.from = std::atoi(next().c_str());
         else if (a == "--to") o.to = std::atoi(next().c_str());
         else if (a == "--tries") o.tries = std::max(1, std::atoi(next().c_str()));
+        else if (a == "--driver-seeds") o.driverSeeds = std::max(0, std::atoi(next().c_str()));
         else if (a == "--part") {
             const std::string p = next();
             o.part = std::atoi(p.c_str());
@@ -109,6 +143,7 @@ int main(int argc, char** argv) {
     }
     if (o.command == "generate") return Generate(o);
     if (o.command == "solve") return Solve(o);
+    if (o.command == "replay") return Replay(o);
     std::vector<Source> levels;
     std::string error;
     if (!LoadAll(o.root, levels, &error)) {
@@ -150,6 +185,6 @@ int main(int argc, char** argv) {
                    ? 0
                    : 1;
     }
-    std::fprintf(stderr, "usage: levelgen generate|compile|fit|validate|solve|report [--root DIR] [--kind K] [--from N] [--to N] [--part K/N] [--tries N]\n");
+    std::fprintf(stderr, "usage: levelgen generate|compile|fit|validate|solve|replay|report [--root DIR] [--kind K] [--from N] [--to N] [--part K/N] [--tries N] [--driver-seeds N]\n");
     return 2;
 }
