@@ -50,6 +50,7 @@ struct Options {
     bool freshData = false;  // a throwaway data folder, removed at the end
     std::string page;   // a game page template in place of the showcase page
     int level = 0;      // the game started on this shipped level
+    int playerLevel = 0;  // the game started with the records of a player at this level
     int fixture = 0;    // a fixture level in play instead of the game (desktop::kEveryLookLevel shows every look)
     std::vector<int> taps;
     int language = 2;   // its labels' language
@@ -94,6 +95,13 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return false;
             }
             o.frames = *n;
+        } else if (arg == "--player-level" && hasValue) {
+            auto n = eng::number::ParseInt(argv[++i]);
+            if (!n || *n <= 0) {
+                std::fprintf(stderr, "game_desktop: --player-level takes a level above 0\n");
+                return false;
+            }
+            o.playerLevel = *n;
         } else if ((arg == "--level" || arg == "--fixture") && hasValue) {
             auto n = eng::number::ParseInt(argv[++i]);
             if (!n || *n <= 0) {
@@ -125,14 +133,14 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         } else if (arg == "--screenshot" && hasValue) {
             o.screenshot = argv[++i];
         } else {
-            static constexpr std::string_view kWithValue[] = {"--data",  "--size", "--frames",   "--level",     "--fixture",
+            static constexpr std::string_view kWithValue[] = {"--data",  "--size", "--frames",   "--level",     "--fixture", "--player-level",
                                                               "--taps",  "--page", "--language", "--screenshot"};
             const bool wantsValue = std::find(std::begin(kWithValue), std::end(kWithValue), arg) != std::end(kWithValue);
             std::fprintf(stderr, wantsValue ? "game_desktop: %s wants a value\n" : "game_desktop: unknown option %s\n",
                          argv[i]);
             std::fprintf(stderr,
                          "usage: game_desktop [--size WxH] [--frames N] [--screenshot FILE.png] [--data DIR] [--log]"
-                         " [--level ID] [--showcase [--blur]] [--page ADDRESS [--language 0-3]]"
+                         " [--level ID] [--player-level N] [--showcase [--blur]] [--page ADDRESS [--language 0-3]]"
                          " [--fixture ID [--taps I,J,...]]\n");
             return false;
         }
@@ -142,7 +150,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         return false;
     }
     if (!o.screenshot.empty() && o.frames < 0) o.frames = 3;
-    if (o.dataDir.empty() && o.level > 0) {
+    if (o.dataDir.empty() && (o.level > 0 || o.playerLevel > 0)) {
         // a shipped level to look at: the player's own records stay as they are
         o.dataDir = std::filesystem::temp_directory_path() / ("game_desktop_level_" + std::to_string(::getpid()));
         std::filesystem::remove_all(o.dataDir);
@@ -249,6 +257,7 @@ int main(int argc, char** argv) {
         sdk.storePath = o.dataDir / "sdk_store.db";
         eng::host::Install(eng::host::MakeDesktopHost(std::move(sdk)));
         Orvane::InstallGame();
+        if (o.playerLevel > 0) desktop::StartAsPlayerAt(o.playerLevel);
         if (o.level > 0) {
             desktop::StartOnShippedLevel(o.level, [&failure, id = o.level] {
                 std::fprintf(stderr, "game_desktop: no shipped level %d (the level table has %zu rows)\n", id,

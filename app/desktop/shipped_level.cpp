@@ -29,4 +29,13 @@ void StartOnShippedLevel(int id, std::function<void()> missing) {
     };
 }
 
+void StartAsPlayerAt(int level) {
+    auto& seams = Orvane::Seams();
+    // the records are in by the time the remote config is applied, and the first page not chosen yet
+    seams.ReceiveTesk = [apply = std::move(seams.ReceiveTesk), level] {
+        if (apply) apply();
+        if (auto* player = DataSaveManager::instance().GetData<PlayerSaveData>()) player->level = level;
+    };
+}
+
 }  // namespace desktop

@@ -14,4 +14,9 @@ bool IsShippedLevel(int id);
 // level flow has installed its start.
 void StartOnShippedLevel(int id, std::function<void()> missing);
 
+// The desktop window's --player-level: the game started with the records of a player at
+// `level` (past the home-building unlock level start-up ends in the lobby). Call before
+// StartGame, with a fresh data folder.
+void StartAsPlayerAt(int level);
+
 }  // namespace desktop

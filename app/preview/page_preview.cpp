@@ -1,4 +1,5 @@
 #include "app/preview/page_preview.h"
+#include "lobby/home/lobby_registration.h"
 
 #include <array>
 #include <fstream>
@@ -48,6 +49,7 @@ void RegisterGamePages() {
     Orvane::RegisterLanguageComponents();
     Orvane::RegisterGamePageComponents();
     Orvane::RegisterGuideComponents();
+    Orvane::RegisterLobbyComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {
         auto it = texts->find(id);

@@ -45,6 +45,10 @@
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
 #include "puzzle/guide/ui_guide_page.h"
+#include "lobby/home/ui_lobby_page.h"
+#include "data/save/data_save_manager.h"
+#include "data/save/player_records.h"
+#include "engine/async/component_routines.h"
 #include "puzzle/pages/game_page_services.h"
 #include "data/config/level_rows.h"
 #include "puzzle/pages/game_layer_item.h"
@@ -185,6 +189,20 @@ void ThreeLayers(eng::GameObject* page) {
     for (int i = 0; i < 70; ++i) eng::loop::Step(1.0f / 60.0f);
 }
 
+// The lobby of a player at level 20 (every tab open, the home list and weekly buttons
+// shown), on one tab after its opening switch.
+void LobbyPlayer(GamePageServices&) {
+    if (auto* player = DataSaveManager::instance().GetData<PlayerSaveData>()) player->level = 20;
+}
+std::any LobbyOpening() { return std::make_shared<UILobbyPageVo>(); }
+std::function<void(eng::GameObject*)> OnTab(int tab) {
+    return [tab](eng::GameObject* go) {
+        for (int i = 0; i < 60; ++i) eng::loop::Step(1.0f / 60.0f);
+        if (auto* lobby = go->GetComponent<UILobbyPage>(); lobby && tab != 1)
+            eng::StartRoutine(*lobby, lobby->ChangePage(tab, false));
+    };
+}
+
 const std::vector<PageShot>& Rows() {
     static const std::vector<PageShot> rows = {
         {"Game", UIConfig::UIGamePage, [] { return std::any(); }, [](GamePageServices&) {}, PropsUpdated},
@@ -220,6 +238,11 @@ const std::vector<PageShot>& Rows() {
         {"Win", UIConfig::UIGameWinPage, [] { return std::any(); }, [](GamePageServices&) {}, WinSettled},
         {"Start", UIConfig::UIGameStartPage},
         {"StartHard", UIConfig::UIGameStartPage, [] { return std::any(); }, [](GamePageServices&) {}, HardLevel},
+        {"LobbyShop", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(0)},
+        // the turntable's tip bubble stays at scale 0 while no win is needed for a spin
+        {"LobbyHome", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(1), false,
+         {"Container/Common/RightTop/TurntableBtn/Tip/Text"}},
+        {"LobbyRank", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(2)},
     };
     return rows;
 }

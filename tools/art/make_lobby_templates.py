@@ -40,6 +40,11 @@ def image(sprite, **fields):
     return {"Image": f}
 
 
+def plain(colour, raycast=False):
+    """A flat colour without a sprite: a ground for everything on it, never an icon."""
+    return {"Image": {"color": colour, "raycastTarget": raycast}}
+
+
 def text(value, size, colour="#FFFFFF", align=4, **fields):
     f = {"text": value, "fontSize": size, "alignment": align, "color": colour, "fontStyle": 1,
          "fontMaterial": OUTLINE, "raycastTarget": False}
@@ -58,6 +63,12 @@ def countdown(name="CountDown", pos=(0, -58), width=150):
     return node(name, rect(0.5, pos=pos, size=(width, 40)),
                 [image("Common/pill", type=1, color=[0, 0, 0, 0.45], raycastTarget=False),
                  text("", 26), "CountdownLabel"])
+
+
+def tag(name="Text", pos=(0, -58), width=160, value=""):
+    """A caption on a dark pill, legible over any icon or tab."""
+    return node(name, rect(0.5, pos=pos, size=(width, 40)),
+                [image("Common/pill", type=1, color=[0, 0, 0, 0.45], raycastTarget=False), text(value, 24)])
 
 
 def bar(name="Progress", pos=(0, -58), width=120):
@@ -103,10 +114,8 @@ def buttons():
                [bar(pos=(0, -40)), countdown(pos=(0, -80))]),
         button("GiftPackStarterBtn", "HomeGiftPackStarterBtn", "btn_starter",
                {"countDownText": "CountDown:CountdownLabel"}, [countdown()]),
-        button("GiftPackUpgradeBtn", "HomeGiftPackUpgradeBtn", "btn_upgrade", {"text": "Text:Text"},
-               [label("Text", rect(0.5, pos=(0, -58), size=(160, 40)), "", 24)]),
-        button("NoAdsBtn", "HomeNoAdsBtn", "btn_noads", {"text": "Text:Text"},
-               [label("Text", rect(0.5, pos=(0, -58), size=(160, 40)), "", 24)]),
+        button("GiftPackUpgradeBtn", "HomeGiftPackUpgradeBtn", "btn_upgrade", {"text": "Text:Text"}, [tag()]),
+        button("NoAdsBtn", "HomeNoAdsBtn", "btn_noads", {"text": "Text:Text"}, [tag()]),
         button("UnlimitSupplyBtn", "HomeUnlimitSuppleBtn", "btn_supply",
                {"countDownText": "CountDown:CountdownLabel"}, [countdown()]),
         button("RechargeRebateBtn", "HomeRechargeRebateBtn", "btn_rebate"),
@@ -119,9 +128,9 @@ def buttons():
         button("TurntableBtn", "HomeTurntableBtn", "btn_turntable",
                {"progressImg": "Progress/Fill:Image", "progressText": "Progress/Text:Text", "tipTran": "Tip",
                 "tipBubbleRect": "Tip", "tipText": "Tip/Text:Text"},
-               [node("Progress", rect(0.5, pos=(0, -58), size=(130, 32)), [image("Common/bar_bg", type=1)],
+               [node("Progress", rect(0.5, pos=(0, -58), size=(140, 44)), [image("Common/bar_bg", type=1)],
                      [node("Fill", stretch(), [image("Common/bar_fill", type=3, fillMethod=0, fillAmount=0)]),
-                      label("Text", stretch(), "0/0", 24)]),
+                      label("Text", stretch(), "0/0", 22)]),
                 node("Tip", rect(0.5, pivot=(1, 0.5), pos=(-76, 0), size=(225, 90)),
                      [image("Lobby/bubble", type=1)], [label("Text", stretch(size=(-20, 0)), "", 24, colour="#5A4632")])]),
         button("RaceBtn", "HomeRaceBtn", "btn_race",
@@ -189,7 +198,7 @@ def tab_pages():
              "TabPageRank": ("#E6DAFF", "Common/icon_rank")}
     for name, (colour, icon) in looks.items():
         write("UI/Home/TabPage/%s.template" % name,
-              node(name, stretch(), [image("Common/white", color=colour, raycastTarget=False), "TabPage"],
+              node(name, stretch(), [plain(colour), "TabPage"],
                    [node("Icon", rect(0.5, pos=(0, 80), size=(320, 320)),
                          [image(icon, color=[1, 1, 1, 0.35], raycastTarget=False)])]))
 
@@ -297,7 +306,7 @@ def lobby_page():
             node("LocalBtn", rect(0.5, size=BUTTON), [image("Lobby/btn_local"), "AButton",
                  {"HomeLocalBtn": {"button": "Container/Common/LeftBottom/LocalBtn:AButton",
                                    "text": "Container/Common/LeftBottom/LocalBtn/Text:Text"}}],
-                 [label("Text", rect(0.5, pos=(0, -58), size=(160, 40)), "", 26)], active=False),
+                 [tag()], active=False),
             node("BuildBtn", rect(0.5, size=BUTTON), [image("Lobby/btn_build"), "AButton",
                  {"HomeBuildBtn": {"button": "Container/Common/LeftBottom/BuildBtn:AButton",
                                    "redPoint": "Container/Common/LeftBottom/BuildBtn/RedPoint",
@@ -311,9 +320,9 @@ def lobby_page():
         lights(),
     ])
     top_bar = node("Top", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 200)),
-                   [image("Common/white", color=[0.29, 0.64, 0.93, 0.35], raycastTarget=False)])
+                   [plain([0.29, 0.64, 0.93, 0.35])])
     page = node("UILobbyPage", stretch(), None, [
-        node("Bg", stretch(), [image("Common/white", color="#BFE3FA")]),
+        node("Bg", stretch(), [plain("#BFE3FA", raycast=True)]),
         node("Container", stretch(), None, [scroll, top_bar, common]),
     ])
     page["layer"] = "UI"
