@@ -162,6 +162,8 @@ bool PrefsDataService::ReadInto(BaseData& record, std::string_view key, std::str
 }
 
 void PrefsDataService::AutoUpdateData(BaseData& record) {
+    // queued inside a commit, it is part of the grant: written with it, not a second later
+    if (CommitOpen() && record.PrimaryKey()) Join(record);
     if (record.IsModify()) return;
     State().datas.push_back(&record);
 }

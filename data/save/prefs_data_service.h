@@ -57,7 +57,7 @@ public:
 
     // ---- deferred save queue ----
 
-    // Appends the record unless it is already waiting.
+    // Appends the record unless it is already waiting; inside a commit it also joins it.
     static void AutoUpdateData(BaseData& record);
     // Once a frame with the scaled frame time: past one second, the queue is written.
     static void Update(float delay);

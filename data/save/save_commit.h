@@ -4,8 +4,8 @@
 #include <string_view>
 
 // Makes a grant and the record that it was granted durable together. Every record saved
-// while a commit is open (its own SaveData(), the inventory's saves, the save-all, the
-// queue's flush) is written when the outermost commit ends, all in one store transaction,
+// while a commit is open (its own SaveData() or AutoSave(), the inventory's saves, the
+// save-all, the queue's flush) is written when the outermost commit ends, all in one store transaction,
 // and none of them before: a process that dies before the end leaves the store as it was,
 // one that dies during the end leaves all of them or none. Nested commits join the outer
 // one. Open one around every claim, grant, purchase and level end, and tell the outside

@@ -119,6 +119,23 @@ TEST_F(SaveCommitTest, TheSaveAllAndTheQueueFlushInsideACommitJoinIt) {
     EXPECT_TRUE(Holds("PlayerSaveData0", "\"level\": 5"));
 }
 
+// A record queued inside a commit (the piggy bank's coins) is part of the grant too: left
+// to the queue's next flush, a kill between the two would keep the grant without it.
+TEST_F(SaveCommitTest, ARecordQueuedInsideACommitIsWrittenWithIt) {
+    PlayerSaveData player;
+    PiggyBankData piggy;
+    {
+        SaveCommit commit("LevelWin");
+        player.level = 3;
+        player.SaveData();
+        piggy.CacheProcess = 2;
+        piggy.AutoSave();
+        EXPECT_TRUE(commit.End());
+    }
+    EXPECT_EQ(OnDisk(), 2);
+    EXPECT_TRUE(Holds("PiggyBankData0", "\"CacheProcess\": 2"));
+}
+
 TEST_F(SaveCommitTest, ARefusedCommitWritesNoneAndQueuesAllForTheNextFlush) {
     eng::storage::OpenDefaultInMemory();
     Open(64 * 1024);

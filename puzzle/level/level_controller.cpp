@@ -8,18 +8,19 @@
 
 #include "data/config/config_data.h"
 #include "data/config/global_config.h"
-#include "data/config/shop_rows.h"
-#include "engine/core/cs_format.h"
-#include "engine/core/number.h"
 #include "data/config/level_rows.h"
+#include "data/config/shop_rows.h"
 #include "data/config/tesk_config.h"
-#include "data/sdk/adjust_event_data.h"
-#include "data/sdk/game_track_event.h"
-#include "data/sdk/nimbet_sdk.h"
 #include "data/items/item_controller.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
+#include "data/save/save_commit.h"
+#include "data/sdk/adjust_event_data.h"
+#include "data/sdk/game_track_event.h"
+#include "data/sdk/nimbet_sdk.h"
 #include "data/startup/system_unlock.h"
+#include "engine/core/cs_format.h"
+#include "engine/core/number.h"
 #include "engine/loop/time.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
@@ -458,34 +459,44 @@ void LevelController::OnLevelWin() {
     auto& player = *playerSaveData;
     const int level = player.level;
     Track("Level_win", {{"level_id", level}, {"time", GlobalConfig::PassTime()}});
-    player.level += 1;
-    CheckLevelRoundData(level);
-    player.dailyPassDic[std::to_string(TimerUtil::GetCurrentDateStamp())] += 1;
-    Do(s.winFeeds, "winFeeds", level);
-    const int lastStreakLv = Call(s.winningStreakLv, "winningStreakLv", 0);
-    if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::WinningStreak))) {
-        Do(s.addWinningStreakLv, "addWinningStreakLv");
-    }
-    if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::StreakActivity))) {
-        Do(s.addStreakActivity, "addStreakActivity");
-    }
-    player.temp_max_win_streak += 1;
-    if (player.temp_max_win_streak >= player.max_win_streak) player.max_win_streak = player.temp_max_win_streak;
-    player.level_win_cnt += 1;
-    if (Call(s.isShowEasterActEnter, "isShowEasterActEnter", false)) {
-        player.win_streak_for_act += 1;
-        s.addItem(kItemEasterEgg, Call(s.easterStreakEggNum, "easterStreakEggNum", 0), "LevelWin");
-    }
-    SavePlayer();
-    for (const auto& [id, raw] : collectionInfoDic) {
-        (void)raw;
-        const int n = GetLevelCollection(id, true);
-        if (id == kCollectionPersonal || id == kCollectionRace) Do(s.addCollection, "addCollection", id, n);
-    }
-    s.addItem(kItemStar, GlobalConfig::LevelWin_GetStar(), "LevelWin");
-    if (!Call(s.isPiggyBankBought, "isPiggyBankBought", true) &&
-        s.isSystemUnlock(static_cast<int>(SystemUnlockType::Pig))) {
-        s.addItem(kItemPigge, GlobalConfig::LevelWin_GetPig(), "LevelWin");
+    int lastStreakLv = 0;
+    {
+        // the level, its stars and coins, the records, streaks and counters reach the disk
+        // together, before the page or the SDK hears of the win
+        SaveCommit commit("LevelWin");
+        player.level += 1;
+        CheckLevelRoundData(level);
+        SaveRound();  // the level won leaves the list of levels still to deal
+        player.dailyPassDic[std::to_string(TimerUtil::GetCurrentDateStamp())] += 1;
+        Do(s.winFeeds, "winFeeds", level);
+        lastStreakLv = Call(s.winningStreakLv, "winningStreakLv", 0);
+        if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::WinningStreak))) {
+            Do(s.addWinningStreakLv, "addWinningStreakLv");
+        }
+        if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::StreakActivity))) {
+            Do(s.addStreakActivity, "addStreakActivity");
+        }
+        player.temp_max_win_streak += 1;
+        if (player.temp_max_win_streak >= player.max_win_streak)
+            player.max_win_streak = player.temp_max_win_streak;
+        player.level_win_cnt += 1;
+        if (Call(s.isShowEasterActEnter, "isShowEasterActEnter", false)) {
+            player.win_streak_for_act += 1;
+            s.addItem(kItemEasterEgg, Call(s.easterStreakEggNum, "easterStreakEggNum", 0), "LevelWin");
+        }
+        SavePlayer();
+        for (const auto& [id, raw] : collectionInfoDic) {
+            (void)raw;
+            const int n = GetLevelCollection(id, true);
+            if (id == kCollectionPersonal || id == kCollectionRace)
+                Do(s.addCollection, "addCollection", id, n);
+        }
+        s.addItem(kItemStar, GlobalConfig::LevelWin_GetStar(), "LevelWin");
+        if (!Call(s.isPiggyBankBought, "isPiggyBankBought", true) &&
+            s.isSystemUnlock(static_cast<int>(SystemUnlockType::Pig))) {
+            s.addItem(kItemPigge, GlobalConfig::LevelWin_GetPig(), "LevelWin");
+        }
+        commit.End();
     }
     auto vo = std::make_shared<UIGameWinPageVo>();
     vo->lastWinningStreakLv = lastStreakLv;
@@ -504,9 +515,13 @@ void LevelController::OnLevelWinForBuild() {
     if (!BeginWin()) return;
     auto& s = Services();
     Track("Level_win", {{"level_id", openbuildLevelGroup}, {"time", GlobalConfig::PassTime()}});
-    SetBuildLevel(std::to_string(openbuildLevelGroup), 1);
-    s.addItem(kItemStar, GlobalConfig::LevelWin_GetStar(), "LevelWin");
-    s.addItem(kItemUniversalCard, GlobalConfig::BuildLevelWin_GetUniversalCard(), "LevelWin");
+    {
+        SaveCommit commit("LevelWin");
+        SetBuildLevel(std::to_string(openbuildLevelGroup), 1);
+        s.addItem(kItemStar, GlobalConfig::LevelWin_GetStar(), "LevelWin");
+        s.addItem(kItemUniversalCard, GlobalConfig::BuildLevelWin_GetUniversalCard(), "LevelWin");
+        commit.End();
+    }
     auto vo = std::make_shared<UIGameWinPageVo>();
     vo->rewardInfo = buildLevelAward;
     OpenWinPage(std::move(vo));
@@ -517,15 +532,20 @@ void LevelController::OnLevelWinForEaster() {
     auto& s = Services();
     const int id = GetLevelIdFromLevelType();
     Track("Level_win", {{"level_id", id}, {"time", GlobalConfig::PassTime()}});
-    Do(s.setEasterLevelId, "setEasterLevelId", id + 1);
     int starNum = 0;
-    for (const RewardInfo& reward : Call(s.easterLevelRewards, "easterLevelRewards", std::vector<RewardInfo>{}, id)) {
-        s.addItem(reward.id, reward.count, "LevelWin");
-        if (reward.id == kItemEasterEgg) {
-            easterLevelAward.count = reward.count;
-        } else if (reward.id == kItemStar) {
-            starNum = reward.count;
+    {
+        SaveCommit commit("LevelWin");
+        Do(s.setEasterLevelId, "setEasterLevelId", id + 1);
+        for (const RewardInfo& reward :
+             Call(s.easterLevelRewards, "easterLevelRewards", std::vector<RewardInfo>{}, id)) {
+            s.addItem(reward.id, reward.count, "LevelWin");
+            if (reward.id == kItemEasterEgg) {
+                easterLevelAward.count = reward.count;
+            } else if (reward.id == kItemStar) {
+                starNum = reward.count;
+            }
         }
+        commit.End();
     }
     auto vo = std::make_shared<UIGameWinPageVo>();
     vo->rewardInfo = easterLevelAward;
