@@ -183,3 +183,33 @@ TEST(DesktopOptionsTest, AShippedLevelStartsInTheGame) {
     for (size_t i = 0; i < pic.px.size(); i += 97) colours.insert(pic.px[i].r / 8 * 1024 + pic.px[i].g / 8 * 32 + pic.px[i].b / 8);
     EXPECT_GT(colours.size(), 40u) << "a level with its nails, not the empty start-up ground";
 }
+
+// A player past the home-building unlock level starts in the lobby; --level must still play
+// the level asked for, and a level that does not exist must still end the run with a message.
+TEST(DesktopOptionsTest, LevelIsObeyedForAPlayerWhoseGameStartsInTheLobby) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    const auto tmp = std::filesystem::temp_directory_path();
+    const auto data = tmp / ("options_lobby_player_" + std::to_string(::getpid()));
+    const auto err = tmp / ("options_lobby_player_" + std::to_string(::getpid()) + ".txt");
+    std::filesystem::remove_all(data);
+    auto run = [&](const std::string& flags, std::string& said) {
+        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_DESKTOP_BINARY) +
+                                " --size 360x640 --data " + data.string() + " " + flags + " 2> " + err.string();
+        const int status = std::system(cmd.c_str());
+        std::ifstream in(err);
+        said.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string said;
+    // the first run leaves the player at level 30, past the unlock level
+    ASSERT_EQ(run("--frames 240 --level 30", said), 0) << said;
+    EXPECT_NE(run("--frames 600 --level 99999", said), 0) << said;
+    EXPECT_NE(said.find("no shipped level 99999"), std::string::npos) << said;
+    // the remote settings' log switch would silence the lobby's line
+    setenv("GAME_LOG_FORCE", "1", 1);
+    EXPECT_EQ(run("--frames 240 --log --level 40", said), 0) << said;
+    unsetenv("GAME_LOG_FORCE");
+    EXPECT_EQ(said.find("lobby InitView"), std::string::npos) << "the lobby opened in place of level 40";
+    std::filesystem::remove_all(data);
+    std::filesystem::remove(err);
+}

@@ -18,7 +18,6 @@ bool IsShippedLevel(int id) {
 
 void StartOnShippedLevel(int id, std::function<void()> missing) {
     auto& seams = Orvane::Seams();
-    // both first pages (the level, and the lobby's hand-over) come through here
     seams.LevelStart = [start = std::move(seams.LevelStart), id, missing = std::move(missing)](bool retryOrNext) {
         if (!IsShippedLevel(id)) {
             if (missing) missing();
@@ -27,6 +26,9 @@ void StartOnShippedLevel(int id, std::function<void()> missing) {
         if (auto* player = DataSaveManager::instance().GetData<PlayerSaveData>()) player->level = id;
         if (start) start(retryOrNext);
     };
+    // a player past the home-building unlock level would start in the lobby: the level asked
+    // for is played all the same, and its game page reports the start-up's end
+    seams.OpenLobby = [](const std::function<void()>&) { Orvane::Seams().LevelStart(false); };
 }
 
 void StartAsPlayerAt(int level) {

@@ -10,8 +10,8 @@ namespace desktop {
 bool IsShippedLevel(int id);
 
 // Before start-up's first page: once the tables are in, the player's level becomes `id`
-// and that level starts; `missing` runs instead when no row has that id. Call after the
-// level flow has installed its start.
+// and that level starts, also for a player whose game would start in the lobby; `missing`
+// runs instead when no row has that id. Call after InstallGame.
 void StartOnShippedLevel(int id, std::function<void()> missing);
 
 // The desktop window's --player-level: the game started with the records of a player at
