@@ -72,18 +72,17 @@ void NetManager::WebRequestPost(const std::string& url, const Form& fromDic, Tex
                    [url, succ = std::move(succ), fail = std::move(fail)](const eng::net::Response& r) {
                        // the address is free again whatever the callbacks do
                        if (HasInstance()) instance().Free(url);
-                       if (r.result == eng::net::Result::ConnectionError ||
-                           r.result == eng::net::Result::DataProcessingError) {
+                       if (r.result == eng::net::Result::ConnectionError) {
                            eng::log::Error(fmt::format("NetManager: {0}: {1}", url, r.error));
                            Answer("backend failure callback", fail, r.error);
                            return;
                        }
-                       if (r.status < 200 || r.status > 299) {
-                           const std::string error = fmt::format("HTTP {0}: {1}", r.status, r.body);
-                           eng::log::Error(fmt::format("NetManager: {0}: {1}", url, error));
-                           Answer("backend failure callback", fail, error);
-                           return;
-                       }
+                       // an error status or an unprocessable body still goes to the success
+                       // callback with the body: its callers read and refuse what they cannot use
+                       if (r.result == eng::net::Result::DataProcessingError)
+                           eng::log::Warning(fmt::format("NetManager: {0}: {1}", url, r.error));
+                       else if (r.status < 200 || r.status > 299)
+                           eng::log::Warning(fmt::format("NetManager: {0}: HTTP {1}", url, r.status));
                        Answer("backend reply callback", succ, r.body);
                    });
 }

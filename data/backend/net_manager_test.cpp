@@ -47,17 +47,20 @@ protected:
     std::vector<std::string> answers_;
 };
 
-TEST_F(NetManagerTest, RepliesGoToSuccessOnlyWithA2xxStatus) {
+// Only a request that never reached the server fails: an error status or a body that could
+// not be processed still hands the body to the success callback, which the share requests
+// (no failure callback) and the server time (which refuses an unreadable body) rely on.
+TEST_F(NetManagerTest, OnlyAConnectionErrorGoesToTheFailureCallback) {
     struct Case {
         FakeTransport::Reply reply;
         std::string answer;
     };
     const std::vector<Case> cases = {
         {FakeTransport::Ok(R"({"data":{}})"), R"(ok {"data":{}})"},
-        {FakeTransport::Status(500, "down"), "fail HTTP 500: down"},
-        {FakeTransport::Ok("moved", 302), "fail HTTP 302: moved"},
+        {FakeTransport::Status(500, "down"), "ok down"},
+        {FakeTransport::Ok("moved", 302), "ok moved"},
         {FakeTransport::Fail(Result::ConnectionError, "Request timeout"), "fail Request timeout"},
-        {FakeTransport::Fail(Result::DataProcessingError, "bad bytes"), "fail bad bytes"},
+        {FakeTransport::Fail(Result::DataProcessingError, "bad bytes"), "ok "},
     };
     for (const auto& c : cases) {
         answers_.clear();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/config/award_boxes.h"
 #include "data/config/language_texts.h"
 #include "engine/core/teardown.h"
 
@@ -34,6 +35,7 @@ LoadingState& S() {
 
 void ConfigData::Step1(std::function<void()> action) {
     InstallLanguageTexts();
+    InstallAwardBoxes();
     LoadingState& s = S();
     if (s.mStep1Count <= 0) {
         if (action) action();

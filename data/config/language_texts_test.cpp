@@ -8,6 +8,7 @@
 #include "engine/core/cs_format.h"
 #include "engine/testing/app_fixture.h"
 #include "framework/lang/language_manager.h"
+#include "framework/ui/ui_utils.h"
 
 namespace {
 
@@ -39,12 +40,25 @@ TEST_F(LanguageTextsTest, ShippedTextsFillTheirPlaceholderInEveryLanguage) {
     }
 }
 
-TEST_F(LanguageTextsTest, AnIdMissingFromTheTableShowsTheIdAndIsLoggedOnce) {
+TEST_F(LanguageTextsTest, AnIdMissingFromTheTableAnswersTheEmptyTextAndIsLoggedOnce) {
     LanguageManager::SetLanguageId(2);
     EXPECT_EQ(LanguageManager::GetLanguageTxt(2), "Completed");
-    EXPECT_EQ(LanguageManager::GetLanguageTxt(987654), "987654");
-    EXPECT_EQ(LanguageManager::GetLanguageTxt(987654), "987654");
+    EXPECT_EQ(LanguageManager::GetLanguageTxt(987654), "");
+    EXPECT_EQ(LanguageManager::GetLanguageTxt(987654), "");
     EXPECT_EQ(Log().Count("987654"), 1);
+}
+
+// Sign-in, the pass and the events show reward boxes by row of the reward-box table; an
+// unknown box shows row 1's.
+TEST_F(LanguageTextsTest, RewardBoxesFindTheirSpriteNamesInTheTable) {
+    int answers = 0;
+    for (int box : {1, 3, 987654}) {
+        Orvane::Utils::LoadAwardBoxSprite(box, true, [&](std::shared_ptr<eng::assets::Sprite>) { ++answers; });
+        Orvane::Utils::LoadAwardBoxSprite(box, false, [&](std::shared_ptr<eng::assets::Sprite>) { ++answers; });
+    }
+    StepFrames(5);
+    EXPECT_FALSE(Log().Contains("no reward box row"));
+    EXPECT_EQ(answers, 6);
 }
 
 }  // namespace

@@ -175,6 +175,13 @@ void GameManager::CountLoginDays() {
     PlayerSaveData& p = *playerSaveData;
     const std::int64_t b = eng::number::ParseInt64(p.last_login_time).value_or(0);
     const std::int64_t t = TimerUtil::GetCurrentDateStamp();
+    if (b > t) {
+        // a clock once set ahead: today was counted already, and a stamp left in the future
+        // would stop every later day from counting
+        QuenraLogger::LogWarning("GameManager", fmt::format("login stamp {0} is after today {1}: taken as today", b, t));
+        p.last_login_time = std::to_string(t);
+        return;
+    }
     if (b != 0 && t - b < TimerUtil::DailyTimeSceond) return;
     p.last_login_time = std::to_string(t);
     p.total_login_day += 1;
@@ -330,8 +337,9 @@ eng::Routine GameManager::InitGameIEn() {
     if (toLobby) {
         seams.OpenLobby([] { Progress(1.0f); });
     } else {
-        seams.LevelStart(false);
+        // the game page reports 1.0 as it sets itself up, which may be inside the level start
         Progress(0.9f);
+        seams.LevelStart(false);
     }
 }
 

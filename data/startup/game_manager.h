@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/startup/nail_materials.h"
+#include "data/startup/system_unlock.h"
 #include "engine/async/routine.h"
 #include "engine/core/weak.h"
 #include "engine/camera/camera.h"
@@ -37,6 +38,15 @@ public:
     static constexpr float kConfigBoundSeconds = 10.0f;
 
     static GameManager* Instance();
+
+    // The feature gate, as the features ask it (`SystemUnlock` answers).
+    static bool IsSystemUnlock(SystemUnlockType unlockType, bool isSlip = false) {
+        return SystemUnlock::IsSystemUnlock(unlockType, isSlip);
+    }
+    static int GetSystemUnlockLevel(SystemUnlockType unlockType) { return SystemUnlock::GetSystemUnlockLevel(unlockType); }
+    static bool IsSystemUnlockCache(SystemUnlockType unlockType) { return SystemUnlock::IsSystemUnlockCache(unlockType); }
+    static void SetSystemUnlockCache(SystemUnlockType unlockType) { SystemUnlock::SetSystemUnlockCache(unlockType); }
+    static void CheckSystemUnlock() { SystemUnlock::CheckSystemUnlock(); }
 
     // The nails' colours and materials; the scene's defaults until something sets others.
     // Kept apart from the component, so level models built without the launcher (tests,

@@ -12,6 +12,7 @@
 #include "data/save/player_records.h"
 #include "data/startup/asset_cache_reset.h"
 #include "data/startup/byte_left_bar_controller.h"
+#include "data/startup/game_manager.h"
 #include "data/startup/nail_materials.h"
 #include "data/startup/system_unlock.h"
 #include "engine/system/paths.h"
@@ -65,8 +66,11 @@ TEST_F(StartupServicesTest, FeaturesOpenAtTheirUnlockLevel) {
         player().level = c.level;
         EXPECT_EQ(SystemUnlock::IsSystemUnlock(c.type, c.isSlip), c.open)
             << Orvane::ToString(c.type) << " at " << c.level << (c.isSlip ? " slip" : "");
+        // the features ask the game manager, as their rules read
+        EXPECT_EQ(Orvane::GameManager::IsSystemUnlock(c.type, c.isSlip), c.open);
     }
     EXPECT_EQ(SystemUnlock::GetSystemUnlockLevel(SystemUnlockType::Pass), 6);
+    EXPECT_EQ(Orvane::GameManager::GetSystemUnlockLevel(SystemUnlockType::Pass), 6);
 }
 
 TEST_F(StartupServicesTest, AShortRemoteListClosesTheMissingFeatures) {
@@ -84,6 +88,10 @@ TEST_F(StartupServicesTest, AnUnlockIsMarkedOnce) {
     SystemUnlock::SetSystemUnlockCache(SystemUnlockType::Race);
     EXPECT_TRUE(SystemUnlock::IsSystemUnlockCache(SystemUnlockType::Race));
     EXPECT_EQ(player().systemUnlockDic, (std::map<std::string, int>{{"10", 1}}));
+    EXPECT_FALSE(Orvane::GameManager::IsSystemUnlockCache(SystemUnlockType::Pass));
+    Orvane::GameManager::SetSystemUnlockCache(SystemUnlockType::Pass);
+    EXPECT_TRUE(Orvane::GameManager::IsSystemUnlockCache(SystemUnlockType::Pass));
+    EXPECT_TRUE(SystemUnlock::IsSystemUnlockCache(SystemUnlockType::Pass));
 }
 
 TEST_F(StartupServicesTest, TheSideBarFlagWaitsForItsMessageAndClaimsAreCounted) {

@@ -174,6 +174,38 @@ TEST_F(StartupTest, ASecondLaunchTheSameDayCountsTheLaunchOnly) {
     EXPECT_EQ(newDays.count, 0);
 }
 
+// A clock once set ahead left a login stamp in the future: the day difference was negative
+// and no later day ever counted. The stamp comes back to today and the count goes on.
+TEST_F(StartupTest, ALoginStampLeftInTheFutureByTheClockComesBackAndDaysCountAgain) {
+    ASSERT_TRUE(StartGame());
+    const std::int64_t today = TimerUtil::GetCurrentDateStamp();
+    const int total = Player().total_login_day;
+    Player().last_login_time = std::to_string(today + 5 * TimerUtil::DailyTimeSceond);
+    ASSERT_TRUE(Player().SaveData());
+    Restart();
+    ASSERT_TRUE(StartGame());
+    EXPECT_EQ(Player().last_login_time, std::to_string(today));
+    EXPECT_EQ(Player().total_login_day, total) << "the day the clock came back was counted before";
+    // the next day counts as any other
+    Player().last_login_time = std::to_string(today - TimerUtil::DailyTimeSceond);
+    ASSERT_TRUE(Player().SaveData());
+    Restart();
+    ASSERT_TRUE(StartGame());
+    EXPECT_EQ(Player().total_login_day, total + 1);
+    EXPECT_EQ(Player().last_login_time, std::to_string(today));
+}
+
+// The level start's 0.9 comes before the game page's 1.0, whichever way the page reports.
+TEST_F(StartupTest, TheLevelStartsProgressComesBeforeThePagesFull) {
+    Seams().LevelStart = [](bool) {
+        PubSubManager::instance().Publish(Config::EventId_Loading_SetProgress, 1.0f);
+    };
+    ASSERT_TRUE(StartGame());
+    ASSERT_GE(progress.values.size(), 2u);
+    EXPECT_FLOAT_EQ(progress.values[progress.values.size() - 2], 0.9f);
+    EXPECT_FLOAT_EQ(progress.values.back(), 1.0f);
+}
+
 struct BackendCase {
     const char* name;
     const char* reply;  // the development backend's mode; null for no backend at all

@@ -89,14 +89,15 @@ std::string LanguageManager::GetLanguageTxt(int id) {
     State& s = S();
     const std::optional<LanguageTexts> row = s.lookup ? s.lookup(id) : std::nullopt;
     if (!row) {
+        // the empty text: pages test for it to leave a label out
         ReportOnce(id, "has no row in the language table");
-        return std::to_string(id);
+        return {};
     }
     std::string_view text = Column(*row, LanguageId());
     if (text.empty()) {
         ReportOnce(id, "is empty in language " + std::to_string(LanguageId()));
         text = row->eng;
-        if (text.empty()) return std::to_string(id);
+        if (text.empty()) return {};
     }
     return BreakLines(text);
 }

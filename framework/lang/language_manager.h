@@ -38,8 +38,8 @@ public:
     static void SetLanguageId(int languageId);
     static void SwitchLanguageEvent();
     // The current language's text of row id, "[n]" turned into the two characters
-    // backslash and n. A missing row or an empty text is logged once per id and shows
-    // the English text, else the id itself, so a label never goes blank.
+    // backslash and n. An empty text shows the English one; a missing row answers the empty
+    // text, which pages test for. Either is logged once per id.
     static std::string GetLanguageTxt(int id);
 
     // The automatic choice: 0 for simplified Chinese and Chinese with no script, 1 for

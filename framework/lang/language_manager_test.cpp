@@ -110,13 +110,15 @@ TEST_F(LanguageTest, TextsComeInTheCurrentLanguageWithLineBreaksEscaped) {
     EXPECT_EQ(updates_, 4);
 }
 
-TEST_F(LanguageTest, AMissingOrEmptyTextShowsEnglishElseTheIdAndIsLoggedOncePerId) {
+// An empty text in the player's language shows English; a row that is missing answers the
+// empty text, which pages test for ("no text, hide the label"), and is logged once.
+TEST_F(LanguageTest, AnEmptyTextShowsEnglishAMissingRowAnswersNothingAndEachIsLoggedOnce) {
     LanguageManager::SetLanguageId(3);
     EXPECT_EQ(LanguageManager::GetLanguageTxt(3), "{0} left");  // no Japanese text
     EXPECT_EQ(LanguageManager::GetLanguageTxt(3), "{0} left");
-    EXPECT_EQ(LanguageManager::GetLanguageTxt(99), "99");  // no row at all
-    EXPECT_EQ(LanguageManager::GetLanguageTxt(99), "99");
-    EXPECT_EQ(LanguageManager::GetLanguageTxt(4), "4");  // empty in every language
+    EXPECT_EQ(LanguageManager::GetLanguageTxt(99), "");  // no row at all
+    EXPECT_EQ(LanguageManager::GetLanguageTxt(99), "");
+    EXPECT_EQ(LanguageManager::GetLanguageTxt(4), "");  // empty in every language
     EXPECT_EQ(Log().Count("text 3 "), 1);
     EXPECT_EQ(Log().Count("text 99 "), 1);
     EXPECT_EQ(Log().Count("text 4 "), 1);

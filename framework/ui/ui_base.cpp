@@ -21,6 +21,7 @@ const std::any& UIBase::Data() const {
 }
 
 void UIBase::InitView() {
+    if (!showing_.life) showing_.life = std::make_shared<const int>(0);
     if (!maskRect) {
         if (eng::Transform* mask = GetTransform()->Find("Mask")) {
             if (auto* rect = eng::ui::AsRect(mask)) {
@@ -38,6 +39,7 @@ void UIBase::InitView() {
 }
 
 void UIBase::RemoveView() {
+    showing_.life.reset();
     if (UiData && countedOnLayer_) {
         UIManager::instance().RemoveUILayerNum(UiData->LayerType);
         countedOnLayer_ = false;
@@ -98,6 +100,7 @@ void UIBase::OnDestroy() {
     if (closing_ && PubSubManager::HasInstance())
         PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_ScreenUnblock);
     closing_ = false;
+    showing_.life.reset();
     ABehaviour::OnDestroy();
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/weak.h"
@@ -16,6 +17,19 @@
 namespace Orvane {
 
 class UIManager;
+
+// Holds while one showing of a page lasts: it fails once the page closes (or goes), so an
+// answer that arrives later (an advertisement watched, a purchase made) finds it closed.
+class ShowingGuard {
+public:
+    ShowingGuard() = default;
+    bool Holds() const { return !life_.expired(); }
+
+private:
+    friend class UIBase;
+    explicit ShowingGuard(std::weak_ptr<const int> life) : life_(std::move(life)) {}
+    std::weak_ptr<const int> life_;
+};
 
 // Base of every page. The page manager makes the page object from its template,
 // attaches the page class, sets UiData and drives preload, show and remove; the
@@ -74,6 +88,9 @@ public:
     // its one closing.
     bool IsCountedOnLayer() const { return countedOnLayer_; }
 
+    // The guard of this showing; one taken while the page is closed never holds.
+    ShowingGuard Showing() const { return ShowingGuard(showing_.life); }
+
 protected:
     void OnDestroy() override;
     const std::any& Data() const;
@@ -96,6 +113,13 @@ private:
     DepthCache trailDepth_;
     bool countedOnLayer_ = false;
     bool closing_ = false;  // an animated closing is running
+    // Made at each showing, dropped at its closing; a copied page starts with none.
+    struct ShowingLife {
+        ShowingLife() = default;
+        ShowingLife(const ShowingLife&) {}
+        ShowingLife& operator=(const ShowingLife&) { return *this; }
+        std::shared_ptr<const int> life;
+    } showing_;
 };
 
 }  // namespace Orvane

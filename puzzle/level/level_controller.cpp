@@ -125,22 +125,24 @@ LevelController::LevelController() {
 LevelController::~LevelController() {
     GlobalConfig::SetRealLevelIdHook(nullptr);
     LevelManager::SetPlayerLevelSource(nullptr);
-    if (PubSubManager::HasInstance()) PubSubManager::instance().unRegister(kOwnerId);
+    if (PubSubManager::HasInstance()) PubSubManager::instance().unRegister(GetInstanceId());
 }
 
 void LevelController::Init() {
     auto& bus = PubSubManager::instance();
-    bus.Register(Ev::EventId_Game_LevelPause, kOwnerId, PayloadHandler(this, &LevelController::OnLevelPause));
-    bus.Register(Ev::EventId_Game_LevelWin, kOwnerId, PlainHandler(this, &LevelController::OnLevelWin));
-    bus.Register(Ev::EventId_Game_LevelFail, kOwnerId, PayloadHandler(this, &LevelController::OnLevelFail));
-    bus.Register(Ev::EventId_Game_LevelRestart, kOwnerId, PlainHandler(this, &LevelController::OnLevelRestart));
-    bus.Register(Ev::EventId_Game_LevelRevive, kOwnerId, PayloadHandler(this, &LevelController::OnLevelRevive));
-    bus.Register(Ev::EventId_Game_LevelNext, kOwnerId, PlainHandler(this, &LevelController::OnLevelNext));
-    bus.Register(Ev::EventId_Game_LevelExit, kOwnerId, PayloadHandler(this, &LevelController::OnLevelExit));
-    bus.Register(Ev::EventId_Game_LevelCollectionAdd, kOwnerId,
+    // under the flow's own object id: a constant one is drawn again by some later object,
+    // whose unsubscribing would take every one of these with it
+    bus.Register(Ev::EventId_Game_LevelPause, *this, PayloadHandler(this, &LevelController::OnLevelPause));
+    bus.Register(Ev::EventId_Game_LevelWin, *this, PlainHandler(this, &LevelController::OnLevelWin));
+    bus.Register(Ev::EventId_Game_LevelFail, *this, PayloadHandler(this, &LevelController::OnLevelFail));
+    bus.Register(Ev::EventId_Game_LevelRestart, *this, PlainHandler(this, &LevelController::OnLevelRestart));
+    bus.Register(Ev::EventId_Game_LevelRevive, *this, PayloadHandler(this, &LevelController::OnLevelRevive));
+    bus.Register(Ev::EventId_Game_LevelNext, *this, PlainHandler(this, &LevelController::OnLevelNext));
+    bus.Register(Ev::EventId_Game_LevelExit, *this, PayloadHandler(this, &LevelController::OnLevelExit));
+    bus.Register(Ev::EventId_Game_LevelCollectionAdd, *this,
                  PayloadHandler(this, &LevelController::OnLevelCollectionAdd));
-    bus.Register(Ev::EventId_Game_BuildLevelWin, kOwnerId, PlainHandler(this, &LevelController::OnLevelWinForBuild));
-    bus.Register(Ev::EventId_Game_EasterLevelWin, kOwnerId, PlainHandler(this, &LevelController::OnLevelWinForEaster));
+    bus.Register(Ev::EventId_Game_BuildLevelWin, *this, PlainHandler(this, &LevelController::OnLevelWinForBuild));
+    bus.Register(Ev::EventId_Game_EasterLevelWin, *this, PlainHandler(this, &LevelController::OnLevelWinForEaster));
     auto& saves = DataSaveManager::instance();
     playerSaveData = saves.GetData<PlayerSaveData>();
     levelSaveData = saves.GetData<LevelSaveData>();

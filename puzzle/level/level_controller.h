@@ -9,6 +9,7 @@
 
 #include "data/config/level_type.h"
 #include "data/sdk/track_properties.h"
+#include "engine/core/object.h"
 #include "framework/core/reward_info.h"
 #include "framework/core/singleton.h"
 #include "puzzle/level/level_page_vo.h"
@@ -58,11 +59,10 @@ struct LevelFlowServices {
 
 // Every level start goes through here; it knows the player's level, the replay cycle of
 // levels beyond the table, and books how each level ends.
-class LevelController : public Singleton<LevelController> {
+class LevelController : public Singleton<LevelController>, public eng::Object {
 public:
     static constexpr const char* TAG = "Level";
     static constexpr const char* ROUND_TAG = "LevelRound";
-    static constexpr int kOwnerId = 1400;
 
     LevelController();
     ~LevelController();

@@ -8,6 +8,7 @@
 #include "engine/core/lazy.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/lang/language_manager.h"
+#include "framework/ui/ui_base.h"
 #include "puzzle/state/level_global.h"
 
 namespace Orvane {
@@ -135,8 +136,15 @@ bool IsGuiding() {
     return f ? f() : Missing("isGuiding", false);
 }
 
-void ShowReward(const std::string& buttonId, std::function<void()> success) {
-    Run(PageServices().showReward, "showReward", buttonId, std::move(success));
+void ShowReward(const UIBase& page, const std::string& buttonId, std::function<void()> success) {
+    std::function<void()> guarded = [showing = page.Showing(), success = std::move(success)] {
+        if (!showing.Holds()) {
+            Quenra::Utils::QuenraLogger::LogWarning("GamePage", "an advertisement ended after its page closed: nothing is paid");
+            return;
+        }
+        if (success) success();
+    };
+    Run(PageServices().showReward, "showReward", buttonId, std::move(guarded));
 }
 bool IsBuildLevel() { return Call(PageServices().isBuildLevel, "isBuildLevel", false); }
 bool IsNormalLevel() { return Call(PageServices().isNormalLevel, "isNormalLevel", true); }

@@ -9,6 +9,7 @@
 namespace Orvane {
 
 class LevelManager;
+class UIBase;
 
 // What the in-game pages need from subsystems that are filled in at start-up:
 // the inventory, the SDK's banner, the shop's no-ads flag and the level flow.
@@ -72,7 +73,9 @@ std::vector<int> BannerInfo();
 int LevelIdFromLevelType();
 std::string GamePageTitle();
 bool IsGuiding();
-void ShowReward(const std::string& buttonId, std::function<void()> success);
+// `success` runs only while the page's showing that asked lasts: an advertisement that
+// ends after the page closed pays nothing.
+void ShowReward(const UIBase& page, const std::string& buttonId, std::function<void()> success);
 bool IsBuildLevel();
 bool IsNormalLevel();
 int LevelId();

@@ -629,6 +629,31 @@ TEST_F(RevivePageTest, AnAdvertisementRevivesOnlyWhenWatchedAndCountsTheAdRevive
     EXPECT_FALSE(UIManager::instance().IsShowView(kRevivePage));
 }
 
+// The page object outlives its closing; an advertisement that finishes after the player
+// declined (or after the page closed any other way) pays nothing, even when the page has
+// opened again meanwhile for the next loss.
+TEST_F(RevivePageTest, AnAdvertisementFinishingAfterThePageClosedRevivesNothing) {
+    HearRevives();
+    UIGameRevivePage* page = OpenRevive(ReviveType::ClearNail);
+    ASSERT_NE(page, nullptr);
+    page->OnAdBtnClick();
+    ASSERT_TRUE(adOk_);
+    auto late = adOk_;
+    page->OnCloseBtnClick();
+    StepFrames(2);
+    late();
+    StepFrames(2);
+    EXPECT_EQ(Revived(), 0) << "a declined offer books a loss, never a revive as well";
+    EXPECT_TRUE(adRevivesOn_.empty());
+
+    page = OpenRevive(ReviveType::ClearNail);
+    ASSERT_NE(page, nullptr);
+    late();
+    StepFrames(2);
+    EXPECT_EQ(Revived(), 0) << "nor on the page's next showing";
+    EXPECT_TRUE(UIManager::instance().IsShowView(kRevivePage));
+}
+
 TEST_F(RevivePageTest, DecliningBooksTheLossAndOpensTheStreakFailPageWithTheStreakBeforeTheLoss) {
     for (bool unlocked : {false, true}) {
         SCOPED_TRACE(unlocked);
@@ -814,6 +839,22 @@ TEST_F(PropPageTest, EachPropBoughtByAdvertisementIsUsedAndAnUnlockGrantsNoItem)
     EXPECT_EQ(unlocked, 2);
     EXPECT_EQ(items_[501], 0);
     EXPECT_TRUE(scenes_.empty());
+}
+
+TEST_F(PropPageTest, AnAdvertisementFinishingAfterThePageClosedGrantsNothing) {
+    items_.clear();
+    UIGamePropPage* page = OpenProp(PropType::AddSpareSlot, 6);
+    ASSERT_NE(page, nullptr);
+    const int remain = mgr_->GetSpareObjRemain();
+    page->OnAdBtnClick();
+    ASSERT_TRUE(adOk_);
+    auto late = adOk_;
+    page->Close();
+    StepFrames(2);
+    late();
+    StepFrames(90);
+    EXPECT_EQ(mgr_->GetSpareObjRemain(), remain);
+    EXPECT_TRUE(scenes_.empty()) << "nothing granted, nothing used";
 }
 
 TEST_F(PropPageTest, WithoutACardTheShopOpensAndNothingIsGranted) {

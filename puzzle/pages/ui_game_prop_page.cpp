@@ -91,7 +91,7 @@ void UIGamePropPage::SortCardGroup() {
 void UIGamePropPage::OnAdBtnClick() {
     if (!vo) return;
     eng::Weak<UIGamePropPage> self(this);
-    page_seam::ShowReward(OfferOf(vo->propType).adButton, [self] {
+    page_seam::ShowReward(*this, OfferOf(vo->propType).adButton, [self] {
         if (self) self->GrantAndUse();
     });
 }

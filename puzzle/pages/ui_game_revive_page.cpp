@@ -86,7 +86,7 @@ void UIGameRevivePage::SortCardButton() {
 
 void UIGameRevivePage::OnAdBtnClick() {
     eng::Weak<UIGameRevivePage> self(this);
-    page_seam::ShowReward("Ad_reborn", [self] {
+    page_seam::ShowReward(*this, "Ad_reborn", [self] {
         if (!self || !self->vo) return;
         if (page_seam::IsNormalLevel()) page_seam::AddReviewAdCount(page_seam::LevelId());
         PubSubManager::instance().Publish(Config::EventId_Game_LevelRevived, self->vo->reviveType);

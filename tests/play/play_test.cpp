@@ -386,6 +386,23 @@ TEST_F(PlayTest, BackFromThePausePageLeavesTheLevel) {
     EXPECT_EQ(Count(NailObjState::None), 15);
 }
 
+// The flow's subscriptions live under an owner id drawn like every other object's: a
+// page, plate or label that comes and goes later, subscribing under its own id and
+// unsubscribing, never takes them with it. 2,000 such owners cover what start-up, a few
+// levels and their pages make.
+TEST_F(PlayTest, ObjectsThatSubscribeAndLeaveNeverTakeTheFlowsSubscriptionsWithThem) {
+    ASSERT_TRUE(Start({TwoBoxLevel(1), TwoBoxLevel(2)}));
+    auto& bus = PubSubManager::instance();
+    for (int i = 0; i < 2000; ++i) {
+        eng::Object passer;
+        bus.Register(Ev::EventId_Game_LevelWin, passer, PlainHandler([] {}, this, 1));
+        bus.unRegister(passer.GetInstanceId());
+    }
+    TapNails(kWinningTaps);
+    ASSERT_TRUE(StepUntil([] { return Shown(kWinPage); }, 60 * 10)) << "the win was not booked";
+    EXPECT_EQ(DataSaveManager::instance().GetData<PlayerSaveData>()->level, 2);
+}
+
 // The flow books the win before the page opens; the page counts the five stars up, flies
 // them to the bar and, tapped, leads to level 2 without granting anything again.
 TEST_F(PlayTest, AWonLevelShowsTheWinPageWhoseNextButtonPlaysTheNextLevelRewardedOnce) {
