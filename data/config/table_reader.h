@@ -12,6 +12,7 @@
 #include "engine/assets/asset.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "engine/json/rows_reader.h"
 #include "framework/assets/adr_res_manager.h"
 
 namespace GameConfig {
@@ -24,6 +25,32 @@ std::string TableAddress() {
     return std::string(kConfigAddressRoot) + std::string(Reader::RowTypeName()) + ".json";
 }
 
+template <typename Reader>
+eng::json::Status NoMember() {
+    return eng::json::Status::Fail(fmt::format("no member \"{0}\"", Reader::kMember));
+}
+
+// The rows through the whole tree, for row types the parser's events cannot fill.
+template <typename Reader>
+eng::json::Status ReadRowsThroughTree(std::string_view text, Reader& reader) {
+    eng::json::Json parsed;
+    eng::json::Status status = eng::json::Parse(text, parsed);
+    if (!status) return status;
+    const auto member = parsed.is_object() ? parsed.find(Reader::kMember) : parsed.end();
+    if (!parsed.is_object() || member == parsed.end()) return NoMember<Reader>();
+    return eng::json::FromJson(*member, reader.Rows(), eng::json::Mode::ConfigRow, Reader::kMember);
+}
+
+// Straight from the parser into the rows where the row type allows: the tree would
+// only be thrown away. Both ways give the same rows and the same errors.
+template <typename Reader>
+eng::json::Status ReadRows(std::string_view text, Reader& reader) {
+    if (!eng::json::RowsReadFromEvents<typename Reader::value_type>()) return ReadRowsThroughTree(text, reader);
+    eng::json::RowsResult read = eng::json::ReadRowsMember(text, Reader::kMember, reader.Rows());
+    if (read.status && !read.memberFound) return NoMember<Reader>();
+    return read.status;
+}
+
 // Fills a fresh reader from a table file's text and indexes its rows. A text that does
 // not parse, or whose rows do not fit their fields, is logged with the file name and gives
 // an empty table, so the game starts with the rest of its data.
@@ -31,17 +58,7 @@ template <typename Reader>
 std::unique_ptr<Reader> BuildReader(std::string_view text) {
     auto reader = std::make_unique<Reader>();
     const std::string file = std::string(Reader::RowTypeName()) + ".json";
-    eng::json::Json parsed;
-    eng::json::Status status = eng::json::Parse(text, parsed);
-    if (status) {
-        const auto member = parsed.is_object() ? parsed.find(Reader::kMember) : parsed.end();
-        if (!parsed.is_object() || member == parsed.end()) {
-            status = eng::json::Status::Fail(fmt::format("no member \"{0}\"", Reader::kMember));
-        } else {
-            status =
-                eng::json::FromJson(*member, reader->Rows(), eng::json::Mode::ConfigRow, Reader::kMember);
-        }
-    }
+    const eng::json::Status status = ReadRows(text, *reader);
     if (!status) {
         eng::log::Error(fmt::format("配置表读取失败:{0} {1}", file, status.error));
         reader->Rows().clear();
