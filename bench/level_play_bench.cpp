@@ -23,6 +23,7 @@
 #include "data/config/global_config.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/loop/loop.h"
 #include "engine/loop/time.h"
 #include "engine/physics/physics.h"
@@ -150,10 +151,11 @@ void PlayLevel(benchmark::State& state, const Play& play) {
         wins = 0;
         boxesClosed = 0;
         auto& bus = Orvane::PubSubManager::instance();
-        bus.Register(Ev::EventId_Game_LevelWin, 77, Orvane::PlainHandler([&wins] { ++wins; }, &wins, 1));
+        eng::Object counters;  // an id of its own, which no object leaving the bus shares
+        bus.Register(Ev::EventId_Game_LevelWin, counters, Orvane::PlainHandler([&wins] { ++wins; }, &wins, 1));
         // the spare row stayed full through the loss re-check: the revive page would open
         int losses = 0;
-        bus.Register(Ev::EventId_Game_LevelRevive, 78, Orvane::PlainHandler([&losses] { ++losses; }, &losses, 1));
+        bus.Register(Ev::EventId_Game_LevelRevive, counters, Orvane::PlainHandler([&losses] { ++losses; }, &losses, 1));
         Orvane::LevelManager::SetLevelToPlay(levelId, LevelType::Normal);
         auto load = [&] {
             if (play.generatedLevel > 0) eng::random::Seed(generated.seed);
@@ -188,6 +190,7 @@ void PlayLevel(benchmark::State& state, const Play& play) {
         }
         endSeconds = eng::Time::TimeSinceStart() - start;
         boxesClosed = Orvane::LevelGlobal::CurrentMatchObjNum();
+        bus.unRegister(counters.GetInstanceId());
         eng::testing::FreshWorld();
     }
     std::vector<double> sorted = frameMicros;

@@ -205,7 +205,9 @@ private:
             auto first = std::min_element(deadlines_.begin(), deadlines_.end(),
                                           [](const auto& a, const auto& b) { return a.second < b.second; });
             if (Clock::now() < first->second) {
-                watch_.wait_until(lock, first->second);
+                // a copy: the wait lets go of the lock, and the entry may be erased meanwhile
+                const Clock::time_point until = first->second;
+                watch_.wait_until(lock, until);
                 continue;
             }
             // under the lock the worker cannot finish and destroy the client meanwhile; the

@@ -117,7 +117,8 @@ private:
     struct ShowingLife {
         ShowingLife() = default;
         ShowingLife(const ShowingLife&) {}
-        ShowingLife& operator=(const ShowingLife&) { return *this; }
+        // an assigned page keeps its own showing, so self-assignment needs no check
+        ShowingLife& operator=(const ShowingLife&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
         std::shared_ptr<const int> life;
     } showing_;
 };

@@ -8,84 +8,16 @@
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/ui/ui_root.h"
+#include "data/save/prefs_data_service.h"
 #include "lobby/home/event_buttons.h"
 #include "lobby/home/lobby_ports.h"
+#include "lobby/home/open_feature_ports.h"
 #include "lobby/home/lobby_test_world.h"
 #include "lobby/home/ui_lobby_page.h"
+#include "puzzle/level/level_controller.h"
 
 namespace Orvane {
 namespace {
-
-// Every feature answers "show me" while `open` holds.
-struct OpenFeatures {
-    bool open = true;
-};
-
-template <typename Port>
-struct Shown : Port {
-    explicit Shown(std::shared_ptr<OpenFeatures> f) : f_(std::move(f)) {}
-    std::shared_ptr<OpenFeatures> f_;
-};
-
-struct OpenShop : Shown<ShopQueries> {
-    using Shown::Shown;
-    bool IsShowStarterGiftPack() const override { return f_->open; }
-    bool IsShowUpgradeGiftPack() const override { return f_->open; }
-};
-struct OpenDeposit : Shown<DepositQueries> {
-    using Shown::Shown;
-    bool IsValid() const override { return f_->open; }
-};
-struct OpenPass : Shown<PassQueries> {
-    using Shown::Shown;
-    PassState GetCurrentPassState() const override { return f_->open ? PassState::Activated : PassState::None; }
-    bool IsShowPassBtnEnter() const override { return f_->open; }
-    std::int64_t GetRemainingPassTime() const override { return 3600; }
-};
-struct OpenRace : Shown<RaceQueries> {
-    using Shown::Shown;
-    bool IsShowUI() const override { return f_->open; }
-};
-struct OpenPersonal : Shown<CollectionPersonalQueries> {
-    using Shown::Shown;
-    int CurCfgId() const override { return f_->open ? 1 : 0; }
-    bool IsShowUI() const override { return f_->open; }
-    bool IsShowGift() const override { return f_->open; }
-};
-struct OpenCollectionRace : Shown<CollectionRaceQueries> {
-    using Shown::Shown;
-    int CurCfgId() const override { return f_->open ? 1 : 0; }
-    bool IsShowUI() const override { return f_->open; }
-    bool IsShowGift() const override { return f_->open; }
-};
-struct OpenStreak : Shown<WinningStreakQueries> {
-    using Shown::Shown;
-    bool IsShowChargeGiftEnter() const override { return f_->open; }
-};
-struct OpenSupply : Shown<UnlimitSupplyQueries> {
-    using Shown::Shown;
-    bool IsShowUnlimitSupplyEnter() const override { return f_->open; }
-};
-struct OpenRebate : Shown<RechargeRebateQueries> {
-    using Shown::Shown;
-    bool IsShowRechargeRebateEnter() const override { return f_->open; }
-};
-struct OpenKitchen : Shown<SweetKitchenQueries> {
-    using Shown::Shown;
-    bool IsShowSweetKitchenEnter() const override { return f_->open; }
-};
-struct OpenFestival : Shown<FestivalQueries> {
-    using Shown::Shown;
-    bool IsShow() override { return f_->open; }
-};
-struct OpenStreakActivity : Shown<StreakActivityQueries> {
-    using Shown::Shown;
-    bool IsShowStreakActivityEnter() const override { return f_->open; }
-};
-struct OpenEaster : Shown<EasterActQueries> {
-    using Shown::Shown;
-    bool IsShowEasterActEnter() const override { return f_->open; }
-};
 
 class LobbyButtonsTest : public testing::LobbyFixture {
 protected:
@@ -93,21 +25,7 @@ protected:
         LobbyFixture::SetUp();
         RegisterStartupComponents();
     }
-    void OpenEverything() {
-        LobbyPorts::Install<ShopQueries>(std::make_shared<OpenShop>(features));
-        LobbyPorts::Install<DepositQueries>(std::make_shared<OpenDeposit>(features));
-        LobbyPorts::Install<PassQueries>(std::make_shared<OpenPass>(features));
-        LobbyPorts::Install<RaceQueries>(std::make_shared<OpenRace>(features));
-        LobbyPorts::Install<CollectionPersonalQueries>(std::make_shared<OpenPersonal>(features));
-        LobbyPorts::Install<CollectionRaceQueries>(std::make_shared<OpenCollectionRace>(features));
-        LobbyPorts::Install<WinningStreakQueries>(std::make_shared<OpenStreak>(features));
-        LobbyPorts::Install<UnlimitSupplyQueries>(std::make_shared<OpenSupply>(features));
-        LobbyPorts::Install<RechargeRebateQueries>(std::make_shared<OpenRebate>(features));
-        LobbyPorts::Install<SweetKitchenQueries>(std::make_shared<OpenKitchen>(features));
-        LobbyPorts::Install<FestivalQueries>(std::make_shared<OpenFestival>(features));
-        LobbyPorts::Install<StreakActivityQueries>(std::make_shared<OpenStreakActivity>(features));
-        LobbyPorts::Install<EasterActQueries>(std::make_shared<OpenEaster>(features));
-    }
+    void OpenEverything() { testing::InstallOpenFeatures(features); }
     static std::vector<std::string> Names(const std::vector<HomeBtn*>& column) {
         std::vector<std::string> names;
         for (HomeBtn* b : column) names.push_back(b->GetGameObject()->Name());
@@ -127,7 +45,7 @@ protected:
         return n;
     }
 
-    std::shared_ptr<OpenFeatures> features = std::make_shared<OpenFeatures>();
+    std::shared_ptr<testing::OpenFeatures> features = std::make_shared<testing::OpenFeatures>();
 };
 
 TEST_F(LobbyButtonsTest, EveryRowWhoseRuleHoldsGetsItsButtonInSortOrder) {
@@ -221,6 +139,19 @@ INSTANTIATE_TEST_SUITE_P(
                        R"({"name": "TabPageHome", "rect": {"size": [10, 10]}})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A step's rule stops at its first false condition: a counter behind a closed feature
+// is never touched.
+TEST_F(LobbyButtonsTest, CountersCountOnlyCallsWhoseFeatureIsOpen) {
+    OpenEverything();  // the gift packs show, but the collection events are not open
+    Open(LevelExitType::Exit);
+    Settle();
+    StepFrames(120);
+    EXPECT_FALSE(PrefsDataService::HasSetting("collection_personal_auto_exit"));
+    EXPECT_FALSE(PrefsDataService::HasSetting("collection_race_auto_exit"));
+    EXPECT_FALSE(PrefsDataService::HasSetting("cp_reward_auto_exit"));
+    EXPECT_TRUE(PrefsDataService::HasSetting("unlimit_supply_auto_exit")) << "an open feature's first call";
+}
+
 TEST_F(LobbyButtonsTest, AFailedButtonIsSkippedAndAskedForAgainAtTheNextOpening) {
     OpenEverything();
     Remove("Assets/Adr/Template/UI/Home/Btn/RaceBtn.template");
@@ -250,6 +181,41 @@ TEST_F(LobbyButtonsTest, AFailedTabLeavesTheTabEmptyAndTheNextChoiceAsksAgain) {
     Settle();
     EXPECT_NE(lobby->GetTabPage(1), nullptr);
 }
+
+}  // namespace
+}  // namespace Orvane
+
+namespace Orvane {
+namespace {
+
+// After a build-level win the player's level has not moved: the offer pages' level rule
+// must not hold again at every build win.
+struct OfferCase {
+    const char* name;
+    LevelType kind;
+    bool offered;
+};
+
+class OfferAfterWinTest : public LobbyButtonsTest, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(OfferAfterWinTest, TheStarterAndNoAdsOffersFollowNewLevelsOnly) {
+    const OfferCase c = GetParam();
+    OpenEverything();
+    // starter: unlock 5 + 1 + 8; no-ads: unlock 6 + 2 + 8 on level 16
+    Player().level = 14;
+    LevelController::instance().Init();  // reads the player's level from the records
+    LevelController::instance().SetCurLevelTypeForTest(c.kind);
+    UILobbyPage* lobby = Open(LevelExitType::Win);
+    ASSERT_NE(lobby, nullptr);
+    StepFrames(180);
+    EXPECT_EQ(lobby->Chain().RunSteps().size(), 15u);
+    EXPECT_EQ(Log().Contains("ProcedureStartPack opened no page"), c.offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OfferAfterWinTest,
+                         ::testing::Values(OfferCase{"NormalWin", LevelType::Normal, true},
+                                           OfferCase{"BuildWin", LevelType::Build, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Orvane

@@ -87,7 +87,9 @@ void ProcedureChain::GoOn(int token) {
 
 ProcedureCallback ProcedureChain::GoOnCallback() {
     const int token = serial_;
-    return [this, token] { GoOn(token); };
+    return [this, token, life = std::weak_ptr<const int>(life_.token)] {
+        if (!life.expired()) GoOn(token);
+    };
 }
 
 void ProcedureChain::CheckOpened(int token) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ public:
     void OnPanelRemoved();
 
     // For a hand-over step: the callback its feature calls when it opens nothing; a late
-    // call after the chain went on is ignored.
+    // call after the chain went on, or after the chain is gone, is ignored.
     ProcedureCallback GoOnCallback();
 
     State GetState() const { return state_; }
@@ -74,6 +75,15 @@ private:
     bool started_ = false;
     int index_ = 0;
     int serial_ = 0;  // every turn of the chain gets its own; stale waits and callbacks drop out
+    // Expires with the chain, so a feature that keeps a callback past the lobby page finds it
+    // gone; a copied chain gets its own.
+    struct Life {
+        Life() = default;
+        Life(const Life&) {}
+        // an assigned chain keeps its own token, so self-assignment needs no check
+        Life& operator=(const Life&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
+        std::shared_ptr<const int> token = std::make_shared<const int>(0);
+    } life_;
 };
 
 const char* ToString(ProcedureChain::State state);

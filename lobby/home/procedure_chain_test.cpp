@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,38 @@ TEST_F(ProcedureChainTest, AHandOverGoesOnThroughItsCallbackAndALateCallIsIgnore
     kept();  // its late answer must not move the chain past the open page
     StepFrames(5);
     EXPECT_EQ(chain.RunSteps().size(), 3u);
+}
+
+// A feature keeps its callback past the lobby page; the chain is gone and a new page's chain
+// stands where it stood, at the same turn. The old callback does nothing to either.
+TEST_F(ProcedureChainTest, ACallbackKeptPastItsChainDoesNothingWhenCalled) {
+    ProcedureCallback kept;
+    std::optional<ProcedureChain> page;
+    auto run = [this, &page](ProcedureCallback* keep) {
+        page->SetOwner(counter);
+        page->SetPanelCount([this] { return panels; });
+        page->Start({{"Join", [this, keep](ProcedureChain& c) {
+                          if (keep != nullptr) *keep = c.GoOnCallback();
+                          ++panels;  // the feature shows its page
+                          return StepOutcome::HandedOver;
+                      }},
+                     Step("Next", StepOutcome::Next)});
+    };
+    page.emplace();
+    run(&kept);
+    StepFrames(3);
+    ASSERT_EQ(page->RunSteps().size(), 1u);
+    page.reset();
+    page.emplace();
+    run(nullptr);
+    StepFrames(3);
+    ASSERT_EQ(page->RunSteps().size(), 1u);
+    kept();
+    StepFrames(3);
+    EXPECT_EQ(page->RunSteps(), std::vector<std::string>{"Join"}) << "the old callback moved the new chain";
+    EXPECT_EQ(page->GetState(), ProcedureChain::State::WaitingForPanels);
+    page.reset();
+    kept();  // nothing left at all
 }
 
 TEST_F(ProcedureChainTest, StopAndTheSkipRuleRunNothingMore) {

@@ -271,7 +271,10 @@ ProcedureStep PigExit(const ProcedureContext& c) {
 }
 
 // The level rule with the step's unlock kind and offset; sets the mark when it uses it.
+// A build level's win leaves the player's level where it was: it is no new level for the rule,
+// which would otherwise hold again at every build win on a level that was due.
 bool OfferLevelDue(SystemUnlockType kind, int offset) {
+    if (LevelController::instance().CurLevelType() != LevelType::Normal) return false;
     const OfferLevelRule rule =
         EvaluateOfferLevelRule(LevelController::instance().LevelId(), SystemUnlock::GetSystemUnlockLevel(kind),
                                offset, SystemUnlock::IsSystemUnlockCache(kind));

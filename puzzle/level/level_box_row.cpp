@@ -118,8 +118,9 @@ MatchColorType LevelManager::MatchColorByWeighCfg(bool isBiggest) {
     const std::vector<NailObj*>& H = hidePlaceNailObjs_;
     std::vector<std::pair<MatchColorType, int>> weights;
     for (const auto& [color, onModel] : colorNailDid_.NailObjDic()) {
-        // a colour with nothing left on the model or in the rows can never fill a box
-        auto ofColour = [color](const NailObj* n) { return n->ColorType == color; };
+        // a colour with nothing left on the model or in the rows can never fill a box (clang 14
+        // cannot capture a structured binding, so it is copied in)
+        auto ofColour = [c = color](const NailObj* n) { return n->ColorType == c; };
         if (onModel.empty() && std::none_of(S0.begin(), S0.end(), ofColour) && std::none_of(H.begin(), H.end(), ofColour))
             continue;
         bool boxed = false;

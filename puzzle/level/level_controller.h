@@ -65,7 +65,7 @@ public:
     static constexpr const char* ROUND_TAG = "LevelRound";
 
     LevelController();
-    ~LevelController();
+    ~LevelController() override;
 
     static LevelFlowServices& Services();
 

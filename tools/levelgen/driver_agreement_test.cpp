@@ -4,6 +4,7 @@
 // same boxes in the same order.
 #include <gtest/gtest.h>
 
+#include "engine/core/object.h"
 #include "engine/scene/game_object.h"
 #include "engine/system/random.h"
 #include "engine/testing/app_fixture.h"
@@ -58,7 +59,7 @@ protected:
             player_->driver = mgr_;
             player_->policy = LevelAutoPlayer::Policy::Settled;
         }));
-        PubSubManager::instance().Register(Ev::EventId_Game_LevelWin, 77, PlainHandler([this] { ++wins_; }, this, 1));
+        PubSubManager::instance().Register(Ev::EventId_Game_LevelWin, winCounter_, PlainHandler([this] { ++wins_; }, this, 1));
         eng::random::Seed(seed);
         LevelManager::SetLevelToPlay(id, LevelType::Normal);
         mgr_->LoadLevel(0);
@@ -69,6 +70,7 @@ protected:
     LevelManager* mgr_ = nullptr;
     LevelAutoPlayer* player_ = nullptr;
     std::shared_ptr<void> installed_;
+    eng::Object winCounter_;  // an id drawn like every object's, shared with no plate or nail
     int wins_ = 0;
 };
 
@@ -95,6 +97,23 @@ TEST_F(DriverAgreementTest, TapsThatWinInTheSettledModelWinInTheDriver) {
             EXPECT_EQ(mgr_->GetSpareObjNum(), 0);  // every nail ended in a box, as in the settled play
         }
     }
+}
+
+// An object that drew the id the win counter once used as a constant (a plate or nail
+// leaving the bus) leaves the counter subscribed: the winning taps still count as a win
+// instead of running out the frames.
+TEST_F(DriverAgreementTest, AnObjectLeavingTheBusUnderItsOwnIdLeavesTheWinCounter) {
+    const auto& fixture = FixtureLevels().front();
+    Built b;
+    std::string error;
+    ASSERT_TRUE(Build(FromFixture(fixture), b, &error)) << error;
+    const SolveResult r = Solve(b.level, Orvane::model::DealColours(b.level, ColourSeed(fixture.id, 1)));
+    ASSERT_TRUE(r.won);
+    Start(fixture.id, ColourSeed(fixture.id, 1));
+    ASSERT_NE(winCounter_.GetInstanceId(), 77);
+    PubSubManager::instance().unRegister(77);
+    player_->Play(r.taps);
+    EXPECT_TRUE(StepUntil([this] { return wins_ > 0; }, 60 * 60)) << player_->EventLog();
 }
 
 }  // namespace

@@ -36,7 +36,6 @@ using Orvane::model::NailSet;
 using Orvane::model::PlateSolid;
 
 constexpr float kStep = 0.02f;
-constexpr float kDrag = 2.5f;        // the game's hinge drag (row 1 of the constant table)
 constexpr int kRestSteps = 1500;     // 30 s
 constexpr float kMaxDegrees = 1.5f;  // where a body near its rest falls asleep
 

@@ -7,6 +7,7 @@
 #include "data/config/global_config.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
 #include "engine/loop/loop.h"
 #include "engine/physics/physics.h"
 #include "engine/render/renderers.h"
@@ -148,8 +149,10 @@ DriverOutcome PlayInDriver(const std::string& root, const Source& s, int seed, c
     const LevelType kind = KindOf(s);
     auto& bus = PubSubManager::instance();
     int wins = 0, losses = 0;
-    bus.Register(WinMessage(kind), 77, PlainHandler([&wins] { ++wins; }, &wins, 1));
-    bus.Register(Ev::EventId_Game_LevelRevive, 78, PlainHandler([&losses] { ++losses; }, &losses, 1));
+    // an id of its own: a plate or nail leaving the bus under its id never takes these along
+    eng::Object counters;
+    bus.Register(WinMessage(kind), counters, PlainHandler([&wins] { ++wins; }, &wins, 1));
+    bus.Register(Ev::EventId_Game_LevelRevive, counters, PlainHandler([&losses] { ++losses; }, &losses, 1));
     eng::random::Seed(ColourSeed(s.id, seed));
     LevelManager::SetLevelToPlay(s.id, kind);
     if (kind == LevelType::Normal) {
@@ -170,6 +173,7 @@ DriverOutcome PlayInDriver(const std::string& root, const Source& s, int seed, c
         out.boxesClosed = LevelGlobal::CurrentMatchObjNum();
         out.eventLog = player->EventLog();
     }
+    bus.unRegister(counters.GetInstanceId());
     LevelManager::SetModelSource(nullptr);
     eng::testing::FreshWorld();
     return out;
