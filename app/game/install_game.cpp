@@ -6,6 +6,7 @@
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/play/play_wiring.h"
+#include "shop/purchase/shop_install.h"
 
 namespace Orvane {
 
@@ -16,6 +17,8 @@ void InstallGame() {
     InstallGuideStartup();
     // the lobby, the first page past the home-building unlock level and where every level ends
     InstallLobby();
+    // the shop: its rules, after the lobby whose questions it answers
+    InstallShop();
 }
 
 void RegisterGameComponents() {
