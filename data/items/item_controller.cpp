@@ -22,7 +22,7 @@
 #include "framework/lang/language_manager.h"
 #include "framework/time/timer_manager.h"
 #include "framework/time/timer_util.h"
-#include "framework/widgets/widget_seams.h"
+#include "framework/widgets/widget_ports.h"
 
 namespace Orvane {
 namespace {
@@ -85,29 +85,40 @@ void ItemController::Init() {
         if (!HasInstance() || !instance().IsInit()) return std::nullopt;
         return instance().GetItemCount(id);
     };
-    InstallWidgetSeams();
+    InstallWidgetPorts();
     isInit_ = true;
 }
 
-void ItemController::InstallWidgetSeams() {
-    // the shared widgets (currency bars, reward bubbles) read the inventory through these
-    WidgetSeams::SetItemCount([](int id) { return HasInstance() ? instance().GetItemCount(id) : 0; });
-    WidgetSeams::SetItemRowExists([](int id) {
+namespace {
+
+// The shared widgets (currency bars, reward bubbles) read the inventory through this.
+struct InventoryShelf : ItemShelf {
+    int ItemCount(int id) const override {
+        return ItemController::HasInstance() ? ItemController::instance().GetItemCount(id) : 0;
+    }
+    bool ItemRowExists(int id) const override {
         return GameConfig::ConfigData::game_itemprop &&
                GameConfig::ConfigData::game_itemprop->GetById(id, false);
-    });
-    WidgetSeams::SetItemCountDesc([](int id, int count) {
-        return HasInstance() ? instance().GetItemCountDesc(id, count) : fmt::format("x{0}", count);
-    });
-    WidgetSeams::SetLoadItemIcon([](int id, WidgetSeams::SpriteCallback cb, bool isBig) {
-        if (!HasInstance()) return;
-        instance().LoadItemIcon(
+    }
+    std::string ItemCountDesc(int id, int count) const override {
+        return ItemController::HasInstance() ? ItemController::instance().GetItemCountDesc(id, count)
+                                             : fmt::format("x{0}", count);
+    }
+    void LoadItemIcon(int id, SpriteCallback cb, bool isBig) override {
+        if (!ItemController::HasInstance()) return;
+        ItemController::instance().LoadItemIcon(
             id,
             [cb = std::move(cb)](const std::shared_ptr<eng::assets::Sprite>& sprite) {
                 if (sprite && cb) cb(sprite->Name());
             },
             isBig);
-    });
+    }
+};
+
+}  // namespace
+
+void ItemController::InstallWidgetPorts() {
+    WidgetPorts::Install<ItemShelf>(std::make_shared<InventoryShelf>());
 }
 
 void ItemController::AddItem(int id, int num, const std::string& scene) {

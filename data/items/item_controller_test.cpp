@@ -19,7 +19,7 @@
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
-#include "framework/widgets/widget_seams.h"
+#include "framework/widgets/widget_ports.h"
 
 namespace {
 
@@ -210,10 +210,11 @@ TEST_F(ItemControllerTest, CardsAndPropsReportTheirMovements) {
 
 TEST_F(ItemControllerTest, TheSharedWidgetsReadTheInventory) {
     items().AddItem(4, 7, "x");
-    EXPECT_EQ(Orvane::WidgetSeams::ItemCount(4), 7);
-    EXPECT_TRUE(Orvane::WidgetSeams::ItemRowExists(9));
-    EXPECT_FALSE(Orvane::WidgetSeams::ItemRowExists(999));
-    EXPECT_EQ(Orvane::WidgetSeams::ItemCountDesc(9, 30), "30m");
+    const Orvane::ItemShelf& shelf = Orvane::WidgetPorts::Get<Orvane::ItemShelf>();
+    EXPECT_EQ(shelf.ItemCount(4), 7);
+    EXPECT_TRUE(shelf.ItemRowExists(9));
+    EXPECT_FALSE(shelf.ItemRowExists(999));
+    EXPECT_EQ(shelf.ItemCountDesc(9, 30), "30m");
 }
 
 TEST_F(ItemControllerTest, AnalyticsCountsComeFromTheInventoryOnceItIsSetUp) {
