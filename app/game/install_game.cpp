@@ -1,5 +1,6 @@
 #include "app/game/install_game.h"
 
+#include "lobby/build/build_home_install.h"
 #include "lobby/home/lobby_install.h"
 #include "lobby/home/lobby_registration.h"
 #include "puzzle/objects/object_registration.h"
@@ -17,6 +18,8 @@ void InstallGame() {
     InstallGuideStartup();
     // the lobby, the first page past the home-building unlock level and where every level ends
     InstallLobby();
+    // home building, behind the lobby's home tab
+    InstallHomeBuilding();
     // the shop: its rules, after the lobby whose questions it answers
     InstallShop();
 }
