@@ -16,6 +16,7 @@
 #include "data/save/prefs_data_service.h"
 #include "data/sdk/game_track_event.h"
 #include "data/startup/startup_seams.h"
+#include "data/startup/store_retry.h"
 #include "data/startup/system_unlock.h"
 #include "engine/assets/assets.h"
 #include "engine/async/component_routines.h"
@@ -102,7 +103,10 @@ void GameManager::OnDestroy() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-void GameManager::Update() { PrefsDataService::Update(eng::Time::DeltaTime()); }
+void GameManager::Update() {
+    PrefsDataService::Update(eng::Time::DeltaTime());
+    StoreRetry::Tick(eng::Time::UnscaledDeltaTime());
+}
 
 void GameManager::SaveAll(std::string_view why) {
     if (!DataSaveManager::instance().isinit()) return;
