@@ -16,6 +16,7 @@
 #include "data/save/prefs_data_service.h"
 #include "data/sdk/game_track_event.h"
 #include "data/startup/startup_seams.h"
+#include "data/startup/store_notice.h"
 #include "data/startup/store_retry.h"
 #include "data/startup/system_unlock.h"
 #include "engine/audio/mixer.h"
@@ -109,6 +110,7 @@ void GameManager::OnDestroy() {
 void GameManager::Update() {
     PrefsDataService::Update(eng::Time::DeltaTime());
     StoreRetry::Tick(eng::Time::UnscaledDeltaTime());
+    StoreNotice::Update();
 }
 
 void GameManager::SaveAll(std::string_view why) {
