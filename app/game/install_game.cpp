@@ -1,8 +1,13 @@
 #include "app/game/install_game.h"
 
+#include "lobby/build/build_home_install.h"
 #include "lobby/home/lobby_install.h"
+#include "lobby/home/lobby_registration.h"
+#include "puzzle/objects/object_registration.h"
+#include "puzzle/pages/pages_registration.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/play/play_wiring.h"
+#include "shop/purchase/shop_install.h"
 
 namespace Orvane {
 
@@ -13,6 +18,17 @@ void InstallGame() {
     InstallGuideStartup();
     // the lobby, the first page past the home-building unlock level and where every level ends
     InstallLobby();
+    // home building, behind the lobby's home tab
+    InstallHomeBuilding();
+    // the shop: its rules, after the lobby whose questions it answers
+    InstallShop();
+}
+
+void RegisterGameComponents() {
+    RegisterObjectComponents();
+    RegisterGamePageComponents();
+    RegisterGuideComponents();
+    RegisterLobbyComponents();
 }
 
 }  // namespace Orvane

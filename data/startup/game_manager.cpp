@@ -7,15 +7,25 @@
 
 #include <fmt/format.h>
 
+#include "data/backend/net_manager.h"
 #include "data/backend/server_time.h"
 #include "data/config/config_data.h"
 #include "data/config/global_config.h"
 #include "data/config/tesk_config.h"
+#include "data/config/tesk_request.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/save/prefs_data_service.h"
-#include "data/startup/startup_seams.h"
+#include "data/sdk/game_track_event.h"
+#include "data/sdk/nimbet_sdk.h"
+#include "data/startup/asset_cache_reset.h"
+#include "data/startup/controller_inits.h"
+#include "data/startup/receive_tesk.h"
+#include "data/startup/startup_ports.h"
+#include "data/startup/store_notice.h"
+#include "data/startup/store_retry.h"
 #include "data/startup/system_unlock.h"
+#include "engine/audio/mixer.h"
 #include "engine/assets/assets.h"
 #include "engine/async/component_routines.h"
 #include "engine/async/waits.h"
@@ -92,6 +102,8 @@ void GameManager::Awake() {
     bus.Register(Config::EventId_ChangeBGMState, GetInstanceId(), PayloadHandler(this, &GameManager::OnChangeBGM));
     bus.Register(Config::EventId_PlayAudio, GetInstanceId(), PayloadHandler(this, &GameManager::PlayAudio));
     bus.Register(Config::EventId_PlayAudioLoop, GetInstanceId(), PayloadHandler(this, &GameManager::PlayAudioLoop));
+    // the sound messages above play through it; without a device the game runs silent
+    eng::audio::OpenDevice();
     if (eng::Camera* cam = mainCamera.Get()) cam->SetOrthographicSize(Utils::GetTargetValByRatio(13.0f, 15.5f, false, true));
 }
 
@@ -101,7 +113,11 @@ void GameManager::OnDestroy() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-void GameManager::Update() { PrefsDataService::Update(eng::Time::DeltaTime()); }
+void GameManager::Update() {
+    PrefsDataService::Update(eng::Time::DeltaTime());
+    StoreRetry::Tick(eng::Time::UnscaledDeltaTime());
+    StoreNotice::Update();
+}
 
 void GameManager::SaveAll(std::string_view why) {
     if (!DataSaveManager::instance().isinit()) return;
@@ -121,7 +137,8 @@ bool GameManager::ApplyServerTime(std::string_view replyText) {
 }
 
 void GameManager::RequestNewServerTime() {
-    Seams().RequestServerTime([](const std::string& text) { ApplyServerTime(text); }, [] {});
+    NetManager::instance().RequestServerTime([](const std::string& text) { ApplyServerTime(text); },
+                                             [](const std::string&) {});
 }
 
 void GameManager::CheckDate() {
@@ -192,7 +209,6 @@ void GameManager::CountLoginDays() {
 }
 
 eng::Routine GameManager::InitGameIEn() {
-    StartupSeams& seams = Seams();
     QuenraLogger::Log("游戏初始化");
     Progress(0.4f);
 
@@ -212,7 +228,7 @@ eng::Routine GameManager::InitGameIEn() {
         QuenraLogger::Log("删除Aa缓存");
         // the new version is stored only once the reset worked, so a failed one runs again
         auto cleaned = std::make_shared<bool>(false);
-        seams.ResetForEngineVersion(CURRENT_ENGINE_VERSION, [cleaned](bool) { *cleaned = true; });
+        AssetCacheReset::ResetForEngineVersion(CURRENT_ENGINE_VERSION, [cleaned](bool) { *cleaned = true; });
         Bounded wait{[cleaned] { return *cleaned; }, eng::Time::RealTimeSinceStart() + StepBoundSeconds()};
         co_await eng::WaitUntil([&wait] { return wait.Holds(); });
         if (!*cleaned) eng::log::Warning("the asset cache reset did not finish in time; start-up goes on");
@@ -229,24 +245,25 @@ eng::Routine GameManager::InitGameIEn() {
     Progress(0.45f);
     {
         auto received = std::make_shared<bool>(false);
-        seams.RequestTesk([received] { *received = true; });
+        TeskRequest::RequestTesk([received] { *received = true; });
         Bounded wait{[received] { return *received; }, eng::Time::RealTimeSinceStart() + StepBoundSeconds()};
         co_await eng::WaitUntil([&wait] { return wait.Holds(); });
         if (!*received) eng::log::Warning("remote config: no answer in time, keeping the defaults");
-        seams.ReceiveTesk();
+        ReceiveTesk::Apply();
+        DataPorts::Get<LaunchOptions>().BeforeFirstPage();
     }
 
     Progress(0.5f);
     {
         serverTimeSettled_ = false;
         auto alive = std::make_shared<bool>(true);
-        seams.RequestServerTime(
+        NetManager::instance().RequestServerTime(
             [this, alive](const std::string& text) {
                 if (!*alive) return;
                 if (!ApplyServerTime(text)) eng::log::Warning("server time: the reply is not readable; device clock");
                 serverTimeSettled_ = true;
             },
-            [this, alive] {
+            [this, alive](const std::string&) {
                 if (!*alive) return;
                 eng::log::Warning("server time: the request failed; device clock");
                 serverTimeSettled_ = true;
@@ -262,7 +279,7 @@ eng::Routine GameManager::InitGameIEn() {
     eng::log::Warning(fmt::format("server day starts at {0}", TimerUtil::GetServerDateZeroStamp()));
 
     Progress(0.55f);
-    seams.NimbetSDKInit();
+    NimbetSDK::instance().Init();
     Progress(0.6f);
     eng::Time::SetTargetFrameRate(60);
     eng::Time::SetMultiTouchEnabled(false);
@@ -290,9 +307,9 @@ eng::Routine GameManager::InitGameIEn() {
     }
     co_await eng::WaitForSeconds(0.2f);
 
-    seams.GameTrackEventInit();
+    GameTrackEvent::Init();
     Progress(0.65f);
-    for (std::string_view controller : kControllerInitOrder) seams.InitController(controller);
+    for (std::string_view controller : kControllerInitOrder) ControllerInits::Run(controller);
 
     Progress(0.7f);
     while (!downloads.empty()) {
@@ -319,27 +336,28 @@ eng::Routine GameManager::InitGameIEn() {
     if (!PrefsDataService::HasSetting("device_active")) {
         PrefsDataService::SetString("device_active", "1");
         playerSaveData->first_login_time = std::to_string(TimerUtil::GetTimeStamp(true));
-        seams.UserProperty("first_login_time", NowText(), true);
+        GameTrackEvent::OnUserEventSetOnce(TrackProperties{{"first_login_time", NowText()}});
     }
     CountLoginDays();
-    seams.UserProperty("channel", "3", true);
-    seams.UserProperty("last_login_time", NowText(), false);
-    seams.UserProperty("total_login_day", std::to_string(playerSaveData->total_login_day), false);
-    seams.UserProperty("continuous_login_day", std::to_string(playerSaveData->continuous_login_day), false);
-    seams.UserProperty("video_id", "", true);
+    GameTrackEvent::OnUserEventSetOnce(TrackProperties{{"channel", 3}});
+    // the login bookkeeping in one map, the counts as numbers
+    GameTrackEvent::OnUserEventSet(TrackProperties{{"last_login_time", NowText()},
+                                                   {"total_login_day", playerSaveData->total_login_day},
+                                                   {"continuous_login_day", playerSaveData->continuous_login_day}});
+    GameTrackEvent::OnUserEventSetOnce(TrackProperties{{"video_id", std::string()}});
     if (playerSaveData->uid.empty()) {
         playerSaveData->uid = std::to_string(eng::random::Shared().Range(1000, 9999));
         playerSaveData->SaveData();
     }
     QuenraLogger::Log("UID：" + playerSaveData->uid);
-    seams.WeeklyTaskLogin(playerSaveData->continuous_login_day);
+    DataPorts::Get<WeeklyTaskLogins>().Login(playerSaveData->continuous_login_day);
 
     if (toLobby) {
-        seams.OpenLobby([] { Progress(1.0f); });
+        DataPorts::Get<LobbyOpening>().OpenLobby([] { Progress(1.0f); });
     } else {
         // the game page reports 1.0 as it sets itself up, which may be inside the level start
         Progress(0.9f);
-        seams.LevelStart(false);
+        DataPorts::Get<LevelStarts>().LevelStart(false);
     }
 }
 

@@ -4,13 +4,15 @@
 #include <string>
 #include <utility>
 
-#include "data/startup/startup_seams.h"
+#include "data/startup/startup_ports.h"
 #include "data/startup/system_unlock.h"
 #include "engine/tween/tween.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
+#include "framework/widgets/widget_ports.h"
 #include "lobby/home/lobby_registration.h"
+#include "lobby/home/ui_lobby_page.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_page_vo.h"
 #include "puzzle/level/level_startup.h"
@@ -26,6 +28,21 @@ void StraightToTheLevel(const std::shared_ptr<UILobbyPageVo>& vo) {
     if (vo && vo->OnProgressDone) vo->OnProgressDone();
     eng::tween::DelayedCall(0.0f, [] { LevelController::instance().LevelStart(false); }, true);
 }
+
+struct FirstLobby : LobbyOpening {
+    void OpenLobby(std::function<void()> progressDone) override {
+        // every level start from here on hands its level to the driver
+        EnsureLevelDriver();
+        auto vo = std::make_shared<UILobbyPageVo>();
+        vo->exitType = LevelExitType::None;
+        vo->OnProgressDone = std::move(progressDone);
+        OpenLobbyOrLevel(std::any(std::move(vo)));
+    }
+};
+
+struct LobbyPageTabs : LobbyTabs {
+    int CurrentTabIndex() const override { return UILobbyPage::CurTabIndex(); }
+};
 
 }  // namespace
 
@@ -46,19 +63,13 @@ void OpenLobbyOrLevel(const std::any& vo) {
 
 void InstallLobby() {
     RegisterLobbyComponents();
+    WidgetPorts::Install<LobbyTabs>(std::make_shared<LobbyPageTabs>());
     auto& flow = LevelController::Services();
     flow.openPage = [next = flow.openPage](const std::string& page, const std::any& vo) {
         if (page == UIConfig::UILobbyPage) return OpenLobbyOrLevel(vo);
         if (next) next(page, vo);
     };
-    Seams().OpenLobby = [](std::function<void()> progressDone) {
-        // every level start from here on hands its level to the driver
-        EnsureLevelDriver();
-        auto vo = std::make_shared<UILobbyPageVo>();
-        vo->exitType = LevelExitType::None;
-        vo->OnProgressDone = std::move(progressDone);
-        OpenLobbyOrLevel(std::any(std::move(vo)));
-    };
+    DataPorts::Install<LobbyOpening>(std::make_shared<FirstLobby>());
 }
 
 }  // namespace Orvane
