@@ -7,13 +7,14 @@
 #include <fmt/format.h>
 
 #include "data/config/config_data.h"
-#include "data/items/item_seams.h"
+#include "data/items/item_ports.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/save/shop_home_records.h"
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/game_track_event_config.h"
 #include "engine/assets/asset.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "framework/assets/res_loader.h"
@@ -54,6 +55,12 @@ bool ParseInt(const std::string& text, int& out) {
 
 void Track(const char* name, const TrackProperties& properties) {
     GameTrackEvent::TrackEvent(name, properties);
+}
+
+template <typename Icon>
+std::string CollectibleImgPath(bool isBig) {
+    return eng::Guarded(
+        "collection icon", [isBig] { return DataPorts::Get<Icon>().ImgPath(isBig); }, std::string());
 }
 
 }  // namespace
@@ -153,9 +160,13 @@ void ItemController::AddItem(int id, int num, const std::string& scene) {
     } else {
         record.itemDic[Key(id)] += num;
     }
-    if (type == ItemType::Skin) ItemSeams::SkinUnlock(skinId);
+    if (type == ItemType::Skin) {
+        eng::Guarded("skin unlock", [&] { DataPorts::Get<SkinUnlocks>().SkinUnlock(skinId); });
+    }
     if (num > 0) {
-        if (id == static_cast<int>(ItemId::WinningStreak)) ItemSeams::WinningStreakAddMax();
+        if (id == static_cast<int>(ItemId::WinningStreak)) {
+            eng::Guarded("winning streak fill", [] { DataPorts::Get<WinningStreakFill>().AddMax(); });
+        }
         if (id == static_cast<int>(ItemId::Pigge)) {
             auto* piggy = DataSaveManager::instance().GetData<PiggyBankData>();
             if (piggy != nullptr) {
@@ -273,8 +284,8 @@ void ItemController::LoadItemIcon(int id, SpriteCallback spCB, bool isBig) {
     if (id == static_cast<int>(ItemId::CollectionPersonalx2) ||
         id == static_cast<int>(ItemId::CollectionRacex2)) {
         const std::string name = id == static_cast<int>(ItemId::CollectionPersonalx2)
-                                     ? ItemSeams::CollectionPersonalImgPath(isBig)
-                                     : ItemSeams::CollectionRaceImgPath(isBig);
+                                     ? CollectibleImgPath<CollectionPersonalIcon>(isBig)
+                                     : CollectibleImgPath<CollectionRaceIcon>(isBig);
         ResLoader::LoadSpriteAtlasCollection([name, spCB = std::move(spCB)](auto atlas) {
             if (spCB) spCB(atlas ? atlas->GetSprite(name) : nullptr);
         });

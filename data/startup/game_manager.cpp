@@ -16,7 +16,9 @@
 #include "data/save/prefs_data_service.h"
 #include "data/sdk/game_track_event.h"
 #include "data/startup/startup_seams.h"
+#include "data/startup/store_retry.h"
 #include "data/startup/system_unlock.h"
+#include "engine/audio/mixer.h"
 #include "engine/assets/assets.h"
 #include "engine/async/component_routines.h"
 #include "engine/async/waits.h"
@@ -93,6 +95,8 @@ void GameManager::Awake() {
     bus.Register(Config::EventId_ChangeBGMState, GetInstanceId(), PayloadHandler(this, &GameManager::OnChangeBGM));
     bus.Register(Config::EventId_PlayAudio, GetInstanceId(), PayloadHandler(this, &GameManager::PlayAudio));
     bus.Register(Config::EventId_PlayAudioLoop, GetInstanceId(), PayloadHandler(this, &GameManager::PlayAudioLoop));
+    // the sound messages above play through it; without a device the game runs silent
+    eng::audio::OpenDevice();
     if (eng::Camera* cam = mainCamera.Get()) cam->SetOrthographicSize(Utils::GetTargetValByRatio(13.0f, 15.5f, false, true));
 }
 
@@ -102,7 +106,10 @@ void GameManager::OnDestroy() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-void GameManager::Update() { PrefsDataService::Update(eng::Time::DeltaTime()); }
+void GameManager::Update() {
+    PrefsDataService::Update(eng::Time::DeltaTime());
+    StoreRetry::Tick(eng::Time::UnscaledDeltaTime());
+}
 
 void GameManager::SaveAll(std::string_view why) {
     if (!DataSaveManager::instance().isinit()) return;

@@ -304,6 +304,28 @@ TEST_F(StartupTest, AServerTimeCenturiesAwayIsRefusedAndStartUpGoesOn) {
     EXPECT_EQ(Player().dailyZeroTimeStamp, TimerUtil::GetCurrentDateStamp());
 }
 
+// A full disk or a read-only data folder once ended the game before its first page. It
+// starts on what is stored (here nothing can be opened at all), and what it saves meanwhile
+// reaches the file once the file can be written.
+TEST_F(StartupTest, AStoreThatCannotBeWrittenStartsTheGameAndIsWrittenOnceItCan) {
+    eng::storage::OpenDefaultInMemory();
+    const std::filesystem::path file = dir_ / "prefs.db";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+    std::filesystem::create_directories(file / "in_the_way");
+    ASSERT_TRUE(OpenGameStore(dir_));
+    EXPECT_TRUE(Log().Contains("progress cannot be saved"));
+    ASSERT_TRUE(StartGame());
+    Player().level = 7;
+    Player().SaveData();
+    AdvanceTime(2.0f);  // still in the way: it keeps trying
+    std::filesystem::remove_all(file);
+    AdvanceTime(2.0f);
+    EXPECT_TRUE(Log().Contains("the store can be written again"));
+    auto store = eng::storage::Store::Open(file.string());
+    ASSERT_TRUE(store);
+    EXPECT_NE(store->GetString("PlayerSaveData0").find("\"level\": 7"), std::string::npos);
+}
+
 TEST_F(StartupTest, ADayTurningDuringPlayIsAnnouncedOnce) {
     ASSERT_TRUE(StartGame());
     ASSERT_EQ(newDays.count, 0);
