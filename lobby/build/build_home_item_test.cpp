@@ -110,7 +110,9 @@ TEST_F(BuildHomeItemTest, TheRefreshShowsBuiltPartsWholeTheOpenOneByItsShareAndH
             BuildHomeArea* area = home->AreaOfStep(static_cast<int>(s));
             ASSERT_NE(area, nullptr);
             EXPECT_EQ(area->GetGameObject()->ActiveSelf(), c.looks[s] != Hidden) << "part " << s;
-            if (c.looks[s] == Whole) EXPECT_GE(FillOf(area), 100.0f) << "part " << s;
+            if (c.looks[s] == Whole) {
+                EXPECT_GE(FillOf(area), 100.0f) << "part " << s;
+            }
             if (c.looks[s] == Filling) {
                 EXPECT_TRUE(area->IsOnShow);
                 EXPECT_FLOAT_EQ(FillOf(area), c.nextFill) << "part " << s;

@@ -175,8 +175,9 @@ TEST_F(HomeSceneTest, AHomeArrivingForASlotThatChangedMeanwhileWaitsInThePool) {
         if (BuildHomeItem* h = scene->SlotHome(s)) shown.push_back(h->BuildHomeDataProess()->Group);
     EXPECT_EQ(shown, (std::vector<int>{1, 2}));
     for (BuildHomeItem* home : scene->BuildHomeItems())
-        if (home->BuildHomeDataProess()->Group == 3)
+        if (home->BuildHomeDataProess()->Group == 3) {
             EXPECT_EQ(home->GetGameObject()->GetTransform()->GetParent(), scene->PoolTransform());
+        }
 }
 
 TEST_F(HomeSceneTest, AMissingHomeTemplateClosesTheLoadingPageAfterTheTimeOut) {
