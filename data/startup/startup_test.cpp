@@ -20,10 +20,13 @@
 #include "data/save/player_records.h"
 #include "data/save/prefs_data_service.h"
 #include "data/save/progress_event_records.h"
+#include "data/items/item_controller.h"
 #include "data/sdk/game_track_event.h"
+#include "data/startup/byte_left_bar_controller.h"
+#include "data/startup/controller_inits.h"
 #include "data/startup/game_manager.h"
+#include "data/startup/startup_ports.h"
 #include "data/startup/startup_registration.h"
-#include "data/startup/startup_seams.h"
 #include "engine/core/delegate.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
@@ -35,6 +38,7 @@
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/time/timer_util.h"
+#include "framework/widgets/red_point.h"
 #include "tools/devserver/dev_server.h"
 
 namespace Orvane {
@@ -78,11 +82,10 @@ protected:
     }
     // the remote config's log switch (off by default) would silence what these tests read
     static void KeepLogging() {
-        auto apply = Seams().ReceiveTesk;
-        Seams().ReceiveTesk = [apply] {
-            apply();
-            eng::log::SetEnabled(true);
+        struct Logging : LaunchOptions {
+            void BeforeFirstPage() override { eng::log::SetEnabled(true); }
         };
+        DataPorts::Install<LaunchOptions>(std::make_shared<Logging>());
     }
     void TearDown() override {
         AppFixture::TearDown();
@@ -148,8 +151,27 @@ TEST_F(StartupTest, AFreshInstallReachesTheFirstLevelThroughEveryProgressValueIn
 
 TEST_F(StartupTest, ControllersInitialiseInTheirFixedOrder) {
     std::vector<std::string> order;
-    Seams().InitController = [&](std::string_view name) { order.emplace_back(name); };
+    // the data folders' own controllers are claimed from the start: each shows in the order
+    // by having its instance made before the next name runs
+    auto seen = [&order] {
+        const std::pair<const char*, bool> own[] = {
+            {"ItemController", ItemController::HasInstance()},
+            {"ByteLeftBarController", ByteLeftBarController::HasInstance()},
+            {"PropertyUIController", PropertyUIController::HasInstance()},
+            {"RedPointController", RedPoint::RedPointController::HasInstance()},
+        };
+        for (const auto& [name, made] : own) {
+            if (made && std::find(order.begin(), order.end(), name) == order.end()) order.emplace_back(name);
+        }
+    };
+    for (const std::string& name : ControllerInits::Unclaimed()) {
+        ASSERT_TRUE(ControllerInits::Claim(name, [&order, seen, name] {
+            seen();
+            order.push_back(name);
+        }));
+    }
     ASSERT_TRUE(StartGame());
+    seen();
     EXPECT_EQ(order, std::vector<std::string>(std::begin(kControllerInitOrder), std::end(kControllerInitOrder)));
 }
 
@@ -199,9 +221,10 @@ TEST_F(StartupTest, ALoginStampLeftInTheFutureByTheClockComesBackAndDaysCountAga
 
 // The level start's 0.9 comes before the game page's 1.0, whichever way the page reports.
 TEST_F(StartupTest, TheLevelStartsProgressComesBeforeThePagesFull) {
-    Seams().LevelStart = [](bool) {
-        PubSubManager::instance().Publish(Config::EventId_Loading_SetProgress, 1.0f);
+    struct PageFullAtOnce : LevelStarts {
+        void LevelStart(bool) override { PubSubManager::instance().Publish(Config::EventId_Loading_SetProgress, 1.0f); }
     };
+    DataPorts::Install<LevelStarts>(std::make_shared<PageFullAtOnce>());
     ASSERT_TRUE(StartGame());
     ASSERT_GE(progress.values.size(), 2u);
     EXPECT_FLOAT_EQ(progress.values[progress.values.size() - 2], 0.9f);
