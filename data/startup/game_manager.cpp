@@ -22,6 +22,7 @@
 #include "data/startup/controller_inits.h"
 #include "data/startup/receive_tesk.h"
 #include "data/startup/startup_ports.h"
+#include "data/startup/store_notice.h"
 #include "data/startup/store_retry.h"
 #include "data/startup/system_unlock.h"
 #include "engine/audio/mixer.h"
@@ -115,6 +116,7 @@ void GameManager::OnDestroy() {
 void GameManager::Update() {
     PrefsDataService::Update(eng::Time::DeltaTime());
     StoreRetry::Tick(eng::Time::UnscaledDeltaTime());
+    StoreNotice::Update();
 }
 
 void GameManager::SaveAll(std::string_view why) {

@@ -27,6 +27,7 @@
 #include "data/startup/game_manager.h"
 #include "data/startup/startup_ports.h"
 #include "data/startup/startup_registration.h"
+#include "data/startup/store_notice.h"
 #include "engine/core/delegate.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
@@ -34,11 +35,16 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/storage/store.h"
+#include "engine/ui/text.h"
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
+#include "framework/lang/language_manager.h"
 #include "framework/time/timer_util.h"
+#include "framework/ui/ui_config.h"
+#include "framework/ui/ui_manager.h"
 #include "framework/widgets/red_point.h"
+#include "framework/widgets/ui_tips_page.h"
 #include "tools/devserver/dev_server.h"
 
 namespace Orvane {
@@ -348,6 +354,60 @@ TEST_F(StartupTest, AStoreThatCannotBeWrittenStartsTheGameAndIsWrittenOnceItCan)
     ASSERT_TRUE(store);
     EXPECT_NE(store->GetString("PlayerSaveData0").find("\"level\": 7"), std::string::npos);
 }
+
+// The player is told once, over the first page and in their language, that progress cannot
+// be saved, and the notice goes when the store can be written again, whether they closed it
+// or left it up.
+struct StoreNoticeCase {
+    int language;
+    const char* title;
+    bool playerCloses;
+};
+
+class StoreNoticeTest : public StartupTest, public ::testing::WithParamInterface<StoreNoticeCase> {
+protected:
+    static UITipsConfirmPage* Notice() {
+        return dynamic_cast<UITipsConfirmPage*>(UIManager::instance().GetUI(UIConfig::GetId(UIConfig::UITipsConfirmPage)));
+    }
+    static std::string Label(const char* path) {
+        return Notice()->GetGameObject()->FindChild(path)->GetComponent<eng::ui::Text>()->GetText();
+    }
+};
+
+TEST_P(StoreNoticeTest, AStoreThatCannotBeWrittenIsToldOnceAndTheNoticeGoesWhenItCanBe) {
+    const StoreNoticeCase& c = GetParam();
+    eng::storage::OpenDefaultInMemory();
+    const std::filesystem::path file = dir_ / "prefs.db";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+    std::filesystem::create_directories(file / "in_the_way");
+    ASSERT_TRUE(OpenGameStore(dir_));
+    ASSERT_TRUE(eng::storage::Default().SetInt("language_id", c.language));
+    ASSERT_TRUE(StartGame());
+    EXPECT_FALSE(StoreNotice::Showing()) << "not over the start-up page";
+    ASSERT_TRUE(StepUntil([] { return StoreNotice::Showing(); }, 120));
+    EXPECT_EQ(Label("Panel/Name"), c.title);
+    EXPECT_EQ(Label("Panel/Desc"), LanguageManager::GetLanguageTxt(StoreNotice::kBodyText));
+    EXPECT_FALSE(Label("Panel/Desc").empty());
+    if (c.playerCloses) {
+        Notice()->OnCloseBtnClick();
+        AdvanceTime(3.0f);  // still unwritable: told once is enough
+        EXPECT_FALSE(StoreNotice::Showing());
+    }
+    EXPECT_EQ(Log().Count("the player is told progress cannot be saved"), 1);
+
+    std::filesystem::remove_all(file);
+    AdvanceTime(2.0f);
+    EXPECT_TRUE(Log().Contains("the store can be written again"));
+    EXPECT_FALSE(StoreNotice::Showing());
+    EXPECT_FALSE(UIManager::instance().IsShowView(UIConfig::GetId(UIConfig::UITipsConfirmPage)));
+    EXPECT_EQ(Log().Count("the player is told progress cannot be saved"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StoreNoticeTest,
+                         ::testing::Values(StoreNoticeCase{0, "无法保存进度", false},
+                                           StoreNoticeCase{1, "無法保存進度", true},
+                                           StoreNoticeCase{2, "Cannot save", false},
+                                           StoreNoticeCase{3, "保存できません", true}));
 
 TEST_F(StartupTest, ADayTurningDuringPlayIsAnnouncedOnce) {
     ASSERT_TRUE(StartGame());
