@@ -1,6 +1,10 @@
 #include "app/game/install_game.h"
 
+#include "lobby/build/build_home_install.h"
 #include "lobby/home/lobby_install.h"
+#include "lobby/home/lobby_registration.h"
+#include "puzzle/objects/object_registration.h"
+#include "puzzle/pages/pages_registration.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/play/play_wiring.h"
 
@@ -13,6 +17,15 @@ void InstallGame() {
     InstallGuideStartup();
     // the lobby, the first page past the home-building unlock level and where every level ends
     InstallLobby();
+    // home building, behind the lobby's home tab
+    InstallHomeBuilding();
+}
+
+void RegisterGameComponents() {
+    RegisterObjectComponents();
+    RegisterGamePageComponents();
+    RegisterGuideComponents();
+    RegisterLobbyComponents();
 }
 
 }  // namespace Orvane

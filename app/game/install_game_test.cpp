@@ -7,6 +7,8 @@
 #include "data/startup/controller_inits.h"
 #include "engine/core/teardown.h"
 #include "engine/testing/app_fixture.h"
+#include "framework/widgets/widget_ports.h"
+#include "lobby/home/ui_lobby_page.h"
 
 namespace Orvane {
 namespace {
@@ -29,6 +31,15 @@ TEST_F(InstallGameTest, RunsAgainAfterTheTeardown) {
     InstallGame();
     EXPECT_TRUE(ControllerInits::Claimed("LevelController"));
     EXPECT_FALSE(Log().Contains("claimed twice"));
+}
+
+// The currency bars open the shop unless the lobby already shows its shop tab.
+TEST_F(InstallGameTest, TheWidgetsReadTheLobbysTab) {
+    InstallGame();
+    for (int tab : {0, 1, 2}) {
+        UILobbyPage::CurTabIndex() = tab;
+        EXPECT_EQ(WidgetPorts::Get<LobbyTabs>().CurrentTabIndex(), tab);
+    }
 }
 
 }  // namespace

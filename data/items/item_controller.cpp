@@ -7,13 +7,14 @@
 #include <fmt/format.h>
 
 #include "data/config/config_data.h"
-#include "data/items/item_seams.h"
+#include "data/items/item_ports.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/save/shop_home_records.h"
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/game_track_event_config.h"
 #include "engine/assets/asset.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "framework/assets/res_loader.h"
@@ -22,7 +23,7 @@
 #include "framework/lang/language_manager.h"
 #include "framework/time/timer_manager.h"
 #include "framework/time/timer_util.h"
-#include "framework/widgets/widget_seams.h"
+#include "framework/widgets/widget_ports.h"
 
 namespace Orvane {
 namespace {
@@ -56,6 +57,12 @@ void Track(const char* name, const TrackProperties& properties) {
     GameTrackEvent::TrackEvent(name, properties);
 }
 
+template <typename Icon>
+std::string CollectibleImgPath(bool isBig) {
+    return eng::Guarded(
+        "collection icon", [isBig] { return DataPorts::Get<Icon>().ImgPath(isBig); }, std::string());
+}
+
 }  // namespace
 
 ItemController::ItemController() : ownerId_(eng::NextObjectId()) {}
@@ -85,29 +92,40 @@ void ItemController::Init() {
         if (!HasInstance() || !instance().IsInit()) return std::nullopt;
         return instance().GetItemCount(id);
     };
-    InstallWidgetSeams();
+    InstallWidgetPorts();
     isInit_ = true;
 }
 
-void ItemController::InstallWidgetSeams() {
-    // the shared widgets (currency bars, reward bubbles) read the inventory through these
-    WidgetSeams::SetItemCount([](int id) { return HasInstance() ? instance().GetItemCount(id) : 0; });
-    WidgetSeams::SetItemRowExists([](int id) {
+namespace {
+
+// The shared widgets (currency bars, reward bubbles) read the inventory through this.
+struct InventoryShelf : ItemShelf {
+    int ItemCount(int id) const override {
+        return ItemController::HasInstance() ? ItemController::instance().GetItemCount(id) : 0;
+    }
+    bool ItemRowExists(int id) const override {
         return GameConfig::ConfigData::game_itemprop &&
                GameConfig::ConfigData::game_itemprop->GetById(id, false);
-    });
-    WidgetSeams::SetItemCountDesc([](int id, int count) {
-        return HasInstance() ? instance().GetItemCountDesc(id, count) : fmt::format("x{0}", count);
-    });
-    WidgetSeams::SetLoadItemIcon([](int id, WidgetSeams::SpriteCallback cb, bool isBig) {
-        if (!HasInstance()) return;
-        instance().LoadItemIcon(
+    }
+    std::string ItemCountDesc(int id, int count) const override {
+        return ItemController::HasInstance() ? ItemController::instance().GetItemCountDesc(id, count)
+                                             : fmt::format("x{0}", count);
+    }
+    void LoadItemIcon(int id, SpriteCallback cb, bool isBig) override {
+        if (!ItemController::HasInstance()) return;
+        ItemController::instance().LoadItemIcon(
             id,
             [cb = std::move(cb)](const std::shared_ptr<eng::assets::Sprite>& sprite) {
                 if (sprite && cb) cb(sprite->Name());
             },
             isBig);
-    });
+    }
+};
+
+}  // namespace
+
+void ItemController::InstallWidgetPorts() {
+    WidgetPorts::Install<ItemShelf>(std::make_shared<InventoryShelf>());
 }
 
 void ItemController::AddItem(int id, int num, const std::string& scene) {
@@ -142,9 +160,13 @@ void ItemController::AddItem(int id, int num, const std::string& scene) {
     } else {
         record.itemDic[Key(id)] += num;
     }
-    if (type == ItemType::Skin) ItemSeams::SkinUnlock(skinId);
+    if (type == ItemType::Skin) {
+        eng::Guarded("skin unlock", [&] { DataPorts::Get<SkinUnlocks>().SkinUnlock(skinId); });
+    }
     if (num > 0) {
-        if (id == static_cast<int>(ItemId::WinningStreak)) ItemSeams::WinningStreakAddMax();
+        if (id == static_cast<int>(ItemId::WinningStreak)) {
+            eng::Guarded("winning streak fill", [] { DataPorts::Get<WinningStreakFill>().AddMax(); });
+        }
         if (id == static_cast<int>(ItemId::Pigge)) {
             auto* piggy = DataSaveManager::instance().GetData<PiggyBankData>();
             if (piggy != nullptr) {
@@ -262,8 +284,8 @@ void ItemController::LoadItemIcon(int id, SpriteCallback spCB, bool isBig) {
     if (id == static_cast<int>(ItemId::CollectionPersonalx2) ||
         id == static_cast<int>(ItemId::CollectionRacex2)) {
         const std::string name = id == static_cast<int>(ItemId::CollectionPersonalx2)
-                                     ? ItemSeams::CollectionPersonalImgPath(isBig)
-                                     : ItemSeams::CollectionRaceImgPath(isBig);
+                                     ? CollectibleImgPath<CollectionPersonalIcon>(isBig)
+                                     : CollectibleImgPath<CollectionRaceIcon>(isBig);
         ResLoader::LoadSpriteAtlasCollection([name, spCB = std::move(spCB)](auto atlas) {
             if (spCB) spCB(atlas ? atlas->GetSprite(name) : nullptr);
         });

@@ -51,7 +51,7 @@ public:
     ControllerType GetControllerType() const { return ControllerType::Item; }
 
 private:
-    void InstallWidgetSeams();
+    void InstallWidgetPorts();
     void OnTimeUpdate();
     PlayerSaveData& Record() const;
     void SavePlayer();

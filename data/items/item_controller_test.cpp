@@ -6,7 +6,7 @@
 
 #include "data/config/config_data.h"
 #include "data/items/item_controller.h"
-#include "data/items/item_seams.h"
+#include "data/items/item_ports.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/save/save_commit.h"
@@ -19,7 +19,7 @@
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
-#include "framework/widgets/widget_seams.h"
+#include "framework/widgets/widget_ports.h"
 
 namespace {
 
@@ -144,8 +144,13 @@ TEST_F(ItemControllerTest, AGrantOfAnItemWithoutARowChangesNothingAndIsLogged) {
 }
 
 TEST_F(ItemControllerTest, ASkinGrantIsWholeOrNotAtAll) {
-    std::vector<int> unlocked;
-    Orvane::ItemSeams::SetSkinUnlock([&](int skin) { unlocked.push_back(skin); });
+    struct Skins : Orvane::SkinUnlocks {
+        void SkinUnlock(int skin) override { unlocked.push_back(skin); }
+        std::vector<int> unlocked;
+    };
+    auto skins = std::make_shared<Skins>();
+    Orvane::DataPorts::Install<Orvane::SkinUnlocks>(skins);
+    const std::vector<int>& unlocked = skins->unlocked;
     items().AddItem(20, 1, "Shop");
     items().AddItem(21, 1, "Shop");
     EXPECT_EQ(unlocked, std::vector<int>{5});
@@ -165,11 +170,15 @@ TEST_F(ItemControllerTest, PiggyCoinsReachThePiggyBankAndAreQueuedForSaving) {
 }
 
 TEST_F(ItemControllerTest, TheWinningStreakFillsOnlyForAPositiveGrant) {
-    int fills = 0;
-    Orvane::ItemSeams::SetWinningStreakAddMax([&] { ++fills; });
+    struct Streak : Orvane::WinningStreakFill {
+        void AddMax() override { ++fills; }
+        int fills = 0;
+    };
+    auto streak = std::make_shared<Streak>();
+    Orvane::DataPorts::Install<Orvane::WinningStreakFill>(streak);
     items().AddItem(12, 0, "x");
     items().AddItem(12, 1, "x");
-    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(streak->fills, 1);
 }
 
 TEST_F(ItemControllerTest, EndlessTimeExtendsWhileRunningAndRestartsAfter) {
@@ -210,10 +219,11 @@ TEST_F(ItemControllerTest, CardsAndPropsReportTheirMovements) {
 
 TEST_F(ItemControllerTest, TheSharedWidgetsReadTheInventory) {
     items().AddItem(4, 7, "x");
-    EXPECT_EQ(Orvane::WidgetSeams::ItemCount(4), 7);
-    EXPECT_TRUE(Orvane::WidgetSeams::ItemRowExists(9));
-    EXPECT_FALSE(Orvane::WidgetSeams::ItemRowExists(999));
-    EXPECT_EQ(Orvane::WidgetSeams::ItemCountDesc(9, 30), "30m");
+    const Orvane::ItemShelf& shelf = Orvane::WidgetPorts::Get<Orvane::ItemShelf>();
+    EXPECT_EQ(shelf.ItemCount(4), 7);
+    EXPECT_TRUE(shelf.ItemRowExists(9));
+    EXPECT_FALSE(shelf.ItemRowExists(999));
+    EXPECT_EQ(shelf.ItemCountDesc(9, 30), "30m");
 }
 
 TEST_F(ItemControllerTest, AnalyticsCountsComeFromTheInventoryOnceItIsSetUp) {

@@ -59,9 +59,12 @@ public:
     std::vector<int> timeLimitBuildUnlockSeq;
     int CurSelectBuildId = 1;
     int FestivalShopCfgId = -1;  // -1: no festival pack waiting to be settled
+    // purchase tokens of festival home packs already granted, so a store order that comes
+    // back again grants nothing twice
+    std::vector<std::string> settledFestivalOrders;
 };
 ENG_JSON_FIELDS(BuildHomeData, CurBuildType, _buildHomeDataProesses, _buildTimeLimitHomeDataProesses,
-                timeLimitBuildUnlockSeq, CurSelectBuildId, FestivalShopCfgId)
+                timeLimitBuildUnlockSeq, CurSelectBuildId, FestivalShopCfgId, settledFestivalOrders)
 
 class PiggyBankData : public SaveRecord<PiggyBankData> {
 public:

@@ -123,6 +123,9 @@ struct GameTrackEventConfig {
     TRACK_NAME(num)
     TRACK_NAME(change_reason)
     TRACK_NAME(pack_id3)
+    // home building
+    TRACK_NAME(build_id)
+    TRACK_NAME(pack_id)
 #undef TRACK_NAME
 
     // At least three digits, zero-padded: 7 -> "007", -5 -> "-005".

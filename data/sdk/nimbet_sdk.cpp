@@ -8,7 +8,6 @@
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/game_track_event_config.h"
 #include "data/sdk/nimbet_sdk_google_play.h"
-#include "data/sdk/sdk_seams.h"
 #include "engine/core/log.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/ui/ui_manager.h"

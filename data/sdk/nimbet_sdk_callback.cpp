@@ -4,7 +4,7 @@
 
 #include "data/sdk/purchase_texts.h"
 #include "data/sdk/sdk_records.h"
-#include "data/sdk/sdk_seams.h"
+#include "data/sdk/sdk_ports.h"
 #include "engine/core/guard.h"
 #include "engine/core/lazy.h"
 #include "engine/core/log.h"
@@ -207,7 +207,8 @@ void NimbetSDKCallBack::onUnAckPurchaseListFetched(const std::string& json) {
     for (const auto& order : wrapper.list)
         eng::log::Info(fmt::format("NimbetSDKCallBack: order x{0} {1}, token {2}", order.quantity,
                                    order.w_product_name, MaskToken(order.purchase_token)));
-    SdkSeams::OnUnAckPurchaseListReceived(wrapper.list);
+    eng::Guarded("unacknowledged orders",
+                 [&] { DataPorts::Get<UnAckPurchases>().OnUnAckPurchaseListReceived(wrapper.list); });
 }
 
 }  // namespace Orvane::SDK

@@ -13,7 +13,7 @@
 #include "data/sdk/nimbet_sdk.h"
 #include "data/sdk/nimbet_sdk_callback.h"
 #include "data/sdk/purchase_texts.h"
-#include "data/sdk/sdk_seams.h"
+#include "data/sdk/sdk_ports.h"
 #include "engine/host/fake_host.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -47,6 +47,16 @@ protected:
         PubSubManager::instance().Register(
             msgId, 77, Orvane::PayloadHandler([this](const std::any& p) { heard_.push_back(p); }, this, 1));
         return heard_;
+    }
+
+    // Stands in for the shop's reconciliation of the order lists.
+    void ListenForOrders(std::function<void(const std::vector<UnAckOrderBean>&)> fn) {
+        struct Shop : Orvane::SDK::UnAckPurchases {
+            explicit Shop(std::function<void(const std::vector<UnAckOrderBean>&)> fn) : fn(std::move(fn)) {}
+            void OnUnAckPurchaseListReceived(const std::vector<UnAckOrderBean>& list) override { fn(list); }
+            std::function<void(const std::vector<UnAckOrderBean>&)> fn;
+        };
+        Orvane::DataPorts::Install<Orvane::SDK::UnAckPurchases>(std::make_shared<Shop>(std::move(fn)));
     }
 
     FakeHost* host_ = nullptr;
@@ -297,7 +307,7 @@ TEST_F(NimbetSDKTest, AnUnreadablePurchaseIsLoggedWithoutItsToken) {
 }
 
 TEST_F(NimbetSDKTest, UnreadableOrderAndOwnedListsAreLoggedWithoutTheirTokens) {
-    Orvane::SDK::SdkSeams::SetUnAckPurchaseListReceived([](const std::vector<UnAckOrderBean>&) {});
+    ListenForOrders([](const std::vector<UnAckOrderBean>&) {});
     host_->Inject(kCallBack, "onUnAckPurchaseListFetched",
                   R"({"list":[{"purchase_token":"t1","w_product_name":"gem_1","quantity":"tk-secret-2"}]})");
     host_->Inject(kCallBack, "onUnAckPurchaseListFetched", R"({"list":[{"purchase_token":"tk-secret-2)");
@@ -404,8 +414,7 @@ TEST_F(NimbetSDKTest, AnUnreadableRecordInAStoreListIsSkippedAndTheOthersArePubl
 
 TEST_F(NimbetSDKTest, TheOrderListReachesTheShopOnceEvenWhenEmpty) {
     std::vector<std::size_t> lists;
-    Orvane::SDK::SdkSeams::SetUnAckPurchaseListReceived(
-        [&](const std::vector<UnAckOrderBean>& list) { lists.push_back(list.size()); });
+    ListenForOrders([&](const std::vector<UnAckOrderBean>& list) { lists.push_back(list.size()); });
     host_->Inject(kCallBack, "onUnAckPurchaseListFetched",
                   R"({"list":[{"purchase_token":"t","w_product_name":"gem_1","quantity":1}]})");
     host_->Inject(kCallBack, "onUnAckPurchaseListFetched", R"({"list":[]})");
@@ -416,7 +425,7 @@ TEST_F(NimbetSDKTest, TheOrderListReachesTheShopOnceEvenWhenEmpty) {
 
 TEST_F(NimbetSDKTest, AnUnreadableOrderInTheListIsSkippedAndTheOthersReachTheShop) {
     std::vector<std::vector<std::string>> lists;
-    Orvane::SDK::SdkSeams::SetUnAckPurchaseListReceived([&](const std::vector<UnAckOrderBean>& list) {
+    ListenForOrders([&](const std::vector<UnAckOrderBean>& list) {
         std::vector<std::string> tokens;
         for (const auto& order : list) tokens.push_back(order.purchase_token);
         lists.push_back(tokens);

@@ -14,7 +14,9 @@
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/save/prefs_data_service.h"
+#include "data/sdk/game_track_event.h"
 #include "data/startup/startup_seams.h"
+#include "data/startup/store_retry.h"
 #include "data/startup/system_unlock.h"
 #include "engine/assets/assets.h"
 #include "engine/async/component_routines.h"
@@ -101,7 +103,10 @@ void GameManager::OnDestroy() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-void GameManager::Update() { PrefsDataService::Update(eng::Time::DeltaTime()); }
+void GameManager::Update() {
+    PrefsDataService::Update(eng::Time::DeltaTime());
+    StoreRetry::Tick(eng::Time::UnscaledDeltaTime());
+}
 
 void GameManager::SaveAll(std::string_view why) {
     if (!DataSaveManager::instance().isinit()) return;
@@ -319,14 +324,15 @@ eng::Routine GameManager::InitGameIEn() {
     if (!PrefsDataService::HasSetting("device_active")) {
         PrefsDataService::SetString("device_active", "1");
         playerSaveData->first_login_time = std::to_string(TimerUtil::GetTimeStamp(true));
-        seams.UserProperty("first_login_time", NowText(), true);
+        GameTrackEvent::OnUserEventSetOnce(TrackProperties{{"first_login_time", NowText()}});
     }
     CountLoginDays();
-    seams.UserProperty("channel", "3", true);
-    seams.UserProperty("last_login_time", NowText(), false);
-    seams.UserProperty("total_login_day", std::to_string(playerSaveData->total_login_day), false);
-    seams.UserProperty("continuous_login_day", std::to_string(playerSaveData->continuous_login_day), false);
-    seams.UserProperty("video_id", "", true);
+    GameTrackEvent::OnUserEventSetOnce(TrackProperties{{"channel", 3}});
+    // the login bookkeeping in one map, the counts as numbers
+    GameTrackEvent::OnUserEventSet(TrackProperties{{"last_login_time", NowText()},
+                                                   {"total_login_day", playerSaveData->total_login_day},
+                                                   {"continuous_login_day", playerSaveData->continuous_login_day}});
+    GameTrackEvent::OnUserEventSetOnce(TrackProperties{{"video_id", std::string()}});
     if (playerSaveData->uid.empty()) {
         playerSaveData->uid = std::to_string(eng::random::Shared().Range(1000, 9999));
         playerSaveData->SaveData();

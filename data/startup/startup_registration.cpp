@@ -6,11 +6,9 @@
 
 #include "data/homebuild/home_build_save_link.h"
 #include "data/startup/app_enter_page.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "data/startup/game_manager.h"
 #include "data/startup/launcher_components.h"
+#include "data/startup/store_retry.h"
 #include "data/startup/ui_loading_page.h"
 #include "engine/anim/registration.h"
 #include "engine/assets/assets.h"
@@ -30,8 +28,11 @@
 #include "engine/template/template.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/effects/effects.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/lists/list_registration.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/registration.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_camera.h"
 #include "framework/lang/language_components.h"
 #include "framework/lang/language_manager.h"
@@ -128,10 +129,8 @@ void RegisterGame() {
 bool OpenGameStore(const std::filesystem::path& dataDir, std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    const std::string path = (dataDir / "prefs.db").string();
-    auto status = eng::storage::OpenDefault(path);
-    if (!status && error != nullptr) *error = path + ": " + status.error;
-    return static_cast<bool>(status);
+    // a full disk or a read-only folder starts the game on what is stored
+    return StoreRetry::Open((dataDir / "prefs.db").string(), error);
 }
 
 bool StartGame(const std::filesystem::path& dataDir, std::string* error) {

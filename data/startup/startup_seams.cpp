@@ -9,7 +9,6 @@
 #include "data/config/tesk_request.h"
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/nimbet_sdk.h"
-#include "data/sdk/track_properties.h"
 #include "data/startup/asset_cache_reset.h"
 #include "data/startup/controller_inits.h"
 #include "data/startup/receive_tesk.h"
@@ -51,12 +50,6 @@ StartupSeams StandIns() {
     s.NimbetSDKInit = [] { NimbetSDK::instance().Init(); };
     s.GameTrackEventInit = [] { GameTrackEvent::Init(); };
     s.InitController = [](std::string_view name) { ControllerInits::Run(name); };
-    s.UserProperty = [](std::string_view key, std::string_view value, bool once) {
-        TrackProperties p;
-        p.Set(std::string(key), std::string(value));
-        if (once) GameTrackEvent::OnUserEventSetOnce(p);
-        else GameTrackEvent::OnUserEventSet(p);
-    };
     s.WeeklyTaskLogin = [](int days) { Stand(fmt::format("WeeklyTaskController.SetTask(Login, {0}, 0)", days)); };
     // with no game page yet, the stand-in reports the page as shown
     s.LevelStart = [](bool retryOrNext) {

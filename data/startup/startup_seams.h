@@ -25,8 +25,6 @@ struct StartupSeams {
     // A feature controller's initialisation, by its class name ("LevelController", ...): runs
     // what the feature claimed in `ControllerInits`.
     std::function<void(std::string_view controller)> InitController;
-    // Analytics user properties; `once` sends with set-once.
-    std::function<void(std::string_view key, std::string_view value, bool once)> UserProperty;
     std::function<void(int continuousLoginDays)> WeeklyTaskLogin;
     // The first page: a level (its game page reports 1.0), or the lobby whose
     // `progressDone` reports it once its buttons are loaded.

@@ -6,6 +6,7 @@
 #include <any>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "data/save/player_records.h"
 #include "data/save/prefs_data_service.h"
 #include "data/save/progress_event_records.h"
+#include "data/sdk/game_track_event.h"
 #include "data/startup/game_manager.h"
 #include "data/startup/startup_registration.h"
 #include "data/startup/startup_seams.h"
@@ -206,6 +208,48 @@ TEST_F(StartupTest, TheLevelStartsProgressComesBeforeThePagesFull) {
     EXPECT_FLOAT_EQ(progress.values.back(), 1.0f);
 }
 
+// Records what analytics is told about the player.
+class UserCalls final : public ITracker {
+public:
+    explicit UserCalls(std::vector<std::pair<bool, TrackProperties>>* calls) : calls_(calls) {}
+    void Init() override {}
+    void CallEvent(const std::string&) override {}
+    void CallEvent(const std::string&, const TrackProperties&) override {}
+    void SetSuperProperties(const TrackProperties&) override {}
+    void UserEventAdd(const TrackProperties&) override {}
+    void UserEventUnSet(const TrackProperties&) override {}
+    void UserEventSetOnce(const TrackProperties& p) override { calls_->push_back({true, p}); }
+    void UserEventSet(const TrackProperties& p) override { calls_->push_back({false, p}); }
+    void OnAppStart() override {}
+    void OnAppPause() override {}
+
+private:
+    std::vector<std::pair<bool, TrackProperties>>* calls_;
+};
+
+// The login bookkeeping goes in one map with typed values: the counts as numbers.
+TEST_F(StartupTest, TheLoginUserPropertiesGoInOneMapWithTheirCountsAsNumbers) {
+    std::vector<std::pair<bool, TrackProperties>> calls;
+    GameTrackEvent::AddTracker(std::make_unique<UserCalls>(&calls));
+    ASSERT_TRUE(StartGame());
+    const TrackProperties* login = nullptr;
+    int sets = 0;
+    for (const auto& [once, p] : calls) {
+        if (once) continue;
+        ++sets;
+        if (p.Get("total_login_day") != nullptr) login = &p;
+    }
+    EXPECT_EQ(sets, 1);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(std::get<int>(*login->Get("total_login_day")), 1);
+    EXPECT_EQ(std::get<int>(*login->Get("continuous_login_day")), 1);
+    EXPECT_EQ(std::get<std::string>(*login->Get("last_login_time")).size(), 19u);  // yyyy-MM-dd HH:mm:ss
+    bool channel = false;
+    for (const auto& [once, p] : calls)
+        if (once && p.Get("channel") != nullptr) channel = std::get<int>(*p.Get("channel")) == 3;
+    EXPECT_TRUE(channel) << "the channel is set once, as the number 3";
+}
+
 struct BackendCase {
     const char* name;
     const char* reply;  // the development backend's mode; null for no backend at all
@@ -258,6 +302,28 @@ TEST_F(StartupTest, AServerTimeCenturiesAwayIsRefusedAndStartUpGoesOn) {
     EXPECT_TRUE(Log().Contains("server time refused"));
     EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), TimerUtil::GetTimeStamp(true));
     EXPECT_EQ(Player().dailyZeroTimeStamp, TimerUtil::GetCurrentDateStamp());
+}
+
+// A full disk or a read-only data folder once ended the game before its first page. It
+// starts on what is stored (here nothing can be opened at all), and what it saves meanwhile
+// reaches the file once the file can be written.
+TEST_F(StartupTest, AStoreThatCannotBeWrittenStartsTheGameAndIsWrittenOnceItCan) {
+    eng::storage::OpenDefaultInMemory();
+    const std::filesystem::path file = dir_ / "prefs.db";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+    std::filesystem::create_directories(file / "in_the_way");
+    ASSERT_TRUE(OpenGameStore(dir_));
+    EXPECT_TRUE(Log().Contains("progress cannot be saved"));
+    ASSERT_TRUE(StartGame());
+    Player().level = 7;
+    Player().SaveData();
+    AdvanceTime(2.0f);  // still in the way: it keeps trying
+    std::filesystem::remove_all(file);
+    AdvanceTime(2.0f);
+    EXPECT_TRUE(Log().Contains("the store can be written again"));
+    auto store = eng::storage::Store::Open(file.string());
+    ASSERT_TRUE(store);
+    EXPECT_NE(store->GetString("PlayerSaveData0").find("\"level\": 7"), std::string::npos);
 }
 
 TEST_F(StartupTest, ADayTurningDuringPlayIsAnnouncedOnce) {

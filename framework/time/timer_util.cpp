@@ -232,10 +232,10 @@ std::string TimerUtil::GetServerDateTimeString() {
     return eng::civil::Format(s.serverDateTime, "yyyy-MM-dd").value_or("");
 }
 
+// The player's day is the local date of the server clock, not the server's UTC date (which
+// turns at 08:00 in UTC+8). Either way the answer is a local midnight, so stored days stay valid.
 std::int64_t TimerUtil::GetServerDateZeroStamp() {
-    eng::CivilTime utc = GetServerDateTime(false);
-    eng::CivilTime midnight{utc.year, utc.month, utc.day, 0, 0, 0, 0};
-    return eng::calendar::StampFromLocal(midnight).value_or(GetCurrentDateStamp());
+    return eng::calendar::LocalMidnight(FloorDiv(GetServerTimeStamp(false), 1000));
 }
 
 void TimerUtil::OutCountDownTime(std::int64_t time, std::int64_t& d, std::int64_t& h, std::int64_t& m,

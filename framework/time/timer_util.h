@@ -61,7 +61,7 @@ public:
     static eng::CivilTime GetServerDateTime(bool onlySeconds);
     // "yyyy-MM-dd" of the last server date-time text; the device date before one came.
     static std::string GetServerDateTimeString();
-    // Local midnight that begins the server clock's UTC date.
+    // Local midnight that begins the server clock's local date: the player's day.
     static std::int64_t GetServerDateZeroStamp();
 
     // Countdowns, from seconds.

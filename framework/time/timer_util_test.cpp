@@ -195,7 +195,7 @@ TEST_F(TimeTest, SettingTheDeviceClockDoesNotMoveTheServerClock) {
     }
 }
 
-TEST_F(TimeTest, ServerDateTextIsALocalReadingAndTheServerDayTurnsAtUtcMidnight) {
+TEST_F(TimeTest, ServerDateTextIsALocalReadingAndTheServerDayIsItsLocalDate) {
     At(kSundayMidnight);
     struct Case {
         const char* text;
@@ -204,8 +204,8 @@ TEST_F(TimeTest, ServerDateTextIsALocalReadingAndTheServerDayTurnsAtUtcMidnight)
         std::int64_t zero;
     };
     const Case cases[] = {
-        // 03:00 local is 19:00 UTC of the day before: the server day began the day before
-        {"2024-03-05 03:00:00", 1709578800, "2024-03-05", 1709481600},
+        // 03:00 local is 19:00 UTC of the day before: the day is still the local one
+        {"2024-03-05 03:00:00", 1709578800, "2024-03-05", 1709568000},
         {"2024-03-05 09:00:00", 1709600400, "2024-03-05", 1709568000},
     };
     for (const auto& c : cases) {
@@ -222,6 +222,32 @@ TEST_F(TimeTest, ServerDateTextIsALocalReadingAndTheServerDayTurnsAtUtcMidnight)
     }
     EXPECT_EQ(TimerUtil::GetServerDateTimeString(), "2024-03-05");
     EXPECT_EQ(TimerUtil::GetServerTimeStamp(true), 1709600400);
+}
+
+// The day a player lives in is the local date of the server clock. Taking the server's UTC
+// date instead turned the day at 08:00 in UTC+8 and at 19:00 the evening before in UTC-5.
+TEST_F(TimeTest, TheServerDayIsTheLocalDateOfTheServerClock) {
+    struct Case {
+        const char* name;
+        const char* zone;
+        std::int64_t server;
+        std::int64_t zero;
+    };
+    const Case cases[] = {
+        // 2024-03-05 07:00 at UTC+8 (23:00 UTC the day before)
+        {"UTC+8 early morning", "CST-8", 1709593200, 1709568000},
+        // 2024-03-05 20:00 at UTC-5 (01:00 UTC the day after)
+        {"UTC-5 evening", "EST5", 1709686800, 1709614800},
+        // 2024-03-10 23:30 in New York, the day of the spring change (03:30 UTC the day after)
+        {"New York, spring change day", "EST5EDT,M3.2.0,M11.1.0", 1710127800, 1710046800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InZone(c.zone);
+        At(c.server - 5 * kDay);
+        ASSERT_TRUE(TimerUtil::SetServerTimeStamp(c.server));
+        EXPECT_EQ(TimerUtil::GetServerDateZeroStamp(), c.zero);
+    }
 }
 
 // A server time is taken only between 2000 and 2200: anything else is a broken or hostile

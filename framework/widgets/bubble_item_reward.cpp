@@ -6,7 +6,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
-#include "framework/widgets/widget_seams.h"
+#include "framework/widgets/widget_ports.h"
 
 namespace Orvane {
 
@@ -39,14 +39,15 @@ void BubbleItemReward::Play(const std::vector<RewardInfo>& rewardInfo, const glm
     for (auto& c : pool) {
         if (auto* go = c.Get()) go->SetActive(false);
     }
+    ItemShelf& shelf = WidgetPorts::Get<ItemShelf>();
     for (const RewardInfo& reward : rewardInfo) {
         // The callers list only items of the item table; an unknown one is left out.
-        if (!WidgetSeams::ItemRowExists(reward.id)) continue;
+        if (!shelf.ItemRowExists(reward.id)) continue;
         eng::GameObject* cell = TakeCell();
         if (cell == nullptr) break;
         cell->SetActive(true);
         eng::Weak<eng::GameObject> weakCell(cell);
-        WidgetSeams::LoadItemIcon(
+        shelf.LoadItemIcon(
             reward.id,
             [weakCell](const std::string& sprite) {
                 auto* go = weakCell.Get();
@@ -57,7 +58,7 @@ void BubbleItemReward::Play(const std::vector<RewardInfo>& rewardInfo, const glm
             false);
         if (auto* num = cell->FindChild("Num")) {
             if (auto* label = num->GetComponent<eng::ui::Text>()) {
-                label->SetText(WidgetSeams::ItemCountDesc(reward.id, reward.count));
+                label->SetText(shelf.ItemCountDesc(reward.id, reward.count));
             }
         }
     }

@@ -7,7 +7,7 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
-#include "framework/widgets/widget_seams.h"
+#include "framework/widgets/widget_ports.h"
 
 namespace Orvane {
 
@@ -33,7 +33,7 @@ void CurrencyBar::ShowNum() {
 }
 
 void CurrencyBar::UpdateNum(bool anim) {
-    const int count = WidgetSeams::ItemCount(ItemId);
+    const int count = WidgetPorts::Get<ItemShelf>().ItemCount(ItemId);
     if (!anim) {
         _curNum = count;
         ShowNum();
@@ -70,7 +70,7 @@ void CurrencyBar::ActiveAddObj(bool active) {
 void CurrencyBar::OnBtnClick() {
     if (!canClick) return;
     if (buttonClickId != 1 && buttonClickId != 2) return;
-    if (WidgetSeams::LobbyTabIndex() == 0) return;
+    if (WidgetPorts::Get<LobbyTabs>().CurrentTabIndex() == 0) return;
     UIManager::instance().PushView(UIConfig::GetId("UIShopPage"));
 }
 

@@ -20,7 +20,8 @@
 #include "framework/widgets/motion_widgets.h"
 #include "framework/widgets/screen_blur_effect.h"
 #include "framework/widgets/skin_frame_item.h"
-#include "framework/widgets/widget_seams.h"
+#include "framework/widgets/pass_purchase_listeners.h"
+#include "framework/widgets/widget_ports.h"
 
 namespace Orvane {
 namespace {
@@ -191,10 +192,17 @@ TEST_F(LooksTest, ThePlayListPlaysEachNameOnceLoopsTheLastAndStartsOverOnEnable)
 
 class SkinFrameTest : public eng::testing::AppFixture {
 protected:
+    struct TestPass : PassLooks {
+        explicit TestPass(const SkinFrameTest& t) : t(t) {}
+        int PassTheme() const override { return t.theme; }
+        bool IsByPassAndActivatePass() const override { return t.pass; }
+        bool IsByPassHeightAndActivatePass() const override { return t.higher; }
+        const SkinFrameTest& t;
+    };
+
     void SetUp() override {
         AppFixture::SetUp();
-        WidgetSeams::SetPassState(
-            {[this] { return theme; }, [this] { return pass; }, [this] { return higher; }});
+        WidgetPorts::Install<PassLooks>(std::make_shared<TestPass>(*this));
         root = GameObject::CreateInactive("Avatar");
         item = root->AddComponent<SkinFrameItem>();
         for (int f = 0; f < 3; ++f) {
@@ -232,16 +240,16 @@ TEST_F(SkinFrameTest, TheOwnFrameFollowsEachPassStateAndChangesOnPurchase) {
     EXPECT_TRUE(ThemeShown(0));
     EXPECT_FALSE(ThemeShown(1));
     pass = true;
-    WidgetSeams::RaiseBuyPass();
+    PassPurchaseListeners::Raise();
     EXPECT_EQ(ShownFrame(), 1);
     higher = true;
     theme = 2;
-    WidgetSeams::RaiseBuyPass();
+    PassPurchaseListeners::Raise();
     EXPECT_EQ(ShownFrame(), 2);
     EXPECT_FALSE(ThemeShown(0));
     EXPECT_TRUE(ThemeShown(1));
     pass = higher = false;
-    WidgetSeams::RaiseBuyPass();
+    PassPurchaseListeners::Raise();
     EXPECT_EQ(ShownFrame(), 0) << "no active pass, whatever was bought";
     theme = 0;
     item->SetFrame(1);
@@ -258,11 +266,11 @@ TEST_F(SkinFrameTest, IndicesAreClampedAndARivalKeepsItsFrame) {
     EXPECT_EQ(ShownFrame(), 0);
     item->SetFrame(1);
     pass = higher = true;
-    WidgetSeams::RaiseBuyPass();
+    PassPurchaseListeners::Raise();
     EXPECT_EQ(ShownFrame(), 1);
     root->SetActive(false);
     item->isOwn = true;
-    WidgetSeams::RaiseBuyPass();
+    PassPurchaseListeners::Raise();
     EXPECT_EQ(ShownFrame(), 1) << "a disabled frame has left the list";
 }
 

@@ -26,7 +26,7 @@
 #include "framework/widgets/ui_fly.h"
 #include "framework/widgets/ui_tips_page.h"
 #include "framework/widgets/widget_registration.h"
-#include "framework/widgets/widget_seams.h"
+#include "framework/widgets/widget_ports.h"
 
 namespace Orvane {
 namespace {
@@ -171,10 +171,16 @@ TEST_F(FlyTest, TheCoinBurstFliesEveryImageToTheTargetThenHidesAndResetsThem) {
 
 class CurrencyBarTest : public eng::testing::AppFixture {
 protected:
+    struct TestShelf : ItemShelf {
+        explicit TestShelf(const CurrencyBarTest& t) : t(t) {}
+        int ItemCount(int id) const override { return id == kStars ? t.held : 7; }
+        const CurrencyBarTest& t;
+    };
+
     void SetUp() override {
         AppFixture::SetUp();
         RegisterSharedWidgetComponents();
-        WidgetSeams::SetItemCount([this](int id) { return id == kStars ? held : 7; });
+        WidgetPorts::Install<ItemShelf>(std::make_shared<TestShelf>(*this));
         GameObject* root = GameObject::Create("Bar");
         label = GameObject::CreateWith<eng::ui::RectTransform>("Num", root)->AddComponent<eng::ui::Text>();
         GameObject* barObj = GameObject::CreateInactive("Counter", root);
@@ -535,9 +541,13 @@ protected:
         AppFixture::SetUp();
         eng::ui::RegisterComponents();
         RegisterSharedWidgetComponents();
-        WidgetSeams::SetItemCountDesc([](int id, int count) {
-            return id == kEndless ? std::to_string(count) + "m" : "x" + std::to_string(count);
-        });
+        // Endless time reads in minutes, the rest as a count.
+        struct MinutesShelf : ItemShelf {
+            std::string ItemCountDesc(int id, int count) const override {
+                return id == kEndless ? std::to_string(count) + "m" : "x" + std::to_string(count);
+            }
+        };
+        WidgetPorts::Install<ItemShelf>(std::make_shared<MinutesShelf>());
         GameObject* root = GameObject::CreateInactive("Bubble");
         GameObject* content = GameObject::Create("Content", root);
         GameObject* cell = GameObject::Create("Cell", root);

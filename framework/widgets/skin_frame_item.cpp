@@ -4,7 +4,8 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/template/fields.h"
-#include "framework/widgets/widget_seams.h"
+#include "framework/widgets/pass_purchase_listeners.h"
+#include "framework/widgets/widget_ports.h"
 
 namespace Orvane {
 
@@ -16,7 +17,7 @@ void SkinFrameItem::SetFrame(int index) {
     const int frames = static_cast<int>(bgTrans.size());
     if (frames == 0) return;
     index = std::clamp(index, 0, frames - 1);
-    const int theme = WidgetSeams::PassTheme();
+    const int theme = WidgetPorts::Get<PassLooks>().PassTheme();
     for (int i = 0; i < frames; ++i) {
         eng::Transform* frame = bgTrans[static_cast<std::size_t>(i)].Get();
         if (frame == nullptr) continue;
@@ -27,10 +28,11 @@ void SkinFrameItem::SetFrame(int index) {
 }
 
 void SkinFrameItem::UpdateOwn() {
-    if (WidgetSeams::IsByPassHeightAndActivatePass()) {
+    const PassLooks& pass = WidgetPorts::Get<PassLooks>();
+    if (pass.IsByPassHeightAndActivatePass()) {
         SetFrame(2);
     } else {
-        SetFrame(WidgetSeams::IsByPassAndActivatePass() ? 1 : 0);
+        SetFrame(pass.IsByPassAndActivatePass() ? 1 : 0);
     }
 }
 
@@ -40,14 +42,14 @@ void SkinFrameItem::OnBuyCharge() {
 
 void SkinFrameItem::OnEnable() {
     eng::Weak<SkinFrameItem> self(this);
-    WidgetSeams::AddBuyPassListener(GetInstanceId(), [self] {
+    PassPurchaseListeners::Add(GetInstanceId(), [self] {
         if (auto* item = self.Get()) item->OnBuyCharge();
     });
     if (isOwn) UpdateOwn();
 }
 
 void SkinFrameItem::OnDisable() {
-    WidgetSeams::RemoveBuyPassListener(GetInstanceId());
+    PassPurchaseListeners::Remove(GetInstanceId());
 }
 
 }  // namespace Orvane

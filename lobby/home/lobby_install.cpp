@@ -10,7 +10,9 @@
 #include "framework/core/quenra_logger.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
+#include "framework/widgets/widget_ports.h"
 #include "lobby/home/lobby_registration.h"
+#include "lobby/home/ui_lobby_page.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_page_vo.h"
 #include "puzzle/level/level_startup.h"
@@ -26,6 +28,10 @@ void StraightToTheLevel(const std::shared_ptr<UILobbyPageVo>& vo) {
     if (vo && vo->OnProgressDone) vo->OnProgressDone();
     eng::tween::DelayedCall(0.0f, [] { LevelController::instance().LevelStart(false); }, true);
 }
+
+struct LobbyPageTabs : LobbyTabs {
+    int CurrentTabIndex() const override { return UILobbyPage::CurTabIndex(); }
+};
 
 }  // namespace
 
@@ -46,6 +52,7 @@ void OpenLobbyOrLevel(const std::any& vo) {
 
 void InstallLobby() {
     RegisterLobbyComponents();
+    WidgetPorts::Install<LobbyTabs>(std::make_shared<LobbyPageTabs>());
     auto& flow = LevelController::Services();
     flow.openPage = [next = flow.openPage](const std::string& page, const std::any& vo) {
         if (page == UIConfig::UILobbyPage) return OpenLobbyOrLevel(vo);

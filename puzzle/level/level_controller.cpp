@@ -150,6 +150,14 @@ void LevelController::Init() {
     LevelManager::SetPlayerLevelSource([this] { return LevelId(); });
     trackLevelId = playerSaveData->level;
     trackLevelIdForPreName = GetLevelIdFromLevelType();
+    // every event's super properties carry the level in play; asked through the instance,
+    // which a teardown may have taken away
+    auto& track = GameTrackEvent::sources();
+    track.trackLevelId = [] { return HasInstance() ? instance().trackLevelId : -1; };
+    track.trackLevelIdForPreName = [] { return HasInstance() ? instance().trackLevelIdForPreName : -1; };
+    track.levelType = [] { return HasInstance() ? static_cast<int>(instance().curLevelType) : -1; };
+    track.matchObjNum = [] { return LevelGlobal::CurrentMatchObjNum(); };
+    track.maxMatchObjNum = [] { return LevelGlobal::MaxMatchObjNum(); };
 }
 
 // ---- starts ----

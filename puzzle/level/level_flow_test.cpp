@@ -14,6 +14,7 @@
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/sdk/adjust_event_data.h"
+#include "data/sdk/game_track_event.h"
 #include "engine/render/environment.h"
 #include "engine/scene/game_object.h"
 #include "engine/testing/app_fixture.h"
@@ -156,6 +157,26 @@ TEST_F(LevelFlowTest, StartsHandTheDriverTheLevelAndKind) {
     Publish(Ev::EventId_Game_LevelNext);
     EXPECT_EQ(LevelManager::PlayLevelType(), LevelType::Normal);
     EXPECT_EQ(LevelManager::PlayLevelId(), 3);
+}
+
+// Every event carries the level in play: its number, kind, model name and boxes filled.
+TEST_F(LevelFlowTest, AnalyticsSuperPropertiesCarryTheLevelInPlay) {
+    Boot(true);
+    Player().level = 3;
+    LevelController::instance().LevelStart(false);
+    LevelGlobal::InitNail(12, 4, {});
+    LevelGlobal::AddCurrentMatchObjNum();
+    const TrackProperties props = GameTrackEvent::BuildSuperProperties();
+    EXPECT_EQ(std::get<int>(*props.Get("level")), 3);
+    EXPECT_EQ(std::get<int>(*props.Get("event_id")), static_cast<int>(LevelType::Normal));
+    EXPECT_EQ(std::get<int>(*props.Get("progress")), 25);
+    const auto* row = GlobalConfig::GetLevelCfg(LevelController::instance().TrackLevelIdForPreName());
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(std::get<std::string>(*props.Get("level_pre_id")).empty()) << row->template_path;
+
+    LevelController::instance().BuildLevelStart(2);
+    EXPECT_EQ(std::get<int>(*GameTrackEvent::BuildSuperProperties().Get("event_id")),
+              static_cast<int>(LevelType::Build));
 }
 
 TEST_F(LevelFlowTest, AutoTurnAndTheInLevelGiftGoByThePlayersLevelInABuildLevel) {

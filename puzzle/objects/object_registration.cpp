@@ -2,10 +2,13 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/template/fields.h"
+#include "puzzle/objects/collection_obj.h"
+#include "puzzle/objects/conveyor.h"
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/nail_obj.h"
 #include "puzzle/objects/plate_collider.h"
 #include "puzzle/objects/puzzle_looks.h"
+#include "puzzle/objects/win_stage.h"
 
 namespace Orvane {
 
@@ -24,6 +27,12 @@ void RegisterObjectComponents() {
     ENG_TEMPLATE_FIELD(PlateCollider, thickness);
     ENG_TEMPLATE_FIELD(PlateCollider, parts);
     ComponentRegistry::Register<ChainLook>("ChainLook");
+    // conveyor levels, the level-end stage and the events' collectibles name these too
+    ComponentRegistry::Register<ConveyorPath>("ConveyorPath");
+    ComponentRegistry::Register<PathFollower>("PathFollower");
+    ComponentRegistry::Register<ConveyerBelt>("ConveyerBelt");
+    ComponentRegistry::Register<WinStage>("WinStage");
+    ComponentRegistry::Register<CollectionObj>("CollectionObj");
 }
 
 }  // namespace Orvane

@@ -23,7 +23,7 @@
 #include "framework/lang/language_manager.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
-#include "framework/widgets/widget_seams.h"
+#include "framework/widgets/widget_ports.h"
 #include "puzzle/pages/child_lookup.h"
 #include "puzzle/pages/event_page_services.h"
 #include "puzzle/pages/game_page_services.h"
@@ -217,7 +217,7 @@ void UIGameWinPage::InitView() {
     // and only they fly.
     curStarCount = isEasterLevel && hasReward ? starNum : GlobalConfig::LevelWin_GetStar();
     isShowPig = isNormalLevel && event_seam::PiggyIsValid() && Unlocked(SystemUnlockType::Pig);
-    lastStar = std::max(0, WidgetSeams::ItemCount(kItemStar) - curStarCount);
+    lastStar = std::max(0, WidgetPorts::Get<ItemShelf>().ItemCount(kItemStar) - curStarCount);
     maxPig = std::max(0, event_seam::PiggyFullVal());
     curPig = std::min(event_seam::PiggyCoins(), maxPig);
     lastPig = std::clamp(curPig - getPig, 0, maxPig);
@@ -234,7 +234,7 @@ void UIGameWinPage::InitView() {
             reward3Image->SetNativeSize();
         }
         if (isEasterLevel) {
-            if (easterBar) easterBar->SetNum(std::max(0, WidgetSeams::ItemCount(kItemEasterEgg) - rewardInfo.count));
+            if (easterBar) easterBar->SetNum(std::max(0, WidgetPorts::Get<ItemShelf>().ItemCount(kItemEasterEgg) - rewardInfo.count));
         }
     }
     SetActive(easterBar, false);

@@ -29,7 +29,7 @@
 #include "framework/widgets/shared_widget_registration.h"
 #include "framework/widgets/ui_fly.h"
 #include "framework/widgets/widget_registration.h"
-#include "framework/widgets/widget_seams.h"
+#include "framework/widgets/widget_ports.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_manager.h"
@@ -87,7 +87,12 @@ protected:
         flow.track = [](const std::string&, const TrackProperties&) {};
         flow.sdkLevelWin = [](int) {};
         flow.sendAdjustEvent = [](const std::string&, const std::string&, const std::string&) {};
-        WidgetSeams::SetItemCount([this](int id) { return items_[id]; });
+        struct HeldItems : ItemShelf {
+            explicit HeldItems(std::map<int, int>& items) : items(items) {}
+            int ItemCount(int id) const override { return items[id]; }
+            std::map<int, int>& items;
+        };
+        WidgetPorts::Install<ItemShelf>(std::make_shared<HeldItems>(items_));
 
         GamePageServices s;
         s.levelDriver = [this] { return mgr_; };

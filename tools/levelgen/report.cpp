@@ -6,9 +6,21 @@
 
 #include <zlib.h>
 
+#include "tools/levelgen/build.h"
+
 namespace levelgen {
 
-std::string ReportText(const std::vector<Source>& levels) {
+std::vector<CasualRates> CasualOf(const std::vector<Source>& levels) {
+    std::vector<CasualRates> out;
+    for (const auto& s : levels) {
+        Built b;
+        Build(s, b, nullptr);
+        out.push_back(CasualWinRates(b.level, s.certificate.seeds));
+    }
+    return out;
+}
+
+std::string ReportText(const std::vector<Source>& levels, const std::vector<CasualRates>& casual) {
     std::string t = "# Level report\n\nWritten by `levelgen report` from the level sources; do not edit by hand.\n\n";
     int normal = 0;
     double rateSum = 0;
@@ -21,16 +33,42 @@ std::string ReportText(const std::vector<Source>& levels) {
                   "![difficulty curve](levels_curve.png)\n\n",
                   normal, normal ? rateSum / normal : 0.0, full, levels.empty() ? 0 : levels.front().certificate.seeds);
     t += line;
-    t += "| kind | id | model | nails | colours | boxes | layers | depth | win rate | greedy | spare peak | forced spare | difficulty | grade |\n";
-    t += "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
-    for (const auto& s : levels) {
+    t += "Blue: difficulty (dots coloured by grade: blue light, orange hard, red very hard); green: the solver's win "
+         "rate (a perfect player with full look-ahead); orange: the casual player's without props; purple: the "
+         "casual player's with two add-slot props. The casual player (`casual.h`) has no look-ahead: a free nail "
+         "that goes into a box when it sees one, else one of the colour it sees most of, and one tap in ten made "
+         "without looking; four plays per colour seed.\n\n";
+    t += "| grade | normal levels | solver | greedy | casual | casual, 1 prop | casual, 2 props | casual under half |\n";
+    t += "|---|---|---|---|---|---|---|---|\n";
+    for (int grade = 1; grade <= 3; ++grade) {
+        int n = 0, underHalf = 0;
+        double solver = 0, greedy = 0, c0 = 0, c1 = 0, c2 = 0;
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const auto& s = levels[i];
+            if (s.kind != "normal" || s.row.difficult != grade) continue;
+            ++n;
+            solver += s.certificate.rate, greedy += s.certificate.greedy_rate;
+            c0 += casual[i].noProps, c1 += casual[i].oneProp, c2 += casual[i].twoProps;
+            underHalf += casual[i].noProps < 0.5;
+        }
+        const double d = n ? n : 1;
+        std::snprintf(line, sizeof line, "| %d | %d | %.3f | %.3f | %.3f | %.3f | %.3f | %d |\n", grade, n, solver / d,
+                      greedy / d, c0 / d, c1 / d, c2 / d, underHalf);
+        t += line;
+    }
+    t += "\n| kind | id | model | nails | colours | boxes | layers | depth | win rate | greedy | casual | casual +1 | casual +2 | spare peak | forced spare | difficulty | grade |\n";
+    t += "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const auto& s = levels[i];
         std::set<int> colours(s.row.match_colors.begin(), s.row.match_colors.end());
         int layers = 0;
         for (const auto& item : s.items) layers = std::max(layers, item.layer + 1);
         const auto& c = s.certificate;
-        std::snprintf(line, sizeof line, "| %s | %d | %d | %d | %zu | %zu | %d | %d | %.3f | %.3f | %d | %d | %.3f | %d |\n",
+        std::snprintf(line, sizeof line,
+                      "| %s | %d | %d | %d | %zu | %zu | %d | %d | %.3f | %.3f | %.3f | %.3f | %.3f | %d | %d | %.3f | %d |\n",
                       s.kind.c_str(), s.id, s.model, s.NailCount(), colours.size(), s.row.match_indexs.size(), layers,
-                      c.depth, c.rate, c.greedy_rate, c.spare_peak, c.forced_spare, c.difficulty, s.row.difficult);
+                      c.depth, c.rate, c.greedy_rate, casual[i].noProps, casual[i].oneProp, casual[i].twoProps,
+                      c.spare_peak, c.forced_spare, c.difficulty, s.row.difficult);
         t += line;
     }
     return t;
@@ -55,7 +93,7 @@ std::string Be32(std::uint32_t v) {
 
 }  // namespace
 
-std::string CurvePng(const std::vector<Source>& levels, int width, int height) {
+std::string CurvePng(const std::vector<Source>& levels, const std::vector<CasualRates>& casual, int width, int height) {
     std::vector<unsigned char> px(static_cast<std::size_t>(width * height * 3), 255);
     auto put = [&](int x, int y, unsigned char r, unsigned char g, unsigned char b) {
         if (x < 0 || y < 0 || x >= width || y >= height) return;
@@ -68,20 +106,35 @@ std::string CurvePng(const std::vector<Source>& levels, int width, int height) {
     for (int g = 1; g <= 4; ++g)
         for (int x = left; x <= right; x += 3) put(x, bottom - (bottom - top) * g / 4, 190, 190, 190);
     std::vector<const Source*> normal;
-    for (const auto& s : levels)
-        if (s.kind == "normal") normal.push_back(&s);
-    std::sort(normal.begin(), normal.end(), [](const Source* a, const Source* b) { return a->id < b->id; });
+    std::vector<CasualRates> normalCasual;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i].kind != "normal") continue;
+        normal.push_back(&levels[i]);
+        normalCasual.push_back(i < casual.size() ? casual[i] : CasualRates{});
+    }
+    std::vector<std::size_t> order(normal.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return normal[a]->id < normal[b]->id; });
+    {
+        std::vector<const Source*> n;
+        std::vector<CasualRates> c;
+        for (const std::size_t i : order) n.push_back(normal[i]), c.push_back(normalCasual[i]);
+        normal = std::move(n);
+        normalCasual = std::move(c);
+    }
+    auto line = [&](int x0, int y0, int x1, int y1, unsigned char r, unsigned char g, unsigned char b) {
+        const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        for (int k = 0; k <= steps; ++k)
+            put(x0 + (x1 - x0) * k / std::max(1, steps), y0 + (y1 - y0) * k / std::max(1, steps), r, g, b);
+    };
+    int lastCasualY = -1;
     const int count = static_cast<int>(normal.size());
     int lastX = -1, lastY = -1;
     for (int i = 0; i < count; ++i) {
         const double d = std::clamp(normal[static_cast<std::size_t>(i)]->certificate.difficulty, 0.0, 1.0);
         const int x = left + (right - left) * i / std::max(1, count - 1);
         const int y = bottom - static_cast<int>((bottom - top) * d);
-        if (lastX >= 0) {
-            const int steps = std::max(std::abs(x - lastX), std::abs(y - lastY));
-            for (int k = 0; k <= steps; ++k)
-                put(lastX + (x - lastX) * k / std::max(1, steps), lastY + (y - lastY) * k / std::max(1, steps), 70, 110, 200);
-        }
+        if (lastX >= 0) line(lastX, lastY, x, y, 70, 110, 200);
         const int grade = normal[static_cast<std::size_t>(i)]->row.difficult;
         const unsigned char r = grade == 3 ? 220 : grade == 2 ? 240 : 40, g = grade == 3 ? 30 : grade == 2 ? 150 : 60,
                             b = grade >= 2 ? 30 : 160;
@@ -90,6 +143,13 @@ std::string CurvePng(const std::vector<Source>& levels, int width, int height) {
         // the win rate, in green, on the same scale
         const int yr = bottom - static_cast<int>((bottom - top) * std::clamp(normal[static_cast<std::size_t>(i)]->certificate.rate, 0.0, 1.0));
         put(x, yr, 30, 160, 60);
+        const auto& cr = normalCasual[static_cast<std::size_t>(i)];
+        const int yc = bottom - static_cast<int>((bottom - top) * std::clamp(cr.noProps, 0.0, 1.0));
+        if (lastX >= 0) line(lastX, lastCasualY, x, yc, 240, 140, 20);
+        const int yp = bottom - static_cast<int>((bottom - top) * std::clamp(cr.twoProps, 0.0, 1.0));
+        put(x, yp, 140, 50, 170);
+        put(x, yp - 1, 140, 50, 170);
+        lastCasualY = yc;
         lastX = x, lastY = y;
     }
     std::string raw;

@@ -169,8 +169,9 @@ int main(int argc, char** argv) {
         return problems.empty() ? 0 : 1;
     }
     if (o.command == "report") {
-        return WriteText(o.root + "/docs/levels_report.md", ReportText(levels)) &&
-                       WriteText(o.root + "/docs/levels_curve.png", CurvePng(levels))
+        const std::vector<CasualRates> casual = CasualOf(levels);
+        return WriteText(o.root + "/docs/levels_report.md", ReportText(levels, casual)) &&
+                       WriteText(o.root + "/docs/levels_curve.png", CurvePng(levels, casual))
                    ? 0
                    : 1;
     }

@@ -1,0 +1,31 @@
+#include "lobby/build/build_home_install.h"
+
+#include <memory>
+
+#include "data/startup/controller_inits.h"
+#include "lobby/build/build_home_controller.h"
+#include "lobby/build/home_scene_link.h"
+#include "lobby/home/lobby_ports.h"
+
+namespace Orvane {
+namespace {
+
+class LiveBuildHome final : public BuildHomeQueries {
+public:
+    void ShowHome() override {
+        auto& homes = BuildHomeController::instance();
+        if (homes.IsEnabled() && homes.Scene()) homes.Scene()->Show();
+    }
+    bool IsFirstNormalBuildFinish() const override { return BuildHomeController::instance().IsFirstNormalBuildFinish(); }
+    bool HasReward() const override { return BuildHomeController::instance().HasReward(); }
+    float GetLastGroupProgress() const override { return BuildHomeController::instance().GetLastGroupProgress(); }
+};
+
+}  // namespace
+
+void InstallHomeBuilding() {
+    ControllerInits::Claim("BuildHomeController", [] { BuildHomeController::instance().Init(); });
+    LobbyPorts::Install<BuildHomeQueries>(std::make_shared<LiveBuildHome>());
+}
+
+}  // namespace Orvane
