@@ -66,6 +66,8 @@ bool ParseOptions(int argc, char** argv, Options& out) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) return 2;
+    // headless runs are silent: the game still opens a device, SDL's dummy one
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     // the engine log stays on, but only --log shows it on the terminal
     eng::log::SetStderr(options.log);
 

@@ -18,6 +18,7 @@
 #include "data/startup/startup_seams.h"
 #include "data/startup/store_retry.h"
 #include "data/startup/system_unlock.h"
+#include "engine/audio/mixer.h"
 #include "engine/assets/assets.h"
 #include "engine/async/component_routines.h"
 #include "engine/async/waits.h"
@@ -94,6 +95,8 @@ void GameManager::Awake() {
     bus.Register(Config::EventId_ChangeBGMState, GetInstanceId(), PayloadHandler(this, &GameManager::OnChangeBGM));
     bus.Register(Config::EventId_PlayAudio, GetInstanceId(), PayloadHandler(this, &GameManager::PlayAudio));
     bus.Register(Config::EventId_PlayAudioLoop, GetInstanceId(), PayloadHandler(this, &GameManager::PlayAudioLoop));
+    // the sound messages above play through it; without a device the game runs silent
+    eng::audio::OpenDevice();
     if (eng::Camera* cam = mainCamera.Get()) cam->SetOrthographicSize(Utils::GetTargetValByRatio(13.0f, 15.5f, false, true));
 }
 

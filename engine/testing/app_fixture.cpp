@@ -54,6 +54,8 @@ AppFixture::~AppFixture() = default;
 void AppFixture::Reset() { FreshWorld(); }
 
 void AppFixture::SetUp() {
+    // the game opens the audio device at start-up: in tests it is SDL's silent one
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     Reset();
     log::SetStderr(false);
     log_ = new LogCapture();

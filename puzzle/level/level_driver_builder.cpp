@@ -21,6 +21,7 @@
 #include "engine/scene/layers.h"
 #include "engine/scene/transform.h"
 #include "engine/system/screen.h"
+#include "puzzle/level/level_framing.h"
 #include "puzzle/level/level_manager.h"
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/puzzle_looks.h"
@@ -43,23 +44,20 @@ constexpr float kSpareRowScale = 0.7f;
 // nails land at half their size: the wider slot shows them nearer the size they had
 constexpr float kSpareSlotScale = 1.5f;
 constexpr float kCameraDistance = 14.0f;
-constexpr float kViewFieldOfView = 60.0f;
 // the driver puts the hammer's effect 20 units towards the camera from its hit, behind this
 // camera: its burst stands back near the hit, just before it
 constexpr float kBurstBeforeHit = 0.5f;
 constexpr float kEffectBeforeHit = 20.0f;
 
 // Keeps the box row's width on screen: a phone taller than 16:9 sees more above and below
-// instead of losing the outer boxes.
+// instead of losing the outer boxes. The model then stands in the middle of what is left
+// between the spare row and the prop bar.
 class ViewFitter : public eng::Component {
 public:
     void Update() override {
-        auto* camera = GetGameObject()->GetComponent<eng::Camera>();
-        const float w = static_cast<float>(std::max(1, eng::screen::Width()));
-        const float h = static_cast<float>(std::max(1, eng::screen::Height()));
-        const float tall = std::tan(glm::radians(kViewFieldOfView / 2.0f));
-        const float half = std::max(tall, tall * 9.0f / 16.0f * h / w);
-        if (camera) camera->SetFieldOfView(glm::degrees(2.0f * std::atan(half)));
+        eng::GameObject* root = GetGameObject()->Parent();
+        auto* mgr = root ? root->GetComponent<LevelManager>() : nullptr;
+        if (mgr) level_framing::FitView(*mgr);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "engine/scene/transform.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
+#include "framework/core/utils.h"
 #include "puzzle/level/level_manager_state.h"
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/match_obj.h"
@@ -64,6 +65,12 @@ void LevelManager::Awake() {
     Model() = model;
     ItemObj::TurningModel() = model;
     if (!mainCamera) mainCamera = eng::Camera::Main();
+    // the box and spare rows rise with a taller screen, keeping their place under the title
+    if (eng::GameObject* node = root ? root->GetGameObject()->FindChild("Top/Node") : nullptr) {
+        glm::vec3 at = node->GetTransform()->LocalPosition();
+        at.y = Utils::GetTargetValByRatio(5.1f, 7.0f, false, true);
+        node->GetTransform()->SetLocalPosition(at);
+    }
 }
 
 void LevelManager::OnEnable() {

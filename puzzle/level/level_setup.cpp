@@ -26,6 +26,7 @@
 #include "framework/core/quenra_logger.h"
 #include "framework/core/utils.h"
 #include "puzzle/level/level_controller.h"
+#include "puzzle/level/level_framing.h"
 #include "puzzle/level/level_manager_state.h"
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/match_obj.h"
@@ -235,6 +236,7 @@ void LevelManager::InstallModel(eng::GameObject* obj, int generation) {
     t->SetLocalPosition(glm::vec3(0.0f));
     t->SetLocalScale(glm::vec3(levelScale_));
     t->SetLocalEulerAngles(glm::vec3(0.0f));
+    level_framing::CentreModel(*obj);
     levelObj_ = obj;
     modelScale_ = levelScale_;
     const auto& info = GlobalConfig::Scale_Info();

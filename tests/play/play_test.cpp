@@ -17,6 +17,7 @@
 #include "data/startup/startup_registration.h"
 #include "data/startup/startup_seams.h"
 #include "data/startup/system_unlock.h"
+#include "engine/audio/mixer.h"
 #include "engine/core/log.h"
 #include "engine/host/desktop/desktop_host.h"
 #include "engine/host/host.h"
@@ -323,6 +324,59 @@ TEST_F(PlayTest, PastTheUnlockLevelStartUpAndTheWinEndInTheLobbyWhoseStartButton
                           60 * 10));
     EXPECT_EQ(LevelManager::PlayLevelId(), unlock + 1);
     EXPECT_EQ(static_cast<int>(Driver()->NailObjs().size()), 6);
+}
+
+// What the player hears, read from the audio log: the device is open from start-up, the
+// level's music loops under the game page, a tap clicks, a nail clicks into its box or
+// knocks into the spare row, and a lost level ends on the loss sound.
+TEST_F(PlayTest, TheMusicAndTheTapBoxSpareAndLossSoundsPlayWhenTheyShould) {
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(eng::audio::DeviceOpen());
+    auto loops = [](const char* clip) {
+        for (const auto& call : eng::audio::Calls()) {
+            if (call.op == "play" && call.clip == clip && call.loop) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(StepUntil([&] { return loops("BGM"); }, 60 * 2)) << "no music";
+    auto played = [](std::vector<std::string> clips) {
+        std::vector<std::string> heard;
+        for (const auto& call : eng::audio::Calls()) {
+            if (call.op == "play" && !call.loop) heard.push_back(call.clip);
+        }
+        return heard == clips;
+    };
+    struct Step {
+        const char* name;
+        std::vector<int> taps;
+        std::vector<std::string> heard;
+    };
+    const Step steps[] = {
+        {"a nail into its box", {0}, {"DingziClick01", "DingziBox"}},
+        {"a nail into the spare row", {kSpareNails.back()}, {"DingziClick01", "DingziBar"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        eng::audio::ClearCalls();
+        TapNails(step.taps);
+        EXPECT_TRUE(StepUntil([&] { return played(step.heard); }, 60 * 2)) << [] {
+            std::string all;
+            for (const auto& call : eng::audio::Calls()) all += call.op + ":" + call.clip + " ";
+            return all;
+        }();
+    }
+    Lose();
+    TapUi(kRevivePage, "Panel/CloseBtn");
+    ASSERT_TRUE(StepUntil([] { return Shown(kFailPage); }, 60 * 5));
+    EXPECT_TRUE(StepUntil([] { return eng::audio::CountCalls("play", "GameLose") == 1; }, 60 * 2));
+}
+
+TEST_F(PlayTest, AWonLevelSoundsTheWin) {
+    ASSERT_TRUE(Start({TwoBoxLevel(1), TwoBoxLevel(2)}));
+    EXPECT_EQ(eng::audio::CountCalls("play", "GameWin"), 0);
+    TapNails(kWinningTaps);
+    ASSERT_TRUE(StepUntil([] { return Shown(kWinPage); }, 60 * 10));
+    EXPECT_TRUE(StepUntil([] { return eng::audio::CountCalls("play", "GameWin") == 1; }, 60 * 2));
 }
 
 // A label or picture laid over a button but outside it takes the tap and the button never

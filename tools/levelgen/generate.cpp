@@ -7,6 +7,7 @@
 #include "engine/system/random.h"
 #include "puzzle/model/settled.h"
 #include "tools/levelgen/build.h"
+#include "tools/levelgen/fit.h"
 #include "tools/levelgen/validate.h"
 
 namespace levelgen {
@@ -477,7 +478,8 @@ bool Attempt(const Recipe& r, std::uint64_t seed, Source& s, std::string* error)
     row.random_color = 0;
     row.rotate_strength = Round4(1.0 + 0.1 * r.layers);
     const double extent = std::max(cols * cell, rows * cell) + (faces0 > 1 ? 2.0 : 0.0);
-    row.scale = Round4(std::clamp(std::round(100.0 * 6.0 / extent) / 100.0, 0.5, 1.2));
+    // as large as the grid allows, and no larger than the band between the spare row and the prop bar
+    row.scale = FitScale(s, Round4(std::clamp(std::round(100.0 * 6.0 / extent) / 100.0, 0.5, 1.2)));
     row.info_angle = {0, r.archetype == "board" ? 0.0 : (r.archetype == "box" ? 25.0 : 15.0), 0};
     if (r.layers >= 3) {
         SrcLayer top{Round4(row.scale * 1.1), {}};

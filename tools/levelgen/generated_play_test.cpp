@@ -27,6 +27,7 @@
 #include "puzzle/state/level_global.h"
 #include "tools/levelgen/build.h"
 #include "tools/levelgen/level_files.h"
+#include "tools/levelgen/shipped_tables.h"
 #include "tools/levelgen/solve.h"
 
 namespace levelgen {
@@ -35,24 +36,12 @@ namespace {
 using namespace Orvane;
 using Ev = GameGlobalEventConfig;
 
-template <typename Reader>
-std::unique_ptr<Reader> ReadTable(const std::string& file) {
-    std::string text;
-    EXPECT_TRUE(ReadText("assets/Adr/Config/" + file + ".json", text)) << file;
-    return GameConfig::BuildReader<Reader>(text);
-}
-
 class GeneratedPlayTest : public eng::testing::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
         eng::assets::SetRoot(std::filesystem::current_path() / "assets");
-        using namespace GameConfig;
-        ConfigData::game_level = ReadTable<Game_LevelCfgReader>("Game_LevelCfg");
-        ConfigData::game_easterlevel = ReadTable<Game_EasterLevelCfgReader>("Game_EasterLevelCfg");
-        ConfigData::game_level_item = ReadTable<Game_Level_ItemCfgReader>("Game_Level_ItemCfg");
-        GlobalConfig::LevelCfgs() = ConfigData::game_level->GetAll();
-        GlobalConfig::EasterLevelCfgs() = ConfigData::game_easterlevel->GetAll();
+        InstallShippedLevelTables();
         // the spare row the levels are certified with, so that a loss the model has the driver has too
         savedSlots_ = {GlobalConfig::DefaultSpareSlotNum(), GlobalConfig::MaxSpareSlotNum()};
         GlobalConfig::DefaultSpareSlotNum() = kDefaultSpareSlots;
@@ -61,11 +50,7 @@ protected:
     void TearDown() override {
         GlobalConfig::DefaultSpareSlotNum() = savedSlots_.first;
         GlobalConfig::MaxSpareSlotNum() = savedSlots_.second;
-        GlobalConfig::LevelCfgs().clear();
-        GlobalConfig::EasterLevelCfgs().clear();
-        GameConfig::ConfigData::game_level.reset();
-        GameConfig::ConfigData::game_easterlevel.reset();
-        GameConfig::ConfigData::game_level_item.reset();
+        ClearShippedLevelTables();
         AppFixture::TearDown();
     }
     static LevelType KindOf(const std::string& kind) { return kind == "easter" ? LevelType::Easter : LevelType::Normal; }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "tools/levelgen/build.h"
+#include "tools/levelgen/fit.h"
 
 namespace levelgen {
 
@@ -55,6 +56,8 @@ std::vector<std::string> ValidateLevel(const Source& s) {
         if (item.nails.empty()) fail(item.name + " holds no nail");
         if (item.outline.size() < 3) fail(item.name + " has no outline");
     }
+    // drawn in the band between the spare row and the prop bar, whichever way it turns
+    if (FitScale(s, s.row.scale) < s.row.scale) fail("too large for the play band at scale " + std::to_string(s.row.scale));
     // colours
     const auto& row = s.row;
     const int palette = static_cast<int>(row.match_colors.size());

@@ -8,6 +8,7 @@
 
 #include "tools/levelgen/build.h"
 #include "tools/levelgen/compile.h"
+#include "tools/levelgen/fit.h"
 #include "tools/levelgen/generate.h"
 #include "tools/levelgen/level_files.h"
 #include "tools/levelgen/report.h"
@@ -162,6 +163,16 @@ int main(int argc, char** argv) {
             if (Selected(o, {s.kind, s.id}, index++)) WriteText(SourcePath(o.root, {s.kind, s.id}), WriteSource(s));
         return 0;
     }
+    if (o.command == "fit") {  // sources made before the play band was measured: their scale shrinks to it
+        int index = 0;
+        for (const auto& s : levels) {
+            if (!Selected(o, {s.kind, s.id}, index++)) continue;
+            Source fitted = s;
+            fitted.row = FittedRow(s);
+            if (fitted.row.scale != s.row.scale) WriteText(SourcePath(o.root, {s.kind, s.id}), WriteSource(fitted));
+        }
+        return 0;
+    }
     if (o.command == "validate") {
         const auto problems = ValidateSet(levels);
         for (const auto& p : problems) std::printf("%s\n", p.c_str());
@@ -175,6 +186,6 @@ int main(int argc, char** argv) {
                    ? 0
                    : 1;
     }
-    std::fprintf(stderr, "usage: levelgen generate|compile|validate|solve|replay|report [--root DIR] [--kind K] [--from N] [--to N] [--part K/N] [--tries N] [--driver-seeds N]\n");
+    std::fprintf(stderr, "usage: levelgen generate|compile|fit|validate|solve|replay|report [--root DIR] [--kind K] [--from N] [--to N] [--part K/N] [--tries N] [--driver-seeds N]\n");
     return 2;
 }
