@@ -12,6 +12,7 @@
 #include "data/config/global_config.h"
 #include "data/config/level_rows.h"
 #include "data/config/tesk_config.h"
+#include "engine/anim/registration.h"
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
@@ -110,6 +111,7 @@ protected:
         world.Build();
         RegisterWidgetComponents();
         RegisterLanguageComponents();
+        eng::anim::RegisterComponents();  // the prop buttons' clips
         RegisterGamePageComponents();
         world.WriteFile(kTemplate, ReadAsset(kTemplate));
         world.WriteFile(kPauseTemplate, ReadAsset(kPauseTemplate));
@@ -208,6 +210,25 @@ TEST_F(GamePageTest, PropButtonsFollowTheInventoryAndTheFreeList) {
     EXPECT_TRUE(Child(hammer, "Bg2")->ActiveSelf());
     EXPECT_FALSE(Child(hammer, "Bg")->ActiveSelf());
     EXPECT_TRUE(Child(hammer, "Clock")->ActiveSelf());
+}
+
+// A prop step of the tutorial points at its own button and at no other, and lets go of it again.
+TEST_F(GamePageTest, ThePropHighlightShowsAFingerOnItsButtonOnlyUntilItStops) {
+    const PropType types[] = {PropType::AddSpareSlot, PropType::BreakItem, PropType::ClearNail};
+    for (PropType shown : types) {
+        SCOPED_TRACE(static_cast<int>(shown));
+        page_->PlayPropItemAnim(shown);
+        StepFrames(3);
+        for (PropType t : types) {
+            eng::GameObject* finger = Child(Prop(t), "Finger");
+            ASSERT_NE(finger, nullptr);
+            EXPECT_EQ(finger->ActiveInHierarchy(), t == shown);
+        }
+        page_->StopPropItemAnim(shown);
+        StepFrames(3);
+        EXPECT_FALSE(Child(Prop(shown), "Finger")->ActiveInHierarchy());
+        EXPECT_FLOAT_EQ(Prop(shown)->GetTransform()->LocalScale().x, 1.0f) << "the pulse ends at rest";
+    }
 }
 
 TEST_F(GamePageTest, AnAddSlotPropIsPaidOnceAfterItWorkedAndASecondRequestMeanwhileIsIgnored) {
