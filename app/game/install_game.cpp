@@ -7,6 +7,7 @@
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/play/play_wiring.h"
+#include "shop/purchase/shop_install.h"
 
 namespace Orvane {
 
@@ -19,6 +20,8 @@ void InstallGame() {
     InstallLobby();
     // home building, behind the lobby's home tab
     InstallHomeBuilding();
+    // the shop: its rules, after the lobby whose questions it answers
+    InstallShop();
 }
 
 void RegisterGameComponents() {
