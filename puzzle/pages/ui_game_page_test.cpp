@@ -12,7 +12,6 @@
 #include "data/config/global_config.h"
 #include "data/config/level_rows.h"
 #include "data/config/tesk_config.h"
-#include "engine/anim/registration.h"
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
@@ -111,7 +110,6 @@ protected:
         world.Build();
         RegisterWidgetComponents();
         RegisterLanguageComponents();
-        eng::anim::RegisterComponents();  // the prop buttons' clips
         RegisterGamePageComponents();
         world.WriteFile(kTemplate, ReadAsset(kTemplate));
         world.WriteFile(kPauseTemplate, ReadAsset(kPauseTemplate));
@@ -771,6 +769,34 @@ protected:
         return dynamic_cast<UIGameFail*>(UIManager::instance().GetUI(id));
     }
 };
+
+// The bar shows how far the player got as a fill that ends under the marker.
+TEST_F(FailPageTest, TheProgressBarFillsUpToTheMarker) {
+    struct Case {
+        int filled, boxes;
+        const char* percent;
+    };
+    for (const Case& c : {Case{1, 7, "14%"}, Case{1, 3, "33%"}, Case{0, 4, "0%"}, Case{5, 5, "100%"}}) {
+        SCOPED_TRACE(c.percent);
+        LevelGlobal::InitNail(3 * c.boxes, c.boxes, {});
+        for (int i = 0; i < c.filled; ++i) LevelGlobal::AddCurrentMatchObjNum();
+        UIGameFail* fail = OpenFail(2002, FailType::Fail);
+        ASSERT_NE(fail, nullptr);
+        AdvanceTime(1.5f);
+        eng::GameObject* page = fail->GetGameObject();
+        eng::GameObject* fill = page->FindChild("Panel/Progress/Bg/Fill");
+        ASSERT_NE(fill, nullptr);
+        auto* track = eng::ui::AsRect(page->FindChild("Panel/Progress/Bg")->GetTransform());
+        auto* marker = eng::ui::AsRect(page->FindChild("Panel/Progress/Bg/Icon")->GetTransform());
+        const float r = static_cast<float>(c.filled) / static_cast<float>(c.boxes);
+        EXPECT_NEAR(eng::ui::AsRect(fill->GetTransform())->SizeDelta().x, r * track->SizeDelta().x, 0.5f);
+        EXPECT_EQ(fill->ActiveSelf(), c.filled > 0) << "an empty bar draws no sliver";
+        EXPECT_NEAR(marker->AnchoredPosition().x, r * track->SizeDelta().x, 0.5f);
+        EXPECT_EQ(page->FindChild("Panel/Progress/Bg/Icon/Num")->GetComponent<eng::ui::Text>()->GetText(), c.percent);
+        UIManager::instance().DestroyView(2002);
+        StepFrames(1);
+    }
+}
 
 TEST_F(FailPageTest, LeavingANoneLossExitsAndAnyOtherLeavesAsAFail) {
     struct Case {
