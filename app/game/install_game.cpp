@@ -8,6 +8,7 @@
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/play/play_wiring.h"
 #include "shop/purchase/shop_install.h"
+#include "shop/rewards/rewards_registration.h"
 
 namespace Orvane {
 
@@ -29,6 +30,7 @@ void RegisterGameComponents() {
     RegisterGamePageComponents();
     RegisterGuideComponents();
     RegisterLobbyComponents();
+    RegisterRewardComponents();
 }
 
 }  // namespace Orvane
