@@ -1,6 +1,7 @@
 #include "app/game/install_game.h"
 
 #include "lobby/build/build_home_install.h"
+#include "lobby/build/build_home_registration.h"
 #include "lobby/home/lobby_install.h"
 #include "lobby/home/lobby_registration.h"
 #include "puzzle/objects/object_registration.h"
@@ -30,6 +31,7 @@ void RegisterGameComponents() {
     RegisterGamePageComponents();
     RegisterGuideComponents();
     RegisterLobbyComponents();
+    RegisterHomeBuildComponents();
     RegisterRewardComponents();
 }
 

@@ -302,9 +302,7 @@ GamePageServices NeutralServices() {
     s.isNotAD = [] { return true; };
     s.bannerInfo = [] { return std::vector<int>{}; };
     s.hideBanner = [] {};
-    s.isGuiding = [] { return false; };
     s.addReviveCount = [] { return 2; };
-    s.isShowGuide = [](int) { return false; };
     s.hasPurchasedAnyItem = [] { return false; };
     s.isWinningStreakUnlocked = [] { return false; };
     s.streakInActivity = [] { return false; };

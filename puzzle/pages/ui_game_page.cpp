@@ -27,6 +27,7 @@
 #include "puzzle/level/level_manager.h"
 #include "puzzle/pages/event_page_services.h"
 #include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/guide_queries.h"
 #include "puzzle/pages/level_schedule.h"
 #include "puzzle/state/level_global.h"
 
@@ -469,7 +470,7 @@ void UIGamePage::StopPropItemAnim(PropType type) {
 
 bool UIGamePage::CheckGameGuide(int guideType) {
     LevelManager* driver = page_seam::LevelDriver();
-    if (page_seam::IsGuiding() || driver == nullptr || driver->IsGuidePause() || !page_seam::IsShowGuide(guideType))
+    if (PuzzlePorts::Get<GuideQueries>().IsGuiding() || driver == nullptr || driver->IsGuidePause() || !PuzzlePorts::Get<GuideQueries>().IsShowGuide(guideType))
         return false;
     switch (guideType) {
         case kGuideProp1:
@@ -483,7 +484,7 @@ bool UIGamePage::CheckGameGuide(int guideType) {
         default:
             return false;
     }
-    page_seam::ShowGuide(guideType);
+    PuzzlePorts::Get<GuideQueries>().ShowGuide(guideType);
     return true;
 }
 
@@ -494,7 +495,7 @@ void UIGamePage::OnSelectNail() {
 void UIGamePage::On5SecWithoutTouch() { CheckGameGuide(kGuideProp2); }
 
 bool UIGamePage::CheckItemPropGuidePrevious(int itemId) const {
-    if (page_seam::IsGuiding()) return false;
+    if (PuzzlePorts::Get<GuideQueries>().IsGuiding()) return false;
     return page_seam::GetItemUseCount(itemId) <= 0;
 }
 

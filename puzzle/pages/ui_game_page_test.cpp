@@ -552,8 +552,7 @@ protected:
         world.WritePage(2008);
         auto& s = PageServices();
         s.addReviveCount = [this] { return ++reviveCount_; };
-        s.isShowGuide = [this](int type) { return type == 8 && !adCardGuideDone_; };
-        s.showGuide = [this](int type) { guidesShown_.push_back(type); };
+        testing::InstallScriptedGuide([this](int type) { return type == 8 && !adCardGuideDone_; }, guidesShown_);
         s.showReward = [this](const std::string& id, std::function<void()> ok) {
             adButton_ = id;
             adOk_ = std::move(ok);

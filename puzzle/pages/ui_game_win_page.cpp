@@ -27,6 +27,7 @@
 #include "puzzle/pages/child_lookup.h"
 #include "puzzle/pages/event_page_services.h"
 #include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/guide_queries.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/pages/level_schedule.h"
 #include "puzzle/pages/prop_type.h"
@@ -330,8 +331,8 @@ eng::Routine UIGameWinPage::Entrance() {
     co_await FlyIn();
 
     if (isNormalLevel) {
-        if (page_seam::IsShowGuide(kGuideWinBack) && LevelController::instance().LevelId() == kWinBackLevel)
-            page_seam::ShowGuide(kGuideWinBack);
+        if (PuzzlePorts::Get<GuideQueries>().IsShowGuide(kGuideWinBack) && LevelController::instance().LevelId() == kWinBackLevel)
+            PuzzlePorts::Get<GuideQueries>().ShowGuide(kGuideWinBack);
         else
             CheckReview();
     }

@@ -107,9 +107,8 @@ protected:
             offerClose_ = std::move(close);
         };
         s.winningStreakLv = [] { return 2; };
-        s.isShowGuide = [this](int type) { return guides_.count(type) > 0; };
-        s.showGuide = [this](int type) { shown_.push_back(type); };
         SetGamePageServices(s);
+        testing::InstallScriptedGuide([this](int type) { return guides_.count(type) > 0; }, shown_);
         EventPageServices e;
         e.piggyIsValid = [this] { return piggyValid_; };
         e.piggyCoins = [this] { return items_[kPig]; };
