@@ -12,6 +12,7 @@
 #include "engine/testing/app_fixture.h"
 #include "framework/widgets/widget_ports.h"
 #include "lobby/home/lobby_ports.h"
+#include "puzzle/pages/event_page_ports.h"
 #include "puzzle/pages/guide_queries.h"
 
 namespace Orvane {
@@ -47,6 +48,23 @@ const std::vector<PortCase>& Cases() {
          [] {
              const GuideQueries& g = PuzzlePorts::Get<GuideQueries>();
              return !g.IsGuiding() && !g.IsShowGuide(1) && !g.IsShowGuide(8);
+         }},
+        {"PiggyBankLooks",
+         [] {
+             const auto& p = PuzzlePorts::Get<PiggyBankLooks>();
+             return !p.IsValid() && p.Coins() == 0 && p.FullVal() == 0;
+         }},
+        {"WinningStreakBadges",
+         [] {
+             // the level waits for the hand-out: without the streak it must end at once
+             bool done = false;
+             PuzzlePorts::Get<WinningStreakBadges>().PlayWinningStreak(nullptr, 3, {}, [&done] { done = true; });
+             return done;
+         }},
+        {"RandomGiftBoxes",
+         [] {
+             auto& g = PuzzlePorts::Get<RandomGiftBoxes>();
+             return !g.IsHaveRandomGiftBox() && g.GetRandomGiftBox().empty();
          }},
         {"ShopQueries",
          [] {

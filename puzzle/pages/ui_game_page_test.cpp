@@ -26,7 +26,7 @@
 #include "framework/widgets/widget_registration.h"
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_manager.h"
-#include "puzzle/pages/event_page_services.h"
+#include "puzzle/pages/event_page_ports.h"
 #include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/level_schedule.h"
 #include "puzzle/level/level_page_vo.h"
@@ -397,11 +397,15 @@ TEST_F(GamePageTest, LayerMarkersAreOneFewerThanTheLevelsLayersAndFillInTurn) {
 TEST_F(GamePageTest, TheRandomGiftCrossesOnlyWhenOfferedAndATapOpensTheDrawnPack) {
     bool offered = false;
     std::vector<std::string> openedPacks;
-    EventPageServices e;
-    e.isHaveRandomGiftBox = [&offered] { return offered; };
-    e.getRandomGiftBox = [] { return std::string("UIGiftPackRandom"); };
-    e.openRandomGiftPackPage = [&openedPacks](const std::string& page) { openedPacks.push_back(page); };
-    SetEventPageServices(e);
+    struct Gifts : RandomGiftBoxes {
+        Gifts(bool& offered, std::vector<std::string>& opened) : offered(offered), opened(opened) {}
+        bool IsHaveRandomGiftBox() const override { return offered; }
+        std::string GetRandomGiftBox() override { return "UIGiftPackRandom"; }
+        void OpenRandomGiftPackPage(const std::string& page) override { opened.push_back(page); }
+        bool& offered;
+        std::vector<std::string>& opened;
+    };
+    PuzzlePorts::Install<RandomGiftBoxes>(std::make_shared<Gifts>(offered, openedPacks));
     eng::GameObject* gift = page_->RandomGift();
     ASSERT_NE(gift, nullptr);
     ASSERT_GE(page_->WaypointsPath().size(), 2u);
@@ -442,13 +446,18 @@ TEST_F(GamePageTest, TheStreakHandOutRunsBeforeTheLevelTakesInput) {
                                        PlainHandler([&stageComplete] { ++stageComplete; }, this, 3));
     std::function<void()> handOutDone;
     int handedLevel = 0;
-    EventPageServices e;
-    e.playWinningStreak = [&](eng::GameObject*, int lv, const std::vector<PropItem*>& props, std::function<void()> done) {
-        handedLevel = lv;
-        EXPECT_EQ(props.size(), 3u);
-        handOutDone = std::move(done);
+    struct HandOut : WinningStreakBadges {
+        HandOut(int& level, std::function<void()>& done) : level(level), done(done) {}
+        void PlayWinningStreak(eng::GameObject*, int lv, const std::vector<PropItem*>& props,
+                               std::function<void()> whenDone) override {
+            level = lv;
+            EXPECT_EQ(props.size(), 3u);
+            done = std::move(whenDone);
+        }
+        int& level;
+        std::function<void()>& done;
     };
-    SetEventPageServices(e);
+    PuzzlePorts::Install<WinningStreakBadges>(std::make_shared<HandOut>(handedLevel, handOutDone));
     PageServices().winningStreakLv = [] { return 2; };
     PageServices().isWinningStreakUnlocked = [] { return true; };
     eng::GameObject* handOut = page_->GetGameObject()->FindChild("GameWinningStreak");
