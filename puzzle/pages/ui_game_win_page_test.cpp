@@ -210,6 +210,32 @@ TEST_F(WinPageTest, TheWinIsGrantedOnceAndThePageCountsItUpIntoTheBars) {
     EXPECT_EQ(items_[kPig], 8);
 }
 
+// The entrance's confetti falls and turns instead of hanging still over the page.
+TEST_F(WinPageTest, TheConfettiFallsAndTurnsWhileItShows) {
+    UIGameWinPage* page = Win(5);
+    ASSERT_NE(page, nullptr);
+    StepSeconds(0.2f);
+    eng::GameObject* ribbon = page->Child("effect_caidai_win");
+    ASSERT_TRUE(ribbon->ActiveInHierarchy());
+    std::vector<glm::vec3> before, turnedBefore;
+    eng::Transform* bits = ribbon->GetTransform();
+    for (int i = 0; i < bits->ChildCount(); ++i) {
+        eng::Transform* bit = bits->GetChild(i);
+        before.push_back(bit->LocalPosition());
+        turnedBefore.push_back(bit->LocalEulerAngles());
+    }
+    ASSERT_FALSE(before.empty());
+    StepSeconds(0.5f);
+    int fell = 0, turned = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        eng::Transform* bit = bits->GetChild(static_cast<int>(i));
+        fell += bit->LocalPosition().y < before[i].y;
+        turned += bit->LocalEulerAngles().z != turnedBefore[i].z;
+    }
+    EXPECT_GE(fell, static_cast<int>(before.size()) - 2) << "all but those starting over fall";
+    EXPECT_EQ(turned, static_cast<int>(before.size()));
+}
+
 TEST_F(WinPageTest, ClosedDuringItsAnimationThePageFreesTheScreenAndAReopeningRunsWhole) {
     for (float closeAfter : {0.3f, 1.2f, 2.5f, 3.1f}) {
         SCOPED_TRACE(closeAfter);
