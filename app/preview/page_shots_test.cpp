@@ -215,6 +215,11 @@ const std::vector<PageShot>& Rows() {
         {"ReviveBox", UIConfig::UIGameRevivePage, [] { return Revive(ReviveType::UnlockMatchObj); }},
         {"ReviveMagnet", UIConfig::UIGameRevivePage, [] { return Revive(ReviveType::ClearNail); }},
         {"ReviveStreak", UIConfig::UIGameRevivePage, [] { return Revive(ReviveType::UnlockMatchObj); }, InStreak},
+        // the first offer's tutorial badge on the card button
+        {.name = "ReviveFirstOffer",
+         .page = UIConfig::UIGameRevivePage,
+         .payload = [] { return Revive(ReviveType::UnlockMatchObj); },
+         .adjust = [](eng::GameObject* go) { go->GetComponent<UIGameRevivePage>()->SetAdTipActive(true); }},
         {"Fail", UIConfig::UIGameFailPage, [] { return Fail(0); }},
         {.name = "GameTitle", .page = UIConfig::UIGamePage, .adjust = LevelLoaded},
         {.name = "GameBanner",

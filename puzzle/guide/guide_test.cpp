@@ -265,6 +265,24 @@ TEST_F(GuideTest, TheFirstReviveGiftIsRecordedAtOnceAndWithoutARevivePageTheStep
     EXPECT_TRUE(StepUntil([] { return !Guide().IsGuiding(); }, 10));
 }
 
+// The first-revive step hides the hand over the card button: nothing of the finger may stay
+// behind there, or the player sees a stray ring over the buttons.
+TEST_F(GuideTest, AHiddenHandTakesTheFingersRingWithItAndShowingItBringsBoth) {
+    Guide().ShowGuide(GuideType::Step3);
+    ASSERT_TRUE(Shown(GuideType::Step3));
+    UIGuidePage* page = Overlay();
+    eng::GameObject* target = eng::GameObject::Create("Target", page->GetGameObject());
+    page->SetFingerFollow2D(target->GetTransform(), false);
+    eng::GameObject* ring = page->FingerTran()->GetGameObject()->FindChild("Ring");
+    ASSERT_NE(ring, nullptr);
+    for (bool shown : {false, true, false}) {
+        page->ActiveRoll(shown);
+        StepFrames(1);
+        EXPECT_EQ(ring->ActiveInHierarchy(), shown);
+        EXPECT_EQ(page->HandImage()->Color().a, shown ? 1.0f : 0.0f);
+    }
+}
+
 TEST_F(GuideTest, TheOverlayStartsEveryShowingClearAndMirrorsTheFingerOnRequest) {
     Guide().ShowGuide(GuideType::Step3);
     ASSERT_TRUE(Shown(GuideType::Step3));
