@@ -28,6 +28,7 @@
 #include "data/startup/startup_ports.h"
 #include "data/startup/startup_registration.h"
 #include "data/startup/store_notice.h"
+#include "data/startup/store_retry.h"
 #include "engine/core/delegate.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
@@ -353,6 +354,36 @@ TEST_F(StartupTest, AStoreThatCannotBeWrittenStartsTheGameAndIsWrittenOnceItCan)
     auto store = eng::storage::Store::Open(file.string());
     ASSERT_TRUE(store);
     EXPECT_NE(store->GetString("PlayerSaveData0").find("\"level\": 7"), std::string::npos);
+}
+
+// Progress on a card that was not there at the start (nothing could be read, so the game began
+// afresh) must not be written over by that fresh game once the card is back.
+TEST_F(StartupTest, AStoreThatCouldNotBeReadAtTheStartIsNotWrittenOverByTheFreshGame) {
+    eng::storage::OpenDefaultInMemory();
+    const std::filesystem::path file = dir_ / "prefs.db";
+    {
+        auto store = eng::storage::Store::Open(file.string());
+        ASSERT_TRUE(store);
+        PlayerSaveData stored;
+        stored.level = 9;
+        ASSERT_TRUE(store->SetString("PlayerSaveData0", stored.ToJsonText()));
+        ASSERT_TRUE(store->Close());
+    }
+    const std::filesystem::path away = dir_ / "away.db";
+    std::filesystem::rename(file, away);
+    std::filesystem::create_directories(file / "in_the_way");
+    ASSERT_TRUE(OpenGameStore(dir_));
+    ASSERT_TRUE(StartGame());
+    Player().level = 2;
+    Player().SaveData();
+    std::filesystem::remove_all(file);
+    std::filesystem::rename(away, file);
+    AdvanceTime(3.0f);
+    EXPECT_TRUE(Log().Contains("holds progress this run never read"));
+    EXPECT_TRUE(StoreRetry::Waiting()) << "what this run saves still cannot be kept";
+    auto store = eng::storage::Store::Open(file.string());
+    ASSERT_TRUE(store);
+    EXPECT_NE(store->GetString("PlayerSaveData0").find("\"level\": 9"), std::string::npos);
 }
 
 // The player is told once, over the first page and in their language, that progress cannot

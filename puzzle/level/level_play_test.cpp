@@ -178,11 +178,7 @@ TEST_F(LevelPlayTest, AHiddenRowLandingRunsTheLossTestThatASpareLandingSkipped) 
 TEST_F(LevelPlayTest, AModelOfAnAbandonedLoadIsDroppedWhenItArrivesLate) {
     Start(1);
     std::vector<LevelManager::ModelCallback> pending;
-    LevelManager::SetModelSource([&pending](const GameConfig::Game_LevelCfg&, eng::Transform*,
-                                            LevelManager::ModelCallback done, bool& isLoading) {
-        isLoading = true;
-        pending.push_back(std::move(done));
-    });
+    HoldModels(pending);
     LevelManager::SetLevelToPlay(1, LevelType::Normal);
     mgr_->LoadLevel(0);
     LevelManager::SetLevelToPlay(2, LevelType::Normal);
@@ -207,11 +203,7 @@ TEST_F(LevelPlayTest, AModelOfAnAbandonedLoadIsDroppedWhenItArrivesLate) {
 TEST_F(LevelPlayTest, AModelThatArrivesAfterTheDriverHasGoneIsDropped) {
     Start(1);
     std::vector<LevelManager::ModelCallback> pending;
-    LevelManager::SetModelSource([&pending](const GameConfig::Game_LevelCfg&, eng::Transform*,
-                                            LevelManager::ModelCallback done, bool& isLoading) {
-        isLoading = true;
-        pending.push_back(std::move(done));
-    });
+    HoldModels(pending);
     LevelManager::SetLevelToPlay(2, LevelType::Normal);
     mgr_->LoadLevel(0);
     ASSERT_EQ(pending.size(), 1u);
@@ -232,11 +224,7 @@ TEST_F(LevelPlayTest, ALoadThatWaitsForItsModelShowsTheLoadingScreenUntilTheLeve
     std::vector<bool> shown;
     scene = [&shown](bool open) { shown.push_back(open); };
     std::vector<LevelManager::ModelCallback> pending;
-    LevelManager::SetModelSource([&pending](const GameConfig::Game_LevelCfg&, eng::Transform*,
-                                            LevelManager::ModelCallback done, bool& isLoading) {
-        isLoading = true;
-        pending.push_back(std::move(done));
-    });
+    HoldModels(pending);
     LevelManager::SetLevelToPlay(2, LevelType::Normal);
     mgr_->LoadLevel(0);
     mgr_->LoadLevel(0);  // started again before the model came: still one screen
