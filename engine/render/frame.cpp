@@ -14,6 +14,7 @@
 #include "engine/anim/skeleton.h"
 #include "engine/render/anim_draw.h"
 #include "engine/render/environment.h"
+#include "engine/render/glyph_look.h"
 #include "engine/render/glyphs.h"
 #include "engine/render/renderers.h"
 #include "engine/render/sprites.h"
@@ -679,16 +680,16 @@ void EmitText(UiCtx& c, float pxPerUnit) {
                 continue;
             }
             int px = std::max(4, static_cast<int>(std::lround(static_cast<float>(run.size) * pxPerUnit)));
-            int outline = pass == 0 ? std::max(1, px / 12) : 0;
             glm::vec4 color = pass == 0 ? glm::vec4(glm::vec3(outlineColor), outlineColor.a * run.color.a * groupAlpha)
                                         : glm::vec4(glm::vec3(run.color), run.color.a * groupAlpha);
             float pen = run.x;
             for (char32_t cp : utf::CodePoints(run.text)) {
                 float advance = font ? font->Advance(cp, run.size, run.bold, run.italic) : 0.0f;
-                glyphs::Glyph g = glyphs::Get(cp, px, run.bold, run.italic, outline);
+                const GlyphLook look = LookOf(cp, px, run.bold, pass == 0);
+                glyphs::Glyph g = glyphs::Get(cp, px, look.bold, run.italic, look.outline);
                 if (g.valid && cp != U' ') {
                     glm::vec2 gs = g.size / pxPerUnit;
-                    float x0 = pen - static_cast<float>(outline) / pxPerUnit;
+                    float x0 = pen - static_cast<float>(look.outline) / pxPerUnit;
                     float y0 = top + (lineH - gs.y) * 0.5f;
                     glm::vec2 a = toLocal(x0, y0 + gs.y), b = toLocal(x0 + gs.x, y0);
                     glm::vec3 corners[4] = {c.g.At(a.x, a.y), c.g.At(a.x, b.y), c.g.At(b.x, b.y), c.g.At(b.x, a.y)};
