@@ -144,7 +144,10 @@ TEST_F(HangingPoseTest, EveryPlateComesToRestInThePhysicsWhereTheModelHangsIt) {
             const float degrees = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(apart.w))));
             worst = std::max(worst, degrees);
             EXPECT_LT(degrees, kMaxDegrees) << where;
-            EXPECT_LT(glm::distance(t->Position(), glm::vec3(settled[3])), 0.01f) << where;
+            // it stays on its nail: the pivot, not the plate's origin, which the turn above already moves
+            const glm::vec4 pivot(b.nailAt[static_cast<std::size_t>(b.level.items[j].nails[static_cast<std::size_t>(h.pivot)])], 0.0f, 1.0f);
+            const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t->Position()) * glm::mat4_cast(t->Rotation());
+            EXPECT_LT(glm::distance(glm::vec3(pose * pivot), glm::vec3(settled * pivot)), 0.01f) << where;
             if (!HangingCoversHold(b, h.item, h.pivot, kMaxDegrees)) {
                 ++fragile;  // an edge lies on a head's reach: the settled model cannot promise either way
                 continue;
