@@ -4,6 +4,9 @@
 // a full certification is reckoned (run from the checkout, which holds tools/levelgen/levels).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
+#include "bench/smoke.h"
 #include "puzzle/model/settled.h"
 #include <algorithm>
 #include <chrono>
@@ -44,6 +47,7 @@ void BM_CertifyAllLevels(benchmark::State& state) {
         state.SkipWithError("run from the checkout: no level sources here");
         return;
     }
+    if (bench::SmokeRun()) levels.resize(std::min<std::size_t>(levels.size(), 10));
     long nodes = 0;
     for (auto _ : state) {
         for (const auto& s : levels) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "bench/smoke.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/sample_records.h"
 #include "data/save/save_crash_drill.h"
@@ -153,7 +154,7 @@ void BM_SaveAllAgainstRawTransaction(benchmark::State& state) {
     state.counters["allocs_per_save"] = static_cast<double>(allocations) / n;
     eng::teardown::RunAll();
 }
-BENCHMARK(BM_SaveAllAgainstRawTransaction)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_SaveAllAgainstRawTransaction)->Unit(benchmark::kMicrosecond)->MinTime(bench::SmokeRun() ? 0.05 : 2.0);
 
 void BM_KillDrill(benchmark::State& state) {
     eng::teardown::RunAll();
@@ -162,7 +163,7 @@ void BM_KillDrill(benchmark::State& state) {
         ScratchDir dir;
         SaveCrashDrillOptions options;
         options.path = dir.File("drill.db");
-        options.kills = 1000;
+        options.kills = bench::SmokeRun() ? 50 : 1000;
         options.seed = 7;
         options.sampleContents = true;
         const SaveCrashDrillResult result = SaveCrashDrill::Run(options);

@@ -10,6 +10,7 @@
 
 #include <any>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -20,6 +21,7 @@
 #include "engine/core/delegate.h"
 #include "engine/core/log.h"
 #include "engine/loop/loop.h"
+#include "engine/loop/time.h"
 #include "engine/render/render.h"
 #include "engine/testing/worlds/worlds.h"
 #include "engine/testing/worlds/hidden_gl_window.h"
@@ -53,13 +55,18 @@ private:
     fs::path path_;
 };
 
-// Milliseconds from the start to the delivery of each progress value.
+// Milliseconds and frames from the start to the delivery of each progress value: in a
+// window every frame the routine waits is a frame drawn.
 struct Phases {
     Clock::time_point start;
+    std::int64_t startFrame = 0;
     std::map<float, double> at;
+    std::map<float, std::int64_t> frameAt;
     void OnProgress(const std::any& v) {
-        if (const float* f = std::any_cast<float>(&v))
+        if (const float* f = std::any_cast<float>(&v)) {
             at.emplace(*f, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            frameAt.emplace(*f, eng::Time::FrameCount() - startFrame);
+        }
     }
 };
 
@@ -70,7 +77,9 @@ double Launch(const fs::path& data, Phases& phases, const std::function<void()>&
     eng::assets::SetRoot(STARTUP_BENCH_ASSETS);
     if (afterWorld) afterWorld();
     phases.at.clear();
+    phases.frameAt.clear();
     phases.start = Clock::now();
+    phases.startFrame = eng::Time::FrameCount();
     if (!Orvane::StartGame(data)) return -1;
     Orvane::PubSubManager::instance().Register(Orvane::GameGlobalEventConfig::EventId_Loading_SetProgress, 424242,
                                                Orvane::PayloadHandler(&phases, &Phases::OnProgress));
@@ -79,7 +88,8 @@ double Launch(const fs::path& data, Phases& phases, const std::function<void()>&
     return std::chrono::duration<double, std::milli>(Clock::now() - phases.start).count();
 }
 
-void Report(benchmark::State& state, const std::map<float, double>& sums, double total, int runs) {
+void Report(benchmark::State& state, const std::map<float, double>& sums, const std::map<float, std::int64_t>& frames,
+            double total, int runs) {
     static const std::pair<float, const char*> kNames[] = {
         {0.45f, "ms_records_tables"}, {0.5f, "ms_remote_config"}, {0.55f, "ms_server_time"},
         {0.65f, "ms_sdk_predownload"}, {0.7f, "ms_controllers"},   {0.75f, "ms_downloads"},
@@ -87,6 +97,9 @@ void Report(benchmark::State& state, const std::map<float, double>& sums, double
     for (const auto& [value, name] : kNames)
         if (auto it = sums.find(value); it != sums.end()) state.counters[name] = it->second / runs;
     state.counters["ms_first_page"] = total / runs;
+    // frames of the last launch to the tables and to the first page
+    if (auto it = frames.find(0.45f); it != frames.end()) state.counters["frames_records_tables"] = static_cast<double>(it->second);
+    if (auto it = frames.find(1.0f); it != frames.end()) state.counters["frames_page_shown"] = static_cast<double>(it->second);
 }
 
 void Run(benchmark::State& state, bool warm, const std::function<void()>& afterWorld = {},
@@ -110,8 +123,9 @@ void Run(benchmark::State& state, bool warm, const std::function<void()>& afterW
         for (const auto& [v, t] : phases.at) sums[v] += t;
         ++runs;
     }
+    const std::map<float, std::int64_t> frames = phases.frameAt;
     eng::testing::FreshWorld();
-    Report(state, sums, total, runs);
+    Report(state, sums, frames, total, runs);
 }
 
 void BM_StartupHeadlessCold(benchmark::State& state) { Run(state, false); }

@@ -6,6 +6,8 @@ if(NOT BENCH OR NOT OUT)
 endif()
 get_filename_component(name ${BENCH} NAME)
 set(out ${OUT})
+# a benchmark whose one run is long does a small share of its work (bench/smoke.h)
+set(ENV{GAME_BENCH_SMOKE} 1)
 execute_process(COMMAND ${BENCH} --benchmark_min_time=0 --benchmark_out=${out} --benchmark_out_format=json
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

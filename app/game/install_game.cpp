@@ -1,12 +1,14 @@
 #include "app/game/install_game.h"
 
 #include "lobby/build/build_home_install.h"
+#include "lobby/build/build_home_registration.h"
 #include "lobby/home/lobby_install.h"
 #include "lobby/home/lobby_registration.h"
 #include "puzzle/objects/object_registration.h"
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/play/play_wiring.h"
+#include "shop/purchase/shop_install.h"
 
 namespace Orvane {
 
@@ -19,6 +21,8 @@ void InstallGame() {
     InstallLobby();
     // home building, behind the lobby's home tab
     InstallHomeBuilding();
+    // the shop: its rules, after the lobby whose questions it answers
+    InstallShop();
 }
 
 void RegisterGameComponents() {
@@ -26,6 +30,7 @@ void RegisterGameComponents() {
     RegisterGamePageComponents();
     RegisterGuideComponents();
     RegisterLobbyComponents();
+    RegisterHomeBuildComponents();
 }
 
 }  // namespace Orvane

@@ -215,6 +215,11 @@ const std::vector<PageShot>& Rows() {
         {"ReviveBox", UIConfig::UIGameRevivePage, [] { return Revive(ReviveType::UnlockMatchObj); }},
         {"ReviveMagnet", UIConfig::UIGameRevivePage, [] { return Revive(ReviveType::ClearNail); }},
         {"ReviveStreak", UIConfig::UIGameRevivePage, [] { return Revive(ReviveType::UnlockMatchObj); }, InStreak},
+        // the first offer's tutorial badge on the card button
+        {.name = "ReviveFirstOffer",
+         .page = UIConfig::UIGameRevivePage,
+         .payload = [] { return Revive(ReviveType::UnlockMatchObj); },
+         .adjust = [](eng::GameObject* go) { go->GetComponent<UIGameRevivePage>()->SetAdTipActive(true); }},
         {"Fail", UIConfig::UIGameFailPage, [] { return Fail(0); }},
         {.name = "GameTitle", .page = UIConfig::UIGamePage, .adjust = LevelLoaded},
         {.name = "GameBanner",
@@ -263,9 +268,7 @@ GamePageServices NeutralServices() {
     s.isNotAD = [] { return true; };
     s.bannerInfo = [] { return std::vector<int>{}; };
     s.hideBanner = [] {};
-    s.isGuiding = [] { return false; };
     s.addReviveCount = [] { return 2; };
-    s.isShowGuide = [](int) { return false; };
     s.hasPurchasedAnyItem = [] { return false; };
     s.isWinningStreakUnlocked = [] { return false; };
     s.streakInActivity = [] { return false; };

@@ -19,6 +19,9 @@ struct QueueState {
     std::vector<std::string> unkept;
     // records saved inside the open commit, in the order they first joined it
     std::vector<BaseData*> committed;
+    // commits that ended without being written: each one's records land together or not
+    // at all, whoever writes one of them (disjoint: commits sharing a record are merged)
+    std::vector<std::vector<BaseData*>> bound;
     int commitDepth = 0;
     float timer = 0;
     bool hooked = false;
@@ -42,6 +45,7 @@ QueueState& State() {
             state->datas.clear();
             state->unkept.clear();
             state->committed.clear();
+            state->bound.clear();
             state->commitDepth = 0;
             state->timer = 0;
             state->hooked = false;
@@ -60,6 +64,36 @@ bool Report(const eng::storage::Status& status, std::string_view what, std::stri
     return false;
 }
 
+bool Contains(const std::vector<BaseData*>& records, const BaseData* record) {
+    return std::find(records.begin(), records.end(), record) != records.end();
+}
+
+bool Touches(const std::vector<BaseData*>& group, const std::vector<BaseData*>& records) {
+    return std::any_of(group.begin(), group.end(), [&](const BaseData* r) { return Contains(records, r); });
+}
+
+// Adds every record of the unwritten commits that the records belong to.
+void AddBound(std::vector<BaseData*>& records) {
+    // the commits are disjoint, so one that is added brings no other along
+    for (const std::vector<BaseData*>& group : State().bound) {
+        if (!Touches(group, records)) continue;
+        for (BaseData* record : group) {
+            if (!Contains(records, record)) records.push_back(record);
+        }
+    }
+}
+
+void Unbind(QueueState& state, const BaseData* record) {
+    std::vector<std::vector<BaseData*>>& bound = state.bound;
+    for (std::vector<BaseData*>& group : bound) std::erase(group, record);
+    std::erase_if(bound, [](const std::vector<BaseData*>& group) { return group.empty(); });
+}
+
+bool IsBound(const BaseData* record) {
+    const auto& bound = State().bound;
+    return std::any_of(bound.begin(), bound.end(), [&](const auto& group) { return Contains(group, record); });
+}
+
 bool Write(const BaseData& record, const std::string& key, bool flush) {
     eng::storage::Status status = Store().SetString(key, record.ToJsonText());
     if (status && flush) status = Store().Save();
@@ -73,47 +107,82 @@ bool Write(const BaseData& record, const std::string& key, bool flush) {
 bool PrefsDataService::UpdateData(const BaseData& record) {
     const std::optional<std::string> key = record.TableKey();
     if (key && CommitOpen()) return Join(record), true;
+    if (key && IsBound(&record)) return WriteBound(record);
     return key && MayWrite(*key) && Write(record, *key, true);
 }
 
 bool PrefsDataService::InsertData(const BaseData& record) {
     const std::optional<std::string> key = record.TableKey();
     if (key && CommitOpen()) return Join(record), true;
+    if (key && IsBound(&record)) return WriteBound(record);
     return key && MayWrite(*key) && Write(record, *key, false);
 }
 
+bool PrefsDataService::WriteBound(const BaseData& record) {
+    // the cast only finds the record again among the bound ones
+    BaseData* const one[] = {const_cast<BaseData*>(&record)};
+    return WriteTogether(one, record.TypeName());
+}
+
 bool PrefsDataService::WriteTogether(std::span<BaseData* const> records, std::string_view what) {
+    return WriteBatch(records, what, nullptr);
+}
+
+bool PrefsDataService::WriteBatch(std::span<BaseData* const> asked, std::string_view what,
+                                  std::vector<BaseData*>* written) {
     if (CommitOpen()) {
-        for (BaseData* record : records) {
+        for (BaseData* record : asked) {
             if (record->PrimaryKey()) Join(*record);
         }
+        if (written) written->assign(asked.begin(), asked.end());  // the commit's end writes them
         return true;
     }
+    std::vector<BaseData*> records(asked.begin(), asked.end());
+    AddBound(records);
+    std::vector<BaseData*> held;
+    for (BaseData* record : records) {
+        const std::optional<std::string> key = record->TableKey();
+        if (key && !MayWrite(*key)) held.push_back(record);  // logged; the queue retries it
+    }
+    AddBound(held);  // an unwritten commit with a record that may not be written waits whole
     std::vector<eng::storage::Entry> entries;
     entries.reserve(records.size());
+    std::vector<BaseData*> batch;
     std::string names;
-    bool held = false;
     for (BaseData* record : records) {
-        std::optional<std::string> key = record->TableKey();
-        if (!key) continue;     // logged; such a record cannot be stored
-        if (!MayWrite(*key)) {  // logged; the queue retries it
+        if (Contains(held, record)) {
             record->AutoSave();
-            held = true;
             continue;
         }
+        std::optional<std::string> key = record->TableKey();
+        if (!key) continue;  // logged; such a record cannot be stored
         entries.push_back({std::move(*key), record->ToJsonText()});
+        batch.push_back(record);
         if (!names.empty()) names += ", ";
         names += record->TypeName();
     }
     // flushed even with no record: the caller's earlier writes become durable with it
     eng::storage::Status status = entries.empty() ? eng::storage::Status::Ok() : Store().SetMany(entries);
     if (status) status = Store().Save();
-    if (status) return !held;
+    if (status) {
+        // every commit the batch touched was in it whole
+        for (const BaseData* record : batch) Unbind(State(), record);
+        if (written) *written = std::move(batch);
+        return held.empty();
+    }
     QuenraLogger::LogError(fmt::format("saving {0} failed: {1}", names.empty() ? what : names, status.error));
     for (BaseData* record : records) {
         if (record->PrimaryKey()) record->AutoSave();
     }
     return false;
+}
+
+void PrefsDataService::Bind(const std::vector<BaseData*>& records) {
+    std::vector<std::vector<BaseData*>>& bound = State().bound;
+    std::vector<BaseData*> merged = records;
+    AddBound(merged);
+    std::erase_if(bound, [&](const std::vector<BaseData*>& group) { return Touches(group, merged); });
+    bound.push_back(std::move(merged));
 }
 
 void PrefsDataService::BeginCommit() {
@@ -127,6 +196,8 @@ bool PrefsDataService::EndCommit(std::string_view what) {
     const std::vector<BaseData*> records = std::move(state.committed);
     state.committed.clear();
     if (records.empty()) return true;
+    // bound until written: whatever writes one of them later writes all of them
+    Bind(records);
     if (WriteTogether(records, what)) return true;
     QuenraLogger::LogError(fmt::format("the saves of {0} wait in the queue", what));
     return false;
@@ -180,23 +251,23 @@ void PrefsDataService::Update(float delay) {
 bool PrefsDataService::UpdateAll() {
     std::vector<BaseData*>& datas = State().datas;
     // a record without a key can never be stored: it leaves the queue (logged) rather
-    // than failing again every second; one that may not be written yet stays
+    // than failing again every second
     std::vector<BaseData*> batch;
     for (std::size_t i = datas.size(); i-- > 0;) {
         BaseData* record = datas[i];
-        const std::optional<std::string> key = record->TableKey();
-        if (!key) {
+        if (!record->TableKey()) {
             record->Saved();
             datas.erase(datas.begin() + static_cast<std::ptrdiff_t>(i));
-        } else if (CommitOpen() || MayWrite(*key)) {
+        } else {
             batch.push_back(record);
         }
     }
     if (batch.empty()) return datas.empty();
     // one transaction: the queue may hold a refused commit, whose records must not reach
-    // the disk one by one
-    if (!WriteTogether(batch, "the queue")) return false;  // all stay queued and modified
-    for (BaseData* record : batch) {
+    // the disk one by one; one that may not be written yet stays, with its commit
+    std::vector<BaseData*> written;
+    if (!WriteBatch(batch, "the queue", &written) && written.empty()) return false;
+    for (BaseData* record : written) {
         record->Saved();
         std::erase(datas, record);
     }
@@ -215,6 +286,7 @@ void PrefsDataService::Forget(const BaseData* record) {
     // no teardown hook from here: records also go away at exit, after the registry
     std::erase(Raw()->datas, record);
     std::erase(Raw()->committed, record);
+    Unbind(*Raw(), record);
 }
 
 void PrefsDataService::DropQueue() {
@@ -222,12 +294,14 @@ void PrefsDataService::DropQueue() {
     for (BaseData* record : state.datas) record->Saved();
     state.datas.clear();
     state.committed.clear();
+    state.bound.clear();
     state.unkept.clear();  // the wipe deletes what was waiting to be kept, as asked
 }
 
 void PrefsDataService::Dequeue(BaseData& record) {
     std::erase(State().datas, &record);
     std::erase(State().committed, &record);
+    Unbind(State(), &record);
     record.Saved();
 }
 

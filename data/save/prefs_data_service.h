@@ -88,6 +88,14 @@ private:
     static bool EndCommit(std::string_view what);
     static bool CommitOpen();
     static void Join(const BaseData& record);
+    // A commit whose end did not write its records: until they are written, a save of any
+    // of them writes all of them, or none while one of them may not be written.
+    static void Bind(const std::vector<BaseData*>& records);
+    static bool WriteBound(const BaseData& record);
+    // WriteTogether, telling which records were written (with every unwritten commit one of
+    // them belongs to, or none of such a commit).
+    static bool WriteBatch(std::span<BaseData* const> records, std::string_view what,
+                           std::vector<BaseData*>* written);
     static void Forget(const BaseData* record);
     // The wipe: queued records would otherwise write themselves back a second later.
     static void DropQueue();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -159,6 +160,67 @@ TEST_F(SaveCommitTest, ARefusedCommitWritesNoneAndQueuesAllForTheNextFlush) {
     EXPECT_TRUE(PrefsDataService::UpdateAll());
     EXPECT_TRUE(Holds("LevelSaveData0", "\"reviveCount\": 9"));
     EXPECT_EQ(OnDisk(), 2);
+}
+
+// A refused commit waiting in the queue is still one: when room comes back, the next save of
+// any of its records writes all of them, or a kill before the queue's flush would keep the
+// grant without its mark.
+TEST_F(SaveCommitTest, ALaterSaveOfOneRecordOfARefusedCommitWritesAllOfIt) {
+    eng::storage::OpenDefaultInMemory();
+    Open(64 * 1024);
+    PlayerSaveData player;
+    LevelSaveData level;
+    {
+        SaveCommit commit("LevelWin");
+        for (int id = 0; id < 20000; ++id) player.itemDic[std::to_string(id)] = id;  // past the room left
+        player.level = 6;
+        player.SaveData();
+        level.reviveCount = 9;
+        level.SaveData();
+        EXPECT_FALSE(commit.End());
+    }
+    player.itemDic.clear();  // room again
+    EXPECT_TRUE(level.SaveData());
+    EXPECT_EQ(OnDisk(), 2);
+    EXPECT_TRUE(Holds("PlayerSaveData0", "\"level\": 6"));
+    EXPECT_TRUE(PrefsDataService::UpdateAll());
+}
+
+// A record whose unreadable old text cannot be kept aside yet may not be written; a commit
+// holding it waits whole, and no later save (of one of its records, the save-all, the
+// queue's flush) writes the rest of it without it.
+TEST_F(SaveCommitTest, ACommitHoldingARecordThatMayNotBeWrittenYetWritesNoneOfIt) {
+    const std::string unreadable = "{\"level\": 12, \"uid\": \"" + std::string(60000, 'u');  // cut short
+    ASSERT_TRUE(Store().SetString("PlayerSaveData0", unreadable));
+    ASSERT_TRUE(Store().Save());
+    eng::storage::OpenDefaultInMemory();
+    Open(static_cast<std::int64_t>(std::filesystem::file_size(path_)) + 40 * 1024);  // no room for a copy
+    DataSaveManager& manager = DataSaveManager::instance();
+    manager.LoadData();
+    auto* player = manager.GetData<PlayerSaveData>();
+    auto* level = manager.GetData<LevelSaveData>();
+    {
+        SaveCommit commit("LevelWin");
+        player->level = 13;
+        player->SaveData();
+        level->reviveCount = 4;
+        level->SaveData();
+        EXPECT_FALSE(commit.End());
+    }
+    EXPECT_FALSE(Store().HasKey("LevelSaveData0"));
+    EXPECT_FALSE(level->SaveData());
+    EXPECT_FALSE(manager.SaveData());
+    EXPECT_FALSE(PrefsDataService::UpdateAll());
+    EXPECT_FALSE(Store().HasKey("LevelSaveData0"));
+    EXPECT_EQ(Store().GetString("PlayerSaveData0"), unreadable);
+    EXPECT_TRUE(Store().HasKey("ShopSaveData0"));  // the save-all wrote what is no part of it
+
+    eng::storage::OpenDefaultInMemory();
+    Open();  // room again: the old text is kept, then the commit is written whole
+    EXPECT_TRUE(PrefsDataService::UpdateAll());
+    EXPECT_EQ(Store().GetString("PlayerSaveData0.corrupt"), unreadable);
+    EXPECT_TRUE(Holds("PlayerSaveData0", "\"level\": 13"));
+    EXPECT_TRUE(Holds("LevelSaveData0", "\"reviveCount\": 4"));
 }
 
 TEST_F(SaveCommitTest, ARecordThatGoesOrIsClearedInsideACommitIsNotWritten) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -224,14 +225,36 @@ constexpr std::string_view kCommitRecords[] = {DataSaveManager::PlayerSaveData,
                                                DataSaveManager::PiggyBankData, DataSaveManager::RaceSaveData,
                                                DataSaveManager::EasterActData};
 
+// The record of the commit whose stored text cannot be read, and that text: cut short, and
+// too big for the room the file is given.
+constexpr std::string_view kHeldRecord = DataSaveManager::EasterActData;
+
+std::string HeldText() {
+    return "{\"state\": 1, \"pad\": \"" + std::string(60000, 'h');
+}
+
+std::string KeyOf(std::string_view record) {
+    return std::string(record) + "0";
+}
+
 [[noreturn]] void CommitChild(const std::string& path, CommitDrill drill, eng::storage::crash::Op op,
                               std::int64_t at) {
     eng::teardown::RunAll();
     eng::log::SetStderr(false);
     eng::storage::crash::Install();
     const bool refused = drill == CommitDrill::RefusedThenQueued;
+    const bool held = drill == CommitDrill::HeldThenKept;
     eng::storage::OpenOptions options;
     if (refused) options.maxBytes = 256 * 1024;
+    if (held) {
+        if (!eng::storage::OpenDefault(path) || !PrefsDataService::SetString(KeyOf(kHeldRecord), HeldText()) ||
+            !PrefsDataService::SaveDatas()) {
+            _exit(3);
+        }
+        eng::storage::OpenDefaultInMemory();
+        // room for the commit's records, not for a copy of the unreadable text
+        options.maxBytes = static_cast<std::int64_t>(std::filesystem::file_size(path)) + 40 * 1024;
+    }
     if (!eng::storage::OpenDefault(path, options)) _exit(3);
     DataSaveManager& manager = DataSaveManager::instance();
     manager.LoadData();
@@ -260,7 +283,11 @@ constexpr std::string_view kCommitRecords[] = {DataSaveManager::PlayerSaveData,
             PrefsDataService::UpdateAll();
         }
         record(DataSaveManager::EasterActData).SaveData();
-        if (commit.End() == refused) _exit(4);
+        if (commit.End() == (refused || held)) _exit(4);
+    }
+    if (held) {
+        // room again: the old text is kept aside first, then the commit is written whole
+        if (!eng::storage::OpenDefault(path) || !PrefsDataService::UpdateAll()) _exit(5);
     }
     if (refused) {
         // room again: the queue's flush writes what the refused commit held, still together
@@ -270,14 +297,20 @@ constexpr std::string_view kCommitRecords[] = {DataSaveManager::PlayerSaveData,
     _exit(0);
 }
 
-// The stamps of the commit's records: all equal, and either `before` or `before` + 1.
-std::string CheckCommit(const std::string& path, std::int64_t& before) {
+// The stamps of the commit's records: all equal, and either `before` or `before` + 1. With
+// `held`, the held record's unreadable text stands for its old value, and a new value
+// needs that text kept aside.
+std::string CheckCommit(const std::string& path, std::int64_t& before, bool held = false) {
     eng::storage::Status status;
     auto store = eng::storage::Store::Open(path, &status);
     if (!store) return "store does not reopen: " + status.error;
     std::vector<std::int64_t> stamps;
     for (const std::string_view name : kCommitRecords) {
-        const std::string key = std::string(name) + "0";
+        const std::string key = KeyOf(name);
+        if (held && name == kHeldRecord && store->GetString(key) == HeldText()) {
+            stamps.push_back(before);
+            continue;
+        }
         const std::unique_ptr<BaseData> record = SaveDataFactory::Create(name);
         if (store->HasKey(key)) {
             const eng::json::Status read = record->ReadJsonText(store->GetString(key));
@@ -293,6 +326,10 @@ std::string CheckCommit(const std::string& path, std::int64_t& before) {
     }
     if (stamps[0] != before && stamps[0] != before + 1) {
         return fmt::format("the records went from {} to {}", before, stamps[0]);
+    }
+    const std::string kept = KeyOf(kHeldRecord) + std::string(PrefsDataService::kCorruptSuffix);
+    if (held && stamps[0] == before + 1 && store->GetString(kept) != HeldText()) {
+        return "the unreadable text was written over without being kept";
     }
     before = stamps[0];
     return {};
@@ -314,6 +351,11 @@ CommitSweepResult SaveCrashDrill::SweepCommit(const std::string& path, CommitDri
                 result.failure = fmt::format("the commit never got past its {}s", kind);
                 return result;
             }
+            if (drill == CommitDrill::HeldThenKept) {
+                // the file's free pages would make room for the copy
+                for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+                stamp = 0;
+            }
             std::fflush(nullptr);
             const pid_t pid = fork();
             if (pid < 0) {
@@ -330,7 +372,8 @@ CommitSweepResult SaveCrashDrill::SweepCommit(const std::string& path, CommitDri
                 return result;
             }
             const std::int64_t before = stamp;
-            if (const std::string broken = CheckCommit(path, stamp); !broken.empty()) {
+            if (const std::string broken = CheckCommit(path, stamp, drill == CommitDrill::HeldThenKept);
+                !broken.empty()) {
                 result.failure = fmt::format("killed before {} {}: {}", kind, at, broken);
                 return result;
             }

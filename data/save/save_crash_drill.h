@@ -40,6 +40,10 @@ struct SaveCrashDrillResult {
 enum class CommitDrill {
     Direct,             // the commit's end writes them
     RefusedThenQueued,  // the end is refused for want of room; the queue writes them once there is
+    // One of them holds unreadable old text that there is no room to keep aside, so it may
+    // not be written: the end writes none, and once there is room the queue keeps the old
+    // text and writes them all. Each child starts on a fresh file.
+    HeldThenKept,
 };
 
 struct CommitSweepResult {

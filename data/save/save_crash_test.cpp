@@ -42,4 +42,15 @@ TEST_F(SaveCrash, AKillWhileTheQueueWritesARefusedCommitLeavesAllItsRecordsOrNon
     EXPECT_GE(result.syncKills, 2);
 }
 
+// A commit holding a record whose unreadable old text there is no room to keep aside: its
+// end must write none of its records, and the queue's flush, once there is room, all of them
+// after keeping that text, whatever write or sync a kill stops it at.
+TEST_F(SaveCrash, AKillAnywhereInACommitHeldForAnUnkeptTextLeavesAllItsRecordsOrNone) {
+    save_test::TempDir dir;
+    const CommitSweepResult result = SaveCrashDrill::SweepCommit(dir.File("held.db"), CommitDrill::HeldThenKept);
+    EXPECT_TRUE(result.ok()) << result.failure;
+    EXPECT_GE(result.writeKills, 3);
+    EXPECT_GE(result.syncKills, 2);
+}
+
 }  // namespace

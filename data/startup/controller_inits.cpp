@@ -8,7 +8,6 @@
 
 #include "data/items/item_controller.h"
 #include "data/startup/byte_left_bar_controller.h"
-#include "data/startup/startup_seams.h"
 #include "engine/core/lazy.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/widgets/red_point.h"

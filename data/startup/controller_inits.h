@@ -7,6 +7,18 @@
 
 namespace Orvane {
 
+// The controllers start-up initialises, in their fixed order.
+inline constexpr std::string_view kControllerInitOrder[] = {
+    "LevelController",        "ItemController",          "CollectController",  "RankingController",
+    "SkinController",         "GuideController",         "ByteLeftBarController", "PropertyUIController",
+    "ShopController",         "PayController",           "BuildHomeController", "RedPointController",
+    "TurntableController",    "ProfileController",       "DepositController",  "PassController",
+    "WeeklyTaskController",   "RaceController",          "WinningStreakController", "UnlimitSupplyController",
+    "RechargeRebateController", "CollectionPersonalController", "CollectionRaceController",
+    "SweetKitchenController", "FestivalController",      "DailySiginController", "StreakActivityController",
+    "EasterActController",
+};
+
 // The controllers' Init calls that start-up runs by class name, in `kControllerInitOrder`.
 // A feature claims its controller's name when it registers (see docs/wiring.md); a name
 // is claimed once, and a name start-up does not know is refused, since it would never run.

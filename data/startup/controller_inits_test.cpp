@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "data/startup/startup_seams.h"
 #include "engine/core/teardown.h"
 #include "engine/testing/app_fixture.h"
 
@@ -18,7 +17,7 @@ class ControllerInitsTest : public eng::testing::AppFixture {};
 TEST_F(ControllerInitsTest, AClaimedInitRunsByItsName) {
     int runs = 0;
     ASSERT_TRUE(ControllerInits::Claim("ShopController", [&] { ++runs; }));
-    Seams().InitController("ShopController");
+    ControllerInits::Run("ShopController");
     EXPECT_EQ(runs, 1);
 }
 

@@ -7,15 +7,22 @@
 
 #include <fmt/format.h>
 
+#include "data/backend/net_manager.h"
 #include "data/backend/server_time.h"
 #include "data/config/config_data.h"
 #include "data/config/global_config.h"
 #include "data/config/tesk_config.h"
+#include "data/config/tesk_request.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/save/prefs_data_service.h"
 #include "data/sdk/game_track_event.h"
-#include "data/startup/startup_seams.h"
+#include "data/sdk/nimbet_sdk.h"
+#include "data/startup/asset_cache_reset.h"
+#include "data/startup/controller_inits.h"
+#include "data/startup/receive_tesk.h"
+#include "data/startup/startup_ports.h"
+#include "data/startup/store_notice.h"
 #include "data/startup/store_retry.h"
 #include "data/startup/system_unlock.h"
 #include "engine/audio/mixer.h"
@@ -109,6 +116,7 @@ void GameManager::OnDestroy() {
 void GameManager::Update() {
     PrefsDataService::Update(eng::Time::DeltaTime());
     StoreRetry::Tick(eng::Time::UnscaledDeltaTime());
+    StoreNotice::Update();
 }
 
 void GameManager::SaveAll(std::string_view why) {
@@ -129,7 +137,8 @@ bool GameManager::ApplyServerTime(std::string_view replyText) {
 }
 
 void GameManager::RequestNewServerTime() {
-    Seams().RequestServerTime([](const std::string& text) { ApplyServerTime(text); }, [] {});
+    NetManager::instance().RequestServerTime([](const std::string& text) { ApplyServerTime(text); },
+                                             [](const std::string&) {});
 }
 
 void GameManager::CheckDate() {
@@ -200,7 +209,6 @@ void GameManager::CountLoginDays() {
 }
 
 eng::Routine GameManager::InitGameIEn() {
-    StartupSeams& seams = Seams();
     QuenraLogger::Log("游戏初始化");
     Progress(0.4f);
 
@@ -220,7 +228,7 @@ eng::Routine GameManager::InitGameIEn() {
         QuenraLogger::Log("删除Aa缓存");
         // the new version is stored only once the reset worked, so a failed one runs again
         auto cleaned = std::make_shared<bool>(false);
-        seams.ResetForEngineVersion(CURRENT_ENGINE_VERSION, [cleaned](bool) { *cleaned = true; });
+        AssetCacheReset::ResetForEngineVersion(CURRENT_ENGINE_VERSION, [cleaned](bool) { *cleaned = true; });
         Bounded wait{[cleaned] { return *cleaned; }, eng::Time::RealTimeSinceStart() + StepBoundSeconds()};
         co_await eng::WaitUntil([&wait] { return wait.Holds(); });
         if (!*cleaned) eng::log::Warning("the asset cache reset did not finish in time; start-up goes on");
@@ -237,24 +245,25 @@ eng::Routine GameManager::InitGameIEn() {
     Progress(0.45f);
     {
         auto received = std::make_shared<bool>(false);
-        seams.RequestTesk([received] { *received = true; });
+        TeskRequest::RequestTesk([received] { *received = true; });
         Bounded wait{[received] { return *received; }, eng::Time::RealTimeSinceStart() + StepBoundSeconds()};
         co_await eng::WaitUntil([&wait] { return wait.Holds(); });
         if (!*received) eng::log::Warning("remote config: no answer in time, keeping the defaults");
-        seams.ReceiveTesk();
+        ReceiveTesk::Apply();
+        DataPorts::Get<LaunchOptions>().BeforeFirstPage();
     }
 
     Progress(0.5f);
     {
         serverTimeSettled_ = false;
         auto alive = std::make_shared<bool>(true);
-        seams.RequestServerTime(
+        NetManager::instance().RequestServerTime(
             [this, alive](const std::string& text) {
                 if (!*alive) return;
                 if (!ApplyServerTime(text)) eng::log::Warning("server time: the reply is not readable; device clock");
                 serverTimeSettled_ = true;
             },
-            [this, alive] {
+            [this, alive](const std::string&) {
                 if (!*alive) return;
                 eng::log::Warning("server time: the request failed; device clock");
                 serverTimeSettled_ = true;
@@ -270,7 +279,7 @@ eng::Routine GameManager::InitGameIEn() {
     eng::log::Warning(fmt::format("server day starts at {0}", TimerUtil::GetServerDateZeroStamp()));
 
     Progress(0.55f);
-    seams.NimbetSDKInit();
+    NimbetSDK::instance().Init();
     Progress(0.6f);
     eng::Time::SetTargetFrameRate(60);
     eng::Time::SetMultiTouchEnabled(false);
@@ -298,9 +307,9 @@ eng::Routine GameManager::InitGameIEn() {
     }
     co_await eng::WaitForSeconds(0.2f);
 
-    seams.GameTrackEventInit();
+    GameTrackEvent::Init();
     Progress(0.65f);
-    for (std::string_view controller : kControllerInitOrder) seams.InitController(controller);
+    for (std::string_view controller : kControllerInitOrder) ControllerInits::Run(controller);
 
     Progress(0.7f);
     while (!downloads.empty()) {
@@ -341,14 +350,14 @@ eng::Routine GameManager::InitGameIEn() {
         playerSaveData->SaveData();
     }
     QuenraLogger::Log("UID：" + playerSaveData->uid);
-    seams.WeeklyTaskLogin(playerSaveData->continuous_login_day);
+    DataPorts::Get<WeeklyTaskLogins>().Login(playerSaveData->continuous_login_day);
 
     if (toLobby) {
-        seams.OpenLobby([] { Progress(1.0f); });
+        DataPorts::Get<LobbyOpening>().OpenLobby([] { Progress(1.0f); });
     } else {
         // the game page reports 1.0 as it sets itself up, which may be inside the level start
         Progress(0.9f);
-        seams.LevelStart(false);
+        DataPorts::Get<LevelStarts>().LevelStart(false);
     }
 }
 

@@ -18,17 +18,18 @@ MaterialPtr Copy(const MaterialPtr& base, const glm::vec4& color) {
     return copy;
 }
 
-// one palette with tools/art, so a nail matches the box of its colour
-constexpr std::array<std::array<int, 3>, 10> kNailRgb{{{237, 77, 84},
+// one palette with tools/art, so a nail matches the box of its colour; chosen so that every
+// pair stays apart by look (nail_palette_test), the indigo and purple above all
+constexpr std::array<std::array<int, 3>, 10> kNailRgb{{{230, 60, 70},
                                                        {252, 153, 51},
-                                                       {250, 209, 56},
+                                                       {250, 214, 60},
                                                        {115, 204, 82},
-                                                       {51, 179, 158},
-                                                       {71, 158, 242},
-                                                       {107, 102, 230},
-                                                       {184, 102, 224},
-                                                       {245, 128, 184},
-                                                       {140, 107, 84}}};
+                                                       {40, 176, 160},
+                                                       {66, 166, 245},
+                                                       {64, 58, 180},
+                                                       {200, 76, 206},
+                                                       {255, 158, 208},
+                                                       {140, 100, 74}}};
 
 }  // namespace
 

@@ -20,10 +20,15 @@
 #include "data/save/player_records.h"
 #include "data/save/prefs_data_service.h"
 #include "data/save/progress_event_records.h"
+#include "data/items/item_controller.h"
 #include "data/sdk/game_track_event.h"
+#include "data/startup/byte_left_bar_controller.h"
+#include "data/startup/controller_inits.h"
 #include "data/startup/game_manager.h"
+#include "data/startup/startup_ports.h"
 #include "data/startup/startup_registration.h"
-#include "data/startup/startup_seams.h"
+#include "data/startup/store_notice.h"
+#include "data/startup/store_retry.h"
 #include "engine/core/delegate.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
@@ -31,10 +36,16 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/storage/store.h"
+#include "engine/ui/text.h"
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
+#include "framework/lang/language_manager.h"
 #include "framework/time/timer_util.h"
+#include "framework/ui/ui_config.h"
+#include "framework/ui/ui_manager.h"
+#include "framework/widgets/red_point.h"
+#include "framework/widgets/ui_tips_page.h"
 #include "tools/devserver/dev_server.h"
 
 namespace Orvane {
@@ -78,11 +89,10 @@ protected:
     }
     // the remote config's log switch (off by default) would silence what these tests read
     static void KeepLogging() {
-        auto apply = Seams().ReceiveTesk;
-        Seams().ReceiveTesk = [apply] {
-            apply();
-            eng::log::SetEnabled(true);
+        struct Logging : LaunchOptions {
+            void BeforeFirstPage() override { eng::log::SetEnabled(true); }
         };
+        DataPorts::Install<LaunchOptions>(std::make_shared<Logging>());
     }
     void TearDown() override {
         AppFixture::TearDown();
@@ -148,8 +158,27 @@ TEST_F(StartupTest, AFreshInstallReachesTheFirstLevelThroughEveryProgressValueIn
 
 TEST_F(StartupTest, ControllersInitialiseInTheirFixedOrder) {
     std::vector<std::string> order;
-    Seams().InitController = [&](std::string_view name) { order.emplace_back(name); };
+    // the data folders' own controllers are claimed from the start: each shows in the order
+    // by having its instance made before the next name runs
+    auto seen = [&order] {
+        const std::pair<const char*, bool> own[] = {
+            {"ItemController", ItemController::HasInstance()},
+            {"ByteLeftBarController", ByteLeftBarController::HasInstance()},
+            {"PropertyUIController", PropertyUIController::HasInstance()},
+            {"RedPointController", RedPoint::RedPointController::HasInstance()},
+        };
+        for (const auto& [name, made] : own) {
+            if (made && std::find(order.begin(), order.end(), name) == order.end()) order.emplace_back(name);
+        }
+    };
+    for (const std::string& name : ControllerInits::Unclaimed()) {
+        ASSERT_TRUE(ControllerInits::Claim(name, [&order, seen, name] {
+            seen();
+            order.push_back(name);
+        }));
+    }
     ASSERT_TRUE(StartGame());
+    seen();
     EXPECT_EQ(order, std::vector<std::string>(std::begin(kControllerInitOrder), std::end(kControllerInitOrder)));
 }
 
@@ -199,9 +228,10 @@ TEST_F(StartupTest, ALoginStampLeftInTheFutureByTheClockComesBackAndDaysCountAga
 
 // The level start's 0.9 comes before the game page's 1.0, whichever way the page reports.
 TEST_F(StartupTest, TheLevelStartsProgressComesBeforeThePagesFull) {
-    Seams().LevelStart = [](bool) {
-        PubSubManager::instance().Publish(Config::EventId_Loading_SetProgress, 1.0f);
+    struct PageFullAtOnce : LevelStarts {
+        void LevelStart(bool) override { PubSubManager::instance().Publish(Config::EventId_Loading_SetProgress, 1.0f); }
     };
+    DataPorts::Install<LevelStarts>(std::make_shared<PageFullAtOnce>());
     ASSERT_TRUE(StartGame());
     ASSERT_GE(progress.values.size(), 2u);
     EXPECT_FLOAT_EQ(progress.values[progress.values.size() - 2], 0.9f);
@@ -325,6 +355,90 @@ TEST_F(StartupTest, AStoreThatCannotBeWrittenStartsTheGameAndIsWrittenOnceItCan)
     ASSERT_TRUE(store);
     EXPECT_NE(store->GetString("PlayerSaveData0").find("\"level\": 7"), std::string::npos);
 }
+
+// Progress on a card that was not there at the start (nothing could be read, so the game began
+// afresh) must not be written over by that fresh game once the card is back.
+TEST_F(StartupTest, AStoreThatCouldNotBeReadAtTheStartIsNotWrittenOverByTheFreshGame) {
+    eng::storage::OpenDefaultInMemory();
+    const std::filesystem::path file = dir_ / "prefs.db";
+    {
+        auto store = eng::storage::Store::Open(file.string());
+        ASSERT_TRUE(store);
+        PlayerSaveData stored;
+        stored.level = 9;
+        ASSERT_TRUE(store->SetString("PlayerSaveData0", stored.ToJsonText()));
+        ASSERT_TRUE(store->Close());
+    }
+    const std::filesystem::path away = dir_ / "away.db";
+    std::filesystem::rename(file, away);
+    std::filesystem::create_directories(file / "in_the_way");
+    ASSERT_TRUE(OpenGameStore(dir_));
+    ASSERT_TRUE(StartGame());
+    Player().level = 2;
+    Player().SaveData();
+    std::filesystem::remove_all(file);
+    std::filesystem::rename(away, file);
+    AdvanceTime(3.0f);
+    EXPECT_TRUE(Log().Contains("holds progress this run never read"));
+    EXPECT_TRUE(StoreRetry::Waiting()) << "what this run saves still cannot be kept";
+    auto store = eng::storage::Store::Open(file.string());
+    ASSERT_TRUE(store);
+    EXPECT_NE(store->GetString("PlayerSaveData0").find("\"level\": 9"), std::string::npos);
+}
+
+// The player is told once, over the first page and in their language, that progress cannot
+// be saved, and the notice goes when the store can be written again, whether they closed it
+// or left it up.
+struct StoreNoticeCase {
+    int language;
+    const char* title;
+    bool playerCloses;
+};
+
+class StoreNoticeTest : public StartupTest, public ::testing::WithParamInterface<StoreNoticeCase> {
+protected:
+    static UITipsConfirmPage* Notice() {
+        return dynamic_cast<UITipsConfirmPage*>(UIManager::instance().GetUI(UIConfig::GetId(UIConfig::UITipsConfirmPage)));
+    }
+    static std::string Label(const char* path) {
+        return Notice()->GetGameObject()->FindChild(path)->GetComponent<eng::ui::Text>()->GetText();
+    }
+};
+
+TEST_P(StoreNoticeTest, AStoreThatCannotBeWrittenIsToldOnceAndTheNoticeGoesWhenItCanBe) {
+    const StoreNoticeCase& c = GetParam();
+    eng::storage::OpenDefaultInMemory();
+    const std::filesystem::path file = dir_ / "prefs.db";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+    std::filesystem::create_directories(file / "in_the_way");
+    ASSERT_TRUE(OpenGameStore(dir_));
+    ASSERT_TRUE(eng::storage::Default().SetInt("language_id", c.language));
+    ASSERT_TRUE(StartGame());
+    EXPECT_FALSE(StoreNotice::Showing()) << "not over the start-up page";
+    ASSERT_TRUE(StepUntil([] { return StoreNotice::Showing(); }, 120));
+    EXPECT_EQ(Label("Panel/Name"), c.title);
+    EXPECT_EQ(Label("Panel/Desc"), LanguageManager::GetLanguageTxt(StoreNotice::kBodyText));
+    EXPECT_FALSE(Label("Panel/Desc").empty());
+    if (c.playerCloses) {
+        Notice()->OnCloseBtnClick();
+        AdvanceTime(3.0f);  // still unwritable: told once is enough
+        EXPECT_FALSE(StoreNotice::Showing());
+    }
+    EXPECT_EQ(Log().Count("the player is told progress cannot be saved"), 1);
+
+    std::filesystem::remove_all(file);
+    AdvanceTime(2.0f);
+    EXPECT_TRUE(Log().Contains("the store can be written again"));
+    EXPECT_FALSE(StoreNotice::Showing());
+    EXPECT_FALSE(UIManager::instance().IsShowView(UIConfig::GetId(UIConfig::UITipsConfirmPage)));
+    EXPECT_EQ(Log().Count("the player is told progress cannot be saved"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StoreNoticeTest,
+                         ::testing::Values(StoreNoticeCase{0, "无法保存进度", false},
+                                           StoreNoticeCase{1, "無法保存進度", true},
+                                           StoreNoticeCase{2, "Cannot save", false},
+                                           StoreNoticeCase{3, "保存できません", true}));
 
 TEST_F(StartupTest, ADayTurningDuringPlayIsAnnouncedOnce) {
     ASSERT_TRUE(StartGame());

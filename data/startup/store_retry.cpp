@@ -1,5 +1,8 @@
 #include "data/startup/store_retry.h"
 
+#include <memory>
+#include <string_view>
+
 #include "data/save/data_save_manager.h"
 #include "data/save/prefs_data_service.h"
 #include "engine/core/lazy.h"
@@ -12,7 +15,18 @@ namespace {
 struct State {
     std::string path;  // the file to open for writing; empty when the store in use is it
     float sinceTry = 0;
+    // nothing of the file could be read: the run began afresh in memory
+    bool unread = false;
+    // the file came back holding progress this run never read: it stays as it is
+    bool leftAlone = false;
 };
+
+bool HoldsRecords(const eng::storage::Store& store) {
+    for (const std::string_view name : DataSaveManager::dataNames) {
+        if (store.HasKey(std::string(name) + "0")) return true;
+    }
+    return false;
+}
 
 eng::Lazy<State> g_state;
 
@@ -34,6 +48,7 @@ bool Open(const std::string& path, std::string* error) {
             if (error != nullptr) *error = path + ": " + status.error;
             return false;
         }
+        state.unread = true;
     }
     state.path = path;
     return true;
@@ -45,12 +60,22 @@ bool Waiting() {
 
 bool Tick(float dt) {
     State& state = g_state.Get();
-    if (state.path.empty()) return false;
+    if (state.path.empty() || state.leftAlone) return false;
     state.sinceTry += dt;
     if (state.sinceTry < 1.0f) return false;
     state.sinceTry = 0;
     eng::storage::Status status;
-    if (!eng::storage::Store::Open(state.path, &status)) return false;  // still cannot: again in a second
+    {
+        const std::unique_ptr<eng::storage::Store> probe = eng::storage::Store::Open(state.path, &status);
+        if (!probe) return false;  // still cannot: again in a second
+        if (state.unread && HoldsRecords(*probe)) {
+            // the fresh run would write over the player's stored progress; the next start reads it
+            state.leftAlone = true;
+            eng::log::Error("storage: " + state.path +
+                            " can be written again but holds progress this run never read: left as it is until the next start");
+            return false;
+        }
+    }
     if (!eng::storage::OpenDefault(state.path)) return false;
     state.path.clear();
     eng::log::Warning("storage: the store can be written again; writing what was kept meanwhile");

@@ -5,7 +5,8 @@
 // When the data folder cannot be written (a full disk, a read-only folder) the game still
 // starts: on what is stored, opened read-only, or on an empty store when nothing can be
 // read. It says progress cannot be saved and keeps trying to open the file for writing;
-// once it can, every loaded record is written there.
+// once it can, every loaded record is written there. A run that could read nothing of the file
+// never writes over progress the file turns out to hold.
 namespace Orvane::StoreRetry {
 
 // Opens the store file for writing, else read-only, else an empty store in memory. False

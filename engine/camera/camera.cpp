@@ -93,7 +93,13 @@ void Camera::OnDisable() {
 
 void Camera::AllCameras(std::vector<Camera*>& out) {
     out = EnabledCameras();
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth_ < b->depth_; });
+    // stable by depth; an insertion sort, as std::stable_sort takes a scratch buffer from the heap every frame
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Camera* c = out[i];
+        std::size_t j = i;
+        for (; j > 0 && out[j - 1]->depth_ > c->depth_; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 Camera* Camera::Main() {

@@ -40,6 +40,15 @@ public:
         return *slot.null;
     }
 
+    // The port in force, shared: a launch option or a test that wraps a whole port keeps the
+    // one it wraps alive after installing itself over it.
+    template <typename Port>
+    static std::shared_ptr<Port> Shared() {
+        Get<Port>();
+        Slot<Port>& slot = SlotOf<Port>();
+        return slot.installed ? slot.installed : slot.null;
+    }
+
     template <typename Port, typename Impl>
         requires std::is_base_of_v<Port, Impl>
     static void Install(std::shared_ptr<Impl> impl) {

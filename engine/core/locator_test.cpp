@@ -76,5 +76,18 @@ TEST_F(LocatorTest, InstallingAgainReplacesTheWholePort) {
     EXPECT_FALSE(A::Get<Shop>().IsOpen());
 }
 
+TEST_F(LocatorTest, AWrapperKeepsThePortItReplacedAlive) {
+    struct Inverted : Shop {
+        explicit Inverted(std::shared_ptr<Shop> inner) : inner(std::move(inner)) {}
+        bool IsOpen() const override { return !inner->IsOpen(); }
+        std::shared_ptr<Shop> inner;
+    };
+    A::Install<Shop>(std::make_shared<Inverted>(A::Shared<Shop>()));
+    EXPECT_TRUE(A::Get<Shop>().IsOpen()) << "wraps the null object";
+    A::Install<Shop>(std::make_shared<LiveShop>());
+    A::Install<Shop>(std::make_shared<Inverted>(A::Shared<Shop>()));
+    EXPECT_FALSE(A::Get<Shop>().IsOpen()) << "wraps the live port it replaced";
+}
+
 }  // namespace
 }  // namespace eng

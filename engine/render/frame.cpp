@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,6 +14,7 @@
 #include "engine/anim/skeleton.h"
 #include "engine/render/anim_draw.h"
 #include "engine/render/environment.h"
+#include "engine/render/glyph_look.h"
 #include "engine/render/glyphs.h"
 #include "engine/render/renderers.h"
 #include "engine/render/sprites.h"
@@ -63,6 +66,8 @@ void MergedValues(const Material& m, const MaterialPropertyBlock* block, Propert
 
 struct Item {
     const Mesh* mesh = nullptr;
+    const std::shared_ptr<const Mesh>* meshOwner = nullptr;
+    const MeshRenderer* renderer = nullptr;
     int slot = 0;
     const Material* material = nullptr;
     const MaterialPropertyBlock* block = nullptr;
@@ -72,6 +77,7 @@ struct Item {
     std::uint64_t hash = 0;
     float distance = 0.0f;
     int sortingOrder = 0;
+    int gathered = 0;  // place in the gathered list, which breaks ties
     glm::mat4 world{1.0f};
     glm::vec4 color{1.0f};
     // sprites
@@ -100,11 +106,61 @@ struct Shared {
     std::vector<anim::SkeletonAnimation*> skeletons;
     std::vector<anim::ParticleSystem*> rootParticles;
     std::vector<anim::SkeletonAnimation*> rootSkeletons;
+    std::vector<GameObject*> roots;
+    // last frame's passes and values, emptied, so the next frame reuses their storage
+    std::vector<Pass> sparePasses;
+    std::vector<PropertySet> spareValues;
+    // each drawn submesh's vertices in world space, remade only when its pose, colour or mesh changes
+    struct Placed {
+        std::shared_ptr<const Mesh> mesh;
+        glm::mat4 world{1.0f};
+        glm::vec4 color{1.0f};
+        std::vector<SceneVertex> vertices;
+        std::vector<std::uint32_t> indices;  // into the frame's vertices, which start at base
+        std::uint32_t base = 0;
+        std::uint64_t usedInFrame = 0;
+    };
+    struct PlacedKey {
+        const MeshRenderer* renderer;
+        int slot;
+        bool operator==(const PlacedKey&) const = default;
+    };
+    struct PlacedHash {
+        std::size_t operator()(const PlacedKey& k) const {
+            return std::hash<const void*>()(k.renderer) ^ (static_cast<std::size_t>(k.slot) * 0x9e3779b97f4a7c15ull);
+        }
+    };
+    std::unordered_map<PlacedKey, Placed, PlacedHash> placed;
+    std::uint64_t frameNumber = 0;
 };
 
 Lazy<Shared> g_shared;
 
 Shared& Sh() { return g_shared.Get(); }
+
+// A pass or a set of values with last frame's storage, so a frame like the last allocates nothing.
+Pass TakePass() {
+    Pass p;
+    auto& spare = Sh().sparePasses;
+    if (!spare.empty()) {
+        p.batches = std::move(spare.back().batches);
+        p.batches.clear();
+        spare.pop_back();
+    }
+    return p;
+}
+
+// The caller overwrites every value: assigning over the old ones keeps their strings' storage.
+PropertySet& PushValues(Frame& f) {
+    auto& spare = Sh().spareValues;
+    if (spare.empty()) {
+        f.values.emplace_back();
+    } else {
+        f.values.push_back(std::move(spare.back()));
+        spare.pop_back();
+    }
+    return f.values.back();
+}
 
 // The value a draw reads for name: the block's over the material's.
 const PropertySet::Value* ValueOf(const Item& it, const std::string& name) {
@@ -164,6 +220,38 @@ void EmitParticles(Frame& f, const Item& it) {
     }
 }
 
+// The submesh's vertices in world space, from the cache when nothing they depend on changed.
+Shared::Placed& Place(const Item& it) {
+    Shared& sh = Sh();
+    Shared::Placed& p = sh.placed[Shared::PlacedKey{it.renderer, it.slot}];
+    p.usedInFrame = sh.frameNumber;
+    const bool same = p.mesh.get() == it.mesh && p.world == it.world && p.color == it.color;
+    if (same) return p;
+    if (p.mesh.get() != it.mesh) p.mesh = *it.meshOwner;  // kept, so the address cannot be reused meanwhile
+    p.world = it.world;
+    p.color = it.color;
+    p.vertices.clear();
+    p.indices.clear();
+    p.base = 0;
+    const Mesh& m = *it.mesh;
+    const Mesh::Range& r = m.submeshes[static_cast<size_t>(it.slot)];
+    if (r.count == 0) return p;
+    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(it.world)));
+    // only the vertices the submesh uses, in first-use order
+    std::uint32_t lo = UINT32_MAX, hi = 0;
+    for (std::uint32_t i = r.first; i < r.first + r.count; ++i) {
+        lo = std::min(lo, m.indices[i]);
+        hi = std::max(hi, m.indices[i]);
+    }
+    for (std::uint32_t v = lo; v <= hi; ++v) {
+        const Vertex& src = m.vertices[v];
+        p.vertices.push_back({glm::vec3(it.world * glm::vec4(src.position, 1.0f)),
+                              glm::normalize(normalMatrix * src.normal), src.uv, src.color * it.color, src.position});
+    }
+    for (std::uint32_t i = r.first; i < r.first + r.count; ++i) p.indices.push_back(m.indices[i] - lo);
+    return p;
+}
+
 void EmitItem(Frame& f, const Item& it) {
     auto base = static_cast<std::uint32_t>(f.sceneVertices.size());
     if (it.particles != nullptr) {
@@ -186,26 +274,18 @@ void EmitItem(Frame& f, const Item& it) {
         f.sceneIndices.insert(f.sceneIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         return;
     }
-    const Mesh& m = *it.mesh;
-    const Mesh::Range& r = m.submeshes[static_cast<size_t>(it.slot)];
-    glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(it.world)));
-    // only the vertices the submesh uses, in first-use order
-    std::uint32_t lo = UINT32_MAX, hi = 0;
-    for (std::uint32_t i = r.first; i < r.first + r.count; ++i) {
-        lo = std::min(lo, m.indices[i]);
-        hi = std::max(hi, m.indices[i]);
+    Shared::Placed& placed = Place(it);
+    // a settled scene puts each submesh where it was last frame, so its indices stand as they are
+    if (placed.base != base) {
+        for (std::uint32_t& i : placed.indices) i = i - placed.base + base;
+        placed.base = base;
     }
-    if (r.count == 0) return;
-    for (std::uint32_t v = lo; v <= hi; ++v) {
-        const Vertex& src = m.vertices[v];
-        f.sceneVertices.push_back({glm::vec3(it.world * glm::vec4(src.position, 1.0f)),
-                                   glm::normalize(normalMatrix * src.normal), src.uv, src.color * it.color, src.position});
-    }
-    for (std::uint32_t i = r.first; i < r.first + r.count; ++i) f.sceneIndices.push_back(base + m.indices[i] - lo);
+    f.sceneVertices.insert(f.sceneVertices.end(), placed.vertices.begin(), placed.vertices.end());
+    f.sceneIndices.insert(f.sceneIndices.end(), placed.indices.begin(), placed.indices.end());
 }
 
 void BuildScenePass(Frame& f, Camera& cam) {
-    Pass pass;
+    Pass pass = TakePass();
     pass.viewProjection = cam.ViewProjection();
     pass.viewport = cam.PixelRect();
     pass.clear = cam.ClearFlags();
@@ -216,10 +296,10 @@ void BuildScenePass(Frame& f, Camera& cam) {
     pass.cameraPosition = camPos;
     if (pass.clear == CameraClear::Sky) {
         auto sky = environment::SkyMaterial();
-        PropertySet v;
+        PropertySet& v = PushValues(f);
+        v.Clear();
         v.SetColor("_TopColor", sky ? sky->GetColor("_TopColor") : glm::vec4(0.5f));
         v.SetColor("_BottomColor", sky ? sky->GetColor("_BottomColor") : glm::vec4(0.8f));
-        f.values.push_back(std::move(v));
         Batch b;
         b.shader = Shader::Sky;
         b.values = static_cast<int>(f.values.size() - 1);
@@ -244,6 +324,8 @@ void BuildScenePass(Frame& f, Camera& cam) {
             if (m == nullptr) continue;
             Item it;
             it.mesh = mesh;
+            it.meshOwner = &filter->GetMesh();
+            it.renderer = r;
             it.slot = slot;
             it.material = m;
             it.block = r->PropertyBlock(slot);
@@ -282,7 +364,8 @@ void BuildScenePass(Frame& f, Camera& cam) {
     sh.particles.clear();
     sh.skeletons.clear();
     // each root's list is gathered apart (the lookup starts its list afresh) and added on
-    for (GameObject* root : GameObject::Roots()) {
+    GameObject::Roots(sh.roots);
+    for (GameObject* root : sh.roots) {
         root->GetComponentsInChildren(sh.rootParticles);
         sh.particles.insert(sh.particles.end(), sh.rootParticles.begin(), sh.rootParticles.end());
         root->GetComponentsInChildren(sh.rootSkeletons);
@@ -331,17 +414,25 @@ void BuildScenePass(Frame& f, Camera& cam) {
         items.push_back(it);
     }
     // opaque grouped by what they draw with (so equal ones share a call); see-through back to front
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // in the order gathered where the keys tie; std::sort, as std::stable_sort takes a buffer from the heap
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i].gathered = static_cast<int>(i);
+        if (std::isnan(items[i].distance)) items[i].distance = 0.0f;  // an order needs comparable keys
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         bool ta = a.queue >= kQueueTransparent, tb = b.queue >= kQueueTransparent;
         if (ta != tb) return !ta;
         if (a.queue != b.queue) return a.queue < b.queue;
         if (!ta) {
             if (a.shader != b.shader) return a.shader < b.shader;
             if (a.texture != b.texture) return a.texture < b.texture;
-            return a.hash < b.hash;
+            if (a.hash != b.hash) return a.hash < b.hash;
+            return a.gathered < b.gathered;
         }
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        return a.distance > b.distance;
+        if (a.distance > b.distance) return true;
+        if (b.distance > a.distance) return false;
+        return a.gathered < b.gathered;
     });
     const Item* prev = nullptr;
     for (const Item& it : items) {
@@ -357,9 +448,7 @@ void BuildScenePass(Frame& f, Camera& cam) {
             b.texture = it.texture;
             b.first = start;
             b.count = added;
-            PropertySet v;
-            MergedValues(*it.material, it.block, v);
-            f.values.push_back(std::move(v));
+            MergedValues(*it.material, it.block, PushValues(f));
             b.values = static_cast<int>(f.values.size() - 1);
             pass.batches.push_back(b);
         }
@@ -591,16 +680,16 @@ void EmitText(UiCtx& c, float pxPerUnit) {
                 continue;
             }
             int px = std::max(4, static_cast<int>(std::lround(static_cast<float>(run.size) * pxPerUnit)));
-            int outline = pass == 0 ? std::max(1, px / 12) : 0;
             glm::vec4 color = pass == 0 ? glm::vec4(glm::vec3(outlineColor), outlineColor.a * run.color.a * groupAlpha)
                                         : glm::vec4(glm::vec3(run.color), run.color.a * groupAlpha);
             float pen = run.x;
             for (char32_t cp : utf::CodePoints(run.text)) {
                 float advance = font ? font->Advance(cp, run.size, run.bold, run.italic) : 0.0f;
-                glyphs::Glyph g = glyphs::Get(cp, px, run.bold, run.italic, outline);
+                const GlyphLook look = LookOf(cp, px, run.bold, pass == 0);
+                glyphs::Glyph g = glyphs::Get(cp, px, look.bold, run.italic, look.outline);
                 if (g.valid && cp != U' ') {
                     glm::vec2 gs = g.size / pxPerUnit;
-                    float x0 = pen - static_cast<float>(outline) / pxPerUnit;
+                    float x0 = pen - static_cast<float>(look.outline) / pxPerUnit;
                     float y0 = top + (lineH - gs.y) * 0.5f;
                     glm::vec2 a = toLocal(x0, y0 + gs.y), b = toLocal(x0 + gs.x, y0);
                     glm::vec3 corners[4] = {c.g.At(a.x, a.y), c.g.At(a.x, b.y), c.g.At(b.x, b.y), c.g.At(b.x, a.y)};
@@ -722,7 +811,7 @@ void UiEmitter::Triangles(const std::vector<UiVertex>& vertices, const std::vect
 void UiEmitter::SetState(const void* camera, const glm::mat4& viewProjection, bool clipped, glm::vec4 clip) {
     if (camera != camera_ || frame_.passes.empty() || !frame_.passes.back().ui) {
         camera_ = camera;
-        Pass p;
+        Pass p = TakePass();
         p.ui = true;
         p.viewProjection = viewProjection;
         p.viewport = {0, 0, frame_.screen.x, frame_.screen.y};
@@ -737,12 +826,19 @@ void SetSortingRendererDrawer(std::function<void(const ui::DrawItem&, UiEmitter&
 }
 
 void BuildFrame(Frame& out) {
+    Shared& sh = Sh();
+    // the first pass and values come back first, to the parts of the frame most like them
+    for (auto p = out.passes.rbegin(); p != out.passes.rend(); ++p) sh.sparePasses.push_back(std::move(*p));
+    for (auto v = out.values.rbegin(); v != out.values.rend(); ++v) sh.spareValues.push_back(std::move(*v));
     out.Clear();
+    ++sh.frameNumber;
     out.screen = {screen::Width(), screen::Height()};
-    auto& cams = Sh().cameras;
+    auto& cams = sh.cameras;
     Camera::AllCameras(cams);
     for (Camera* c : cams) BuildScenePass(out, *c);
     BuildUi(out);
+    // renderers that drew nothing this frame, or are gone, give their vertices up
+    std::erase_if(sh.placed, [&sh](const auto& entry) { return entry.second.usedInFrame != sh.frameNumber; });
 }
 
 }  // namespace eng::render

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/anim/particle_system.h"
 #include "engine/camera/camera.h"
@@ -12,6 +13,7 @@
 #include "engine/render/renderers.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
+#include "engine/scene/world.h"
 #include "engine/system/screen.h"
 #include "engine/template/template.h"
 #include "engine/testing/app_fixture.h"
@@ -190,6 +192,85 @@ TEST_F(RenderTest, RenderersThatDifferOnlyInColourShareOneDrawCall) {
     // the colours travel in the vertices
     EXPECT_FLOAT_EQ(f.sceneVertices.front().color.r, 0.0f);
     EXPECT_FLOAT_EQ(f.sceneVertices.back().color.r, 0.9f);
+}
+
+// A frame after a change draws the scene as it now stands, whatever the frame before kept.
+TEST_F(RenderTest, AFrameAfterAChangeDrawsTheSceneAsItNowStands) {
+    auto box = std::make_shared<const Mesh>(meshes::Box({1, 1, 1}));
+    auto ball = std::make_shared<const Mesh>(meshes::Sphere(0.5f, 4, 6));
+    struct Case {
+        const char* name;
+        std::function<MeshRenderer*(MeshRenderer*)> change;  // answers the renderer now drawn
+    };
+    const Case cases[] = {
+        {"nothing", [](MeshRenderer* r) { return r; }},
+        {"moved", [](MeshRenderer* r) { r->GetGameObject()->GetTransform()->SetPosition({3, 1, 0}); return r; }},
+        {"parent turned",
+         [](MeshRenderer* r) {
+             GameObject* parent = GameObject::Create("P");
+             r->GetGameObject()->GetTransform()->SetParent(parent->GetTransform(), false);
+             parent->GetTransform()->SetLocalEulerAngles({0, 0, 90});
+             return r;
+         }},
+        {"recoloured",
+         [](MeshRenderer* r) {
+             MaterialPropertyBlock b;
+             b.SetColor("_Color", glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+             r->SetPropertyBlock(b, 0);
+             return r;
+         }},
+        {"mesh swapped",
+         [&ball](MeshRenderer* r) {
+             r->GetGameObject()->GetComponent<MeshFilter>()->SetMesh(ball);
+             return r;
+         }},
+        {"replaced",
+         [this, &ball](MeshRenderer* r) {
+             eng::DestroyImmediate(r->GetGameObject());
+             return MakeRenderer(ball, {materials::Get("Lit")}, {-2, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (GameObject* root : GameObject::Roots()) eng::DestroyImmediate(root);
+        MakeCamera();
+        MeshRenderer* r = MakeRenderer(box, {materials::Get("Lit")}, {1, 0, 0});
+        Frame f;
+        BuildFrame(f);
+        BuildFrame(f);  // a settled frame
+        r = c.change(r);
+        BuildFrame(f);
+        const Mesh& mesh = *r->GetGameObject()->GetComponent<MeshFilter>()->GetMesh();
+        const glm::mat4 world = r->GetGameObject()->GetTransform()->LocalToWorldMatrix();
+        const glm::vec4 colour = r->PropertyBlock(0) != nullptr ? r->PropertyBlock(0)->GetColor("_Color")
+                                                                : materials::Get("Lit")->Color();
+        ASSERT_EQ(f.sceneVertices.size(), mesh.vertices.size());
+        ASSERT_EQ(f.sceneIndices.size(), mesh.indices.size());
+        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+            const glm::vec3 at = glm::vec3(world * glm::vec4(mesh.vertices[i].position, 1.0f));
+            ASSERT_NEAR(glm::distance(f.sceneVertices[i].position, at), 0.0f, 1e-4f) << "vertex " << i;
+            ASSERT_EQ(f.sceneVertices[i].color, mesh.vertices[i].color * colour) << "vertex " << i;
+        }
+        for (std::size_t i = 0; i < mesh.indices.size(); ++i) ASSERT_EQ(f.sceneIndices[i], mesh.indices[i]);
+    }
+}
+
+TEST_F(RenderTest, IndicesFollowTheirVerticesWhenAnEarlierRendererGoes) {
+    // the second box's vertices move up the list when the first stops drawing
+    MakeCamera();
+    auto mesh = std::make_shared<const Mesh>(meshes::Box({1, 1, 1}));
+    MeshRenderer* first = MakeRenderer(mesh, {materials::Get("Lit")}, {0, 0, 0});
+    MakeRenderer(mesh, {materials::Get("Lit")}, {0, 0, 4});
+    Frame f;
+    BuildFrame(f);
+    first->GetGameObject()->SetActive(false);
+    BuildFrame(f);
+    ASSERT_EQ(f.sceneVertices.size(), mesh->vertices.size());
+    for (std::size_t i = 0; i < mesh->indices.size(); ++i) {
+        ASSERT_EQ(f.sceneIndices[i], mesh->indices[i]);
+        EXPECT_NEAR(f.sceneVertices[f.sceneIndices[i]].position.z, mesh->vertices[mesh->indices[i]].position.z + 4.0f,
+                    1e-4f);
+    }
 }
 
 TEST_F(RenderTest, DissolveValuesFromABlockSplitTheBatchAndReachTheShader) {

@@ -96,10 +96,15 @@ GameObject* GameObject::Find(std::string_view name) {
 
 std::vector<GameObject*> GameObject::Roots() {
     std::vector<GameObject*> out;
+    Roots(out);
+    return out;
+}
+
+void GameObject::Roots(std::vector<GameObject*>& out) {
+    out.clear();
     for (auto& root : World().roots) {
         if (root->IsAlive()) out.push_back(root.get());
     }
-    return out;
 }
 
 void GameObject::SetLayer(int layer) {

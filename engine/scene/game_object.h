@@ -44,6 +44,7 @@ public:
     static GameObject* Find(std::string_view name);
     // Every root object, in creation order (destroyed ones left out).
     static std::vector<GameObject*> Roots();
+    static void Roots(std::vector<GameObject*>& out);  // into out's storage
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }

@@ -144,6 +144,11 @@ Status Store::Prepare() {
          &copy_},
         {"SELECT 1 FROM kv a JOIN kv b ON a.kind = b.kind AND a.value IS b.value WHERE a.key = ?1 AND b.key = ?2",
          &same_},
+        // prepared once: every save runs them
+        {"BEGIN IMMEDIATE", &begin_},
+        {"COMMIT", &commit_},
+        {"SAVEPOINT set_many", &savepoint_},
+        {"RELEASE set_many", &release_},
     };
     for (const auto& s : statements) {
         const int code = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
@@ -155,7 +160,8 @@ Status Store::Prepare() {
 }
 
 void Store::FinalizeAll() {
-    for (sqlite3_stmt** stmt : {&get_, &put_, &delete_, &deleteAll_, &copy_, &same_}) {
+    for (sqlite3_stmt** stmt :
+         {&get_, &put_, &delete_, &deleteAll_, &copy_, &same_, &begin_, &commit_, &savepoint_, &release_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
@@ -184,7 +190,7 @@ Status Store::Failure(const char* what) {
 Status Store::Rewrite() {
     rewriting_ = true;
     Status status = Status::Ok();
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!Run(begin_)) {
         status = Failure("begin");
     } else {
         inTransaction_ = true;
@@ -207,7 +213,7 @@ Status Store::BeginWrite() {
     if (!IsOpen()) return Status::Fail("store " + path_ + " is closed");
     if (mustRewrite_) return Rewrite();
     if (inTransaction_) return Status::Ok();
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return Failure("begin");
+    if (!Run(begin_)) return Failure("begin");
     inTransaction_ = true;
     return Status::Ok();
 }
@@ -275,20 +281,67 @@ Status Store::SetFloat(std::string_view key, float value) {
     return Apply({Pending::Kind::Put, std::string(key), Value(value)});
 }
 
+bool Store::Run(sqlite3_stmt* statement) {
+    const int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return code == SQLITE_DONE || code == SQLITE_ROW;
+}
+
+// Saved under its key by the last saves and not written since: the store holds it already.
+bool Store::SavedAlready(const Entry& entry) const {
+    auto it = saved_.find(entry.key);
+    if (it == saved_.end() || !(it->second == entry.value)) return false;
+    for (const Pending& write : pending_) {
+        if (write.key == entry.key || write.kind == Pending::Kind::DeleteAll) return false;
+    }
+    return true;
+}
+
+// After a commit: what the committed writes left in the store.
+void Store::RememberSaved() {
+    for (const Pending& write : pending_) {
+        switch (write.kind) {
+            case Pending::Kind::Put:
+                saved_[write.key] = write.value;
+                break;
+            case Pending::Kind::Copy:
+            case Pending::Kind::Delete:
+                saved_.erase(write.key);
+                break;
+            case Pending::Kind::DeleteAll:
+                saved_.clear();
+                break;
+        }
+    }
+}
+
 Status Store::SetMany(std::span<const Entry> entries) {
+    std::size_t unchanged = 0;
+    for (const Entry& entry : entries) unchanged += SavedAlready(entry) ? 1 : 0;
+    if (unchanged == entries.size() && IsOpen() && !mustRewrite_) return Status::Ok();
     Status status = BeginWrite();
     if (!status) return status;
-    if (sqlite3_exec(db_, "SAVEPOINT set_many", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Failure("savepoint");
+    if (!Run(savepoint_)) return Failure("savepoint");
     const std::uint64_t transaction = transaction_;
-    for (const Entry& entry : entries) {
-        status = WriteValue(entry.key, entry.value);
+    // an entry is skipped only when nothing before it in the list is written to its key
+    auto skipped = [&entries, this](std::size_t i) {
+        if (!SavedAlready(entries[i])) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (entries[j].key == entries[i].key) return false;
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (unchanged > 0 && skipped(i)) continue;
+        status = WriteValue(entries[i].key, entries[i].value);
         if (!status) break;
     }
     if (status) {
-        if (sqlite3_exec(db_, "RELEASE set_many", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return Failure("release");
-        for (const Entry& entry : entries) pending_.push_back({Pending::Kind::Put, entry.key, entry.value});
+        if (!Run(release_)) return Failure("release");
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (unchanged > 0 && skipped(i)) continue;
+            pending_.push_back({Pending::Kind::Put, entries[i].key, entries[i].value});
+        }
         return status;
     }
     // unless SQLite dropped the transaction (and the savepoint with it), undo the part written
@@ -388,9 +441,10 @@ Status Store::Save() {
         }
     }
     if (!inTransaction_) return Status::Ok();
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return Failure("save");
+    if (!Run(commit_)) return Failure("save");
     ++transaction_;
     inTransaction_ = false;
+    RememberSaved();
     pending_.clear();
     // the commit is durable in the -wal; a copy of the database file alone (a backup)
     // holds it only once it is checkpointed into the file

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -74,7 +76,8 @@ public:
     Status SetInt(std::string_view key, std::int32_t value);
     Status SetFloat(std::string_view key, float value);
     // All entries or none of them, within the open transaction (a later key of the list
-    // wins over an earlier one). Follow with Save() to make them durable together.
+    // wins over an earlier one). Follow with Save() to make them durable together. An entry
+    // whose key holds that very value since the last save is not written again.
     Status SetMany(std::span<const Entry> entries);
 
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
@@ -121,6 +124,9 @@ private:
     Status Apply(Pending write);
     Status Rewrite();
     Status Failure(const char* what);
+    bool Run(sqlite3_stmt* statement);
+    bool SavedAlready(const Entry& entry) const;
+    void RememberSaved();
     sqlite3_stmt* Lookup(std::string_view key) const;
     void ReadFailed(std::string_view key, int code) const;
     void FinalizeAll();
@@ -133,6 +139,10 @@ private:
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* copy_ = nullptr;
     sqlite3_stmt* same_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* savepoint_ = nullptr;
+    sqlite3_stmt* release_ = nullptr;
     bool inTransaction_ = false;
     std::uint64_t transaction_ = 0;  // counts transactions ended, so a dropped one is told apart
     // the open transaction was dropped and the pending writes are not in SQLite now
@@ -141,6 +151,9 @@ private:
     bool readOnly_ = false;
     mutable bool damaged_ = false;
     std::vector<Pending> pending_;
+    // what the last saves left under each key they wrote (known only for those), so a
+    // save-all that finds most records as they were writes only the changed ones
+    std::map<std::string, Value, std::less<>> saved_;
 };
 
 // The process-wide store the game keeps its progress and settings in. Until a file is

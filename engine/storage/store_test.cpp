@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <string>
@@ -317,6 +318,76 @@ TEST(Store, SetManyWritesTheWholeListOrNothing) {
     EXPECT_EQ(store->GetString("t"), "x");
     EXPECT_EQ(store->GetFloat("f"), 1.5f);
     EXPECT_TRUE(store->Save());
+}
+
+TEST(Store, SetManySkipsOnlyWhatTheStoreAlreadyHolds) {
+    // each change leaves the store holding something else under "rec" than the saved text,
+    // so writing the saved text again must reach the file
+    const Entry saved{"rec", std::string("{\"level\":5}")};
+    struct Case {
+        const char* name;
+        std::function<void(Store&)> change;
+    };
+    const Case cases[] = {
+        {"written over, unsaved", [](Store& s) { ASSERT_TRUE(s.SetString("rec", "other")); }},
+        {"written over, saved",
+         [](Store& s) {
+             ASSERT_TRUE(s.SetString("rec", "other"));
+             ASSERT_TRUE(s.Save());
+         }},
+        {"deleted", [](Store& s) { ASSERT_TRUE(s.Delete("rec")); }},
+        {"all deleted and saved",
+         [](Store& s) {
+             ASSERT_TRUE(s.DeleteAll());
+             ASSERT_TRUE(s.Save());
+         }},
+        {"copied over",
+         [](Store& s) {
+             ASSERT_TRUE(s.SetInt("n", 3));
+             ASSERT_TRUE(s.Copy("n", "rec"));
+         }},
+        {"another kind", [](Store& s) { ASSERT_TRUE(s.SetInt("rec", 5)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("prefs.db");
+        {
+            auto store = MustOpen(path);
+            ASSERT_TRUE(store->SetMany({&saved, 1}));
+            ASSERT_TRUE(store->Save());
+            c.change(*store);
+            ASSERT_TRUE(store->SetMany({&saved, 1}));
+            EXPECT_EQ(store->GetString("rec"), "{\"level\":5}");
+            ASSERT_TRUE(store->Save());
+        }
+        auto store = MustOpen(path);
+        EXPECT_EQ(store->GetString("rec"), "{\"level\":5}");
+    }
+}
+
+TEST(Store, SetManyOfWhatWasSavedLeavesNothingToSaveAndLosesNothing) {
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    const std::vector<Entry> records = {{"a", std::string("one")}, {"b", 2}, {"c", 0.5f}};
+    {
+        auto store = MustOpen(path);
+        ASSERT_TRUE(store->SetMany(records));
+        ASSERT_TRUE(store->Save());
+        ASSERT_TRUE(store->SetMany(records));
+        EXPECT_FALSE(store->HasUnsavedWrites());
+        // one changed among unchanged ones: that one is written, and a later one of the
+        // list under the same key still wins over it
+        const std::vector<Entry> next = {{"a", std::string("one")}, {"b", 3}, {"c", 0.5f}, {"b", 2}, {"a", std::string("two")}};
+        ASSERT_TRUE(store->SetMany(next));
+        EXPECT_TRUE(store->HasUnsavedWrites());
+        EXPECT_EQ(store->GetInt("b"), 2);
+        ASSERT_TRUE(store->Save());
+    }
+    auto store = MustOpen(path);
+    EXPECT_EQ(store->GetString("a"), "two");
+    EXPECT_EQ(store->GetInt("b"), 2);
+    EXPECT_EQ(store->GetFloat("c"), 0.5f);
 }
 
 std::string ReadBytes(const std::string& path) {

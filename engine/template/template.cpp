@@ -375,14 +375,45 @@ bool TooDeep(const Json& j) {
     return false;
 }
 
-void CollectAddresses(const Json& j, std::vector<std::string>& out) {
-    if (j.is_string()) {
-        const auto& s = j.get_ref<const std::string&>();
-        if (s.rfind("Assets/", 0) == 0) out.push_back(s);
-    } else if (j.is_array() || j.is_object()) {
-        for (const auto& e : j) CollectAddresses(e, out);
+// The addresses a template's text names (every string value under "Assets/"), read from
+// the parser's events: a preload lists a whole level's template without building its tree.
+// Text that is no JSON, or nested too deep to be a template, names nothing.
+class AddressCollector : public nlohmann::json_sax<Json> {
+public:
+    explicit AddressCollector(std::vector<std::string>& out) : out_(out) {}
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t& s) override {
+        if (s.rfind("Assets/", 0) == 0) out_.push_back(s);
+        return true;
     }
-}
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return Open(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        out_.clear();
+        return false;
+    }
+
+private:
+    bool Open() {
+        if (++depth_ <= kMaxDepth) return true;
+        out_.clear();
+        return false;
+    }
+    bool Close() {
+        --depth_;
+        return true;
+    }
+    std::vector<std::string>& out_;
+    int depth_ = 0;
+};
 
 [[maybe_unused]] const bool kKindRegistered = (RegisterTemplateKind(), true);
 
@@ -465,8 +496,8 @@ void RegisterTemplateKind() {
         },
         [](const assets::LoadRequest& r) {
             std::vector<std::string> out;
-            auto json = Json::parse(r.bytes, nullptr, false);
-            if (!json.is_discarded() && !TooDeep(json)) CollectAddresses(json, out);
+            AddressCollector collector(out);
+            if (!Json::sax_parse(r.bytes, &collector)) out.clear();
             return out;
         });
 }

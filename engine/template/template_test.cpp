@@ -482,6 +482,40 @@ TEST_F(TemplateAssetTest, FileNestedTooDeepFailsToLoadAndItsPreDownloadStillEnds
     EXPECT_NE(load.Error().find("deep"), std::string::npos) << load.Error();
 }
 
+TEST_F(TemplateAssetTest, APreDownloadNeedsEveryAddressTheTextNamesAndNothingElse) {
+    // values at any depth are needed; a key that looks like an address, a string elsewhere
+    // or text that is no template names nothing
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> needed;
+    };
+    const Case cases[] = {
+        {"nested",
+         R"([{"name": "L", "components": [{"Holder": {"address": "Assets/Adr/Gone/A.png",
+              "list": [["Assets/Adr/Gone/B.png"], {"deep": {"x": "Assets/Adr/Gone/C.png"}}]}}]},
+             {"name": "Assets/Adr/Gone/D.png"}])",
+         {"Assets/Adr/Gone/A.png", "Assets/Adr/Gone/B.png", "Assets/Adr/Gone/C.png", "Assets/Adr/Gone/D.png"}},
+        {"keys and other strings", R"({"Assets/Adr/Gone/Key.png": "Adr/Gone/E.png", "n": 1.5, "b": true})", {}},
+        {"no JSON", R"({"name": "Assets/Adr/Gone/F.png", )", {}},
+        {"too deep", "{\"a\": \"Assets/Adr/Gone/G.png\", \"b\": " + std::string(600, '[') + std::string(600, ']') + "}",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("Adr/Template/Needs.template", c.text);
+        auto download = assets::DownloadDependencies("Assets/Adr/Template/Needs.template");
+        EXPECT_TRUE(StepUntil([&] { return download.IsDone(); }, 20));
+        if (c.needed.empty()) {
+            EXPECT_EQ(download.GetStatus(), assets::Status::Succeeded) << download.Error();
+            continue;
+        }
+        EXPECT_EQ(download.GetStatus(), assets::Status::Failed);
+        for (const std::string& address : c.needed) EXPECT_NE(download.Error().find(address), std::string::npos) << address;
+        EXPECT_EQ(download.Error().find("Key.png"), std::string::npos);
+    }
+}
+
 TEST_F(TemplateAssetTest, SceneLoadsByTemplateAddressAndRefusesWhatIsNoTemplate) {
     Write("Adr/Template/Home.template", R"({"name": "HomeRoot", "children": [{"name": "Camera"}]})");
     Write("Adr/Config/Table.json", "{}");

@@ -94,6 +94,10 @@ void UITipsConfirmPage::InitView() {
     if (auto* d = desc.Get()) d->SetText(vo ? vo->desc : std::string());
 }
 
+const UITipsConfirmPageVo* UITipsConfirmPage::Payload() const {
+    return PayloadAs<UITipsConfirmPageVo>(Data());
+}
+
 void UITipsConfirmPage::OnCloseBtnClick() {
     auto shown = vo;
     Close();

@@ -63,6 +63,8 @@ public:
     void InitEvent() override;
     void InitView() override;
     void OnCloseBtnClick();
+    // The payload pushed for the showing, so that its opener can tell its notice is up.
+    const UITipsConfirmPageVo* Payload() const;
 
 private:
     eng::Weak<eng::ui::Text> text;

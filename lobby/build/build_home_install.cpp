@@ -4,7 +4,8 @@
 
 #include "data/startup/controller_inits.h"
 #include "lobby/build/build_home_controller.h"
-#include "lobby/build/home_scene_link.h"
+#include "lobby/build/build_home_registration.h"
+#include "lobby/build/home_scene_loader.h"
 #include "lobby/home/lobby_ports.h"
 
 namespace Orvane {
@@ -12,10 +13,7 @@ namespace {
 
 class LiveBuildHome final : public BuildHomeQueries {
 public:
-    void ShowHome() override {
-        auto& homes = BuildHomeController::instance();
-        if (homes.IsEnabled() && homes.Scene()) homes.Scene()->Show();
-    }
+    void ShowHome() override { ShowHomeScene(); }
     bool IsFirstNormalBuildFinish() const override { return BuildHomeController::instance().IsFirstNormalBuildFinish(); }
     bool HasReward() const override { return BuildHomeController::instance().HasReward(); }
     float GetLastGroupProgress() const override { return BuildHomeController::instance().GetLastGroupProgress(); }
@@ -24,7 +22,10 @@ public:
 }  // namespace
 
 void InstallHomeBuilding() {
-    ControllerInits::Claim("BuildHomeController", [] { BuildHomeController::instance().Init(); });
+    ControllerInits::Claim("BuildHomeController", [] {
+        RegisterHomeBuildComponents();
+        BuildHomeController::instance().Init();
+    });
     LobbyPorts::Install<BuildHomeQueries>(std::make_shared<LiveBuildHome>());
 }
 

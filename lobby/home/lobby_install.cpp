@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "data/startup/startup_seams.h"
+#include "data/startup/startup_ports.h"
 #include "data/startup/system_unlock.h"
 #include "engine/tween/tween.h"
 #include "framework/core/quenra_logger.h"
@@ -28,6 +28,17 @@ void StraightToTheLevel(const std::shared_ptr<UILobbyPageVo>& vo) {
     if (vo && vo->OnProgressDone) vo->OnProgressDone();
     eng::tween::DelayedCall(0.0f, [] { LevelController::instance().LevelStart(false); }, true);
 }
+
+struct FirstLobby : LobbyOpening {
+    void OpenLobby(std::function<void()> progressDone) override {
+        // every level start from here on hands its level to the driver
+        EnsureLevelDriver();
+        auto vo = std::make_shared<UILobbyPageVo>();
+        vo->exitType = LevelExitType::None;
+        vo->OnProgressDone = std::move(progressDone);
+        OpenLobbyOrLevel(std::any(std::move(vo)));
+    }
+};
 
 struct LobbyPageTabs : LobbyTabs {
     int CurrentTabIndex() const override { return UILobbyPage::CurTabIndex(); }
@@ -58,14 +69,7 @@ void InstallLobby() {
         if (page == UIConfig::UILobbyPage) return OpenLobbyOrLevel(vo);
         if (next) next(page, vo);
     };
-    Seams().OpenLobby = [](std::function<void()> progressDone) {
-        // every level start from here on hands its level to the driver
-        EnsureLevelDriver();
-        auto vo = std::make_shared<UILobbyPageVo>();
-        vo->exitType = LevelExitType::None;
-        vo->OnProgressDone = std::move(progressDone);
-        OpenLobbyOrLevel(std::any(std::move(vo)));
-    };
+    DataPorts::Install<LobbyOpening>(std::make_shared<FirstLobby>());
 }
 
 }  // namespace Orvane

@@ -14,7 +14,7 @@
 #include "data/save/player_records.h"
 #include "data/startup/game_manager.h"
 #include "data/startup/startup_registration.h"
-#include "data/startup/startup_seams.h"
+#include "data/startup/startup_ports.h"
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
@@ -74,13 +74,16 @@ protected:
         RegisterGame();
         // as the apps do it
         InstallGame();
-        auto apply = Seams().ReceiveTesk;
-        Seams().ReceiveTesk = [apply, remote] {
-            apply();
-            if (remote) remote(TeskConfig::data());
-            // the remote config's log switch would silence what the tests read
-            eng::log::SetEnabled(true);
+        struct Remote : LaunchOptions {
+            explicit Remote(std::function<void(TeskConfigData&)> remote) : remote(std::move(remote)) {}
+            void BeforeFirstPage() override {
+                if (remote) remote(TeskConfig::data());
+                // the remote config's log switch would silence what the tests read
+                eng::log::SetEnabled(true);
+            }
+            std::function<void(TeskConfigData&)> remote;
         };
+        DataPorts::Install<LaunchOptions>(std::make_shared<Remote>(std::move(remote)));
         ASSERT_TRUE(Boot(kFirstScene));
         ASSERT_TRUE(StepUntil([] { return FirstPageShown(); }, kStartFrames)) << "the start-up page stays";
         // past the home-building unlock the first page is the lobby: the level starts as its

@@ -1,5 +1,6 @@
 #include "puzzle/guide/guide_startup.h"
 
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -7,7 +8,7 @@
 #include "engine/scene/component_registry.h"
 #include "puzzle/guide/guide_controller.h"
 #include "puzzle/guide/ui_guide_page.h"
-#include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/guide_queries.h"
 
 namespace Orvane {
 
@@ -16,15 +17,27 @@ void RegisterGuideComponents() {
     eng::ComponentRegistry::Register<GuideLevelTrigger>("GuideLevelTrigger");
 }
 
+namespace {
+
+struct TutorialAnswers : GuideQueries {
+    bool IsGuiding() const override { return GuideController::instance().IsGuiding(); }
+    bool IsShowGuide(int type) const override {
+        return GuideController::instance().IsShowGuide(static_cast<GuideType>(type));
+    }
+    void ShowGuide(int type) override { GuideController::instance().ShowGuide(static_cast<GuideType>(type)); }
+};
+
+}  // namespace
+
+void InstallGuidePorts() {
+    PuzzlePorts::Install<GuideQueries>(std::make_shared<TutorialAnswers>());
+}
+
 void InstallGuideStartup() {
+    InstallGuidePorts();
     ControllerInits::Claim("GuideController", [] {
         RegisterGuideComponents();
         GuideController::instance().Init();
-        // only the tutorial's entries: the rest of the page services belong to their own parts
-        GamePageServices& pages = PageServices();
-        pages.isGuiding = [] { return GuideController::instance().IsGuiding(); };
-        pages.isShowGuide = [](int type) { return GuideController::instance().IsShowGuide(static_cast<GuideType>(type)); };
-        pages.showGuide = [](int type) { GuideController::instance().ShowGuide(static_cast<GuideType>(type)); };
     });
 }
 

@@ -9,6 +9,7 @@
 #include "data/config/tesk_config.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
+#include "data/startup/controller_inits.h"
 #include "engine/input/inject.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
@@ -25,6 +26,7 @@
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/guide/ui_guide_page.h"
 #include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/guide_queries.h"
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/pages/prop_type.h"
 #include "puzzle/pages/ui_game_revive_page.h"
@@ -263,6 +265,24 @@ TEST_F(GuideTest, TheFirstReviveGiftIsRecordedAtOnceAndWithoutARevivePageTheStep
     EXPECT_TRUE(StepUntil([] { return !Guide().IsGuiding(); }, 10));
 }
 
+// The first-revive step hides the hand over the card button: nothing of the finger may stay
+// behind there, or the player sees a stray ring over the buttons.
+TEST_F(GuideTest, AHiddenHandTakesTheFingersRingWithItAndShowingItBringsBoth) {
+    Guide().ShowGuide(GuideType::Step3);
+    ASSERT_TRUE(Shown(GuideType::Step3));
+    UIGuidePage* page = Overlay();
+    eng::GameObject* target = eng::GameObject::Create("Target", page->GetGameObject());
+    page->SetFingerFollow2D(target->GetTransform(), false);
+    eng::GameObject* ring = page->FingerTran()->GetGameObject()->FindChild("Ring");
+    ASSERT_NE(ring, nullptr);
+    for (bool shown : {false, true, false}) {
+        page->ActiveRoll(shown);
+        StepFrames(1);
+        EXPECT_EQ(ring->ActiveInHierarchy(), shown);
+        EXPECT_EQ(page->HandImage()->Color().a, shown ? 1.0f : 0.0f);
+    }
+}
+
 TEST_F(GuideTest, TheOverlayStartsEveryShowingClearAndMirrorsTheFingerOnRequest) {
     Guide().ShowGuide(GuideType::Step3);
     ASSERT_TRUE(Shown(GuideType::Step3));
@@ -295,6 +315,21 @@ TEST_F(GuideTest, TheOverlayStartsEveryShowingClearAndMirrorsTheFingerOnRequest)
     EXPECT_EQ(page->HandImage()->Color().a, 1.0f);
 }
 
+// The play wiring, or any part after it, installs the page services whole: the tutorial's
+// answers must not go with the entries it used to patch into them.
+TEST_F(GuideTest, TheTutorialsAnswersOutliveAnotherInstallerOfThePageServices) {
+    InstallGuideStartup();
+    ControllerInits::Run("GuideController");
+    SetGamePageServices(GamePageServices{});
+    const int card = static_cast<int>(GuideType::AdCard);
+    ASSERT_TRUE(Guide().IsShowGuide(GuideType::AdCard));
+    GuideQueries& pages = PuzzlePorts::Get<GuideQueries>();
+    EXPECT_TRUE(pages.IsShowGuide(card));
+    pages.ShowGuide(card);
+    EXPECT_TRUE(Shown(GuideType::AdCard));
+    EXPECT_TRUE(pages.IsGuiding());
+}
+
 // The revive page's first offer starts the card step through the page services, as
 // start-up wires them.
 TEST_F(GuideTest, TheFirstReviveOfferGivesACardThenPointsAtTheCardButtonUntilAnyButtonIsPressed) {
@@ -303,10 +338,8 @@ TEST_F(GuideTest, TheFirstReviveOfferGivesACardThenPointsAtTheCardButtonUntilAny
     world.WriteFile(kRevive, ReadAsset(kRevive));
     GamePageServices pages;
     pages.addReviveCount = [] { return 1; };
-    pages.isGuiding = [] { return Guide().IsGuiding(); };
-    pages.isShowGuide = [](int type) { return Guide().IsShowGuide(static_cast<GuideType>(type)); };
-    pages.showGuide = [](int type) { Guide().ShowGuide(static_cast<GuideType>(type)); };
     SetGamePageServices(pages);
+    InstallGuidePorts();
     std::vector<RewardInfo> granted;
     std::function<void()> closeReward;
     GuideController::Services().showReward = [&](std::vector<RewardInfo> rewards, std::function<void()> opened,

@@ -46,6 +46,7 @@ void UIGuidePage::InitEvent() {
         fingerParentTran = eng::ui::AsRect(fingerTran->GetParent());
         handImage = FindChildComponent<eng::ui::Image>(fingerTran->GetGameObject(), "Step1");
         if (handImage) handRest_ = handImage->GetTransform()->LocalPosition();
+        ring = fingerTran->GetGameObject()->FindChild("Ring");
     }
     if (fingerRotateTran) rotateRest_ = fingerRotateTran->LocalPosition();
     mask = TransformAt(go, "Panel/Mask");
@@ -159,8 +160,10 @@ void UIGuidePage::PlaceOn2D(eng::Transform* target) {
     if (fingerTran) fingerTran->SetPosition(target->Position());
 }
 
+// The ring belongs to the hand's look: left alone over a button it reads as a stray mark.
 void UIGuidePage::ActiveRoll(bool active) {
     if (handImage) handImage->SetColor({1.0f, 1.0f, 1.0f, active ? 1.0f : 0.0f});
+    if (ring) ring->SetActive(active);
 }
 
 void UIGuidePage::ActiveMask(bool active) { Show(mask.Get(), active); }

@@ -79,6 +79,7 @@ private:
 
     eng::Weak<eng::ui::RectTransform> fingerTran, fingerRotateTran, fingerScaleTran, fingerParentTran;
     eng::Weak<eng::ui::Image> handImage;
+    eng::Weak<eng::GameObject> ring;  // the tip's ring under the hand
     eng::Weak<eng::ui::UiCamera> uiCamera;
     eng::Weak<eng::Camera> mainCamera;
     eng::Weak<eng::Transform> mask, easterTrans, easterDescBg;

@@ -44,15 +44,18 @@ void LevelManager::StartSpawnCollection(const std::vector<NailObj*>& nails) {
             CollectionObjInit(reuse, info, nail);
         } else {
             eng::Weak<NailObj> weakNail(nail);
-            auto made = [this, info, weakNail, generation](eng::GameObject* obj) {
+            // the driver may go with its scene before the collectible arrives
+            eng::Weak<LevelManager> self(this);
+            auto made = [self, info, weakNail, generation](eng::GameObject* obj) {
                 if (!obj) return;
-                if (generation != loadGeneration_ || !weakNail) {
+                LevelManager* driver = self.Get();
+                if (driver == nullptr || generation != driver->loadGeneration_ || !weakNail) {
                     eng::Destroy(obj);
                     return;
                 }
-                if (collectionParent) obj->GetTransform()->SetParent(collectionParent, false);
-                collectionObjPoolDic_[info.id].emplace_back(obj);
-                CollectionObjInit(obj, info, weakNail.Get());
+                if (driver->collectionParent) obj->GetTransform()->SetParent(driver->collectionParent, false);
+                driver->collectionObjPoolDic_[info.id].emplace_back(obj);
+                driver->CollectionObjInit(obj, info, weakNail.Get());
             };
             if (S().collectibleMaker) {
                 S().collectibleMaker(info.templatePath, made);

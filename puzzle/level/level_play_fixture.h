@@ -86,6 +86,14 @@ protected:
             mgr_->LevelExit();
         }
     }
+    // Every level load from now on waits for its model: the loads' callbacks go to `pending`.
+    static void HoldModels(std::vector<LevelManager::ModelCallback>& pending) {
+        LevelManager::SetModelSource([&pending](const GameConfig::Game_LevelCfg&, eng::Transform*,
+                                                LevelManager::ModelCallback done, bool& isLoading) {
+            isLoading = true;
+            pending.push_back(std::move(done));
+        });
+    }
     // A fresh world for the next case of a loop.
     void Fresh() {
         TearDown();

@@ -22,6 +22,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/rope/rope.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/scene/transform.h"
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
@@ -177,11 +178,7 @@ TEST_F(LevelPlayTest, AHiddenRowLandingRunsTheLossTestThatASpareLandingSkipped) 
 TEST_F(LevelPlayTest, AModelOfAnAbandonedLoadIsDroppedWhenItArrivesLate) {
     Start(1);
     std::vector<LevelManager::ModelCallback> pending;
-    LevelManager::SetModelSource([&pending](const GameConfig::Game_LevelCfg&, eng::Transform*,
-                                            LevelManager::ModelCallback done, bool& isLoading) {
-        isLoading = true;
-        pending.push_back(std::move(done));
-    });
+    HoldModels(pending);
     LevelManager::SetLevelToPlay(1, LevelType::Normal);
     mgr_->LoadLevel(0);
     LevelManager::SetLevelToPlay(2, LevelType::Normal);
@@ -201,6 +198,25 @@ TEST_F(LevelPlayTest, AModelOfAnAbandonedLoadIsDroppedWhenItArrivesLate) {
     EXPECT_EQ(mgr_->ItemObjs().size(), 2u);
 }
 
+// The driver goes with its scene while a model is still loading: the model that arrives
+// later is dropped and reaches nothing of the driver.
+TEST_F(LevelPlayTest, AModelThatArrivesAfterTheDriverHasGoneIsDropped) {
+    Start(1);
+    std::vector<LevelManager::ModelCallback> pending;
+    HoldModels(pending);
+    LevelManager::SetLevelToPlay(2, LevelType::Normal);
+    mgr_->LoadLevel(0);
+    ASSERT_EQ(pending.size(), 1u);
+    eng::DestroyImmediate(mgr_->GetGameObject());
+    mgr_ = nullptr;
+    auto* model = BuildFixtureModel(FixtureLevels()[1]);
+    model->SetActive(true);
+    eng::Weak<eng::GameObject> handle(model);
+    pending[0](model);
+    StepFrames(2);
+    EXPECT_FALSE(handle) << "no driver takes it: it must not stay in the scene";
+}
+
 TEST_F(LevelPlayTest, ALoadThatWaitsForItsModelShowsTheLoadingScreenUntilTheLevelIsReady) {
     Start(1);
     auto& scene = LevelController::Services().loadingScene;
@@ -208,11 +224,7 @@ TEST_F(LevelPlayTest, ALoadThatWaitsForItsModelShowsTheLoadingScreenUntilTheLeve
     std::vector<bool> shown;
     scene = [&shown](bool open) { shown.push_back(open); };
     std::vector<LevelManager::ModelCallback> pending;
-    LevelManager::SetModelSource([&pending](const GameConfig::Game_LevelCfg&, eng::Transform*,
-                                            LevelManager::ModelCallback done, bool& isLoading) {
-        isLoading = true;
-        pending.push_back(std::move(done));
-    });
+    HoldModels(pending);
     LevelManager::SetLevelToPlay(2, LevelType::Normal);
     mgr_->LoadLevel(0);
     mgr_->LoadLevel(0);  // started again before the model came: still one screen
@@ -694,6 +706,22 @@ TEST_F(CollectibleTest, EachEntryRidesAFreeNailAndATapCollectsItOnce) {
     StepFrames(1);
     EXPECT_EQ(Seen(Ev::EventId_Game_LevelCollectionAdd), 1);
     EXPECT_FALSE(collectibles[0]->GetGameObject()->ActiveSelf()) << "without a counter it leaves its nail";
+}
+
+// A collectible still loading when the driver goes with its scene is dropped on arrival.
+TEST_F(CollectibleTest, ACollectibleThatArrivesAfterTheDriverHasGoneIsDropped) {
+    std::vector<LevelManager::ModelCallback> pending;
+    LevelManager::SetCollectibleMaker(
+        [&pending](const std::string&, LevelManager::ModelCallback done) { pending.push_back(std::move(done)); });
+    Start(1);
+    ASSERT_FALSE(pending.empty());
+    eng::DestroyImmediate(mgr_->GetGameObject());
+    mgr_ = nullptr;
+    auto* obj = eng::GameObject::Create("Collect_star");
+    eng::Weak<eng::GameObject> handle(obj);
+    pending[0](obj);
+    StepFrames(1);
+    EXPECT_FALSE(handle);
 }
 
 TEST_F(CollectibleTest, APlayAgainReusesThePoolAndForgetsObjectsGoneWithTheirNails) {

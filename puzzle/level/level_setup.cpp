@@ -175,8 +175,18 @@ void LevelManager::StartLoad(int startType) {
     waitingForModel_ = true;
     isLoading_ = false;
     ModelSource source = S().modelSource ? S().modelSource : ModelSource(&LoadFromAssets);
+    // the driver may go with its scene before the model arrives: then the model goes too
+    eng::Weak<LevelManager> self(this);
     source(
-        *levelCfg_, model, [this, generation](eng::GameObject* obj) { InstallModel(obj, generation); }, isLoading_);
+        *levelCfg_, model,
+        [self, generation](eng::GameObject* obj) {
+            if (auto* driver = self.Get()) {
+                driver->InstallModel(obj, generation);
+            } else if (obj) {
+                eng::Destroy(obj);
+            }
+        },
+        isLoading_);
     // a model held from the last load arrives at once and needs no loading screen
     if (isLoading_ && !loadingSceneOpen_) {
         loadingSceneOpen_ = true;

@@ -1,10 +1,11 @@
 #include "puzzle/level/level_startup.h"
 
+#include <memory>
 #include <string_view>
 #include <utility>
 
 #include "data/startup/controller_inits.h"
-#include "data/startup/startup_seams.h"
+#include "data/startup/startup_ports.h"
 #include "engine/core/weak.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_driver_builder.h"
@@ -27,16 +28,23 @@ LevelManager* EnsureLevelDriver() {
     return g_driver.Get();
 }
 
+namespace {
+
+struct DriverLevelStarts : LevelStarts {
+    void LevelStart(bool retryOrNext) override {
+        EnsureLevelDriver();
+        LevelController::instance().LevelStart(retryOrNext);
+    }
+};
+
+}  // namespace
+
 void InstallLevelStartup(std::function<void()> beforeInit) {
-    StartupSeams& seams = Seams();
     ControllerInits::Claim("LevelController", [beforeInit = std::move(beforeInit)] {
         if (beforeInit) beforeInit();
         LevelController::instance().Init();
     });
-    seams.LevelStart = [](bool retryOrNext) {
-        EnsureLevelDriver();
-        LevelController::instance().LevelStart(retryOrNext);
-    };
+    DataPorts::Install<LevelStarts>(std::make_shared<DriverLevelStarts>());
 }
 
 }  // namespace Orvane

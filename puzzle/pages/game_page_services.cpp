@@ -131,10 +131,6 @@ std::string GamePageTitle() {
     return eng::CsFormat(LanguageManager::GetLanguageTxt(5001), LevelGlobal::Level());
 }
 
-bool IsGuiding() {
-    auto& f = PageServices().isGuiding;
-    return f ? f() : Missing("isGuiding", false);
-}
 
 void ShowReward(const UIBase& page, const std::string& buttonId, std::function<void()> success) {
     std::function<void()> guarded = [showing = page.Showing(), success = std::move(success)] {
@@ -151,8 +147,6 @@ bool IsNormalLevel() { return Call(PageServices().isNormalLevel, "isNormalLevel"
 int LevelId() { return Call(PageServices().levelId, "levelId", 0); }
 int AddReviveCount() { return Call(PageServices().addReviveCount, "addReviveCount", 0); }
 void AddReviewAdCount(int levelId) { Run(PageServices().addReviewAdCount, "addReviewAdCount", levelId); }
-bool IsShowGuide(int guideType) { return Call(PageServices().isShowGuide, "isShowGuide", false, guideType); }
-void ShowGuide(int guideType) { Run(PageServices().showGuide, "showGuide", guideType); }
 bool HasPurchasedAnyItem() { return Call(PageServices().hasPurchasedAnyItem, "hasPurchasedAnyItem", false); }
 bool IsWinningStreakUnlocked() {
     return Call(PageServices().isWinningStreakUnlocked, "isWinningStreakUnlocked", false);

@@ -30,7 +30,6 @@ struct GamePageServices {
     // The level number of the level kind in play.
     std::function<int()> levelIdFromLevelType;
     std::function<std::string()> gamePageTitle;
-    std::function<bool()> isGuiding;
     // Revive and fail pages.
     std::function<void(std::string buttonId, std::function<void()> success)> showReward;
     std::function<bool()> isBuildLevel;
@@ -39,8 +38,6 @@ struct GamePageServices {
     // Counts one revive offer in the level record and answers the new count.
     std::function<int()> addReviveCount;
     std::function<void(int levelId)> addReviewAdCount;
-    std::function<bool(int guideType)> isShowGuide;
-    std::function<void(int guideType)> showGuide;
     std::function<bool()> hasPurchasedAnyItem;
     std::function<bool()> isWinningStreakUnlocked;
     std::function<int()> winningStreakLv;
@@ -72,7 +69,6 @@ bool IsNotAD();
 std::vector<int> BannerInfo();
 int LevelIdFromLevelType();
 std::string GamePageTitle();
-bool IsGuiding();
 // `success` runs only while the page's showing that asked lasts: an advertisement that
 // ends after the page closed pays nothing.
 void ShowReward(const UIBase& page, const std::string& buttonId, std::function<void()> success);
@@ -81,8 +77,6 @@ bool IsNormalLevel();
 int LevelId();
 int AddReviveCount();
 void AddReviewAdCount(int levelId);
-bool IsShowGuide(int guideType);
-void ShowGuide(int guideType);
 bool HasPurchasedAnyItem();
 bool IsWinningStreakUnlocked();
 int WinningStreakLv();

@@ -1,5 +1,6 @@
 #include "puzzle/pages/pages_registration.h"
 
+#include "engine/anim/registration.h"
 #include "engine/scene/component_registry.h"
 #include "engine/template/fields.h"
 #include "puzzle/pages/game_layer_item.h"
@@ -16,6 +17,7 @@ namespace Orvane {
 
 void RegisterGamePageComponents() {
     using eng::ComponentRegistry;
+    eng::anim::RegisterComponents();  // the pages' own clips: the prop highlight, the win's confetti
     ComponentRegistry::Register<UIGamePage>("UIGamePage");
     ComponentRegistry::Register<UIGamePausePage>("UIGamePausePage");
     ComponentRegistry::Register<UIGameRevivePage>("UIGameRevivePage");

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/animation.h"
 #include "engine/core/lazy.h"
 #include "engine/scene/game_object.h"
 #include "puzzle/pages/child_lookup.h"
@@ -80,6 +81,7 @@ void PropItem::InitEvent() {
     clockObj = Child(go, "Clock");
     nameText = FindChildComponent<eng::ui::Text>(go, "Name");
     numText = FindChildComponent<eng::ui::Text>(go, "Num/Text");
+    anim = go->GetComponent<eng::anim::Animation>();
     button = go->GetComponent<AButton>();
     if (button) button->SetClickCallback([this] { OnBtnClick(); });
     if (numText) numText->SetText("");
@@ -191,9 +193,14 @@ void PropItem::SetFree() {
     eng::tween::PunchScale(t, glm::vec3(0.2f, 0.2f, 0.0f), 0.4f, 12, 0.5f);
 }
 
-// The clips of the tutorial's highlight are not made yet; the look stays as it is.
-void PropItem::PlayAnim() {}
-void PropItem::StopAnim() {}
+// The tutorial's highlight: the template's clips pulse the button and hang a finger over it.
+void PropItem::PlayAnim() {
+    if (anim) anim->Play(kClipShow);
+}
+
+void PropItem::StopAnim() {
+    if (anim) anim->Play(kClipIdle);
+}
 
 void MatchLockItem::InitEvent() {
     ABehaviour::InitEvent();

@@ -11,11 +11,16 @@
 #include "framework/widgets/a_button.h"
 #include "puzzle/pages/prop_type.h"
 
+namespace eng::anim {
+class Animation;
+}
+
 namespace Orvane {
 
 // A prop button of the game page's bottom bar. Children: "Bg" (normal look), "Bg2"
 // (free look), "Name", "Num" with "Num/Text" (the count), "Add" (buy badge), "Lock",
-// "Clock" (free badge); the AButton sits on the button's own object.
+// "Clock" (free badge), "Finger" (the tutorial's pointer); the AButton and the clip player with
+// "PropItem_Show" and "PropItem_Idle" sit on the button's own object.
 class PropItem : public ABehaviour {
 public:
     PropItem() = default;
@@ -24,6 +29,8 @@ public:
     static constexpr int kStateOwned = 1;
     static constexpr int kStateNone = 2;
     static constexpr int kStateFree = 3;
+    static constexpr const char* kClipShow = "PropItem_Show";
+    static constexpr const char* kClipIdle = "PropItem_Idle";
 
     PropType propType = PropType::None;  // set by the template
 
@@ -54,6 +61,7 @@ private:
     eng::Weak<eng::GameObject> bgTran, bg2Tran, numObj, addObj, lockObj, clockObj;
     eng::Weak<eng::ui::Text> nameText, numText;
     eng::Weak<AButton> button;
+    eng::Weak<eng::anim::Animation> anim;
     int state = 0;
 };
 

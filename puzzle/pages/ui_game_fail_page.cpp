@@ -9,6 +9,7 @@
 #include "engine/core/lazy.h"
 #include "engine/scene/game_object.h"
 #include "puzzle/pages/child_lookup.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/ui_tweens.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
@@ -121,6 +122,7 @@ void UIGameFailPage::InitEvent() {
     Bind(go, "ShareBtn", [] { page_seam::Share(); });
     track = FindChildComponent<eng::ui::RectTransform>(go, "Panel/Progress/Bg");
     icon = FindChildComponent<eng::ui::RectTransform>(go, "Panel/Progress/Bg/Icon");
+    fill = FindChildComponent<eng::ui::RectTransform>(go, "Panel/Progress/Bg/Fill");
     numText = FindChildComponent<eng::ui::Text>(go, "Panel/Progress/Bg/Icon/Num");
 }
 
@@ -132,6 +134,13 @@ void UIGameFailPage::InitView() {
     if (icon && track) {
         icon->SetAnchoredPosition({0.0f, icon->AnchoredPosition().y});
         eng::ui::tweens::AnchorPosX(icon.Get(), r * track->SizeDelta().x, 1.0f);
+    }
+    // the fill runs with the marker, so the bar reads as how far the player got
+    if (fill && track) {
+        eng::tween::Kill(fill.Get());
+        fill->GetGameObject()->SetActive(r > 0.0f);
+        fill->SetSizeDelta({0.0f, fill->SizeDelta().y});
+        eng::ui::tweens::SizeDelta(fill.Get(), {r * track->SizeDelta().x, fill->SizeDelta().y}, 1.0f);
     }
     if (numText) numText->SetText(std::to_string(static_cast<int>(std::lround(r * 100.0f))) + "%");
     PubSubManager::instance().Publish(Config::EventId_PlayAudio, std::string("GameLose"));

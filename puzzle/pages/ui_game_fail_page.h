@@ -43,7 +43,7 @@ public:
     eng::ui::Text* NumText() const { return numText.Get(); }
 
 private:
-    eng::Weak<eng::ui::RectTransform> track, icon;
+    eng::Weak<eng::ui::RectTransform> track, icon, fill;
     eng::Weak<eng::ui::Text> numText;
 };
 

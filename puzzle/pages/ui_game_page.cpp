@@ -25,8 +25,9 @@
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/ui_root.h"
 #include "puzzle/level/level_manager.h"
-#include "puzzle/pages/event_page_services.h"
+#include "puzzle/pages/event_page_ports.h"
 #include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/guide_queries.h"
 #include "puzzle/pages/level_schedule.h"
 #include "puzzle/state/level_global.h"
 
@@ -184,7 +185,7 @@ void UIGamePage::InitDefault() {
     matchObjLockIndex = 0;
     if (layerItem) layerItem->Init();
     if (shakeObj) shakeObj->SetActive(false);
-    if (gameCollectionItem) event_seam::GameCollectionInit(gameCollectionItem.Get());
+    if (gameCollectionItem) PuzzlePorts::Get<CollectionStrips>().GameCollectionInit(gameCollectionItem.Get());
     if (gameWinningStreak) gameWinningStreak->SetActive(false);
     if (randomGift) {
         if (randomGiftSeq.IsActive()) randomGiftSeq.Pause();
@@ -214,7 +215,7 @@ void UIGamePage::InitUI() {
     if (streakLv > 0 && page_seam::IsWinningStreakUnlocked() && gameWinningStreak) {
         gameWinningStreak->SetActive(true);
         eng::Weak<UIGamePage> self(this);
-        event_seam::PlayWinningStreak(gameWinningStreak.Get(), streakLv, propItems_, [self] {
+        PuzzlePorts::Get<WinningStreakBadges>().PlayWinningStreak(gameWinningStreak.Get(), streakLv, propItems_, [self] {
             if (!self) return;
             if (self->gameWinningStreak) self->gameWinningStreak->SetActive(false);
             Publish(Config::EventId_Game_UIStageComplete);
@@ -232,7 +233,7 @@ void UIGamePage::PlayGiftAnim(const char* clip) {
 
 // The gift crosses the screen along the "WayPath" points, rests 5 s and leaves.
 void UIGamePage::AppearRandomGiftBox() {
-    if (!randomGift || waypointsPath.empty() || !event_seam::IsHaveRandomGiftBox()) return;
+    if (!randomGift || waypointsPath.empty() || !PuzzlePorts::Get<RandomGiftBoxes>().IsHaveRandomGiftBox()) return;
     page_seam::TrackEvent("RandomGift");
     eng::Transform* t = randomGift->GetTransform();
     eng::tween::Kill(t);
@@ -265,9 +266,9 @@ void UIGamePage::ClickRandomGiftBox() {
         eng::tween::Kill(randomGift->GetTransform());
         randomGift->SetActive(false);
     }
-    const std::string page = event_seam::GetRandomGiftBox();
+    const std::string page = PuzzlePorts::Get<RandomGiftBoxes>().GetRandomGiftBox();
     if (page.empty()) return;
-    event_seam::OpenRandomGiftPackPage(page);
+    PuzzlePorts::Get<RandomGiftBoxes>().OpenRandomGiftPackPage(page);
     page_seam::TrackEvent("RandomGift_click");
 }
 
@@ -469,7 +470,7 @@ void UIGamePage::StopPropItemAnim(PropType type) {
 
 bool UIGamePage::CheckGameGuide(int guideType) {
     LevelManager* driver = page_seam::LevelDriver();
-    if (page_seam::IsGuiding() || driver == nullptr || driver->IsGuidePause() || !page_seam::IsShowGuide(guideType))
+    if (PuzzlePorts::Get<GuideQueries>().IsGuiding() || driver == nullptr || driver->IsGuidePause() || !PuzzlePorts::Get<GuideQueries>().IsShowGuide(guideType))
         return false;
     switch (guideType) {
         case kGuideProp1:
@@ -483,7 +484,7 @@ bool UIGamePage::CheckGameGuide(int guideType) {
         default:
             return false;
     }
-    page_seam::ShowGuide(guideType);
+    PuzzlePorts::Get<GuideQueries>().ShowGuide(guideType);
     return true;
 }
 
@@ -494,7 +495,7 @@ void UIGamePage::OnSelectNail() {
 void UIGamePage::On5SecWithoutTouch() { CheckGameGuide(kGuideProp2); }
 
 bool UIGamePage::CheckItemPropGuidePrevious(int itemId) const {
-    if (page_seam::IsGuiding()) return false;
+    if (PuzzlePorts::Get<GuideQueries>().IsGuiding()) return false;
     return page_seam::GetItemUseCount(itemId) <= 0;
 }
 

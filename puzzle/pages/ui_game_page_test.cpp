@@ -26,7 +26,7 @@
 #include "framework/widgets/widget_registration.h"
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_manager.h"
-#include "puzzle/pages/event_page_services.h"
+#include "puzzle/pages/event_page_ports.h"
 #include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/level_schedule.h"
 #include "puzzle/level/level_page_vo.h"
@@ -208,6 +208,25 @@ TEST_F(GamePageTest, PropButtonsFollowTheInventoryAndTheFreeList) {
     EXPECT_TRUE(Child(hammer, "Bg2")->ActiveSelf());
     EXPECT_FALSE(Child(hammer, "Bg")->ActiveSelf());
     EXPECT_TRUE(Child(hammer, "Clock")->ActiveSelf());
+}
+
+// A prop step of the tutorial points at its own button and at no other, and lets go of it again.
+TEST_F(GamePageTest, ThePropHighlightShowsAFingerOnItsButtonOnlyUntilItStops) {
+    const PropType types[] = {PropType::AddSpareSlot, PropType::BreakItem, PropType::ClearNail};
+    for (PropType shown : types) {
+        SCOPED_TRACE(static_cast<int>(shown));
+        page_->PlayPropItemAnim(shown);
+        StepFrames(3);
+        for (PropType t : types) {
+            eng::GameObject* finger = Child(Prop(t), "Finger");
+            ASSERT_NE(finger, nullptr);
+            EXPECT_EQ(finger->ActiveInHierarchy(), t == shown);
+        }
+        page_->StopPropItemAnim(shown);
+        StepFrames(3);
+        EXPECT_FALSE(Child(Prop(shown), "Finger")->ActiveInHierarchy());
+        EXPECT_FLOAT_EQ(Prop(shown)->GetTransform()->LocalScale().x, 1.0f) << "the pulse ends at rest";
+    }
 }
 
 TEST_F(GamePageTest, AnAddSlotPropIsPaidOnceAfterItWorkedAndASecondRequestMeanwhileIsIgnored) {
@@ -397,11 +416,15 @@ TEST_F(GamePageTest, LayerMarkersAreOneFewerThanTheLevelsLayersAndFillInTurn) {
 TEST_F(GamePageTest, TheRandomGiftCrossesOnlyWhenOfferedAndATapOpensTheDrawnPack) {
     bool offered = false;
     std::vector<std::string> openedPacks;
-    EventPageServices e;
-    e.isHaveRandomGiftBox = [&offered] { return offered; };
-    e.getRandomGiftBox = [] { return std::string("UIGiftPackRandom"); };
-    e.openRandomGiftPackPage = [&openedPacks](const std::string& page) { openedPacks.push_back(page); };
-    SetEventPageServices(e);
+    struct Gifts : RandomGiftBoxes {
+        Gifts(bool& offered, std::vector<std::string>& opened) : offered(offered), opened(opened) {}
+        bool IsHaveRandomGiftBox() const override { return offered; }
+        std::string GetRandomGiftBox() override { return "UIGiftPackRandom"; }
+        void OpenRandomGiftPackPage(const std::string& page) override { opened.push_back(page); }
+        bool& offered;
+        std::vector<std::string>& opened;
+    };
+    PuzzlePorts::Install<RandomGiftBoxes>(std::make_shared<Gifts>(offered, openedPacks));
     eng::GameObject* gift = page_->RandomGift();
     ASSERT_NE(gift, nullptr);
     ASSERT_GE(page_->WaypointsPath().size(), 2u);
@@ -442,13 +465,18 @@ TEST_F(GamePageTest, TheStreakHandOutRunsBeforeTheLevelTakesInput) {
                                        PlainHandler([&stageComplete] { ++stageComplete; }, this, 3));
     std::function<void()> handOutDone;
     int handedLevel = 0;
-    EventPageServices e;
-    e.playWinningStreak = [&](eng::GameObject*, int lv, const std::vector<PropItem*>& props, std::function<void()> done) {
-        handedLevel = lv;
-        EXPECT_EQ(props.size(), 3u);
-        handOutDone = std::move(done);
+    struct HandOut : WinningStreakBadges {
+        HandOut(int& level, std::function<void()>& done) : level(level), done(done) {}
+        void PlayWinningStreak(eng::GameObject*, int lv, const std::vector<PropItem*>& props,
+                               std::function<void()> whenDone) override {
+            level = lv;
+            EXPECT_EQ(props.size(), 3u);
+            done = std::move(whenDone);
+        }
+        int& level;
+        std::function<void()>& done;
     };
-    SetEventPageServices(e);
+    PuzzlePorts::Install<WinningStreakBadges>(std::make_shared<HandOut>(handedLevel, handOutDone));
     PageServices().winningStreakLv = [] { return 2; };
     PageServices().isWinningStreakUnlocked = [] { return true; };
     eng::GameObject* handOut = page_->GetGameObject()->FindChild("GameWinningStreak");
@@ -552,8 +580,7 @@ protected:
         world.WritePage(2008);
         auto& s = PageServices();
         s.addReviveCount = [this] { return ++reviveCount_; };
-        s.isShowGuide = [this](int type) { return type == 8 && !adCardGuideDone_; };
-        s.showGuide = [this](int type) { guidesShown_.push_back(type); };
+        testing::InstallScriptedGuide([this](int type) { return type == 8 && !adCardGuideDone_; }, guidesShown_);
         s.showReward = [this](const std::string& id, std::function<void()> ok) {
             adButton_ = id;
             adOk_ = std::move(ok);
@@ -750,6 +777,34 @@ protected:
         return dynamic_cast<UIGameFail*>(UIManager::instance().GetUI(id));
     }
 };
+
+// The bar shows how far the player got as a fill that ends under the marker.
+TEST_F(FailPageTest, TheProgressBarFillsUpToTheMarker) {
+    struct Case {
+        int filled, boxes;
+        const char* percent;
+    };
+    for (const Case& c : {Case{1, 7, "14%"}, Case{1, 3, "33%"}, Case{0, 4, "0%"}, Case{5, 5, "100%"}}) {
+        SCOPED_TRACE(c.percent);
+        LevelGlobal::InitNail(3 * c.boxes, c.boxes, {});
+        for (int i = 0; i < c.filled; ++i) LevelGlobal::AddCurrentMatchObjNum();
+        UIGameFail* fail = OpenFail(2002, FailType::Fail);
+        ASSERT_NE(fail, nullptr);
+        AdvanceTime(1.5f);
+        eng::GameObject* page = fail->GetGameObject();
+        eng::GameObject* fill = page->FindChild("Panel/Progress/Bg/Fill");
+        ASSERT_NE(fill, nullptr);
+        auto* track = eng::ui::AsRect(page->FindChild("Panel/Progress/Bg")->GetTransform());
+        auto* marker = eng::ui::AsRect(page->FindChild("Panel/Progress/Bg/Icon")->GetTransform());
+        const float r = static_cast<float>(c.filled) / static_cast<float>(c.boxes);
+        EXPECT_NEAR(eng::ui::AsRect(fill->GetTransform())->SizeDelta().x, r * track->SizeDelta().x, 0.5f);
+        EXPECT_EQ(fill->ActiveSelf(), c.filled > 0) << "an empty bar draws no sliver";
+        EXPECT_NEAR(marker->AnchoredPosition().x, r * track->SizeDelta().x, 0.5f);
+        EXPECT_EQ(page->FindChild("Panel/Progress/Bg/Icon/Num")->GetComponent<eng::ui::Text>()->GetText(), c.percent);
+        UIManager::instance().DestroyView(2002);
+        StepFrames(1);
+    }
+}
 
 TEST_F(FailPageTest, LeavingANoneLossExitsAndAnyOtherLeavesAsAFail) {
     struct Case {

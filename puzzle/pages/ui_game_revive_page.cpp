@@ -10,6 +10,7 @@
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
 #include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/guide_queries.h"
 #include "puzzle/pages/prop_type.h"
 
 namespace Orvane {
@@ -58,7 +59,7 @@ void UIGameRevivePage::InitView() {
     const int reviveCount = page_seam::AddReviveCount();
     SetAdTipActive(false);
     SortCardButton();
-    if (reviveCount == 1 && page_seam::IsShowGuide(kGuideAdCard)) page_seam::ShowGuide(kGuideAdCard);
+    if (reviveCount == 1 && PuzzlePorts::Get<GuideQueries>().IsShowGuide(kGuideAdCard)) PuzzlePorts::Get<GuideQueries>().ShowGuide(kGuideAdCard);
     page_seam::TrackEvent("Revival_Popup_show");
     const bool streak = !isBuild && page_seam::StreakInActivity();
     SetActive(streakInfo.Get(), streak);

@@ -9,7 +9,7 @@
 #include "framework/widgets/a_button.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/pages/child_lookup.h"
-#include "puzzle/pages/event_page_services.h"
+#include "puzzle/pages/event_page_ports.h"
 #include "puzzle/pages/game_page_services.h"
 
 namespace Orvane {
@@ -53,7 +53,7 @@ void UIGameStartPage::InitView() {
         if (auto* tip = diffTips[i].Get()) tip->SetActive(show);
     }
     if (startLabel) startLabel->SetLocalPosition({hint ? kLabelShiftX : 0.0f, startLabel->LocalPosition().y, 0.0f});
-    if (auto* badge = itemWinningStreak.Get()) event_seam::StreakBadgeInit(badge, page_seam::WinningStreakLv());
+    if (auto* badge = itemWinningStreak.Get()) PuzzlePorts::Get<WinningStreakBadges>().BadgeInit(badge, page_seam::WinningStreakLv());
 }
 
 void UIGameStartPage::OnCloseBtnClick() { Close(); }

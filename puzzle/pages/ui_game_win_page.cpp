@@ -25,8 +25,9 @@
 #include "framework/ui/ui_manager.h"
 #include "framework/widgets/widget_ports.h"
 #include "puzzle/pages/child_lookup.h"
-#include "puzzle/pages/event_page_services.h"
+#include "puzzle/pages/event_page_ports.h"
 #include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/guide_queries.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/pages/level_schedule.h"
 #include "puzzle/pages/prop_type.h"
@@ -202,24 +203,24 @@ void UIGameWinPage::InitView() {
     const bool streakUnlocked = Unlocked(SystemUnlockType::WinningStreak);
     if (auto* badge = streakBadge.Get()) {
         badge->SetActive(streakUnlocked);
-        if (streakUnlocked) event_seam::StreakBadgeInit(badge, lastWinningStreakLv);
+        if (streakUnlocked) PuzzlePorts::Get<WinningStreakBadges>().BadgeInit(badge, lastWinningStreakLv);
     }
 
     const bool withCollect = flow.HasLevelCollection() || eggs >= 1;
     SetActive(itemCollection, withCollect);
     SetActive(lineCollect, withCollect);
     SetActive(lineReward, !withCollect);
-    if (withCollect && itemCollection) event_seam::ItemCollectionInit(itemCollection.Get());
+    if (withCollect && itemCollection) PuzzlePorts::Get<CollectionStrips>().ItemCollectionInit(itemCollection.Get());
     ApplyLayout(withCollect, streakUnlocked);
 
     const bool hasReward = rewardInfo.id != 0;
     // An Easter level grants its own stars, maybe none: the bar starts from before those
     // and only they fly.
     curStarCount = isEasterLevel && hasReward ? starNum : GlobalConfig::LevelWin_GetStar();
-    isShowPig = isNormalLevel && event_seam::PiggyIsValid() && Unlocked(SystemUnlockType::Pig);
+    isShowPig = isNormalLevel && PuzzlePorts::Get<PiggyBankLooks>().IsValid() && Unlocked(SystemUnlockType::Pig);
     lastStar = std::max(0, WidgetPorts::Get<ItemShelf>().ItemCount(kItemStar) - curStarCount);
-    maxPig = std::max(0, event_seam::PiggyFullVal());
-    curPig = std::min(event_seam::PiggyCoins(), maxPig);
+    maxPig = std::max(0, PuzzlePorts::Get<PiggyBankLooks>().FullVal());
+    curPig = std::min(PuzzlePorts::Get<PiggyBankLooks>().Coins(), maxPig);
     lastPig = std::clamp(curPig - getPig, 0, maxPig);
     if (starBar) starBar->SetNum(lastStar);
     ShowPig(lastPig);
@@ -314,11 +315,11 @@ eng::Routine UIGameWinPage::Entrance() {
 
     if (!isEasterLevel && LevelController::instance().IsGiftBottomShow(true) && giftBottom) {
         giftBottom->SetActive(true);
-        event_seam::GiftBottomInit(giftBottom.Get(), "Win_1");
+        PuzzlePorts::Get<GiftBottomStrip>().Init(giftBottom.Get(), "Win_1");
     }
     if (Unlocked(SystemUnlockType::WinningStreak) && streakBadge) {
         streakBadge->SetActive(true);
-        event_seam::StreakBadgePlayAdd(streakBadge.Get(), lastWinningStreakLv, page_seam::WinningStreakLv());
+        PuzzlePorts::Get<WinningStreakBadges>().BadgePlayAdd(streakBadge.Get(), lastWinningStreakLv, page_seam::WinningStreakLv());
     }
 
     CountUp(count1.Get(), lastStarCount, curStarCount);
@@ -330,8 +331,8 @@ eng::Routine UIGameWinPage::Entrance() {
     co_await FlyIn();
 
     if (isNormalLevel) {
-        if (page_seam::IsShowGuide(kGuideWinBack) && LevelController::instance().LevelId() == kWinBackLevel)
-            page_seam::ShowGuide(kGuideWinBack);
+        if (PuzzlePorts::Get<GuideQueries>().IsShowGuide(kGuideWinBack) && LevelController::instance().LevelId() == kWinBackLevel)
+            PuzzlePorts::Get<GuideQueries>().ShowGuide(kGuideWinBack);
         else
             CheckReview();
     }
@@ -447,7 +448,7 @@ void UIGameWinPage::Leave(int closeType) {
 
 void UIGameWinPage::Close() {
     UIGameWin::Close();
-    if (giftBottom) event_seam::GiftBottomRemove(giftBottom.Get());
+    if (giftBottom) PuzzlePorts::Get<GiftBottomStrip>().Remove(giftBottom.Get());
 }
 
 // Closed during the entrance: the routine stops with the page, so the screen block it

@@ -34,7 +34,7 @@
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_manager.h"
 #include "puzzle/objects/collection_obj.h"
-#include "puzzle/pages/event_page_services.h"
+#include "puzzle/pages/event_page_ports.h"
 #include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/page_test_assets.h"
 #include "puzzle/pages/pages_registration.h"
@@ -107,14 +107,16 @@ protected:
             offerClose_ = std::move(close);
         };
         s.winningStreakLv = [] { return 2; };
-        s.isShowGuide = [this](int type) { return guides_.count(type) > 0; };
-        s.showGuide = [this](int type) { shown_.push_back(type); };
         SetGamePageServices(s);
-        EventPageServices e;
-        e.piggyIsValid = [this] { return piggyValid_; };
-        e.piggyCoins = [this] { return items_[kPig]; };
-        e.piggyFullVal = [] { return 50; };
-        SetEventPageServices(e);
+        testing::InstallScriptedGuide([this](int type) { return guides_.count(type) > 0; }, shown_);
+        struct Piggy : PiggyBankLooks {
+            explicit Piggy(WinPageTest& t) : t(t) {}
+            bool IsValid() const override { return t.piggyValid_; }
+            int Coins() const override { return t.items_[kPig]; }
+            int FullVal() const override { return 50; }
+            WinPageTest& t;
+        };
+        PuzzlePorts::Install<PiggyBankLooks>(std::make_shared<Piggy>(*this));
 
         auto& bus = PubSubManager::instance();
         bus.Register(Ev::EventId_Game_LevelNext, 626262, PlainHandler([this] { ++nexts_; }, this, 1));
@@ -206,6 +208,32 @@ TEST_F(WinPageTest, TheWinIsGrantedOnceAndThePageCountsItUpIntoTheBars) {
     EXPECT_EQ(page->LastPig(), 8);
     EXPECT_EQ(items_[kStar], 25) << "the page grants nothing itself";
     EXPECT_EQ(items_[kPig], 8);
+}
+
+// The entrance's confetti falls and turns instead of hanging still over the page.
+TEST_F(WinPageTest, TheConfettiFallsAndTurnsWhileItShows) {
+    UIGameWinPage* page = Win(5);
+    ASSERT_NE(page, nullptr);
+    StepSeconds(0.2f);
+    eng::GameObject* ribbon = page->Child("effect_caidai_win");
+    ASSERT_TRUE(ribbon->ActiveInHierarchy());
+    std::vector<glm::vec3> before, turnedBefore;
+    eng::Transform* bits = ribbon->GetTransform();
+    for (int i = 0; i < bits->ChildCount(); ++i) {
+        eng::Transform* bit = bits->GetChild(i);
+        before.push_back(bit->LocalPosition());
+        turnedBefore.push_back(bit->LocalEulerAngles());
+    }
+    ASSERT_FALSE(before.empty());
+    StepSeconds(0.5f);
+    int fell = 0, turned = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        eng::Transform* bit = bits->GetChild(static_cast<int>(i));
+        fell += bit->LocalPosition().y < before[i].y;
+        turned += bit->LocalEulerAngles().z != turnedBefore[i].z;
+    }
+    EXPECT_GE(fell, static_cast<int>(before.size()) - 2) << "all but those starting over fall";
+    EXPECT_EQ(turned, static_cast<int>(before.size()));
 }
 
 TEST_F(WinPageTest, ClosedDuringItsAnimationThePageFreesTheScreenAndAReopeningRunsWhole) {
@@ -411,10 +439,15 @@ TEST_F(WinPageTest, AfterTheNoAdsPackIsBoughtOnTheWayOutTheNextTapGoesOnWithoutA
 
 TEST_F(WinPageTest, TheStreakBadgeShowsTheStreakBeforeTheWinThenFillsToTheNewOne) {
     std::vector<std::string> badge;
-    EventServices().streakBadgeInit = [&badge](eng::GameObject*, int lv) { badge.push_back("init " + std::to_string(lv)); };
-    EventServices().streakBadgePlayAdd = [&badge](eng::GameObject*, int from, int to) {
-        badge.push_back("add " + std::to_string(from) + " " + std::to_string(to));
+    struct Badge : WinningStreakBadges {
+        explicit Badge(std::vector<std::string>& seen) : seen(seen) {}
+        void BadgeInit(eng::GameObject*, int lv) override { seen.push_back("init " + std::to_string(lv)); }
+        void BadgePlayAdd(eng::GameObject*, int from, int to) override {
+            seen.push_back("add " + std::to_string(from) + " " + std::to_string(to));
+        }
+        std::vector<std::string>& seen;
     };
+    PuzzlePorts::Install<WinningStreakBadges>(std::make_shared<Badge>(badge));
     LevelController::Services().winningStreakLv = [] { return 1; };  // read by the flow before the win
     for (bool unlocked : {true, false}) {
         SCOPED_TRACE(unlocked);
@@ -632,7 +665,12 @@ TEST_F(StartPageTest, TheHintFollowsTheLevelsDifficulty) {
         float x;
     };
     int badgeLv = -1;
-    EventServices().streakBadgeInit = [&badgeLv](eng::GameObject*, int lv) { badgeLv = lv; };
+    struct Badge : WinningStreakBadges {
+        explicit Badge(int& lv) : lv(lv) {}
+        void BadgeInit(eng::GameObject*, int level) override { lv = level; }
+        int& lv;
+    };
+    PuzzlePorts::Install<WinningStreakBadges>(std::make_shared<Badge>(badgeLv));
     for (const Case& c : {Case{0, false, false, 0}, Case{1, true, false, 25}, Case{2, false, true, 25},
                           Case{3, false, false, 0}}) {
         Player().level = 1;

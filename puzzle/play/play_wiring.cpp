@@ -9,7 +9,6 @@
 #include "data/items/item_controller.h"
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/nimbet_sdk.h"
-#include "data/startup/startup_seams.h"
 #include "data/startup/system_unlock.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/ui/ui_config.h"

@@ -15,7 +15,7 @@
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/startup/startup_registration.h"
-#include "data/startup/startup_seams.h"
+#include "data/startup/startup_ports.h"
 #include "data/startup/system_unlock.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/log.h"
@@ -126,11 +126,7 @@ protected:
         InstallGame();
         InstallLevels(std::move(levels));
         // the remote config's log switch would silence the start-up's log
-        auto apply = Seams().ReceiveTesk;
-        Seams().ReceiveTesk = [apply] {
-            apply();
-            eng::log::SetEnabled(true);
-        };
+        BeforeFirstPage([] { eng::log::SetEnabled(true); });
         if (!Boot(kFirstScene)) return false;
         return StepUntil([] { return Driver() && Driver()->IsStageComplete() && FirstPageShown() && !Blocked(); },
                          60 * 60);
@@ -139,11 +135,27 @@ protected:
     // The start-up reads the config tables before its level start: the level rows go in
     // between, over the shipped ones.
     void InstallLevels(std::vector<FixtureLevel> levels) {
-        auto start = Seams().LevelStart;
-        Seams().LevelStart = [this, start, levels = std::move(levels)](bool retryOrNext) {
-            levels_ = InstallFixtureLevels(levels);
-            start(retryOrNext);
+        struct FixtureStart : LevelStarts {
+            FixtureStart(PlayTest& t, std::vector<FixtureLevel> levels)
+                : t(t), start(DataPorts::Shared<LevelStarts>()), levels(std::move(levels)) {}
+            void LevelStart(bool retryOrNext) override {
+                t.levels_ = InstallFixtureLevels(levels);
+                start->LevelStart(retryOrNext);
+            }
+            PlayTest& t;
+            std::shared_ptr<LevelStarts> start;
+            std::vector<FixtureLevel> levels;
         };
+        DataPorts::Install<LevelStarts>(std::make_shared<FixtureStart>(*this, std::move(levels)));
+    }
+    // Runs once the records and the remote config are in, before the first page is chosen.
+    static void BeforeFirstPage(std::function<void()> fn) {
+        struct Hook : LaunchOptions {
+            explicit Hook(std::function<void()> fn) : fn(std::move(fn)) {}
+            void BeforeFirstPage() override { fn(); }
+            std::function<void()> fn;
+        };
+        DataPorts::Install<LaunchOptions>(std::make_shared<Hook>(std::move(fn)));
     }
 
     // As Start, for a player at `level` past the home-building unlock level, whose first
@@ -154,13 +166,11 @@ protected:
         RegisterGame();
         InstallGame();
         // once the records and config tables are in and before the first page is chosen
-        auto apply = Seams().ReceiveTesk;
-        Seams().ReceiveTesk = [this, apply, level, levels = std::move(levels)] {
-            apply();
+        BeforeFirstPage([this, level, levels = std::move(levels)] {
             eng::log::SetEnabled(true);
             DataSaveManager::instance().GetData<PlayerSaveData>()->level = level;
             levels_ = InstallFixtureLevels(levels);
-        };
+        });
         if (!Boot(kFirstScene)) return false;
         return StepUntil([] { return Shown(kLobbyPage) && Lobby()->OpeningDone() && FirstPageShown(); }, 60 * 60);
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draws the game's placeholder art into sprite atlases under assets/Adr/Atlas.
 
-One palette, soft drop shadows, rounded shapes, a glyph or letter on every icon.
+One palette, soft drop shadows, rounded shapes; props, locks, cards and gifts are pictures (pictures.py), other
+icons carry a glyph or letter.
 Run from anywhere: tools/art/make_atlases.py (the Debian python3 with python3-pil). It rewrites every atlas it
 owns (PNG page plus JSON frame list) and the level backgrounds; atlas names as arguments redraw only those. Icons named in the
 config tables are drawn too, so every name the data uses resolves. New pages add
@@ -16,6 +17,8 @@ import re
 import sys
 
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+import pictures
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets", "Adr")
@@ -35,8 +38,8 @@ RED = (236, 84, 84)
 YELLOW = (255, 208, 64)
 PURPLE = (164, 110, 226)
 GREY = (168, 168, 176)
-NAILS = [(237, 77, 84), (252, 153, 51), (250, 209, 56), (115, 204, 82), (51, 179, 158),
-         (71, 158, 242), (107, 102, 230), (184, 102, 224), (245, 128, 184), (140, 107, 84)]
+NAILS = [(230, 60, 70), (252, 153, 51), (250, 214, 60), (115, 204, 82), (40, 176, 160),
+         (66, 166, 245), (64, 58, 180), (200, 76, 206), (255, 158, 208), (140, 100, 74)]
 ACCENTS = [BLUE, GREEN, ORANGE, RED, PURPLE, YELLOW, (51, 179, 158), (245, 128, 184)]
 
 SS = 3  # drawn at three times the size, then shrunk: smooth edges
@@ -267,7 +270,14 @@ def letter_for(name):
     return base + (digits[-1][-2:] if digits else "")
 
 
-def config_icon(name, size):
+def config_icon(name, size, atlas=None):
+    kit = sys.modules[__name__]
+    if atlas == "Items":
+        for pattern, draw in pictures.ITEMS:
+            if re.search(pattern, name):
+                return draw(kit, size)
+    if atlas == "Skin" and name.startswith("skin_head"):
+        return pictures.face(kit, colour_for(name), size)
     for pattern, kind, colour, letter in ICON_RULES:
         if re.search(pattern, name):
             if kind == "coin":
@@ -306,14 +316,14 @@ def common_sprites():
         "icon_back": (icon_shape("circle", BLUE, 112, "‹"), None),
         "icon_plus": (icon_shape("circle", GREEN, 80, "+"), None),
         "icon_check": (icon_shape("circle", GREEN, 112, "✓"), None),
-        "icon_lock": (icon_shape("square", GREY, 112, "L"), None),
+        "icon_lock": (padlock(112), None),
         "icon_settings": (icon_shape("circle", BLUE, 128, "⚙"), None),
         "icon_sound": (icon_shape("circle", ORANGE, 112, "♪"), None),
         "icon_music": (icon_shape("circle", PURPLE, 112, "♫"), None),
-        "icon_home": (icon_shape("square", ORANGE, 128, "H"), None),
+        "icon_home": (pictures.house(sys.modules[__name__], 128), None),
         "icon_shop": (icon_shape("square", GREEN, 128, "$"), None),
-        "icon_rank": (icon_shape("shield", PURPLE, 128, "1"), None),
-        "icon_gift": (icon_shape("square", RED, 128, "G"), None),
+        "icon_rank": (pictures.trophy(sys.modules[__name__], 128), None),
+        "icon_gift": (pictures.gift(sys.modules[__name__], 128), None),
         "icon_ad": (icon_shape("square", PURPLE, 112, "AD"), None),
     }
     for colour, name in ((GREEN, "green"), (BLUE, "blue"), (ORANGE, "orange"), (RED, "red"), (YELLOW, "yellow"),
@@ -495,7 +505,7 @@ def config_sprites():
                     atlases.setdefault(atlas, {})[name] = None, size
     out = {}
     for atlas, names in atlases.items():
-        out[atlas] = {n: (config_icon(n, size), None) for n, (_, size) in sorted(names.items())}
+        out[atlas] = {n: (config_icon(n, size, atlas), None) for n, (_, size) in sorted(names.items())}
     return out
 
 
@@ -661,6 +671,11 @@ def lobby_sprites():
         "bulb": ("circle", YELLOW, None),
     }
     s = {name: (icon_shape(kind, colour, 128, letter), None) for name, (kind, colour, letter) in icons.items()}
+    kit = sys.modules[__name__]
+    for name, draw in (("btn_pig", pictures.piggy), ("btn_collgift", pictures.gift), ("btn_collracegift", pictures.gift),
+                       ("btn_turntable", pictures.wheel), ("btn_build", pictures.house), ("btn_sign", pictures.calendar),
+                       ("btn_local", pictures.trophy)):
+        s[name] = (draw(kit, 128), None)
     s["tab_bar"] = (rounded(192, 150, 30, shade(BLUE, 0.8), gloss=False), (50, 44, 50, 44))
     s["tab_highlight"] = (rounded(160, 130, 36, YELLOW), (48, 44, 48, 44))
     s["button_start"] = (rounded(256, 150, 60, GREEN), (70, 60, 70, 60))

@@ -194,8 +194,8 @@ def festival_entrances():
 # ---- the tab pages ----
 
 def tab_pages():
-    looks = {"TabPageShop": ("#FFE9C7", "Common/icon_shop"), "TabPageHome": ("#CDEBFF", "Common/icon_home"),
-             "TabPageRank": ("#E6DAFF", "Common/icon_rank")}
+    # the home tab is written by make_home_templates.py
+    looks = {"TabPageShop": ("#FFE9C7", "Common/icon_shop"), "TabPageRank": ("#E6DAFF", "Common/icon_rank")}
     for name, (colour, icon) in looks.items():
         write("UI/Home/TabPage/%s.template" % name,
               node(name, stretch(), [plain(colour), "TabPage"],
@@ -322,7 +322,8 @@ def lobby_page():
     top_bar = node("Top", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 200)),
                    [plain([0.29, 0.64, 0.93, 0.35])])
     page = node("UILobbyPage", stretch(), None, [
-        node("Bg", stretch(), [plain("#BFE3FA", raycast=True)]),
+        # clear, so the home scene shows through the home tab; the other tabs paint their own ground
+        node("Bg", stretch(), [plain([0.75, 0.89, 0.98, 0], raycast=True)]),
         node("Container", stretch(), None, [scroll, top_bar, common]),
     ])
     page["layer"] = "UI"

@@ -137,17 +137,18 @@ TEST_F(HangingPoseTest, EveryPlateComesToRestInThePhysicsWhereTheModelHangsIt) {
                 ++swinging;
                 continue;
             }
-            const glm::mat4 settled =
-                Orvane::model::HangingPose(b.plates[j].toModel, b.nailAt[static_cast<std::size_t>(b.level.items[j].nails[static_cast<std::size_t>(h.pivot)])], b.centroids[j]);
+            const glm::vec2 nail = b.nailAt[static_cast<std::size_t>(b.level.items[j].nails[static_cast<std::size_t>(h.pivot)])];
+            const glm::mat4 settled = Orvane::model::HangingPose(b.plates[j].toModel, nail, b.centroids[j]);
             eng::Transform* t = h.plate->GetTransform();
             const glm::quat apart = glm::inverse(glm::quat_cast(glm::mat3(settled))) * t->Rotation();
             const float degrees = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(apart.w))));
             worst = std::max(worst, degrees);
             EXPECT_LT(degrees, kMaxDegrees) << where;
-            // it stays on its nail: the pivot, not the plate's origin, which the turn above already moves
-            const glm::vec4 pivot(b.nailAt[static_cast<std::size_t>(b.level.items[j].nails[static_cast<std::size_t>(h.pivot)])], 0.0f, 1.0f);
-            const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t->Position()) * glm::mat4_cast(t->Rotation());
-            EXPECT_LT(glm::distance(glm::vec3(pose * pivot), glm::vec3(settled * pivot)), 0.01f) << where;
+            // The place is checked at the nail the hinge holds: the plate's origin swings by its
+            // distance from the nail times the turn left, which sleep allows up to kMaxDegrees.
+            const glm::vec3 pivot(nail, 0.0f);
+            EXPECT_LT(glm::distance(t->Position() + t->Rotation() * pivot, glm::vec3(settled * glm::vec4(pivot, 1.0f))), 0.01f)
+                << where;
             if (!HangingCoversHold(b, h.item, h.pivot, kMaxDegrees)) {
                 ++fragile;  // an edge lies on a head's reach: the settled model cannot promise either way
                 continue;

@@ -1,0 +1,194 @@
+#!/usr/bin/python3
+"""Writes the 3D home-building templates under assets/Adr/Template.
+
+From the home-building table (assets/Adr/Config/Game_BuildCfg.json): one home per template
+name (BuildHome/<TemplateName>.template) with a part per build step named like the step's
+ParentName, each part a few box, prism and ball fragments filled by the dissolve shader from
+the bottom up; the scene root "BuildHomeManager" with its camera, slots and holders; the
+flying coin "BuildHome/BuildCoin"; and the small player figures "Role/<TemplateName>" of the
+skin table. Placeholder shapes, but every step of a home shows something of its own. Run from
+anywhere; it rewrites the files it owns.
+"""
+import json
+import os
+
+from make_lobby_templates import ROOT, write
+
+ASSETS = os.path.join(ROOT, "assets", "Adr")
+LAYER = "BuildHomeObj"
+BORDER_WIDTH = 0.35
+BORDER = {"BorderWidth": BORDER_WIDTH, "BorderColor": [1, 0.92, 0.3, 1]}
+S = 1.4  # the shapes below are drawn small and scaled up to the scene's view
+
+
+def node(name, pos=(0, 0, 0), components=None, children=None, rot=None, active=True, scale=None):
+    n = {"name": name, "pos": list(pos)}
+    if scale is not None:
+        n["scale"] = scale
+    if rot is not None:
+        n["rot"] = list(rot)
+    if not active:
+        n["active"] = False
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def fragment(name, pos, shape, colour, half_height, rot=None, children=None):
+    """A mesh of a part: it shows from the bottom of its mesh (local y) to the top as the part fills."""
+    # begins a border's width below the mesh, so an empty part shows not even its edge
+    comps = [{"MeshFilter": shape}, {"MeshRenderer": {"materials": ["Dissolve"], "color": colour}},
+             {"BuildHomeFragment": dict(FillBegin=round(-half_height * S - BORDER_WIDTH, 3),
+                                        FillEnd=round(half_height * S, 3), **BORDER)}]
+    return node(name, scaled(pos), comps, children, rot=rot)
+
+
+def scaled(v):
+    return [round(x * S, 3) for x in v]
+
+
+def box(name, pos, size, colour, rot=None):
+    return fragment(name, pos, {"shape": "box", "size": scaled(size)}, colour, size[1] / 2, rot)
+
+
+def ball(name, pos, radius, colour):
+    return fragment(name, pos, {"shape": "sphere", "radius": radius * S}, colour, radius)
+
+
+def post(name, pos, radius, height, colour):
+    return fragment(name, pos, {"shape": "cylinder", "radius": radius * S, "size": [0, height * S, 0]}, colour,
+                    height / 2)
+
+
+def prism(name, pos, width, height, depth, colour):
+    """A gable roof: a triangle outline stood up, as deep as the house."""
+    outline = [[-width / 2 * S, -height / 2 * S], [width / 2 * S, -height / 2 * S], [0, height / 2 * S]]
+    return fragment(name, pos, {"shape": "plate", "outline": outline, "holes": [], "thickness": depth * S}, colour,
+                    height / 2)
+
+
+def flash(owner, pos):
+    """The step's effect: a bright ball over the fragment it belongs to, shown for 2 s at completion."""
+    return node(owner + "TX", scaled(pos), [{"MeshFilter": {"shape": "sphere", "radius": 0.6 * S}},
+                                    {"MeshRenderer": {"materials": ["Transparent"], "color": [1, 0.95, 0.5, 0.7]}}],
+                active=False)
+
+
+# Palettes: ground, walls, trim, roof, accent, garden.
+PALETTES = {
+    "Home_1": ["#8FC46A", "#F2D7B0", "#8A5A3C", "#D9534F", "#F5E663", "#4E9A4A"],
+    "Home_2": ["#A6C97C", "#BFD9F2", "#2F5D8A", "#3A6FB0", "#FFFFFF", "#5DAA5A"],
+    "Home_3": ["#B9C98A", "#F5C9A8", "#7A4A2A", "#7D5BA6", "#FFD166", "#3F8F4F"],
+    "Home_10001": ["#EEF3F7", "#C0392B", "#FFFFFF", "#2E7D32", "#F1C40F", "#1B5E20"],
+    "Home_10002": ["#F7D6E0", "#F49AC1", "#B03A6B", "#E0457B", "#FFFFFF", "#F06292"],
+    "Home_10009": ["#CDEBC4", "#FFF3B0", "#9C7C38", "#9AD1F5", "#F7A8D8", "#7BC67B"],
+}
+
+
+def parts_for(name, steps, palette):
+    """Step -> fragments (and effects) of that step's part; step 0 is the plot the home stands on."""
+    ground, wall, trim, roof, accent, garden = palette
+    festive = not name.startswith("Home_") or int(name.split("_")[1]) >= 10000
+    catalogue = [
+        # 0: the plot and its path
+        ([box("Ground", (0, 0.3, 0), (18, 0.6, 14), ground), box("Path", (0, 0.65, -5.5), (2.4, 0.1, 3), "#D8C7A0")],
+         []),
+        # 1: the walls
+        ([box("Walls", (0, 3.6, 0), (10, 6, 8), wall), box("Plinth", (0, 0.9, 0), (10.4, 0.6, 8.4), trim)],
+         [flash("Walls", (0, 7, -4.5))]),
+        # 2: door and windows
+        ([box("Door", (0, 2.2, -4.15), (1.8, 3, 0.3), trim), box("WindowL", (-3, 4, -4.15), (1.7, 1.7, 0.3), accent),
+          box("WindowR", (3, 4, -4.15), (1.7, 1.7, 0.3), accent)],
+         [flash("Door", (0, 4.2, -4.6))]),
+        # 3: the roof
+        ([prism("Roof", (0, 8.6, 0), 12, 4, 9, roof), box("Eave", (0, 6.75, 0), (11, 0.3, 8.8), trim)],
+         [flash("Roof", (0, 11.5, -1))]),
+        # 4: chimney and side shed, or a festive tree
+        ([box("Chimney", (3, 10, 1.5), (1.2, 3, 1.2), trim), box("Shed", (-7, 2.1, 1), (3, 3, 4), wall),
+          prism("ShedRoof", (-7, 4.4, 1), 3.6, 1.6, 4.4, roof)] if not festive else
+         [post("Trunk", (6.5, 1.6, -3), 0.4, 2, trim), ball("Crown", (6.5, 3.8, -3), 1.8, garden),
+          ball("Star", (6.5, 6, -3), 0.5, accent)],
+         [flash("Chimney" if not festive else "Crown", (3, 12, 1))]),
+        # 5: the garden
+        ([box("FenceL", (-5.5, 1.1, -6.6), (6, 1, 0.3), trim), box("FenceR", (5.5, 1.1, -6.6), (6, 1, 0.3), trim),
+          post("Trunk", (-6.5, 1.6, -3.5), 0.4, 2, trim), ball("Tree", (-6.5, 3.8, -3.5), 1.8, garden),
+          ball("Bush", (6.5, 1.4, -4.5), 1.1, garden)],
+         [flash("Tree", (-6.5, 6, -3.5))]),
+    ]
+    parts = []
+    for step, parent in steps:
+        fragments, effects = catalogue[min(step, len(catalogue) - 1)]
+        parts.append(node(parent, components=[{"BuildHomeArea": {"DissolveDirection": 1}}],
+                          children=fragments + effects))
+    return parts
+
+
+def home(name, steps):
+    palette = PALETTES.get(name, PALETTES["Home_1"])
+    sky = {"Home_10001": "#CFE3F5", "Home_10002": "#FBE3EC", "Home_10009": "#E6F6E1"}.get(name, "#CBE8F6")
+    children = [
+        node("bg", scaled((0, 8, 12)), [{"MeshFilter": {"shape": "quad", "size": [120, 80, 0]}},
+                                {"MeshRenderer": {"materials": ["Sprite"], "color": sky}}]),
+        node("role", scaled((4.5, 0.6, -6.5)), scale=S),
+        node("upgradeBtnTran", scaled((0, 12, 0))),
+    ] + parts_for(name, steps, palette)
+    return {"name": name, "layer": LAYER, "rot": [0, 20, 0],
+            "components": [{"BuildHomeItem": {"BlackCoefficient": 0.05, "AutoRotateSpeed": 5}}],
+            "children": children}
+
+
+def manager():
+    camera = {"Camera": {"orthographic": True, "orthographicSize": 24, "nearClipPlane": 0.3, "farClipPlane": 200,
+                         "depth": 1, "cullingMask": 1 << 8, "clearFlags": 2, "backgroundColor": "#CBE8F6"}}
+    return {"name": "BuildHomeManager", "layer": LAYER, "components": ["BuildHomeManager"], "children": [
+        node("Camera", (0, 18, -60), [camera], rot=(15, 0, 0), active=False),
+        node("Root", children=[node("Current", (0, 0, 0)), node("Last", (-60, 0, 0)), node("Next", (60, 0, 0))]),
+        node("Pool", active=False),
+        node("CoinPool", active=False),
+        node("Bgs"),
+        node("CoinPoint", (0, 12, -6)),
+    ]}
+
+
+def coin():
+    return {"name": "BuildCoin", "layer": LAYER, "components": [
+        {"MeshFilter": {"shape": "cylinder", "radius": 0.7, "size": [0, 0.18, 0]}},
+        {"MeshRenderer": {"materials": ["Lit"], "color": "#F7C531"}}, "BuildHomeCoin"]}
+
+
+def role(name, colour):
+    return {"name": name, "layer": LAYER, "children": [
+        node("Body", (0, 1.1, 0), [{"MeshFilter": {"shape": "cylinder", "radius": 0.55, "size": [0, 1.6, 0]}},
+                                   {"MeshRenderer": {"materials": ["Lit"], "color": colour}}]),
+        node("Head", (0, 2.4, 0), [{"MeshFilter": {"shape": "sphere", "radius": 0.55}},
+                                   {"MeshRenderer": {"materials": ["Lit"], "color": "#F6D2B5"}}])]}
+
+
+def tab_page():
+    """The lobby's home tab: clear, so the home scene behind it shows."""
+    return {"name": "TabPageHome", "rect": {"anchorMin": 0, "anchorMax": 1, "pivot": 0.5, "pos": [0, 0], "size": [0, 0]},
+            "components": [{"Image": {"color": [1, 1, 1, 0], "raycastTarget": False}}, "TabPage"]}
+
+
+def main():
+    with open(os.path.join(ASSETS, "Config", "Game_BuildCfg.json"), encoding="utf-8") as f:
+        rows = json.load(f)["game_build"]
+    homes = {}
+    for row in sorted(rows, key=lambda r: r["id"]):
+        homes.setdefault(row["TemplateName"], []).append((row["buildId"], row["ParentName"]))
+    for name, steps in homes.items():
+        write("BuildHome/%s.template" % name, home(name, sorted(steps)))
+    write("BuildHomeManager.template", manager())
+    write("UI/Home/TabPage/TabPageHome.template", tab_page())
+    write("BuildHome/BuildCoin.template", coin())
+    with open(os.path.join(ASSETS, "Config", "Game_SkinCfg.json"), encoding="utf-8") as f:
+        skins = next(iter(json.load(f).values()))
+    colours = ["#E5484D", "#3E7BD6", "#46A758", "#F59E0B", "#8E4EC6", "#12A594"]
+    for i, skin in enumerate(skins):
+        write("Role/%s.template" % skin["TemplateName"], role(skin["TemplateName"], colours[i % len(colours)]))
+
+
+if __name__ == "__main__":
+    main()
