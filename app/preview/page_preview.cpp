@@ -1,4 +1,5 @@
 #include "app/preview/page_preview.h"
+#include "lobby/build/build_home_registration.h"
 #include "lobby/home/lobby_registration.h"
 
 #include <array>
@@ -21,6 +22,7 @@
 #include "framework/widgets/widget_registration.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/pages/pages_registration.h"
+#include "shop/rewards/rewards_registration.h"
 
 namespace preview {
 namespace {
@@ -50,6 +52,8 @@ void RegisterGamePages() {
     Orvane::RegisterGamePageComponents();
     Orvane::RegisterGuideComponents();
     Orvane::RegisterLobbyComponents();
+    Orvane::RegisterHomeBuildComponents();
+    Orvane::RegisterRewardComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {
         auto it = texts->find(id);
