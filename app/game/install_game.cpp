@@ -9,6 +9,7 @@
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/play/play_wiring.h"
 #include "shop/purchase/shop_install.h"
+#include "shop/rewards/rewards_registration.h"
 
 namespace Orvane {
 
@@ -31,6 +32,7 @@ void RegisterGameComponents() {
     RegisterGuideComponents();
     RegisterLobbyComponents();
     RegisterHomeBuildComponents();
+    RegisterRewardComponents();
 }
 
 }  // namespace Orvane

@@ -8,7 +8,8 @@ namespace Orvane {
 // what a test plays is what the game plays. A new feature adds its one install call here.
 void InstallGame();
 
-// The game folders' component classes by name (puzzle objects, game pages, tutorial, lobby),
+// The game folders' component classes by name (puzzle objects, game pages, tutorial, lobby,
+// reward pages),
 // which their installs register as their controllers come up. Tests that build templates
 // without start-up call it after RegisterGame.
 void RegisterGameComponents();

@@ -21,6 +21,7 @@
 #include "framework/widgets/widget_registration.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/pages/pages_registration.h"
+#include "shop/rewards/rewards_registration.h"
 
 namespace preview {
 namespace {
@@ -50,6 +51,7 @@ void RegisterGamePages() {
     Orvane::RegisterGamePageComponents();
     Orvane::RegisterGuideComponents();
     Orvane::RegisterLobbyComponents();
+    Orvane::RegisterRewardComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {
         auto it = texts->find(id);

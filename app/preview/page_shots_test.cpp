@@ -57,6 +57,8 @@
 #include "puzzle/pages/ui_game_page.h"
 #include "puzzle/pages/ui_game_revive_page.h"
 #include "puzzle/pages/ui_game_start_page.h"
+#include "shop/rewards/reward_page_vo.h"
+#include "shop/rewards/special_reward_pages.h"
 
 // Every in-game page drawn in each of the four languages, in one process and one GL
 // context: the picture is not blank, every label shows text inside its rect, and no
@@ -203,6 +205,37 @@ std::function<void(eng::GameObject*)> OnTab(int tab) {
     };
 }
 
+// The chest page with the first `cells` of a purchase's rewards, after its opening.
+std::function<std::any()> Rewards(int cells, bool withDesc = false) {
+    return [cells, withDesc] {
+        const std::vector<RewardInfo> all = {{1, 1200, 0}, {3, 5, 0}, {9, 120, 0}, {7, 3, 0}, {8, 2, 0}, {1100, 30, 0}};
+        auto vo = std::make_shared<UIRewardPageVo>();
+        vo->infos.assign(all.begin(), all.begin() + cells);
+        vo->boxId = cells == 6 ? 6 : 1;
+        if (withDesc) vo->descVal = LanguageManager::GetLanguageTxt(20401);
+        return std::any(vo);
+    };
+}
+void ChestOpened(eng::GameObject*) {
+    for (int i = 0; i < 60 * 2; ++i) eng::loop::Step(1.0f / 60.0f);
+}
+std::any SwitchCards() {
+    auto vo = std::make_shared<UIRewardSwitchAdCardPageVo>();
+    vo->num1 = 950;
+    vo->num2 = 3;
+    return vo;
+}
+std::any SkinReward() {
+    auto vo = std::make_shared<UIRewardSkinPageVo>();
+    vo->skinId = 2;
+    return vo;
+}
+std::any ItemReward() {
+    auto vo = std::make_shared<UIRewardUnlockGetPageVo>();
+    vo->itemId = 7;
+    return vo;
+}
+
 const std::vector<PageShot>& Rows() {
     static const std::vector<PageShot> rows = {
         {"Game", UIConfig::UIGamePage, [] { return std::any(); }, [](GamePageServices&) {}, PropsUpdated},
@@ -248,6 +281,12 @@ const std::vector<PageShot>& Rows() {
         {"LobbyHome", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(1), false,
          {"Container/Common/RightTop/TurntableBtn/Tip/Text"}},
         {"LobbyRank", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(2)},
+        {"Reward1", UIConfig::UIRewardPage, Rewards(1), [](GamePageServices&) {}, ChestOpened},
+        {"Reward3", UIConfig::UIRewardPage, Rewards(3, true), [](GamePageServices&) {}, ChestOpened},
+        {"Reward6", UIConfig::UIRewardPage, Rewards(6), [](GamePageServices&) {}, ChestOpened},
+        {"RewardSkin", UIConfig::UIRewardSkinPage, SkinReward},
+        {"RewardCards", UIConfig::UIRewardSwitchAdCardPage, SwitchCards, [](GamePageServices&) {}, ChestOpened},
+        {"RewardItem", UIConfig::UIRewardUnlockGetPage, ItemReward},
     };
     return rows;
 }

@@ -5,6 +5,7 @@
 #include "data/startup/controller_inits.h"
 #include "lobby/home/lobby_ports.h"
 #include "shop/purchase/shop_controller.h"
+#include "shop/rewards/rewards_registration.h"
 
 namespace Orvane {
 namespace {
@@ -22,6 +23,7 @@ struct LiveShopQueries : ShopQueries {
 }  // namespace
 
 void InstallShop() {
+    RegisterRewardComponents();
     ControllerInits::Claim("ShopController", [] { ShopController::instance().init(); });
     LobbyPorts::Install<ShopQueries>(std::make_shared<LiveShopQueries>());
 }

@@ -685,10 +685,67 @@ def lobby_sprites():
     return s
 
 
+def chest(body, opened, size=(250, 208)):
+    """A treasure chest: a wooden body with metal bands and a lock; open, its lid stands up
+    over a glowing inside."""
+    w, h = size
+    W, H = w * SS, h * SS
+    img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    band = (250, 214, 96)
+    dark = shade(body, 0.62)
+    base_top, base_bottom = int(H * 0.48), int(H * 0.96)
+    left, right = int(W * 0.08), int(W * 0.92)
+    if opened:
+        glow = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+        ImageDraw.Draw(glow).ellipse((W * 0.12, H * 0.02, W * 0.88, H * 0.7), fill=(255, 236, 150, 200))
+        img.alpha_composite(glow.filter(ImageFilter.GaussianBlur(SS * 10)))
+        d = ImageDraw.Draw(img)
+        lid = (left + SS * 6, int(H * 0.06), right - SS * 6, int(H * 0.36))
+        d.rounded_rectangle(lid, SS * 14, fill=dark)
+        d.rounded_rectangle((lid[0] + SS * 5, lid[1] + SS * 5, lid[2] - SS * 5, lid[3] - SS * 3), SS * 10, fill=body)
+        d.rectangle((lid[0], lid[3] - SS * 6, lid[2], lid[3] + SS * 10), fill=(120, 70, 40))
+        d.ellipse((W * 0.2, base_top - H * 0.1, W * 0.8, base_top + H * 0.08), fill=(255, 246, 200))
+    else:
+        lid = (left, int(H * 0.14), right, base_top + SS * 4)
+        d.rounded_rectangle(lid, SS * 26, fill=dark)
+        d.rounded_rectangle((lid[0] + SS * 5, lid[1] + SS * 5, lid[2] - SS * 5, lid[3] - SS * 2), SS * 22, fill=body)
+    d.rounded_rectangle((left, base_top, right, base_bottom), SS * 12, fill=dark)
+    d.rounded_rectangle((left + SS * 5, base_top + SS * 5, right - SS * 5, base_bottom - SS * 7), SS * 9, fill=body)
+    for x in (0.22, 0.78):  # the metal bands
+        cx = W * x
+        d.rectangle((cx - SS * 9, base_top, cx + SS * 9, base_bottom - SS * 4), fill=band)
+        if not opened:
+            d.rectangle((cx - SS * 9, lid[1] + SS * 8, cx + SS * 9, base_top), fill=band)
+    lock = (W * 0.42, base_top - H * (0.02 if opened else 0.08), W * 0.58, base_top + H * 0.16)
+    d.rounded_rectangle(lock, SS * 6, fill=band)
+    d.ellipse((W * 0.48, lock[1] + H * 0.06, W * 0.52, lock[1] + H * 0.1), fill=(120, 70, 40))
+    return finish(img, w, h)
+
+
+# the chests of the reward page, one colour per chest row
+CHEST_COLOURS = [(196, 120, 64), (104, 196, 74), (74, 163, 236), (236, 84, 84), (245, 128, 184), (164, 110, 226)]
+
+
+def chest_sprites():
+    path = os.path.join(ASSETS, "Config", "Game_RewardBoxCfg.json")
+    with open(path, encoding="utf-8") as f:
+        rows = json.load(f)["game_rewardbox"]
+    s = {}
+    for row in rows:
+        colour = CHEST_COLOURS[(row["id"] - 1) % len(CHEST_COLOURS)]
+        s[row["BoxClose"]] = (chest(colour, False), None)
+        s[row["BoxOpen"]] = (chest(colour, True), None)
+    return s
+
+
 def all_atlases():
     atlases = {"Common": common_sprites, "Box": box_sprites, "Guide": guide_sprites, "Lobby": lobby_sprites}
     for atlas, sprites in config_sprites().items():
         atlases[atlas] = (lambda s=sprites: s)
+    # the reward atlas holds the chests beside the icons the tables name
+    icons = atlases.get("Reward", dict)
+    atlases["Reward"] = lambda: {**icons(), **chest_sprites()}
     return atlases
 
 
