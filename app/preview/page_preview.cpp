@@ -1,4 +1,5 @@
 #include "app/preview/page_preview.h"
+#include "lobby/build/build_home_registration.h"
 #include "lobby/home/lobby_registration.h"
 
 #include <array>
@@ -51,6 +52,7 @@ void RegisterGamePages() {
     Orvane::RegisterGamePageComponents();
     Orvane::RegisterGuideComponents();
     Orvane::RegisterLobbyComponents();
+    Orvane::RegisterHomeBuildComponents();
     Orvane::RegisterRewardComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {

@@ -6,6 +6,7 @@
 #include "lobby/build/build_home_controller.h"
 #include "lobby/build/build_home_registration.h"
 #include "lobby/build/home_scene_loader.h"
+#include "lobby/build/tab_page_home.h"
 #include "lobby/home/lobby_ports.h"
 
 namespace Orvane {
@@ -17,6 +18,12 @@ public:
     bool IsFirstNormalBuildFinish() const override { return BuildHomeController::instance().IsFirstNormalBuildFinish(); }
     bool HasReward() const override { return BuildHomeController::instance().HasReward(); }
     float GetLastGroupProgress() const override { return BuildHomeController::instance().GetLastGroupProgress(); }
+    void InCleanMode() override {
+        if (TabPageHome* tab = TabPageHome::Current()) tab->InCleanMode();
+    }
+    void OutCleanMode() override {
+        if (TabPageHome* tab = TabPageHome::Current()) tab->OutCleanMode();
+    }
 };
 
 }  // namespace

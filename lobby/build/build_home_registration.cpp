@@ -5,6 +5,7 @@
 #include "lobby/build/build_home_area.h"
 #include "lobby/build/build_home_item.h"
 #include "lobby/build/build_home_manager.h"
+#include "lobby/build/tab_page_home.h"
 
 namespace Orvane {
 
@@ -31,6 +32,7 @@ void RegisterHomeBuildComponents() {
     ENG_TEMPLATE_FIELD(BuildHomeManager, midHeight);
     ENG_TEMPLATE_FIELD(BuildHomeManager, gN);
     ComponentRegistry::Register<BuildHomeCoin>("BuildHomeCoin");
+    ComponentRegistry::Register<TabPageHome>("TabPageHome");
 }
 
 }  // namespace Orvane

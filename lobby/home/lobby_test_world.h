@@ -13,11 +13,17 @@
 #include "framework/ui/ui_manager.h"
 #include "framework/widgets/shared_widget_registration.h"
 #include "framework/widgets/widget_registration.h"
+#include "engine/scene/component_registry.h"
 #include "lobby/home/lobby_registration.h"
+#include "lobby/home/tab_page.h"
 #include "lobby/home/ui_lobby_page.h"
 #include "puzzle/pages/page_test_assets.h"
 
 namespace Orvane::testing {
+
+// The home tab's template names its own class, which home building registers; the lobby's
+// tests take a plain tab in its place.
+struct HomeTabStandIn : TabPage {};
 
 // A page world with the lobby's committed templates copied into a scratch asset root,
 // so a test may take one away or spoil it.
@@ -39,6 +45,7 @@ protected:
         RegisterLanguageComponents();
         eng::ui::RegisterListComponents();
         RegisterLobbyComponents();
+        eng::ComponentRegistry::Register<HomeTabStandIn>("TabPageHome");
         for (const char* f : {"ChrismasEnter", "ValentineEnter"})
             Copy(std::string("Assets/Adr/Template/FestivalTemplate/") + f + ".template");
         Copy("Assets/Adr/Template/UI/Home/UILobbyPage.template");

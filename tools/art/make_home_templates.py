@@ -12,6 +12,7 @@ anywhere; it rewrites the files it owns.
 import json
 import os
 
+import make_lobby_templates as ui
 from make_lobby_templates import ROOT, write
 
 ASSETS = os.path.join(ROOT, "assets", "Adr")
@@ -167,9 +168,60 @@ def role(name, colour):
 
 
 def tab_page():
-    """The lobby's home tab: clear, so the home scene behind it shows."""
-    return {"name": "TabPageHome", "rect": {"anchorMin": 0, "anchorMax": 1, "pivot": 0.5, "pos": [0, 0], "size": [0, 0]},
-            "components": [{"Image": {"color": [1, 1, 1, 0], "raycastTarget": False}}, "TabPage"]}
+    """The lobby's home tab: clear, so the home scene shows, with every widget its code looks up."""
+    r, n, img, lab = ui.rect, ui.node, ui.image, ui.label
+    hold = {"AButton": {"EnableHoldToTrigger": True, "ScaleMultiplier": 1.05}}
+    finger = n("GuideFinger", r(0.5, pos=(60, -60), size=(120, 120)), [img("Guide/finger", raycastTarget=False)],
+               active=False)
+    build = n("btn_build", r(0.5, 0.5, pos=(0, -560), size=(460, 150)),
+              [img("Common/button_green", type=1), "AButton", hold], [
+                  n("btn_build_bg", ui.stretch(), [img("Common/white", color=[1, 1, 1, 0]), "AButton", hold]),
+                  n("bg", r(0.5, pos=(0, -105), size=(400, 34)), [img("Common/bar_bg", type=1, raycastTarget=False)],
+                    [n("progress", r(0, 0, pivot=(0, 0.5), pos=(8, 0), size=(383.6, 22)),
+                       [img("Common/bar_fill", type=1, raycastTarget=False)])]),
+                  lab("chananjianzao", r(0.5, pos=(30, 0), size=(300, 80)), "", 46),
+                  n("Image", r(0.5, pos=(-150, 0), size=(90, 90)), [img("Common/icon_star", raycastTarget=False)],
+                    [lab("number", r(0.5, pos=(0, -50), size=(140, 40)), "0", 30)]),
+                  n("effect_BuildBtn", ui.stretch(), [img("Common/white", color=[1, 1, 0.6, 0.25], raycastTarget=False)],
+                    active=False),
+                  n("FX_uilztx", ui.stretch(), [img("Common/particle", raycastTarget=False)], active=False),
+                  finger])
+    arrow = lambda name, x, flip: n(name, r(0.5, pos=(x, -80), size=(110, 110)),
+                                    [img("Common/icon_back", raycastTarget=True), "AButton"], active=False) | (
+        {"scale": [-1, 1, 1]} if flip else {})
+    children = [
+        n("fullbutton", ui.stretch(size=(0, -500)), [img("Common/white", color=[1, 1, 1, 0]), "Button"], [
+            n("GuideFinger", r(0.5, pos=(0, -40), size=(120, 120)), [img("Guide/finger", raycastTarget=False)],
+              active=False)]),
+        n("Title", r(0.5, pos=(0, 560), size=(520, 130)), [img("Common/ribbon", type=1, raycastTarget=False)], [
+            lab("txt_name", r(0.5, pos=(0, 18), size=(480, 60)), "", 40),
+            n("tatalProgress", r(0.5, pos=(0, -38), size=(360, 22)),
+              [img("Common/bar_fill", type=3, fillMethod=0, fillAmount=0, raycastTarget=False)])], active=False),
+        lab("txt_name", r(0.5, pos=(0, 560), size=(600, 70)), "", 44, active=False),
+        n("btn_close", r(1, 1, pos=(-90, -260), size=(100, 100)), [img("Common/icon_close"), "AButton"], active=False),
+        build,
+        arrow("btn_last", -420, False),
+        arrow("btn_next", 420, True),
+        n("ui_processman", r(0.5, pos=(0, 260), size=(170, 70)), [img("Lobby/bubble", type=1, raycastTarget=False)],
+          [n("Star", r(0.5, pos=(-45, 4), size=(50, 50)), [img("Common/icon_star", raycastTarget=False)]),
+           lab("Text", r(0.5, pos=(25, 4), size=(90, 50)), "0", 34)], active=False),
+        n("mask", r(0.5, pos=(0, 150), size=(496, 206)), [img("Common/white", color=[1, 1, 1, 0], raycastTarget=False),
+                                                         "RectMask2D"], [
+            n("complete", r(0.5, size=(496, 206)), [img("Common/ribbon", type=1, raycastTarget=False)], [
+                lab("txt_comp", r(0.5, pos=(0, 10), size=(460, 80)), "", 48),
+                n("effect_caidai", ui.stretch(), [img("Common/particle", color=[1, 0.9, 0.4, 0.6],
+                                                       raycastTarget=False)], active=False)]),
+            n("followFx", r(0.5, size=(120, 206)), [img("Common/particle", raycastTarget=False)], active=False)],
+          active=False),
+        n("Lock", ui.stretch(size=(0, -500)), [img("Common/white", color=[0.1, 0.1, 0.15, 0.55])], [
+            n("Icon", r(0.5, pos=(0, 60), size=(140, 140)), [img("Common/icon_lock", raycastTarget=False)]),
+            lab("text", r(0.5, pos=(0, -60), size=(760, 70)), "", 40)], active=False),
+        n("CurrencyStarBar", r(0.5, pos=(0, -560), size=(300, 80)), [img("Common/pill", type=1, color=[0, 0, 0, 0.4],
+                                                                           raycastTarget=False)],
+          [n("Icon", r(0.5, pos=(-100, 0), size=(70, 70)), [img("Common/icon_star", raycastTarget=False)])],
+          active=False),
+    ]
+    return n("TabPageHome", ui.stretch(), [ui.plain([1, 1, 1, 0]), "TabPageHome"], children)
 
 
 def main():
