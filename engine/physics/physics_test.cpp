@@ -259,6 +259,29 @@ TEST_F(PhysicsTest, AnOverlapFindsOnlyCollidersTheSphereTouches) {
     EXPECT_EQ(OverlapSphere({-1.0f, 0.3f, -0.15f}, 0.3f).size(), 1u);
 }
 
+// A scaled hull collides as a scaled copy of itself: its skin is part of its own size, so a
+// model drawn smaller or larger keeps the same near misses in its own units.
+TEST_F(PhysicsTest, AHullsSkinScalesWithItsObject) {
+    auto mesh = std::make_shared<ColliderMesh>();
+    for (const float x : {-0.5f, 0.5f})
+        for (const float y : {-0.5f, 0.5f})
+            for (const float z : {-0.5f, 0.5f}) mesh->vertices.emplace_back(x, y, z);
+    for (const float scale : {1.0f, 0.5f, 2.0f}) {
+        GameObject* cube = GameObject::Create("Cube");
+        cube->GetTransform()->SetLocalScale(glm::vec3(scale));
+        auto* hull = cube->AddComponent<MeshCollider>();
+        hull->SetConvex(true);
+        hull->SetSharedMesh(mesh);
+        const float probe = 0.01f;
+        // a probe whose surface stands `gap` of the cube's own units off its face
+        auto touches = [&](float gap) { return !OverlapSphere({(0.5f + gap + probe) * scale, 0, 0}, probe * scale).empty(); };
+        EXPECT_TRUE(touches(0.003f)) << "scale " << scale;
+        EXPECT_FALSE(touches(0.007f)) << "scale " << scale;
+        DestroyImmediate(cube);
+        Steps(1);
+    }
+}
+
 TEST_F(PhysicsTest, ABodyAddedLaterTakesTheCollidersBelowIt) {
     GameObject* nail = GameObject::Create("Nail");
     GameObject* mesh = Box("Mesh", {0, 0, 0.5f}, {0.1f, 0.1f, 1.0f}, nail);

@@ -10,7 +10,8 @@ namespace eng::physics::detail {
 
 namespace {
 
-// Hulls keep a thin skin: Bullet's default margin would grow a thin plate by 4 cm a side.
+// Hulls keep a thin skin of 5 mm of their own units: Bullet's default margin would grow a thin
+// plate by 4 cm a side, and a skin that did not scale would cover more of a model drawn smaller.
 constexpr float kHullMargin = 0.005f;
 
 float MaxOf(float a, float b) { return std::max(a, b); }
@@ -20,7 +21,8 @@ std::unique_ptr<btCollisionShape> Hull(const ColliderMesh& mesh, const glm::vec3
     for (const glm::vec3& v : mesh.vertices) hull->addPoint(ToBt(v * scale), false);
     hull->recalcLocalAabb();
     hull->optimizeConvexHull();
-    hull->setMargin(kHullMargin);
+    const glm::vec3 s = glm::abs(scale);
+    hull->setMargin(kHullMargin * std::min(s.x, std::min(s.y, s.z)));
     return hull;
 }
 

@@ -56,16 +56,19 @@ float DistanceToConvex(const std::vector<glm::vec2>& poly, const glm::vec2& p) {
     return PointInConvex(poly, p) ? 0.0f : EdgeDistance(poly, p);
 }
 
-bool SphereTouches(const PlateSolid& plate, const glm::vec3& centre, float radius) {
+float DistanceToPlate(const PlateSolid& plate, const glm::vec3& centre) {
     const glm::vec3 local = glm::vec3(glm::inverse(plate.toModel) * glm::vec4(centre, 1.0f));
-    const float half = plate.thickness * 0.5f;
-    const float dz = std::max(0.0f, std::abs(local.z) - half);
-    if (dz > radius) return false;
+    const float dz = std::max(0.0f, std::abs(local.z) - plate.thickness * 0.5f);
+    float best = 1e30f;
     for (const auto& part : plate.parts) {
         const float dxy = DistanceToConvex(part, glm::vec2(local));
-        if (dxy * dxy + dz * dz <= radius * radius) return true;
+        best = std::min(best, std::sqrt(dxy * dxy + dz * dz));
     }
-    return false;
+    return best;
+}
+
+bool SphereTouches(const PlateSolid& plate, const glm::vec3& centre, float radius) {
+    return DistanceToPlate(plate, centre) <= radius + plate.skin;
 }
 
 bool IsHeadFree(std::span<const PlateSolid* const> plates, const glm::vec3& centre, float radius,

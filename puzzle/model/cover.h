@@ -20,15 +20,24 @@ inline float HeadRadius(float scale, float rayScale = 3.0f) { return scale / ray
 // The rule itself: free when every collider found belongs to an object named like the nail's item.
 bool IsFreeAmong(std::span<const std::string_view> foundNames, std::string_view ownItem);
 
-// A plate as its colliders: convex prisms of `thickness` centred on the plate's z = 0 plane.
+// The physics keeps this skin around every convex hull: a plate collider reaches so far beyond
+// its outline and faces, and a head sphere touches it that much sooner than the bare solid.
+inline constexpr float kPlateSkin = 0.005f;
+
+// A plate as its colliders: convex prisms of `thickness` centred on the plate's z = 0 plane,
+// grown by the collider skin.
 struct PlateSolid {
     std::string item;
     glm::mat4 toModel{1.0f};  // rigid: plate space to model space
     float thickness = 0.1f;
     std::vector<std::vector<glm::vec2>> parts;  // convex, counter-clockwise
+    float skin = kPlateSkin;
 };
 
-// Sphere against the plate's prisms; touching counts, as the physics overlap does.
+// How far the sphere's centre lies from the plate's bare prisms (0 inside).
+float DistanceToPlate(const PlateSolid& plate, const glm::vec3& centre);
+
+// Sphere against the plate's prisms and their skin; touching counts, as the physics overlap does.
 bool SphereTouches(const PlateSolid& plate, const glm::vec3& centre, float radius);
 
 // The overlap query over plate solids, then the rule.

@@ -17,6 +17,9 @@ inline constexpr float kPitch = 0.30f;      // layer pitch, centre to centre
 inline constexpr float kHeadLift = 0.10f;   // head point above its plate's front face
 inline constexpr float kHeadRadius = 1.0f / 3.0f;
 inline constexpr int kDefaultSpareSlots = 4;
+// Least gap between a resting plate and a head's reach (radius and skin), either way: nearer,
+// the physics' float noise could decide the cover against the model.
+inline constexpr float kReachMargin = 0.001f;
 
 struct Built {
     Orvane::model::Level level;

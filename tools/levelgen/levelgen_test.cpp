@@ -152,6 +152,13 @@ TEST(LevelSourceTest, TapListsAndSourcesReadBackAsWritten) {
     Source back;
     ASSERT_TRUE(ReadSource(WriteSource(s), back, nullptr));
     EXPECT_EQ(WriteSource(back), WriteSource(s));
+    // seeds struck as lost in the driver read back; a certificate without any writes no such field
+    EXPECT_EQ(WriteSource(s).find("driver_lost"), std::string::npos);
+    s.certificate.wins = 5;
+    s.certificate.driver_lost = {3, 9};
+    ASSERT_TRUE(ReadSource(WriteSource(s), back, nullptr));
+    EXPECT_EQ(back.certificate.driver_lost, (std::vector<int>{3, 9}));
+    EXPECT_EQ(back.certificate.ProvedWins(), 3);
 }
 
 }  // namespace

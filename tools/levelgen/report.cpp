@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "tools/levelgen/build.h"
+#include "tools/levelgen/curve.h"
 
 namespace levelgen {
 
@@ -27,7 +28,7 @@ std::string ReportText(const std::vector<Source>& levels, const std::vector<Casu
     int full = 0;
     for (const auto& s : levels)
         if (s.kind == "normal") ++normal, rateSum += s.certificate.rate, full += s.certificate.rate >= 1.0;
-    char line[512];
+    char line[1024];
     std::snprintf(line, sizeof line,
                   "%d normal levels, mean no-prop win rate %.3f, %d won on every one of the %d seeds.\n\n"
                   "![difficulty curve](levels_curve.png)\n\n",
@@ -38,10 +39,19 @@ std::string ReportText(const std::vector<Source>& levels, const std::vector<Casu
          "casual player's with two add-slot props. The casual player (`casual.h`) has no look-ahead: a free nail "
          "that goes into a box when it sees one, else one of the colour it sees most of, and one tap in ten made "
          "without looking; four plays per colour seed.\n\n";
-    t += "| grade | normal levels | solver | greedy | casual | casual, 1 prop | casual, 2 props | casual under half |\n";
-    t += "|---|---|---|---|---|---|---|---|\n";
+    int struck = 0, struckLevels = 0;
+    for (const auto& s : levels) struck += static_cast<int>(s.certificate.driver_lost.size()), struckLevels += !s.certificate.driver_lost.empty();
+    std::snprintf(line, sizeof line,
+                  "Certified seeds the driver does not win by their taps are struck from the certificates: %d seeds of %d "
+                  "levels. \"Fit the curve\": levels whose rates meet their grade's targets (`curve.h`: hard levels from %d "
+                  "on won by the casual player at most 0.4 of the time without props, very hard ones 0.3, both at least "
+                  "0.5 with two props; the solver's rate proved in the driver at least 0.85, 0.6 or 0.4).\n\n",
+                  struck, struckLevels, kFeltFromLevel);
+    t += line;
+    t += "| grade | normal levels | solver | greedy | casual | casual, 1 prop | casual, 2 props | casual under half | casual +2 over half | fit the curve |\n";
+    t += "|---|---|---|---|---|---|---|---|---|---|\n";
     for (int grade = 1; grade <= 3; ++grade) {
-        int n = 0, underHalf = 0;
+        int n = 0, underHalf = 0, rescued = 0, fit = 0;
         double solver = 0, greedy = 0, c0 = 0, c1 = 0, c2 = 0;
         for (std::size_t i = 0; i < levels.size(); ++i) {
             const auto& s = levels[i];
@@ -50,14 +60,17 @@ std::string ReportText(const std::vector<Source>& levels, const std::vector<Casu
             solver += s.certificate.rate, greedy += s.certificate.greedy_rate;
             c0 += casual[i].noProps, c1 += casual[i].oneProp, c2 += casual[i].twoProps;
             underHalf += casual[i].noProps < 0.5;
+            rescued += casual[i].twoProps > 0.5;
+            const double proved = s.certificate.seeds ? static_cast<double>(s.certificate.ProvedWins()) / s.certificate.seeds : 0.0;
+            fit += Shortfall(TargetFor(s), proved, casual[i]) == 0;
         }
         const double d = n ? n : 1;
-        std::snprintf(line, sizeof line, "| %d | %d | %.3f | %.3f | %.3f | %.3f | %.3f | %d |\n", grade, n, solver / d,
-                      greedy / d, c0 / d, c1 / d, c2 / d, underHalf);
+        std::snprintf(line, sizeof line, "| %d | %d | %.3f | %.3f | %.3f | %.3f | %.3f | %d | %d | %d |\n", grade, n,
+                      solver / d, greedy / d, c0 / d, c1 / d, c2 / d, underHalf, rescued, fit);
         t += line;
     }
-    t += "\n| kind | id | model | nails | colours | boxes | layers | depth | win rate | greedy | casual | casual +1 | casual +2 | spare peak | forced spare | difficulty | grade |\n";
-    t += "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    t += "\n| kind | id | model | nails | colours | boxes | layers | depth | win rate | greedy | casual | casual +1 | casual +2 | spare peak | forced spare | difficulty | grade | struck |\n";
+    t += "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const auto& s = levels[i];
         std::set<int> colours(s.row.match_colors.begin(), s.row.match_colors.end());
@@ -65,10 +78,10 @@ std::string ReportText(const std::vector<Source>& levels, const std::vector<Casu
         for (const auto& item : s.items) layers = std::max(layers, item.layer + 1);
         const auto& c = s.certificate;
         std::snprintf(line, sizeof line,
-                      "| %s | %d | %d | %d | %zu | %zu | %d | %d | %.3f | %.3f | %.3f | %.3f | %.3f | %d | %d | %.3f | %d |\n",
+                      "| %s | %d | %d | %d | %zu | %zu | %d | %d | %.3f | %.3f | %.3f | %.3f | %.3f | %d | %d | %.3f | %d | %zu |\n",
                       s.kind.c_str(), s.id, s.model, s.NailCount(), colours.size(), s.row.match_indexs.size(), layers,
                       c.depth, c.rate, c.greedy_rate, casual[i].noProps, casual[i].oneProp, casual[i].twoProps,
-                      c.spare_peak, c.forced_spare, c.difficulty, s.row.difficult);
+                      c.spare_peak, c.forced_spare, c.difficulty, s.row.difficult, c.driver_lost.size());
         t += line;
     }
     return t;

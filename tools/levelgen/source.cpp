@@ -152,7 +152,9 @@ std::string WriteSource(const Source& s) {
                        {"difficulty", Round4(c.difficulty)},
                        {"depth", c.depth},
                        {"nodes", c.nodes}};
-    std::string line = Compact(cert);
+    json written = cert;
+    if (!c.driver_lost.empty()) written["driver_lost"] = c.driver_lost;
+    std::string line = Compact(written);
     line.pop_back();
     o << "  \"certificate\": " << line << ", \"taps\": [";
     for (std::size_t i = 0; i < c.taps.size(); ++i) o << (i ? ",\n    " : "\n    ") << json(c.taps[i]).dump();
@@ -229,6 +231,7 @@ bool ReadSource(const std::string& text, Source& s, std::string* error) {
             Get(c, "depth", cert.depth);
             Get(c, "nodes", cert.nodes);
             Get(c, "taps", cert.taps);
+            Get(c, "driver_lost", cert.driver_lost);
         }
         return true;
     } catch (const std::exception& e) {

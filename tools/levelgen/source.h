@@ -71,6 +71,9 @@ struct Certificate {
     int depth = 0;
     long long nodes = 0;
     std::vector<std::string> taps;  // one per won seed, in seed order; "" for a seed not won
+    std::vector<int> driver_lost;   // won seeds whose taps the game's driver does not win: not claimed
+    // Seeds won by their taps in the model and in the driver.
+    int ProvedWins() const { return wins - static_cast<int>(driver_lost.size()); }
 };
 
 struct Source {

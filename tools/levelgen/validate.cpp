@@ -1,6 +1,7 @@
 #include "tools/levelgen/validate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -160,6 +161,12 @@ std::vector<std::string> ValidateLevel(const Source& s) {
             }
             // the head stays clear of the other plates of its layer
             const glm::vec3 head = b.heads[static_cast<std::size_t>(b.firstNail[i]) + k];
+            // no resting plate on the edge of a head's reach, where float noise decides the cover
+            for (std::size_t j = 0; j < s.items.size(); ++j) {
+                const float beyond = DistanceToPlate(b.plates[j], head) - kHeadRadius - b.plates[j].skin;
+                if (j != i && std::abs(beyond) < kReachMargin)
+                    fail(item.name + ": a head on the edge of the reach of " + s.items[j].name);
+            }
             for (std::size_t j = 0; j < s.items.size(); ++j) {
                 if (j == i || !SamePlane(item, s.items[j])) continue;
                 const glm::vec3 local = glm::vec3(glm::inverse(b.plates[j].toModel) * glm::vec4(head, 1.0f));

@@ -183,7 +183,8 @@ std::vector<int> SeedsTheDriverLoses(const std::string& root, const Source& s, i
     std::vector<int> lost;
     const auto& taps = s.certificate.taps;
     for (int k = 0, played = 0; k < static_cast<int>(taps.size()) && played < limit; ++k) {
-        if (taps[static_cast<std::size_t>(k)].empty()) continue;
+        const auto& struck = s.certificate.driver_lost;
+        if (taps[static_cast<std::size_t>(k)].empty() || std::find(struck.begin(), struck.end(), k) != struck.end()) continue;
         ++played;
         if (!PlayInDriver(root, s, k, DecodeTaps(taps[static_cast<std::size_t>(k)], s.NailCount())).won) lost.push_back(k);
     }

@@ -23,8 +23,9 @@ struct DriverOutcome {
 // `root` is the checkout (the box and page assets are read from its assets/).
 DriverOutcome PlayInDriver(const std::string& root, const Source& source, int seed, const std::vector<int>& taps);
 
-// Plays every seed the certificate won (or the first `limit` of them) by its stored taps; the
-// seeds the driver does not win, empty when the certificate holds in the game.
+// Plays every seed the certificate claims (won, and not struck as lost in the driver), or the
+// first `limit` of them, by its stored taps; the seeds the driver does not win, empty when the
+// certificate holds in the game.
 std::vector<int> SeedsTheDriverLoses(const std::string& root, const Source& source, int limit = 1 << 30);
 
 }  // namespace levelgen

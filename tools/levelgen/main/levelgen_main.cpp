@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/levelgen/build.h"
+#include "tools/levelgen/casual.h"
 #include "tools/levelgen/compile.h"
+#include "tools/levelgen/curve.h"
 #include "tools/levelgen/fit.h"
 #include "tools/levelgen/generate.h"
 #include "tools/levelgen/level_files.h"
@@ -30,13 +33,6 @@ struct Options {
     int driverSeeds = kCertifySeeds;  // certified seeds replayed through the driver
 };
 
-// The least no-prop win rate a level of each grade must reach before a new seed is tried.
-double Floor(const Source& s) {
-    if (s.row.difficult == 3) return 0.4;
-    if (s.row.difficult == 2) return 0.6;
-    return s.kind == "normal" && s.id < 60 ? 1.0 : 0.85;
-}
-
 bool Selected(const Options& o, const LevelKey& key, int index) {
     return (o.kind.empty() || o.kind == key.kind) && key.id >= o.from && key.id <= o.to && index % o.parts == o.part;
 }
@@ -46,37 +42,76 @@ int Generate(const Options& o) {
     for (const auto& key : AllLevels(o.root)) {
         if (!Selected(o, key, index++)) continue;
         Recipe recipe = RecipeFor(key.kind, key.id);
-        Source best;
-        bool have = false;
-        for (int tries = 0; tries < o.tries; ++tries, ++recipe.seed) {
-            Source s;
+        struct Attempt {
+            Source source;
+            CasualRates casual;
+            double shortfall = 0;
+            bool played = false;  // through the driver
+        };
+        // A certificate counts only once the game's own driver wins its seeds by its taps: the
+        // seeds it does not win are struck from what the certificate claims, and the rate the
+        // curve is judged by is the one both agree on.
+        int plays = 0;
+        auto play = [&](Attempt& a) {
+            ++plays;
+            Certificate& c = a.source.certificate;
+            c.driver_lost = SeedsTheDriverLoses(o.root, a.source, o.driverSeeds);
+            a.played = true;
+            if (c.driver_lost.empty()) return;
+            std::fprintf(stderr, "%s %d recipe seed %d: the driver does not win %zu of %d certified seeds (first %d)\n",
+                         key.kind.c_str(), key.id, a.source.recipe.value("seed", 0), c.driver_lost.size(), c.wins,
+                         c.driver_lost.front());
+            a.shortfall = Shortfall(TargetFor(a.source), static_cast<double>(c.ProvedWins()) / c.seeds, a.casual);
+        };
+        // the first attempt that fits its curve and holds in the driver whole; else the nearest.
+        // Each play costs a second a seed, so a level plays a few attempts at most.
+        constexpr int kMaxPlays = 3;
+        std::vector<Attempt> near;
+        std::optional<Attempt> best;
+        for (int tries = 0; tries < o.tries && !best && plays < kMaxPlays; ++tries, ++recipe.seed) {
+            Attempt a;
             std::string error;
-            if (!Generate(recipe, s, &error)) {
+            if (!Generate(recipe, a.source, &error)) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 continue;
             }
             Built b;
-            Build(s, b, &error);
-            s.certificate = Certify(b.level);
-            if (have && s.certificate.rate <= best.certificate.rate) continue;
-            // a certificate counts only once the game's own driver wins its seeds by its taps
-            const std::vector<int> lost = SeedsTheDriverLoses(o.root, s, o.driverSeeds);
-            if (!lost.empty()) {
-                std::fprintf(stderr, "%s %d seed %d: refused, the driver does not win %zu certified seeds (first %d)\n",
-                             key.kind.c_str(), key.id, recipe.seed, lost.size(), lost.front());
-                continue;
-            }
-            best = s, have = true;
-            if (best.certificate.rate >= Floor(best)) break;
+            Build(a.source, b, &error);
+            a.source.certificate = Certify(b.level);
+            a.casual = CasualWinRates(b.level, a.source.certificate.seeds);
+            a.shortfall = Shortfall(TargetFor(a.source), a.source.certificate.rate, a.casual);
+            if (a.shortfall == 0) play(a);
+            if (a.shortfall == 0 && a.source.certificate.driver_lost.empty())
+                best = std::move(a);
+            else
+                near.push_back(std::move(a));
         }
-        if (!have) {
-            std::fprintf(stderr, "%s %d: no attempt holds in the driver; the level is left as it was\n", key.kind.c_str(), key.id);
+        auto nearer = [](const Attempt& x, const Attempt& y) {
+            return x.shortfall != y.shortfall ? x.shortfall < y.shortfall : x.source.certificate.rate > y.source.certificate.rate;
+        };
+        // the nearest attempt, played, and judged again among the rest by its proved rate
+        while (!best && !near.empty() && plays < kMaxPlays) {
+            std::stable_sort(near.begin(), near.end(), nearer);
+            if (near.front().played) break;
+            play(near.front());
+        }
+        std::stable_sort(near.begin(), near.end(), nearer);
+        for (std::size_t i = 0; !best && i < near.size(); ++i)
+            if (near[i].played && near[i].source.certificate.ProvedWins() > 0) best = std::move(near[i]);
+        if (!best) {
+            std::fprintf(stderr, "%s %d: no attempt is won in the driver; the level is left as it was\n", key.kind.c_str(), key.id);
             ++failures;
             continue;
         }
-        WriteText(SourcePath(o.root, key), WriteSource(best));
-        std::printf("%s %d: nails %d rate %.3f greedy %.3f difficulty %.3f\n", key.kind.c_str(), key.id, best.NailCount(),
-                    best.certificate.rate, best.certificate.greedy_rate, best.certificate.difficulty);
+        const Source& kept = best->source;
+        WriteText(SourcePath(o.root, key), WriteSource(kept));
+        std::printf("%s %d: nails %d rate %.3f greedy %.3f difficulty %.3f casual %.3f %.3f %.3f%s\n", key.kind.c_str(), key.id,
+                    kept.NailCount(), kept.certificate.rate, kept.certificate.greedy_rate, kept.certificate.difficulty,
+                    best->casual.noProps, best->casual.oneProp, best->casual.twoProps,
+                    best->shortfall > 0 ? " (short of its curve)" : "");
+        if (!kept.certificate.driver_lost.empty())
+            std::printf("%s %d: %zu certified seeds struck, lost in the driver\n", key.kind.c_str(), key.id,
+                        kept.certificate.driver_lost.size());
         std::fflush(stdout);
     }
     return failures ? 1 : 0;
@@ -113,7 +148,7 @@ int Solve(const Options& o) {
 int Replay(const Options& o) {
     return ForSelected(o, [&o](const Source& s) {
         const std::vector<int> lost = SeedsTheDriverLoses(o.root, s, o.driverSeeds);
-        const int played = std::min(o.driverSeeds, s.certificate.wins);
+        const int played = std::min(o.driverSeeds, s.certificate.ProvedWins());
         std::printf("%s %d: %d of %d certified seeds won in the driver", s.kind.c_str(), s.id,
                     played - static_cast<int>(lost.size()), played);
         for (const int k : lost) std::printf(" %s%d", k == lost.front() ? "lost: " : "", k);

@@ -1,0 +1,55 @@
+#include "tools/levelgen/curve.h"
+
+#include <gtest/gtest.h>
+
+namespace levelgen {
+namespace {
+
+Source Level(const std::string& kind, int id, int grade) {
+    Source s;
+    s.kind = kind;
+    s.id = id;
+    s.row.difficult = grade;
+    return s;
+}
+
+TEST(CurveTest, EachGradeAsksItsOwnRates) {
+    struct Case {
+        Source level;
+        double floor, cap, withTwo;
+    };
+    const Case cases[] = {
+        {Level("normal", 12, 1), 1.0, 1.0, 0.0},   // a lesson: won on every seed
+        {Level("normal", 61, 1), 0.85, 1.0, 0.0},  // light: winnable, however it feels
+        {Level("normal", 20, 3), 0.4, 1.0, 0.0},   // before the felt curve starts
+        {Level("normal", 35, 2), 0.6, 0.4, 0.5},
+        {Level("normal", 590, 3), 0.4, 0.3, 0.5},
+        {Level("easter", 3, 2), 0.6, 0.4, 0.5},
+    };
+    for (const Case& c : cases) {
+        const CurveTarget t = TargetFor(c.level);
+        EXPECT_DOUBLE_EQ(t.solverFloor, c.floor) << c.level.kind << " " << c.level.id;
+        EXPECT_DOUBLE_EQ(t.casualCap, c.cap) << c.level.kind << " " << c.level.id;
+        EXPECT_DOUBLE_EQ(t.casualWithTwo, c.withTwo) << c.level.kind << " " << c.level.id;
+    }
+}
+
+TEST(CurveTest, AnAttemptFitsOnlyWhenEveryRateIsOnItsSideOfTheTarget) {
+    const CurveTarget hard = TargetFor(Level("normal", 100, 3));
+    struct Case {
+        double solver;
+        CasualRates casual;
+        double shortfall;
+    };
+    const Case cases[] = {
+        {0.9, {0.25, 0.4, 0.6}, 0.0},
+        {0.3, {0.25, 0.4, 0.6}, 0.1},   // the solver wins too few seeds
+        {0.9, {0.45, 0.5, 0.6}, 0.15},  // a casual player wins too often
+        {0.9, {0.2, 0.3, 0.35}, 0.15},  // props do not rescue it
+        {0.3, {0.4, 0.4, 0.4}, 0.3},    // each miss adds up
+    };
+    for (const Case& c : cases) EXPECT_NEAR(Shortfall(hard, c.solver, c.casual), c.shortfall, 1e-9) << c.solver;
+}
+
+}  // namespace
+}  // namespace levelgen
