@@ -335,7 +335,7 @@ void BuildHomeManager::ShowRedPoint(bool show) {
 }
 
 void BuildHomeManager::GetOrCreateCoin(std::function<void(eng::GameObject*)> ready) {
-    auto prepare = [this](eng::GameObject* coin) {
+    auto prepare = [](eng::GameObject* coin) {
         coin->GetTransform()->SetParent(nullptr, true);
         coin->SetActive(true);
         return coin;
@@ -393,7 +393,12 @@ void BuildHomeManager::PlayCostCointAnim(eng::Transform* endTransform) {
 }
 
 void BuildHomeManager::DestroyView() {
-    if (controller_ != nullptr && controller_->Scene() == this) controller_->SetScene(nullptr);
+    // when the whole world is torn down the controller may be gone before its scene
+    if (BuildHomeController::HasInstance()) {
+        BuildHomeController& homes = BuildHomeController::instance();
+        if (homes.Scene() == this) homes.SetScene(nullptr);
+    }
+    controller_ = nullptr;
     ABehaviour::DestroyView();
 }
 
