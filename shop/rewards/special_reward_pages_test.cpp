@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "shop/rewards/reward_test_world.h"
@@ -21,7 +22,7 @@ protected:
     }
     static bool IsOpen(const char* name) { return UIManager::instance().IsShowView(UIConfig::GetId(name)); }
     // Steps the given seconds of game time in frames of 1/60 s.
-    void Run(float seconds) { StepFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    void Run(float seconds) { StepFrames(static_cast<int>(std::lround(seconds * 60.0f))); }
 };
 
 TEST_F(SpecialRewardPagesTest, TheSkinPageWithoutTheLobbyClosesItselfAfterItsPause) {
