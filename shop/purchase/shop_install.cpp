@@ -4,6 +4,7 @@
 
 #include "data/startup/controller_inits.h"
 #include "lobby/home/lobby_ports.h"
+#include "puzzle/pages/shop_page_ports.h"
 #include "shop/purchase/shop_controller.h"
 #include "shop/rewards/rewards_registration.h"
 
@@ -20,12 +21,19 @@ struct LiveShopQueries : ShopQueries {
     void ResetStarterGiftPackEndTimeStamp() override { ShopController::instance().ResetStarterGiftPackEndTimeStamp(); }
 };
 
+// What the level pages ask of the shop.
+struct LivePurchaseQueries : PurchaseQueries {
+    bool IsNotAD() const override { return ShopController::instance().IsNotAD(); }
+    bool HasPurchasedAnyItem() const override { return ShopController::instance().HasPurchasedAnyItem(); }
+};
+
 }  // namespace
 
 void InstallShop() {
     RegisterRewardComponents();
     ControllerInits::Claim("ShopController", [] { ShopController::instance().init(); });
     LobbyPorts::Install<ShopQueries>(std::make_shared<LiveShopQueries>());
+    PuzzlePorts::Install<PurchaseQueries>(std::make_shared<LivePurchaseQueries>());
 }
 
 }  // namespace Orvane
