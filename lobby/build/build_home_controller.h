@@ -10,6 +10,10 @@
 #include "framework/core/reward_info.h"
 #include "framework/core/singleton.h"
 
+namespace eng {
+class Transform;
+}
+
 namespace Orvane {
 
 class HomeSceneLink;
@@ -73,6 +77,8 @@ public:
     float GetCurrentHomeProgress();
     int GetCurrentHomeTotalUpgradNeedCost();
     int GetCurrentHomeUpgradNeedCost();
+    // Where the part of the current home's next step stands in the scene, or null.
+    eng::Transform* GetOnUpgradeBildHomeArea();
     bool IsCurHomeCanUpgrad(BuildHomeDataProess* entry);
     bool IsCanUpgrade();
     bool IsUpgradeAll();
@@ -90,6 +96,8 @@ public:
     void UpdateTimeLimitDataList();
     void SortTimeLimitList();
     const std::vector<FSBuildHomeItemData>& TimeLimitItemDataList() const { return timeLimitItemDataList; }
+    // Rises whenever that list is made again: rows holding its entries must take it anew.
+    int TimeLimitListVersion() const { return timeLimitListVersion_; }
     const std::vector<GameConfig::Game_BuildCfg*>& TimeLimitShowList() const { return timeLimitShowList; }
     GameConfig::Game_BuildCfg* GetBuildCfgFromShowList(int group) const;
     bool IsHaveTimeLimtBuild(int group) const;
@@ -127,6 +135,7 @@ private:
     HomeSceneLink* scene_ = nullptr;
     bool enabled_ = false;
     std::vector<FSBuildHomeItemData> timeLimitItemDataList;
+    int timeLimitListVersion_ = 0;
     std::vector<GameConfig::Game_BuildCfg*> timeLimitShowList;
     // entries shown for time-limited homes not obtained yet; never saved
     std::vector<std::unique_ptr<BuildHomeDataProess>> displayEntries_;
