@@ -29,6 +29,9 @@ namespace eng {
 class Camera;
 class GameObject;
 class Transform;
+namespace render {
+class SpriteRenderer;
+}
 namespace rope {
 class Rope;
 }
@@ -85,7 +88,13 @@ public:
     eng::Transform* hidePlace = nullptr;
     eng::Transform* prop2Effect = nullptr;
     eng::Transform* collectionParent = nullptr;
+    // the full-screen picture behind the model
+    eng::render::SpriteRenderer* bgSp = nullptr;
     eng::Camera* mainCamera = nullptr;
+    static constexpr float kBgScale = 1.74f;
+    static constexpr float kBgScalePad = 1.95f;
+    // the Christmas festival's picture, in place of the level's own
+    static constexpr const char* kChristmasBg = "bg_guanqia_sd";
 
     static eng::Transform*& Model();
     static int NailMovingNum();
@@ -100,6 +109,7 @@ public:
     void LoadNonNormalLevel(int startType);
     void LevelExit();
     void Pause(bool pause) { isPause_ = pause; }
+    eng::render::SpriteRenderer* GetbgSp() const { return bgSp; }
     bool IsGuidePause() const { return isPause_ || isComplete_ || isBreakItem_; }
 
     // Routing and rules.
@@ -173,6 +183,7 @@ private:
     void StartPreload();
     void StopPreload();
     void ReportLevelStart(int startType);
+    void LoadBg();
     void DropLossReCheck();
     void InstallModel(eng::GameObject* obj, int generation);
     void FinishLoad();
