@@ -162,6 +162,7 @@ public:
     bool IsPause() const { return isPause_; }
     bool IsStageComplete() const { return isStageComplete_; }
     bool IsBreakItem() const { return isBreakItem_; }
+    ItemObj* FocusItemObj() const;
     eng::GameObject* LevelObj() const;
     const std::vector<ItemObj*>& ItemObjs() const { return itemObjs_; }
     // Every nail of the level in model order; a nail gone with its box tests as absent.
@@ -197,6 +198,8 @@ private:
     bool IsFromLevelLeft() const;
     void ItemObjSelectNail(NailObj* nail);
     void TapStep();
+    void AddFocusItemMesh(ItemObj* itemObj);
+    void removeFocusItemMesh();
     void HammerStep();
     void DeferredTick();
     void OnItemObjChangeState(const std::any& param);
@@ -256,7 +259,7 @@ private:
     // taps
     double touchLastTime_ = 0.0;
     glm::vec2 lastTouchPos_{0.0f};
-    ItemObj* focusItemObj_ = nullptr;
+    eng::Weak<ItemObj> focusItemObj_;
     float userTouchTimer_ = 0.0f;
     float userTouchDuration_ = 5.0f;
     float inGamePassTime_ = 0.0f;
