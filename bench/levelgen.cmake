@@ -1,1 +1,1 @@
-game_benchmark(levelgen_bench levelgen_bench.cpp DEPS tools_levelgen tools_levelplay puzzle_model)
+game_benchmark(levelgen_bench levelgen_bench.cpp DEPS tools_levelgen tools_levelplay puzzle_model engine_core)

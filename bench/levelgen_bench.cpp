@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "bench/smoke.h"
+#include "engine/core/log.h"
 #include "puzzle/model/settled.h"
 #include <algorithm>
 #include <chrono>
@@ -82,6 +83,7 @@ void BM_DriverPlaysACertifiedSeed(benchmark::State& state) {
         return;
     }
     int frames = 0;
+    eng::log::SetEnabled(false);  // quiet, as levelgen plays: the driver logs to where the caller's log goes
     for (auto _ : state) frames = PlayInDriver(".", s, 0, DecodeTaps(s.certificate.taps[0], s.NailCount())).frames;
     state.counters["nails"] = s.NailCount();
     state.counters["frames"] = frames;
@@ -98,6 +100,7 @@ void BM_DriverPlaysOneSeedOfEveryLevel(benchmark::State& state) {
     }
     double seconds = 0;
     int played = 0, lost = 0;
+    eng::log::SetEnabled(false);
     long wonSeeds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();

@@ -90,6 +90,8 @@ public:
     void UpdateTimeLimitDataList();
     void SortTimeLimitList();
     const std::vector<FSBuildHomeItemData>& TimeLimitItemDataList() const { return timeLimitItemDataList; }
+    // Rises whenever that list is made again: rows holding its entries must take it anew.
+    int TimeLimitListVersion() const { return timeLimitListVersion_; }
     const std::vector<GameConfig::Game_BuildCfg*>& TimeLimitShowList() const { return timeLimitShowList; }
     GameConfig::Game_BuildCfg* GetBuildCfgFromShowList(int group) const;
     bool IsHaveTimeLimtBuild(int group) const;
@@ -127,6 +129,7 @@ private:
     HomeSceneLink* scene_ = nullptr;
     bool enabled_ = false;
     std::vector<FSBuildHomeItemData> timeLimitItemDataList;
+    int timeLimitListVersion_ = 0;
     std::vector<GameConfig::Game_BuildCfg*> timeLimitShowList;
     // entries shown for time-limited homes not obtained yet; never saved
     std::vector<std::unique_ptr<BuildHomeDataProess>> displayEntries_;

@@ -5,6 +5,7 @@
 #include "data/startup/controller_inits.h"
 #include "lobby/build/build_home_controller.h"
 #include "lobby/build/build_home_registration.h"
+#include "lobby/build/build_level_guides.h"
 #include "lobby/build/home_scene_loader.h"
 #include "lobby/build/tab_page_home.h"
 #include "lobby/home/lobby_ports.h"
@@ -32,6 +33,8 @@ void InstallHomeBuilding() {
     ControllerInits::Claim("BuildHomeController", [] {
         RegisterHomeBuildComponents();
         BuildHomeController::instance().Init();
+        // the tutorial has started by now (its Init comes first)
+        AddBuildLevelGuides();
     });
     LobbyPorts::Install<BuildHomeQueries>(std::make_shared<LiveBuildHome>());
 }

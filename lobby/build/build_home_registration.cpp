@@ -5,7 +5,9 @@
 #include "lobby/build/build_home_area.h"
 #include "lobby/build/build_home_item.h"
 #include "lobby/build/build_home_manager.h"
+#include "lobby/build/fs_build_home_item.h"
 #include "lobby/build/tab_page_home.h"
+#include "lobby/build/ui_home_show_page.h"
 
 namespace Orvane {
 
@@ -33,6 +35,13 @@ void RegisterHomeBuildComponents() {
     ENG_TEMPLATE_FIELD(BuildHomeManager, gN);
     ComponentRegistry::Register<BuildHomeCoin>("BuildHomeCoin");
     ComponentRegistry::Register<TabPageHome>("TabPageHome");
+    ComponentRegistry::Register<UIHomeShowPage>("UIHomeShowPage");
+    ComponentRegistry::Register<FSBuildHomeScroller>("FSBuildHomeScroller");
+    FSBuildHomeScroller::RegisterFields();
+    ComponentRegistry::Register<FSBuildHomeItem>("FSBuildHomeItem");
+    ENG_TEMPLATE_FIELD(FSBuildHomeItem, buildType);
+    ComponentRegistry::Register<FSBuildLimitHomeItem>("FSBuildLimitHomeItem");
+    eng::tmpl::Fields<FSBuildLimitHomeItem>::Add("buildType", static_cast<int FSBuildLimitHomeItem::*>(&FSBuildHomeItem::buildType));
 }
 
 }  // namespace Orvane

@@ -44,6 +44,7 @@ void BuildHomeController::UpdateTimeLimitDataList() {
         }
         for (int group : order) timeLimitShowList.push_back(highest[group]);
     }
+    ++timeLimitListVersion_;
     timeLimitItemDataList.clear();
     timeLimitItemDataList.reserve(timeLimitShowList.size());
     displayEntries_.clear();

@@ -1,7 +1,7 @@
 #include "puzzle/level/weekly_task_feed.h"
 
 #include "data/config/global_config.h"
-#include "data/config/weekly_task_reports.h"
+#include "data/config/weekly_task_ports.h"
 #include "data/items/item_id.h"
 #include "puzzle/state/level_global.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/config/global_config.h"
-#include "data/config/weekly_task_reports.h"
+#include "data/config/weekly_task_ports.h"
 #include "engine/testing/app_fixture.h"
 #include "puzzle/state/level_global.h"
 

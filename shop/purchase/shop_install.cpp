@@ -1,10 +1,17 @@
 #include "shop/purchase/shop_install.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/startup/controller_inits.h"
 #include "lobby/home/lobby_ports.h"
+#include "lobby/pages/pages_ports.h"
+#include "puzzle/pages/shop_page_ports.h"
 #include "shop/purchase/shop_controller.h"
+#include "shop/rewards/reward_helper.h"
 #include "shop/rewards/rewards_registration.h"
 
 namespace Orvane {
@@ -20,12 +27,31 @@ struct LiveShopQueries : ShopQueries {
     void ResetStarterGiftPackEndTimeStamp() override { ShopController::instance().ResetStarterGiftPackEndTimeStamp(); }
 };
 
+// What the level pages ask of the shop.
+struct LivePurchaseQueries : PurchaseQueries {
+    bool IsNotAD() const override { return ShopController::instance().IsNotAD(); }
+    bool HasPurchasedAnyItem() const override { return ShopController::instance().HasPurchasedAnyItem(); }
+};
+
+// The small lobby features' rewards go through the shop's grant and its chest page.
+struct ShopPagesRewardGrant : PagesRewardGrant {
+    void Grant(const std::vector<RewardInfo>& rewards, const std::string& scene) override {
+        RewardHelper::OnRewardSaveData(rewards, scene);
+    }
+    void Show(const std::vector<RewardInfo>& rewards, int boxId, const std::string& /*scene*/,
+              std::function<void()> onClose) override {
+        RewardHelper::OnRewardShowView(rewards, nullptr, std::move(onClose), boxId, "");
+    }
+};
+
 }  // namespace
 
 void InstallShop() {
     RegisterRewardComponents();
     ControllerInits::Claim("ShopController", [] { ShopController::instance().init(); });
     LobbyPorts::Install<ShopQueries>(std::make_shared<LiveShopQueries>());
+    LobbyPorts::Install<PagesRewardGrant>(std::make_shared<ShopPagesRewardGrant>());
+    PuzzlePorts::Install<PurchaseQueries>(std::make_shared<LivePurchaseQueries>());
 }
 
 }  // namespace Orvane

@@ -5,8 +5,8 @@ From the home-building table (assets/Adr/Config/Game_BuildCfg.json): one home pe
 name (BuildHome/<TemplateName>.template) with a part per build step named like the step's
 ParentName, each part a few box, prism and ball fragments filled by the dissolve shader from
 the bottom up; the scene root "BuildHomeManager" with its camera, slots and holders; the
-flying coin "BuildHome/BuildCoin"; and the small player figures "Role/<TemplateName>" of the
-skin table. Placeholder shapes, but every step of a home shows something of its own. Run from
+flying coin "BuildHome/BuildCoin"; the small player figures "Role/<TemplateName>" of the
+skin table; the home tab; and the home list "UIHomeShowPage" with its two kinds of row. Placeholder shapes, but every step of a home shows something of its own. Run from
 anywhere; it rewrites the files it owns.
 """
 import json
@@ -224,6 +224,92 @@ def tab_page():
     return n("TabPageHome", ui.stretch(), [ui.plain([1, 1, 1, 0]), "TabPageHome"], children)
 
 
+INK = "#5A3A1A"  # on the light panels and rows
+PLAIN = {"outlineWidth": 0}
+
+
+def row_button(name, sprite, pos, size=(210, 86), font=34, icon=None, active=True):
+    r, n, img, lab = ui.rect, ui.node, ui.image, ui.label
+    children = [lab("Text", ui.stretch(pos=(0, 3), size=(-16, 0)), "", font)]
+    if icon is not None:
+        children.insert(0, n("Icon", r(0, pos=(30, 0), size=(44, 44)), [img(icon, raycastTarget=False)]))
+        children[1]["rect"] = ui.stretch(pos=(22, 3), size=(-60, 0))
+    return n(name, r(0.5, pos=pos, size=size), [img("Common/" + sprite, type=1), "AButton"], children, active=active)
+
+
+def home_row(limited):
+    """A row of the home list; the time-limited one adds the obtain buttons."""
+    r, n, img, lab = ui.rect, ui.node, ui.image, ui.label
+    btns = [row_button("rewardBtn", "button_orange", (0, 0), icon="Common/icon_gift", active=False),
+            row_button("jianzaoBtn", "button_green", (0, 0), active=False),
+            row_button("chakanBtn", "button_blue", (0, 0), active=False),
+            n("wejiesuo", r(0.5, size=(210, 86)), [img("Common/pill", type=1, color="#B9A78F", raycastTarget=False)], [
+                n("Icon", r(0, pos=(30, 0), size=(40, 40)), [img("Common/icon_lock", raycastTarget=False)]),
+                lab("Text", ui.stretch(pos=(22, 3), size=(-60, 0)), "", 32)], active=False)]
+    if limited:
+        btns += [row_button("huode", "button_yellow", (0, 0), active=False),
+                 row_button("weiHuode", "button_grey", (0, 0), active=False)]
+    levels = [row_button("levelLockBtn", "button_grey", (0, 0), (190, 86), 30, active=False),
+              row_button("levelStartBtn", "button_purple", (0, 0), (190, 86), 30, active=False),
+              row_button("levelPassBtn", "button_grey", (0, 0), (190, 86), 30, icon="Common/icon_check",
+                         active=False)]
+    component = "FSBuildLimitHomeItem" if limited else "FSBuildHomeItem"
+    return n("Cell", r(0.5, size=(900, 270)), [img("Common/row", type=1), {component: {"buildType": int(limited)}}], [
+        n("homeIcon", r(0.5, pos=(-300, 0), size=(230, 230)),
+          [img("Build/build_icon_1", preserveAspect=True, raycastTarget=False), {"GreyEffect": {"factor": 0}}]),
+        lab("TitleText", r(0.5, pos=(120, 80), size=(560, 64)), "", 46, color=INK, fontMaterial=PLAIN),
+        n("progressParent", r(0.5, pos=(120, 14), size=(540, 40)), [img("Common/bar_bg", type=1, raycastTarget=False)], [
+            n("progress", ui.stretch(size=(-8, -8)),
+              [img("Common/bar_fill", type=3, fillMethod=0, fillAmount=0, raycastTarget=False)]),
+            lab("progressText", ui.stretch(pos=(0, 2)), "0%", 30)]),
+        n("Btns", r(0.5, pos=(10, -70), size=(220, 90)), None, btns),
+        n("LevelBtn", r(0.5, pos=(270, -70), size=(200, 90)), None, levels),
+    ], active=False)
+
+
+def home_list(name, limited, active):
+    r, n = ui.rect, ui.node
+    path = "bg/" + name
+    return n(name, r(0.5, pos=(0, -40), size=(940, 1120)), [
+        {"ScrollRect": {"content": path + "/Viewport/Content", "viewport": path + "/Viewport", "horizontal": False,
+                        "vertical": True, "movementType": 1}},
+        {"FSBuildHomeScroller": {"cellTemplate": path + "/Cell", "cellSize": 270, "spacing": 18, "paddingHead": 12,
+                                 "paddingTail": 12}}], [
+        n("Viewport", ui.stretch(), ["RectMask2D"], [n("Content", r((0, 1), (1, 1), (0.5, 1), size=(0, 0)))]),
+        home_row(limited)], active=active)
+
+
+def tab_toggle(name, x):
+    r, n, img, lab = ui.rect, ui.node, ui.image, ui.label
+    return n(name, r(0.5, pos=(x, 0), size=(420, 110)), [{"Toggle": {"graphic": "tab/%s/Light" % name}}], [
+        n("Nomal", ui.stretch(), [img("Common/tab", type=1)], [lab("Text1", ui.stretch(pos=(0, 4)), "", 40)]),
+        n("Light", ui.stretch(), [img("Common/tab_selected", type=1, raycastTarget=False)],
+          [lab("Text1", ui.stretch(pos=(0, 4)), "", 40)])])
+
+
+def home_show_page():
+    """The home list: two tabs of homes over a light panel, the title, the close and start buttons."""
+    r, n, img, lab = ui.rect, ui.node, ui.image, ui.label
+    start = n("StartBtn", r(0.5, pos=(0, -700), size=(460, 140)), [img("Common/button_green", type=1), "AButton"],
+              [lab("Text1", ui.stretch(pos=(0, 6), size=(-40, 0)), "", 56)])
+    # the first toggle is the time-limited tab, the second the classic one (their order is their kind)
+    tabs = n("tab", r(0.5, pos=(0, 560), size=(860, 110)), [{"ToggleGroup": {"allowSwitchOff": False}}],
+             [tab_toggle("TimeLimitBtn", 215), tab_toggle("ClassicsBtn", -215)])
+    for t in tabs["children"]:
+        t["components"][0]["Toggle"]["group"] = "tab"
+    root = n("UIHomeShowPage", ui.stretch(), [ui.plain([0, 0, 0, 0.72], raycast=True)], [
+        n("bg", r(0.5, pos=(0, -10), size=(1000, 1420)), [img("Common/panel", type=1)],
+          [home_list("Scroll View", False, True), home_list("TimeLimitScroll", True, False)]),
+        n("titleBg", r(0.5, pos=(0, 760), size=(760, 150)), [img("Common/ribbon", type=1, raycastTarget=False)],
+          [lab("titletext", ui.stretch(pos=(0, 10), size=(-60, 0)), "", 60)]),
+        tabs,
+        n("closeBtn", r(0.5, pos=(440, 700), size=(110, 110)), [img("Common/icon_close"), "AButton"]),
+        start,
+    ])
+    root["layer"] = "UI"
+    return root
+
+
 def main():
     with open(os.path.join(ASSETS, "Config", "Game_BuildCfg.json"), encoding="utf-8") as f:
         rows = json.load(f)["game_build"]
@@ -234,6 +320,7 @@ def main():
         write("BuildHome/%s.template" % name, home(name, sorted(steps)))
     write("BuildHomeManager.template", manager())
     write("UI/Home/TabPage/TabPageHome.template", tab_page())
+    write("UI/Home/UIHomeShowPage.template", home_show_page())
     write("BuildHome/BuildCoin.template", coin())
     with open(os.path.join(ASSETS, "Config", "Game_SkinCfg.json"), encoding="utf-8") as f:
         skins = next(iter(json.load(f).values()))

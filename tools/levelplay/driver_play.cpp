@@ -6,7 +6,7 @@
 #include "data/config/config_data.h"
 #include "data/config/global_config.h"
 #include "engine/assets/assets.h"
-#include "engine/core/log.h"
+#include "engine/core/teardown.h"
 #include "engine/core/object.h"
 #include "engine/loop/loop.h"
 #include "engine/physics/physics.h"
@@ -16,7 +16,6 @@
 #include "engine/scene/world.h"
 #include "engine/system/random.h"
 #include "engine/template/template.h"
-#include "engine/testing/worlds/worlds.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "puzzle/level/level_auto_player.h"
@@ -68,7 +67,6 @@ struct Saved {
     std::vector<GameConfig::Game_BuildLevelCfg*> buildRows;
     std::vector<GameConfig::Game_EasterLevelCfg*> easterRows;
     int spare = 0, maxSpare = 0;
-    bool logging = true;
 
     Saved() {
         level = std::move(ConfigData::game_level);
@@ -80,7 +78,6 @@ struct Saved {
         easterRows = GlobalConfig::EasterLevelCfgs();
         spare = GlobalConfig::DefaultSpareSlotNum();
         maxSpare = GlobalConfig::MaxSpareSlotNum();
-        logging = eng::log::Enabled();
     }
     ~Saved() {
         ConfigData::game_level = std::move(level);
@@ -92,7 +89,6 @@ struct Saved {
         GlobalConfig::EasterLevelCfgs() = easterRows;
         GlobalConfig::DefaultSpareSlotNum() = spare;
         GlobalConfig::MaxSpareSlotNum() = maxSpare;
-        eng::log::SetEnabled(logging);
     }
 };
 
@@ -117,6 +113,13 @@ void InstallRows(const Source& s) {
     GlobalConfig::MaxSpareSlotNum() = std::max(GlobalConfig::MaxSpareSlotNum(), kDefaultSpareSlots);
 }
 
+// A world of its own for the play, as the tests' fresh world, but the log goes where the caller
+// sends it (that one silences standard error): a play being looked into shows the driver's log.
+void FreshPlayWorld() {
+    eng::teardown::RunAll();
+    eng::loop::Reset();
+}
+
 }  // namespace
 
 DriverOutcome PlayInDriver(const std::string& root, const Source& s, int seed, const std::vector<int>& taps) {
@@ -128,8 +131,7 @@ DriverOutcome PlayInDriver(const std::string& root, const Source& s, int seed, c
         return out;
     }
     Saved saved;
-    eng::testing::FreshWorld();
-    eng::log::SetEnabled(false);  // as on a player's phone; the logs would cost more than the play
+    FreshPlayWorld();
     eng::assets::SetRoot(root + "/assets");
     eng::scene::EnsureHooks();
     eng::physics::RegisterComponents();
@@ -175,7 +177,7 @@ DriverOutcome PlayInDriver(const std::string& root, const Source& s, int seed, c
     }
     bus.unRegister(counters.GetInstanceId());
     LevelManager::SetModelSource(nullptr);
-    eng::testing::FreshWorld();
+    FreshPlayWorld();
     return out;
 }
 

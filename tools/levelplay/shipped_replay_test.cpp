@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "tools/levelgen/level_files.h"
 #include "tools/levelgen/solve.h"
 #include "tools/levelplay/driver_play.h"
@@ -44,6 +45,7 @@ TEST_P(ShippedLevel, WinsItsFirstCertifiedSeedInTheDriver) {
            (taps[static_cast<std::size_t>(seed)].empty() || std::find(struck.begin(), struck.end(), seed) != struck.end()))
         ++seed;
     ASSERT_LT(seed, static_cast<int>(taps.size())) << "no certified seed";
+    eng::log::SetEnabled(false);  // the driver's log of a play runs to thousands of lines
     const DriverOutcome out = PlayInDriver(".", s, seed, DecodeTaps(taps[static_cast<std::size_t>(seed)], s.NailCount()));
     // the end of the log, where the play went wrong
     const std::size_t tail = out.eventLog.size() > 2000 ? out.eventLog.size() - 2000 : 0;

@@ -15,7 +15,6 @@
 #include "engine/system/calendar.h"
 #include "engine/system/random.h"
 #include "events/progress/race/race_args.h"
-#include "events/progress/race/race_racers.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/core/quenra_logger.h"
@@ -23,6 +22,7 @@
 #include "framework/widgets/red_point.h"
 #include "lobby/home/lobby_page_vo.h"
 #include "lobby/home/open_page.h"
+#include "lobby/pages/profile_controller.h"
 #include "shop/rewards/reward_helper.h"
 
 namespace Orvane {
@@ -222,8 +222,8 @@ void RaceController::PickRacers() {
         RaceUserInfo user;
         user.id = i + 2;
         user.rank = i + 2;
-        user.name = RandomRacerName();
-        user.skinId = RandomRacerSkinId();
+        user.name = ProfileController::instance().GetRandomUserFakeName();
+        user.skinId = ProfileController::instance().GetRandomUserFakeSkinId();
         user.skinFrameId = random.Range(0, 3);
         user.lastTimeStamp = now;
         user.durationMinute = i < firstPace ? r.Duration1 : r.Duration2;

@@ -17,6 +17,7 @@
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/time/zone_test_fixture.h"
+#include "lobby/pages/skin_controller.h"
 
 namespace Orvane::race_testing {
 
@@ -54,6 +55,7 @@ protected:
         TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::Race)] = 10;
         Player().level = 20;
         ItemController::instance().Init();
+        SkinController::instance().Init();
         PubSubManager::instance().Register(GameGlobalEventConfig::EventID_Race_UserComplete, 4243,
                                            PayloadHandler([this](const std::any& p) {
                                                finishes.push_back(

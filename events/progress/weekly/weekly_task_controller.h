@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/config/progress_event_rows.h"
-#include "data/config/weekly_task_reports.h"
+#include "data/config/weekly_task_ports.h"
 #include "data/save/progress_event_records.h"
 #include "engine/core/object.h"
 #include "events/progress/weekly/weekly_task_config.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/config/weekly_task_reports.h"
+#include "data/config/weekly_task_ports.h"
 #include "data/startup/startup_ports.h"
 #include "engine/system/clock.h"
 #include "events/progress/race/race_args.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "tools/levelgen/build.h"
 #include "tools/levelgen/casual.h"
 #include "tools/levelgen/compile.h"
@@ -31,6 +32,7 @@ struct Options {
     int part = 0, parts = 1;
     int tries = 6;  // seeds of a recipe tried before the best one is kept
     int driverSeeds = kCertifySeeds;  // certified seeds replayed through the driver
+    bool log = false;  // the driver's log of each play, on standard error
 };
 
 bool Selected(const Options& o, const LevelKey& key, int index) {
@@ -170,12 +172,15 @@ int main(int argc, char** argv) {
         else if (a == "--to") o.to = std::atoi(next().c_str());
         else if (a == "--tries") o.tries = std::max(1, std::atoi(next().c_str()));
         else if (a == "--driver-seeds") o.driverSeeds = std::max(0, std::atoi(next().c_str()));
+        else if (a == "--log") o.log = true;
         else if (a == "--part") {
             const std::string p = next();
             o.part = std::atoi(p.c_str());
             o.parts = std::max(1, std::atoi(p.substr(p.find('/') + 1).c_str()));
         } else if (o.command.empty()) o.command = a;
     }
+    // the driver's plays log as the game does: thousands of lines a level, so only when asked
+    eng::log::SetEnabled(o.log);
     if (o.command == "generate") return Generate(o);
     if (o.command == "solve") return Solve(o);
     if (o.command == "replay") return Replay(o);
@@ -221,6 +226,6 @@ int main(int argc, char** argv) {
                    ? 0
                    : 1;
     }
-    std::fprintf(stderr, "usage: levelgen generate|compile|fit|validate|solve|replay|report [--root DIR] [--kind K] [--from N] [--to N] [--part K/N] [--tries N] [--driver-seeds N]\n");
+    std::fprintf(stderr, "usage: levelgen generate|compile|fit|validate|solve|replay|report [--root DIR] [--kind K] [--from N] [--to N] [--part K/N] [--tries N] [--driver-seeds N] [--log]\n");
     return 2;
 }

@@ -6,7 +6,7 @@
 
 namespace Orvane {
 
-// What a weekly task counts; the number is the task table's `Type`.
+// The kinds of weekly task, as the task rows number them.
 enum class WeeklyTaskType {
     None = 0,
     Level = 1,
@@ -46,14 +46,14 @@ constexpr std::string_view ToString(WeeklyTaskType type) {
     return "";
 }
 
-// The one way the level flow, the pages and the features report weekly-task progress
-// (in `DataPorts`). Without the weekly tasks nothing counts.
+// The weekly tasks, as the level flow, the pages and the lobby report progress to them, in
+// `DataPorts`. Without the weekly tasks nothing is counted.
 struct WeeklyTaskReports {
     virtual ~WeeklyTaskReports() = default;
     // Adds `num` to the tasks of that type and item.
-    virtual void AddTask(WeeklyTaskType /*type*/, int /*num*/, int /*itemId*/) {}
+    virtual void AddTask(WeeklyTaskType /*type*/, int /*num*/, int /*itemId*/ = 0) {}
     // Raises the tasks of that type and item to `num`; progress never goes down.
-    virtual void SetTask(WeeklyTaskType /*type*/, int /*num*/, int /*itemId*/) {}
+    virtual void SetTask(WeeklyTaskType /*type*/, int /*num*/, int /*itemId*/ = 0) {}
 };
 
 }  // namespace Orvane
