@@ -119,6 +119,22 @@ TEST_F(PurchaseFlowTest, AProductSoldByTwoRowsIsBookedAgainstTheRowBought) {
     EXPECT_EQ(Held(1), 0);
 }
 
+TEST_F(PurchaseFlowTest, ASheetClosedWithoutPayingDoesNotDecideTheRowOfTheNextPurchase) {
+    auto declining = StoreOptions();
+    declining.purchases = eng::host::DesktopHostOptions::Purchases::Cancel;
+    Start(declining);
+    AdvanceTime(3.0f);
+    Shop().Buy(Row(5004), nullptr, "Shop");
+    AdvanceTime(2.0f);
+    EXPECT_TRUE(Log().Contains("购买失败：purchase canceled by the player"));
+    eng::host::Install(eng::host::MakeDesktopHost(StoreOptions()));
+    Shop().Buy(Row(5002), nullptr, "Shop");
+    AdvanceTime(2.0f);
+    EXPECT_EQ(Shop().CheckOrderNum("5002"), 1);
+    EXPECT_EQ(Shop().CheckOrderNum("5004"), 0);
+    EXPECT_EQ(Held(1), 220);
+}
+
 TEST_F(PurchaseFlowTest, AnOrderBothOwnedAndUnacknowledgedIsGrantedOnceAndAcknowledged) {
     Start();
     const PayInfo owned{"p4002", 1710000000000, 1, "token-owned-and-open"};
