@@ -25,6 +25,7 @@
 #include "app/preview/page_preview.h"
 #include "app/showcase/showcase.h"
 #include "data/config/config_data.h"
+#include "data/config/global_config.h"
 #include "engine/core/cs_format.h"
 #include "engine/loop/loop.h"
 #include "engine/render/render.h"
@@ -46,6 +47,7 @@
 #include "framework/ui/ui_manager.h"
 #include "puzzle/guide/ui_guide_page.h"
 #include "lobby/home/ui_lobby_page.h"
+#include "lobby/pages/collect_page.h"
 #include "lobby/pages/daily_sign_page.h"
 #include "lobby/pages/profile_controller.h"
 #include "lobby/pages/skin_controller.h"
@@ -252,6 +254,17 @@ void SignDay4(eng::GameObject* page) {
     if (auto* p = page->GetComponent<UIDailySignPage>()) p->UpdateView();
 }
 
+// The album of a player who has won a few of the first levels.
+void AlbumPlayer(GamePageServices&) {
+    auto& player = *DataSaveManager::instance().GetData<PlayerSaveData>();
+    player.collectUnlockList = {1, 2, 4};
+    // start-up lists the level rows; the pictures only load the tables
+    if (GlobalConfig::LevelCfgs().empty() && GameConfig::ConfigData::game_level)
+        GlobalConfig::LevelCfgs() = GameConfig::ConfigData::game_level->GetAll();
+    CollectController::instance().Init();
+}
+std::any AlbumOpening() { return std::make_shared<UICollectPageVo>(); }
+
 // A player with a few skins and records, on the skin page's achievements tab.
 void SkinPlayer(GamePageServices&) {
     auto& player = *DataSaveManager::instance().GetData<PlayerSaveData>();
@@ -338,6 +351,9 @@ const std::vector<PageShot>& Rows() {
         {"Language", UIConfig::UILanguagePage},
         {"DailySign", UIConfig::UIDailySignPage},
         {"DailySignDay4", UIConfig::UIDailySignPage, [] { return std::any(); }, [](GamePageServices&) {}, SignDay4},
+        // the list's spare row lies below its view, clipped away
+        {"Album", UIConfig::UICollectPage, AlbumOpening, AlbumPlayer, [](eng::GameObject*) {}, false,
+         {"Panel/Scroll View/Viewport/Content/Cell/Pic0/Name", "Panel/Scroll View/Viewport/Content/Cell/Pic1/Name"}},
         // the chosen tab's look lies over the other look's label
         {"Skins", UIConfig::UISkinPage, [] { return std::any(); }, SkinPlayer, [](eng::GameObject*) {}, false,
          {"Panel/Tab/AchieveBtn/Nomal/Text1"}},

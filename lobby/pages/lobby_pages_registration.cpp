@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/template/fields.h"
+#include "lobby/pages/collect_page.h"
 #include "lobby/pages/daily_sign_page.h"
 #include "lobby/pages/settings_pages.h"
 #include "lobby/pages/skin_page.h"
@@ -30,6 +31,11 @@ void RegisterLobbyPagesComponents() {
     SkinScroller::RegisterFields();
     ComponentRegistry::Register<SkinItem>("SkinItem");
     ComponentRegistry::Register<SkinItemChild>("SkinItemChild");
+    ComponentRegistry::Register<UICollectPage>("UICollectPage");
+    ComponentRegistry::Register<CollectScroller>("CollectScroller");
+    CollectScroller::RegisterFields();
+    ComponentRegistry::Register<CollectItem>("CollectItem");
+    ComponentRegistry::Register<CollectItemChild>("CollectItemChild");
     ComponentRegistry::Register<ProfileView>("ProfileView");
     ENG_TEMPLATE_FIELD(ProfileView, icon);
     ENG_TEMPLATE_FIELD(ProfileView, userid);

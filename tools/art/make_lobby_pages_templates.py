@@ -298,7 +298,45 @@ def skin_page():
                                      profile, edit], address="UI/Skin/UISkinPage.template")
 
 
+# ---- level-picture album ----
+
+def album_picture(name, x):
+    stars = node("Stars", rect(0.5, pos=(0, -150), size=(240, 50)), None,
+                 [node("Star%d" % i, rect(0.5, pos=((i - 1) * 60, 0), size=(50, 50)),
+                       [image("Common/star_full", preserveAspect=True, raycastTarget=False)]) for i in range(3)])
+    return node(name, rect(0.5, pos=(x, 0), size=(400, 420)), [image("Common/row", type=1), "CollectItemChild"], [
+        node("Icon", rect(0.5, pos=(0, 40), size=(300, 300)), [image("Collect/collect_level_1", preserveAspect=True,
+                                                                      raycastTarget=False)]),
+        label("Name", rect(0.5, pos=(0, -150), size=(380, 60)), "", 38, color=INK, fontMaterial=PLAIN), stars])
+
+
+def album_page():
+    base = "Panel"
+    cell_path = base + "/Scroll View/Cell"
+    cell = node("Cell", rect(0.5, size=(860, 440)), ["CollectItem"],
+                [album_picture("Pic%d" % i, (i - 0.5) * 420) for i in range(2)], active=False)
+    # the stars are the template's: the album leaves them as they are, under the name
+    for pic in cell["children"]:
+        pic["children"][2]["active"] = False
+    scroll = node("Scroll View", rect(0.5, pos=(0, -40), size=(900, 1100)), [
+        {"ScrollRect": {"content": base + "/Scroll View/Viewport/Content", "viewport": base + "/Scroll View/Viewport",
+                        "horizontal": False, "vertical": True, "movementType": 1}},
+        {"CollectScroller": {"cellTemplate": cell_path, "cellSize": 440, "spacing": 20, "paddingHead": 10,
+                             "paddingTail": 10}}], [
+        node("Viewport", stretch(), ["RectMask2D"], [node("Content", rect((0, 1), (1, 1), (0.5, 1), size=(0, 0)))]),
+        cell])
+    page("UICollectPage", (960, 1560), [
+        ribbon(base + "/Title", 22030, 720), close_button(base + "/CloseBtn", (440, 650)),
+        label("Text", rect(0.5, pos=(0, 580), size=(800, 70)), "", 44, color=INK, fontMaterial=PLAIN),
+        scroll,
+        coloured_button(base + "/BackBtn", "button_blue", 22032, (-220, -680), size=(380, 130)),
+        coloured_button(base + "/ShareBtn", "button_green", 22031, (220, -680), size=(380, 130)),
+        node("GiftBottomContainer", rect(0.5, pos=(0, -860), size=(960, 160)), None, active=False)],
+        address="UI/Collect/UICollectPage.template")
+
+
 def main():
+    album_page()
     skin_page()
     settings_page("UISettingPage", True)
     settings_page("UISettingPage_Christmas", False, tint="#FFE9E9")
