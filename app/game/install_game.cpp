@@ -4,6 +4,7 @@
 #include "lobby/build/build_home_registration.h"
 #include "lobby/home/lobby_install.h"
 #include "lobby/home/lobby_registration.h"
+#include "lobby/pages/lobby_pages_install.h"
 #include "puzzle/objects/object_registration.h"
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/guide/guide_startup.h"
@@ -22,6 +23,8 @@ void InstallGame() {
     InstallLobby();
     // home building, behind the lobby's home tab
     InstallHomeBuilding();
+    // the small lobby features: sign-in, skins, profile, ranking, album, settings, language
+    InstallLobbyPages();
     // the shop: its rules, after the lobby whose questions it answers
     InstallShop();
 }

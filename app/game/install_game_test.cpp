@@ -18,7 +18,8 @@ class InstallGameTest : public eng::testing::AppFixture {};
 TEST_F(InstallGameTest, ClaimsTheLandedControllersOnce) {
     InstallGame();
     const auto open = ControllerInits::Unclaimed();
-    for (const char* landed : {"LevelController", "GuideController", "ShopController"}) {
+    for (const char* landed : {"LevelController", "GuideController", "ShopController", "CollectController",
+                               "RankingController", "SkinController", "ProfileController", "DailySiginController"}) {
         EXPECT_TRUE(ControllerInits::Claimed(landed)) << landed;
         EXPECT_EQ(std::find(open.begin(), open.end(), landed), open.end()) << landed;
     }

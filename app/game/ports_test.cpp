@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/game/install_game.h"
+#include "data/config/weekly_task_ports.h"
 #include "data/items/item_ports.h"
 #include "data/sdk/sdk_ports.h"
 #include "data/startup/startup_ports.h"
@@ -14,6 +15,7 @@
 #include "lobby/home/lobby_ports.h"
 #include "puzzle/pages/event_page_ports.h"
 #include "puzzle/pages/guide_queries.h"
+#include "puzzle/pages/shop_page_ports.h"
 
 namespace Orvane {
 namespace {
@@ -65,6 +67,24 @@ const std::vector<PortCase>& Cases() {
          [] {
              auto& g = PuzzlePorts::Get<RandomGiftBoxes>();
              return !g.IsHaveRandomGiftBox() && g.GetRandomGiftBox().empty();
+         }},
+        {"WinningStreakLevel", [] { return PuzzlePorts::Get<WinningStreakLevel>().Lv() == 0; }},
+        {"StreakChallengeStakes",
+         [] {
+             const auto& s = PuzzlePorts::Get<StreakChallengeStakes>();
+             return !s.InInActivity() && s.ProgressValStr().empty();
+         }},
+        {"PurchaseQueries",
+         [] {
+             const auto& p = PuzzlePorts::Get<PurchaseQueries>();
+             return !p.IsNotAD() && !p.HasPurchasedAnyItem();
+         }},
+        {"NoAdsOffer",
+         [] {
+             // the loss rule goes on as if the player closed the offer
+             bool closed = false;
+             PuzzlePorts::Get<NoAdsOffer>().Open([&closed] { closed = true; });
+             return closed;
          }},
         {"ShopQueries",
          [] {
@@ -164,6 +184,8 @@ TEST_F(PortDefaultsTest, PortsWithoutAnAnswerDoNothingAndStartUpsStandInsLog) {
     DataPorts::Get<WinningStreakFill>().AddMax();
     DataPorts::Get<SDK::UnAckPurchases>().OnUnAckPurchaseListReceived({});
     DataPorts::Get<LaunchOptions>().BeforeFirstPage();
+    DataPorts::Get<WeeklyTaskReports>().AddTask(WeeklyTaskType::Inver, 1);
+    PuzzlePorts::Get<StreakChallengeStakes>().UpdateFailSign(true);
     EXPECT_FALSE(Log().Contains("seam:"));
     DataPorts::Get<WeeklyTaskLogins>().Login(3);
     EXPECT_TRUE(Log().Contains("seam: WeeklyTaskController.SetTask(Login, 3, 0)"));

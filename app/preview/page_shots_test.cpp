@@ -50,6 +50,7 @@
 #include "data/save/player_records.h"
 #include "engine/async/component_routines.h"
 #include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/page_test_assets.h"
 #include "data/config/level_rows.h"
 #include "puzzle/pages/game_layer_item.h"
 #include "puzzle/pages/prop_item.h"
@@ -108,9 +109,10 @@ std::any Fail(int streakLevel) {
 
 void InStreak(GamePageServices& s) {
     s.isWinningStreakUnlocked = [] { return true; };
-    s.winningStreakLv = [] { return 3; };
-    s.streakInActivity = [] { return true; };
-    s.streakProgressValStr = [] { return std::string("3/5"); };
+    auto& streaks = testing::InstallScriptedStreaks();
+    streaks.lv = [] { return 3; };
+    streaks.inActivity = [] { return true; };
+    streaks.progress = [] { return std::string("3/5"); };
 }
 
 // The title and the bar's props are filled once the level is loaded.
@@ -126,7 +128,7 @@ std::function<void(eng::GameObject*)> InPlay(std::function<void(UIGamePage&)> mo
 
 void WithBanner(GamePageServices& s) {
     s.bannerInfo = [] { return std::vector<int>{0, -1}; };
-    s.isNotAD = [] { return false; };
+    testing::InstallScriptedShop().notAD = [] { return false; };
     s.showBanner = [](std::function<void()> success, std::function<void(std::string)>) { success(); };
 }
 
@@ -304,15 +306,14 @@ GamePageServices NeutralServices() {
     s.levelId = [] { return 1234; };
     s.isNormalLevel = [] { return true; };
     s.isBuildLevel = [] { return false; };
-    s.isNotAD = [] { return true; };
     s.bannerInfo = [] { return std::vector<int>{}; };
     s.hideBanner = [] {};
     s.addReviveCount = [] { return 2; };
-    s.hasPurchasedAnyItem = [] { return false; };
     s.isWinningStreakUnlocked = [] { return false; };
-    s.streakInActivity = [] { return false; };
-    s.updateStreakFailSign = [](bool) {};
     s.trackEvent = [](std::string, std::vector<std::pair<std::string, int>>) {};
+    // a player without ads, out of every streak
+    testing::InstallScriptedShop().notAD = [] { return true; };
+    testing::InstallScriptedStreaks();
     return s;
 }
 

@@ -206,6 +206,10 @@ bool TimerUtil::SetServerDateTime(std::string_view str) {
     return true;
 }
 
+bool TimerUtil::HasServerTime() {
+    return Server().serverInitTime > 0;
+}
+
 std::int64_t TimerUtil::GetServerTimeStamp(bool onlySeconds) {
     auto& s = Server();
     if (s.serverInitTime <= 0) {

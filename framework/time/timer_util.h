@@ -57,6 +57,9 @@ public:
     // False, logged and nothing changed when the text is not a date-time of those years.
     static bool SetServerDateTime(std::string_view str);
     static std::int64_t GetServerTimeStamp(bool onlySeconds);
+    // Whether a server time (or a date typed for testing) has come; before one the
+    // server clock reads the device's.
+    static bool HasServerTime();
     // A UTC reading.
     static eng::CivilTime GetServerDateTime(bool onlySeconds);
     // "yyyy-MM-dd" of the last server date-time text; the device date before one came.

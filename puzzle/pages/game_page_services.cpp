@@ -108,11 +108,6 @@ void HideBanner() {
     Missing("hideBanner", 0);
 }
 
-bool IsNotAD() {
-    auto& f = PageServices().isNotAD;
-    return f ? f() : Missing("isNotAD", false);
-}
-
 std::vector<int> BannerInfo() {
     auto& f = PageServices().bannerInfo;
     return f ? f() : Missing("bannerInfo", std::vector<int>{});
@@ -147,27 +142,10 @@ bool IsNormalLevel() { return Call(PageServices().isNormalLevel, "isNormalLevel"
 int LevelId() { return Call(PageServices().levelId, "levelId", 0); }
 int AddReviveCount() { return Call(PageServices().addReviveCount, "addReviveCount", 0); }
 void AddReviewAdCount(int levelId) { Run(PageServices().addReviewAdCount, "addReviewAdCount", levelId); }
-bool HasPurchasedAnyItem() { return Call(PageServices().hasPurchasedAnyItem, "hasPurchasedAnyItem", false); }
 bool IsWinningStreakUnlocked() {
     return Call(PageServices().isWinningStreakUnlocked, "isWinningStreakUnlocked", false);
 }
-int WinningStreakLv() { return Call(PageServices().winningStreakLv, "winningStreakLv", 0); }
-bool StreakInActivity() { return Call(PageServices().streakInActivity, "streakInActivity", false); }
-std::string StreakProgressValStr() {
-    return Call(PageServices().streakProgressValStr, "streakProgressValStr", std::string());
-}
-void UpdateStreakFailSign(bool isFailSign) { Run(PageServices().updateStreakFailSign, "updateStreakFailSign", isFailSign); }
 void ShowInterstitial() { Run(PageServices().showInterstitial, "showInterstitial"); }
-void AddInverTask(int amount) { Run(PageServices().addInverTask, "addInverTask", amount); }
-// Without an offer page the rule goes on as if the offer was closed.
-void OpenNoAdsOffer(std::function<void()> closeAction) {
-    if (PageServices().openNoAdsOffer) {
-        PageServices().openNoAdsOffer(std::move(closeAction));
-        return;
-    }
-    Missing("openNoAdsOffer", 0);
-    if (closeAction) closeAction();
-}
 void Share() { Run(PageServices().share, "share"); }
 void ReportMissing(std::string_view name) { Missing(name, 0); }
 

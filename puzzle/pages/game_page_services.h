@@ -12,7 +12,7 @@ class LevelManager;
 class UIBase;
 
 // What the in-game pages need from subsystems that are filled in at start-up:
-// the inventory, the SDK's banner, the shop's no-ads flag and the level flow.
+// the inventory, the SDK's banner and the level flow.
 // Each unset entry logs once that it is not connected and answers a neutral value.
 struct GamePageServices {
     std::function<LevelManager*()> levelDriver;
@@ -24,7 +24,6 @@ struct GamePageServices {
     std::function<int(int itemId)> getItemUseCount;
     std::function<void(std::function<void()> success, std::function<void(std::string)> fail)> showBanner;
     std::function<void()> hideBanner;
-    std::function<bool()> isNotAD;
     // The banner schedule [start, interval] of the level kind in play.
     std::function<std::vector<int>()> bannerInfo;
     // The level number of the level kind in play.
@@ -38,18 +37,10 @@ struct GamePageServices {
     // Counts one revive offer in the level record and answers the new count.
     std::function<int()> addReviveCount;
     std::function<void(int levelId)> addReviewAdCount;
-    std::function<bool()> hasPurchasedAnyItem;
     std::function<bool()> isWinningStreakUnlocked;
-    std::function<int()> winningStreakLv;
-    std::function<bool()> streakInActivity;
-    std::function<std::string()> streakProgressValStr;
-    std::function<void(bool isFailSign)> updateStreakFailSign;
     std::function<void(std::string name, std::vector<std::pair<std::string, int>> properties)> trackEvent;
     // Fail pages' loss rule.
     std::function<void()> showInterstitial;
-    std::function<void(int amount)> addInverTask;
-    // Opens the no-ads offer; closeAction runs when the offer is closed without buying.
-    std::function<void(std::function<void()> closeAction)> openNoAdsOffer;
     std::function<void()> share;
 };
 
@@ -65,7 +56,6 @@ void AddItem(int itemId, int num, const std::string& scene);
 int GetItemUseCount(int itemId);
 void ShowBanner(std::function<void()> success, std::function<void(std::string)> fail);
 void HideBanner();
-bool IsNotAD();
 std::vector<int> BannerInfo();
 int LevelIdFromLevelType();
 std::string GamePageTitle();
@@ -77,15 +67,8 @@ bool IsNormalLevel();
 int LevelId();
 int AddReviveCount();
 void AddReviewAdCount(int levelId);
-bool HasPurchasedAnyItem();
 bool IsWinningStreakUnlocked();
-int WinningStreakLv();
-bool StreakInActivity();
-std::string StreakProgressValStr();
-void UpdateStreakFailSign(bool isFailSign);
 void ShowInterstitial();
-void AddInverTask(int amount);
-void OpenNoAdsOffer(std::function<void()> closeAction);
 void Share();
 void TrackEvent(const std::string& name, std::vector<std::pair<std::string, int>> properties = {});
 // Logs once per run that the named seam is not connected yet.

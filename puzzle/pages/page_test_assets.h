@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "data/config/weekly_task_ports.h"
+#include "puzzle/pages/event_page_ports.h"
 #include "puzzle/pages/guide_queries.h"
+#include "puzzle/pages/shop_page_ports.h"
 
 namespace Orvane::testing {
 
@@ -33,6 +36,60 @@ struct ScriptedGuide : GuideQueries {
 
 inline void InstallScriptedGuide(std::function<bool(int)> due, std::vector<int>& shown) {
     PuzzlePorts::Install<GuideQueries>(std::make_shared<ScriptedGuide>(std::move(due), shown));
+}
+
+// The shop as a test scripts it; an unset answer is the null object's.
+struct ScriptedShop : PurchaseQueries, NoAdsOffer {
+    bool IsNotAD() const override { return notAD ? notAD() : false; }
+    bool HasPurchasedAnyItem() const override { return paid ? paid() : false; }
+    void Open(std::function<void()> closeAction) override {
+        if (offer)
+            offer(std::move(closeAction));
+        else
+            NoAdsOffer::Open(std::move(closeAction));
+    }
+    std::function<bool()> notAD;
+    std::function<bool()> paid;
+    std::function<void(std::function<void()> closeAction)> offer;
+};
+
+inline ScriptedShop& InstallScriptedShop() {
+    auto shop = std::make_shared<ScriptedShop>();
+    PuzzlePorts::Install<PurchaseQueries>(shop);
+    PuzzlePorts::Install<NoAdsOffer>(shop);
+    return *shop;
+}
+
+// The winning streak and the streak challenge as a test scripts them.
+struct ScriptedStreaks : WinningStreakLevel, StreakChallengeStakes {
+    int Lv() const override { return lv ? lv() : 0; }
+    bool InInActivity() const override { return inActivity ? inActivity() : false; }
+    std::string ProgressValStr() const override { return progress ? progress() : std::string(); }
+    void UpdateFailSign(bool isFailSign) override {
+        if (failSign) failSign(isFailSign);
+    }
+    std::function<int()> lv;
+    std::function<bool()> inActivity;
+    std::function<std::string()> progress;
+    std::function<void(bool)> failSign;
+};
+
+inline ScriptedStreaks& InstallScriptedStreaks() {
+    auto streaks = std::make_shared<ScriptedStreaks>();
+    PuzzlePorts::Install<WinningStreakLevel>(streaks);
+    PuzzlePorts::Install<StreakChallengeStakes>(streaks);
+    return *streaks;
+}
+
+// The weekly tasks, recording each report as a test asks.
+struct ScriptedWeeklyTasks : WeeklyTaskReports {
+    explicit ScriptedWeeklyTasks(std::function<void(WeeklyTaskType, int, int)> add) : add(std::move(add)) {}
+    void AddTask(WeeklyTaskType type, int num, int itemId) override { add(type, num, itemId); }
+    std::function<void(WeeklyTaskType, int, int)> add;
+};
+
+inline void InstallScriptedWeeklyTasks(std::function<void(WeeklyTaskType, int, int)> add) {
+    DataPorts::Install<WeeklyTaskReports>(std::make_shared<ScriptedWeeklyTasks>(std::move(add)));
 }
 
 }  // namespace Orvane::testing

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/config/tesk_config.h"
+#include "data/config/weekly_task_ports.h"
 #include "engine/core/lazy.h"
 #include "engine/scene/game_object.h"
 #include "puzzle/pages/child_lookup.h"
@@ -18,6 +19,7 @@
 #include "framework/widgets/a_button.h"
 #include "puzzle/pages/game_page_services.h"
 #include "puzzle/level/level_page_vo.h"
+#include "puzzle/pages/shop_page_ports.h"
 #include "puzzle/state/level_global.h"
 
 namespace Orvane {
@@ -45,13 +47,13 @@ bool Reached(const std::vector<int>& pair, int level) { return pair.size() >= 2 
 // Step 4: the interstitial count, unless no-ads was bought meanwhile.
 void InterStep(int level, const std::function<void()>& closeCB) {
     const auto& inter = TeskConfig::data().INTER_INFO_LOSE;
-    if (!page_seam::IsNotAD() && Reached(inter, level)) {
+    if (!PuzzlePorts::Get<PurchaseQueries>().IsNotAD() && Reached(inter, level)) {
         if (UIGameFail::Show_InterCount() < inter[1]) {
             ++UIGameFail::Show_InterCount();
         } else {
             UIGameFail::Show_InterCount() = 0;
             page_seam::ShowInterstitial();
-            page_seam::AddInverTask(1);
+            DataPorts::Get<WeeklyTaskReports>().AddTask(WeeklyTaskType::Inver, 1);
             QuenraLogger::LogWarning("Level", "播放插屏。。。");
         }
     }
@@ -67,13 +69,13 @@ void UIGameFail::CheckInterAD(std::function<void()> closeCB) {
     QuenraLogger::Log("准备展示失败插屏");
     const int n = page_seam::LevelIdFromLevelType();
     const auto& inter = TeskConfig::data().INTER_INFO_LOSE;
-    if (page_seam::IsNotAD()) {
+    if (PuzzlePorts::Get<PurchaseQueries>().IsNotAD()) {
         if (Reached(inter, n)) {
             if (Show_InterCount() < inter[1]) {
                 ++Show_InterCount();
             } else {
                 Show_InterCount() = 0;
-                page_seam::AddInverTask(1);
+                DataPorts::Get<WeeklyTaskReports>().AddTask(WeeklyTaskType::Inver, 1);
             }
         }
         if (closeCB) closeCB();
@@ -83,7 +85,7 @@ void UIGameFail::CheckInterAD(std::function<void()> closeCB) {
     if (Reached(noAds, n)) {
         if (Show_NoAdsCount() >= noAds[1]) {
             Show_NoAdsCount() = 0;
-            page_seam::OpenNoAdsOffer([n, closeCB] { InterStep(n, closeCB); });
+            PuzzlePorts::Get<NoAdsOffer>().Open([n, closeCB] { InterStep(n, closeCB); });
             return;
         }
         ++Show_NoAdsCount();

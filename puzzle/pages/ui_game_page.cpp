@@ -29,6 +29,7 @@
 #include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/guide_queries.h"
 #include "puzzle/pages/level_schedule.h"
+#include "puzzle/pages/shop_page_ports.h"
 #include "puzzle/state/level_global.h"
 
 namespace Orvane {
@@ -211,7 +212,7 @@ void UIGamePage::OnLevelLoaded(const std::any&) { InitUI(); }
 void UIGamePage::InitUI() {
     if (titleText) titleText->SetText(page_seam::GamePageTitle());
     for (PropItem* item : propItems_) item->UpdateUI();
-    const int streakLv = page_seam::WinningStreakLv();
+    const int streakLv = PuzzlePorts::Get<WinningStreakLevel>().Lv();
     if (streakLv > 0 && page_seam::IsWinningStreakUnlocked() && gameWinningStreak) {
         gameWinningStreak->SetActive(true);
         eng::Weak<UIGamePage> self(this);
@@ -282,7 +283,7 @@ void UIGamePage::CheckIsShowBanner() {
         return;
     }
     const bool due = IsBannerDue(page_seam::LevelIdFromLevelType(), schedule);
-    const bool noAds = page_seam::IsNotAD();
+    const bool noAds = PuzzlePorts::Get<PurchaseQueries>().IsNotAD();
     QuenraLogger::Log(kTag, std::string("是否符合条件：") + TrueFalse(due) + " ,是否免广告：" + TrueFalse(noAds));
     if (!due || noAds) {
         SetDefaultLayout();

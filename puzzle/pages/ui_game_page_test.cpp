@@ -132,7 +132,6 @@ protected:
         s.getItemUseCount = [this](int id) { return items_[id]; };
         s.bannerInfo = [this] { return banner_; };
         s.levelIdFromLevelType = [] { return LevelGlobal::Level(); };
-        s.isNotAD = [] { return false; };
         s.showBanner = [this](std::function<void()> ok, std::function<void(std::string)>) { bannerOk_ = ok; };
         s.hideBanner = [] {};
         s.gamePageTitle = [] { return std::string("Level 1"); };
@@ -477,7 +476,8 @@ TEST_F(GamePageTest, TheStreakHandOutRunsBeforeTheLevelTakesInput) {
         std::function<void()>& done;
     };
     PuzzlePorts::Install<WinningStreakBadges>(std::make_shared<HandOut>(handedLevel, handOutDone));
-    PageServices().winningStreakLv = [] { return 2; };
+    auto& streaks = testing::InstallScriptedStreaks();
+    streaks.lv = [] { return 2; };
     PageServices().isWinningStreakUnlocked = [] { return true; };
     eng::GameObject* handOut = page_->GetGameObject()->FindChild("GameWinningStreak");
     page_->InitUI();
@@ -491,7 +491,7 @@ TEST_F(GamePageTest, TheStreakHandOutRunsBeforeTheLevelTakesInput) {
     EXPECT_EQ(stageComplete, 1);
     EXPECT_FALSE(handOut->ActiveSelf());
 
-    PageServices().winningStreakLv = [] { return 0; };
+    streaks.lv = [] { return 0; };
     page_->InitUI();
     StepFrames(1);
     EXPECT_EQ(stageComplete, 2) << "no streak: the level takes input at once";
@@ -588,9 +588,9 @@ protected:
         s.isNormalLevel = [] { return true; };
         s.levelId = [] { return 7; };
         s.addReviewAdCount = [this](int level) { adRevivesOn_.push_back(level); };
-        s.hasPurchasedAnyItem = [this] { return paid_; };
         s.isWinningStreakUnlocked = [this] { return streakUnlocked_; };
-        s.winningStreakLv = [] { return 2; };
+        testing::InstallScriptedShop().paid = [this] { return paid_; };
+        testing::InstallScriptedStreaks().lv = [] { return 2; };
     }
     UIGameRevivePage* OpenRevive(ReviveType revive, FailType fail = FailType::Fail) {
         auto vo = std::make_shared<UIGameRevivePageVo>();
@@ -725,14 +725,12 @@ TEST_F(FailRuleTest, TheLossRuleCountsExitsFromTheStartLevelOn) {
     std::vector<int> interAt, offerAt;
     GamePageServices s;
     s.levelIdFromLevelType = [&] { return level; };
-    s.isNotAD = [] { return false; };
     s.showInterstitial = [&] { ++interstitials; };
-    s.addInverTask = [](int) {};
-    s.openNoAdsOffer = [&](std::function<void()> close) {
+    SetGamePageServices(s);
+    testing::InstallScriptedShop().offer = [&](std::function<void()> close) {
         ++offers;
         close();
     };
-    SetGamePageServices(s);
     for (int exit = 1; exit <= 14; ++exit) {
         const int i0 = interstitials, o0 = offers;
         UIGameFail::CheckInterAD([&] { ++closed; });
@@ -754,7 +752,6 @@ TEST_F(FailRuleTest, ARemotePairShorterThanTwoNumbersNeverQualifies) {
     TeskConfig::data().NO_ADS_INFO_LOSE = {};
     GamePageServices s;
     s.levelIdFromLevelType = [] { return 50; };
-    s.isNotAD = [] { return false; };
     SetGamePageServices(s);
     int closed = 0;
     for (int i = 0; i < 10; ++i) UIGameFail::CheckInterAD([&] { ++closed; });
@@ -1036,11 +1033,11 @@ TEST_F(GamePageTest, TheBottomHintFollowsItsMessageAndIgnoresABadOne) {
 TEST_F(RevivePageTest, TheOfferShowsItsPicturesAndTheStreakAtStakeOnlyOnNonBuildLevels) {
     bool build = false;
     std::vector<bool> signs;
-    auto& s = PageServices();
-    s.isBuildLevel = [&build] { return build; };
-    s.streakInActivity = [] { return true; };
-    s.streakProgressValStr = [] { return std::string("3/7"); };
-    s.updateStreakFailSign = [&signs](bool on) { signs.push_back(on); };
+    PageServices().isBuildLevel = [&build] { return build; };
+    auto& streaks = testing::InstallScriptedStreaks();
+    streaks.inActivity = [] { return true; };
+    streaks.progress = [] { return std::string("3/7"); };
+    streaks.failSign = [&signs](bool on) { signs.push_back(on); };
     struct Case {
         bool build;
         ReviveType revive;
@@ -1126,11 +1123,17 @@ TEST_F(FailRuleTest, TheAdFreeBranchCountsExitsWithoutShowingAnything) {
     int exit = 0;
     GamePageServices s;
     s.levelIdFromLevelType = [] { return 9; };
-    s.isNotAD = [] { return true; };
     s.showInterstitial = [&] { ++interstitials; };
-    s.addInverTask = [&](int) { taskAt.push_back(exit); };
-    s.openNoAdsOffer = [&](std::function<void()>) { ++offers; };
     SetGamePageServices(s);
+    auto& shop = testing::InstallScriptedShop();
+    shop.notAD = [] { return true; };
+    shop.offer = [&](std::function<void()>) { ++offers; };
+    testing::InstallScriptedWeeklyTasks([&](WeeklyTaskType type, int num, int itemId) {
+        EXPECT_EQ(type, WeeklyTaskType::Inver);
+        EXPECT_EQ(num, 1);
+        EXPECT_EQ(itemId, 0);
+        taskAt.push_back(exit);
+    });
     for (exit = 1; exit <= 9; ++exit) UIGameFail::CheckInterAD([&] { ++closed; });
     EXPECT_EQ(interstitials, 0);
     EXPECT_EQ(offers, 0);

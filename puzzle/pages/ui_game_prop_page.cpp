@@ -10,6 +10,7 @@
 #include "framework/ui/ui_manager.h"
 #include "puzzle/pages/child_lookup.h"
 #include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/shop_page_ports.h"
 
 namespace Orvane {
 namespace {
@@ -85,7 +86,7 @@ eng::Transform* UIGamePropPage::CardGroup() const {
 
 // A player who never paid sees the card offer first.
 void UIGamePropPage::SortCardGroup() {
-    if (eng::Transform* group = CardGroup()) group->SetSiblingIndex(page_seam::HasPurchasedAnyItem() ? 1 : 0);
+    if (eng::Transform* group = CardGroup()) group->SetSiblingIndex(PuzzlePorts::Get<PurchaseQueries>().HasPurchasedAnyItem() ? 1 : 0);
 }
 
 void UIGamePropPage::OnAdBtnClick() {

@@ -9,9 +9,11 @@
 #include "framework/lang/language_manager.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
+#include "puzzle/pages/event_page_ports.h"
 #include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/guide_queries.h"
 #include "puzzle/pages/prop_type.h"
+#include "puzzle/pages/shop_page_ports.h"
 
 namespace Orvane {
 namespace {
@@ -61,11 +63,11 @@ void UIGameRevivePage::InitView() {
     SortCardButton();
     if (reviveCount == 1 && PuzzlePorts::Get<GuideQueries>().IsShowGuide(kGuideAdCard)) PuzzlePorts::Get<GuideQueries>().ShowGuide(kGuideAdCard);
     page_seam::TrackEvent("Revival_Popup_show");
-    const bool streak = !isBuild && page_seam::StreakInActivity();
+    const bool streak = !isBuild && PuzzlePorts::Get<StreakChallengeStakes>().InInActivity();
     SetActive(streakInfo.Get(), streak);
     if (streak) {
-        if (streakVal) streakVal->SetText(page_seam::StreakProgressValStr());
-        page_seam::UpdateStreakFailSign(true);
+        if (streakVal) streakVal->SetText(PuzzlePorts::Get<StreakChallengeStakes>().ProgressValStr());
+        PuzzlePorts::Get<StreakChallengeStakes>().UpdateFailSign(true);
     }
     // the bottom gift strip is not built yet: laid out as when it is locked
     if (panel) panel->SetAnchoredPosition({0.0f, streak ? 200.0f : 0.0f});
@@ -73,7 +75,7 @@ void UIGameRevivePage::InitView() {
 
 void UIGameRevivePage::Close() {
     UIBase::Close();
-    page_seam::UpdateStreakFailSign(false);
+    PuzzlePorts::Get<StreakChallengeStakes>().UpdateFailSign(false);
 }
 
 void UIGameRevivePage::SetAdTipActive(bool active) {
@@ -82,7 +84,7 @@ void UIGameRevivePage::SetAdTipActive(bool active) {
 
 // A player who never paid sees the card first.
 void UIGameRevivePage::SortCardButton() {
-    if (adCardBtn) adCardBtn->GetTransform()->SetSiblingIndex(page_seam::HasPurchasedAnyItem() ? 1 : 0);
+    if (adCardBtn) adCardBtn->GetTransform()->SetSiblingIndex(PuzzlePorts::Get<PurchaseQueries>().HasPurchasedAnyItem() ? 1 : 0);
 }
 
 void UIGameRevivePage::OnAdBtnClick() {
@@ -114,7 +116,7 @@ void UIGameRevivePage::OnCloseBtnClick() {
     failVo->failType = vo->failType;
     if (page_seam::IsWinningStreakUnlocked()) {
         // read now, before the queued loss reaches the streak
-        failVo->lastWinningStreakLv = page_seam::WinningStreakLv();
+        failVo->lastWinningStreakLv = PuzzlePorts::Get<WinningStreakLevel>().Lv();
         UIManager::instance().PushView(UIConfig::GetId(UIConfig::UIGameFailPage_WinningStreak), failVo);
     } else {
         UIManager::instance().PushView(UIConfig::GetId(UIConfig::UIGameFailPage), failVo);

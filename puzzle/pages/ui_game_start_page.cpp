@@ -53,7 +53,7 @@ void UIGameStartPage::InitView() {
         if (auto* tip = diffTips[i].Get()) tip->SetActive(show);
     }
     if (startLabel) startLabel->SetLocalPosition({hint ? kLabelShiftX : 0.0f, startLabel->LocalPosition().y, 0.0f});
-    if (auto* badge = itemWinningStreak.Get()) PuzzlePorts::Get<WinningStreakBadges>().BadgeInit(badge, page_seam::WinningStreakLv());
+    if (auto* badge = itemWinningStreak.Get()) PuzzlePorts::Get<WinningStreakBadges>().BadgeInit(badge, PuzzlePorts::Get<WinningStreakLevel>().Lv());
 }
 
 void UIGameStartPage::OnCloseBtnClick() { Close(); }

@@ -6,6 +6,7 @@
 #include "data/config/config_data.h"
 #include "data/config/global_config.h"
 #include "data/config/tesk_config.h"
+#include "data/config/weekly_task_ports.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/startup/system_unlock.h"
@@ -31,6 +32,7 @@
 #include "puzzle/level/level_controller.h"
 #include "puzzle/pages/level_schedule.h"
 #include "puzzle/pages/prop_type.h"
+#include "puzzle/pages/shop_page_ports.h"
 #include "puzzle/state/level_global.h"
 
 namespace Orvane {
@@ -98,16 +100,16 @@ void UIGameWin::CheckInterAD(std::function<void()> closeCB) {
     // step 3 and 4: run now, or when the offer page is closed without buying
     auto afterOffer = [n, schedule, closeCB = std::move(closeCB)] {
         if (IsLevelScheduleDue(n, schedule)) {
-            if (!page_seam::IsNotAD()) {
+            if (!PuzzlePorts::Get<PurchaseQueries>().IsNotAD()) {
                 page_seam::ShowInterstitial();
                 QuenraLogger::LogWarning("Level", "播放插屏。。。");
             }
-            page_seam::AddInverTask(1);
+            DataPorts::Get<WeeklyTaskReports>().AddTask(WeeklyTaskType::Inver, 1);
         }
         if (closeCB) closeCB();
     };
-    if (!page_seam::IsNotAD() && IsLevelScheduleDue(n, TeskConfig::data().NO_ADS_INFO)) {
-        page_seam::OpenNoAdsOffer(std::move(afterOffer));
+    if (!PuzzlePorts::Get<PurchaseQueries>().IsNotAD() && IsLevelScheduleDue(n, TeskConfig::data().NO_ADS_INFO)) {
+        PuzzlePorts::Get<NoAdsOffer>().Open(std::move(afterOffer));
         return;
     }
     afterOffer();
@@ -319,7 +321,7 @@ eng::Routine UIGameWinPage::Entrance() {
     }
     if (Unlocked(SystemUnlockType::WinningStreak) && streakBadge) {
         streakBadge->SetActive(true);
-        PuzzlePorts::Get<WinningStreakBadges>().BadgePlayAdd(streakBadge.Get(), lastWinningStreakLv, page_seam::WinningStreakLv());
+        PuzzlePorts::Get<WinningStreakBadges>().BadgePlayAdd(streakBadge.Get(), lastWinningStreakLv, PuzzlePorts::Get<WinningStreakLevel>().Lv());
     }
 
     CountUp(count1.Get(), lastStarCount, curStarCount);

@@ -99,15 +99,18 @@ protected:
         s.trackEvent = [this](const std::string& name, std::vector<std::pair<std::string, int>> props) {
             tracked_.push_back(props.empty() ? name : name + " " + props[0].first + "=" + std::to_string(props[0].second));
         };
-        s.isNotAD = [this] { return notAD_; };
         s.showInterstitial = [this] { ++interstitials_; };
-        s.addInverTask = [this](int n) { inver_ += n; };
-        s.openNoAdsOffer = [this](std::function<void()> close) {
+        SetGamePageServices(s);
+        auto& shop = testing::InstallScriptedShop();
+        shop.notAD = [this] { return notAD_; };
+        shop.offer = [this](std::function<void()> close) {
             ++offers_;
             offerClose_ = std::move(close);
         };
-        s.winningStreakLv = [] { return 2; };
-        SetGamePageServices(s);
+        testing::InstallScriptedWeeklyTasks([this](WeeklyTaskType type, int n, int) {
+            if (type == WeeklyTaskType::Inver) inver_ += n;
+        });
+        testing::InstallScriptedStreaks().lv = [] { return 2; };
         testing::InstallScriptedGuide([this](int type) { return guides_.count(type) > 0; }, shown_);
         struct Piggy : PiggyBankLooks {
             explicit Piggy(WinPageTest& t) : t(t) {}

@@ -93,8 +93,6 @@ void ConnectPagesToLevelFlow() {
     };
     s.showInterstitial = [sdk] { sdk()->ShowInterstitial(); };
     s.share = [sdk] { sdk()->Share(); };
-    // the tutorial, the shop's no-ads and purchase state, the winning streak, the streak
-    // challenge and the weekly tasks fill their own entries when they land
     SetGamePageServices(std::move(s));
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/startup/controller_inits.h"
 #include "lobby/home/lobby_ports.h"
+#include "puzzle/pages/shop_page_ports.h"
 #include "shop/purchase/shop_test_world.h"
 
 namespace Orvane {
@@ -28,6 +29,24 @@ TEST_F(ShopInstallTest, TheLobbyAsksTheShopOnceItIsInstalled) {
     // the offers wait for their pages
     EXPECT_FALSE(shop.IsShowStarterGiftPack());
     EXPECT_FALSE(shop.IsShowUpgradeGiftPack());
+}
+
+// The level pages read the same no-ads pack and payments as the lobby once the shop is in.
+TEST_F(ShopInstallTest, TheLevelPagesAskTheShopOnceItIsInstalled) {
+    const std::int64_t now = 1710054000;
+    At(now);
+    Subscribe(4001, now + 100);
+    Record().total_pay_amount = 0.99f;
+    const auto& pages = PuzzlePorts::Get<PurchaseQueries>();
+    EXPECT_FALSE(pages.IsNotAD());
+    EXPECT_FALSE(pages.HasPurchasedAnyItem());
+    InstallShop();
+    ControllerInits::Run("ShopController");
+    const auto& live = PuzzlePorts::Get<PurchaseQueries>();
+    EXPECT_TRUE(live.IsNotAD());
+    EXPECT_TRUE(live.HasPurchasedAnyItem());
+    Record().total_pay_amount = 0;
+    EXPECT_FALSE(live.HasPurchasedAnyItem());
 }
 
 }  // namespace

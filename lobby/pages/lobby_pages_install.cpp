@@ -1,0 +1,69 @@
+#include "lobby/pages/lobby_pages_install.h"
+
+#include <memory>
+#include <algorithm>
+#include <string>
+
+#include "data/config/data_ports.h"
+#include "data/items/item_ports.h"
+#include "data/startup/controller_inits.h"
+#include "lobby/home/lobby_ports.h"
+#include "lobby/pages/collect_controller.h"
+#include "lobby/pages/daily_sigin_controller.h"
+#include "lobby/pages/profile_controller.h"
+#include "lobby/pages/ranking_controller.h"
+#include "lobby/pages/skin_controller.h"
+#include "puzzle/level/level_controller.h"
+
+namespace Orvane {
+namespace {
+
+struct LiveSkins final : SkinQueries {
+    int GetCacheSkinId() const override { return std::max(SkinController::instance().GetCacheSkinId(), 0); }
+    void ClearCacheSkinId() override { SkinController::instance().ClearCacheSkinId(); }
+};
+
+struct LiveSkinUnlocks final : SkinUnlocks {
+    void SkinUnlock(int skinId) override { SkinController::instance().SetUnlock(skinId); }
+};
+
+struct LiveDailySign final : DailySignQueries {
+    bool IsShowDailySign() const override { return DailySiginController::instance().IsShowDailySign(); }
+    bool IsCanGetAward() const override { return DailySiginController::instance().IsCanGetAward(); }
+};
+
+struct LiveProfile final : ProfileQueries {
+    std::string UserId() const override { return ProfileController::instance().UserId(); }
+    std::string Head() const override { return ProfileController::instance().Head(); }
+    float HeadScale() const override { return ProfileController::instance().HeadScale(); }
+};
+
+struct LiveRanking final : RankingQueries {
+    int GetOwnerAreaId() const override { return RankingController::instance().GetOwnerAreaId(); }
+};
+
+}  // namespace
+
+void InstallLobbyPages() {
+    ControllerInits::Claim("CollectController", [] { CollectController::instance().Init(); });
+    ControllerInits::Claim("RankingController", [] { RankingController::instance().Init(); });
+    ControllerInits::Claim("SkinController", [] { SkinController::instance().Init(); });
+    ControllerInits::Claim("ProfileController", [] { ProfileController::instance().Init(); });
+    ControllerInits::Claim("DailySiginController", [] { DailySiginController::instance().Init(); });
+
+    LobbyPorts::Install<SkinQueries>(std::make_shared<LiveSkins>());
+    LobbyPorts::Install<DailySignQueries>(std::make_shared<LiveDailySign>());
+    LobbyPorts::Install<ProfileQueries>(std::make_shared<LiveProfile>());
+    LobbyPorts::Install<RankingQueries>(std::make_shared<LiveRanking>());
+    DataPorts::Install<SkinUnlocks>(std::make_shared<LiveSkinUnlocks>());
+
+    // a normal win reaches the album, the level skins and the ranking, in that order; set,
+    // not chained, so installing twice (every play-through test does) feeds each win once
+    LevelController::Services().winFeeds = [](int wonLevel) {
+        CollectController::instance().SetUnlock(wonLevel);
+        SkinController::instance().CheckUnlock();
+        RankingController::instance().SetImRankData(wonLevel);
+    };
+}
+
+}  // namespace Orvane
