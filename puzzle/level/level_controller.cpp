@@ -30,6 +30,7 @@
 #include "framework/time/timer_util.h"
 #include "puzzle/level/level_env_manager.h"
 #include "puzzle/level/level_manager.h"
+#include "puzzle/level/weekly_task_feed.h"
 #include "puzzle/objects/collection_obj.h"
 #include "puzzle/state/level_global.h"
 #include "puzzle/state/match_types.h"
@@ -479,6 +480,7 @@ void LevelController::OnLevelWin() {
         SaveRound();  // the level won leaves the list of levels still to deal
         player.dailyPassDic[std::to_string(TimerUtil::GetCurrentDateStamp())] += 1;
         Do(s.winFeeds, "winFeeds", level);
+        ReportWinToWeeklyTasks();
         lastStreakLv = Call(s.winningStreakLv, "winningStreakLv", 0);
         if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::WinningStreak))) {
             Do(s.addWinningStreakLv, "addWinningStreakLv");
