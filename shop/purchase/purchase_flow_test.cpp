@@ -186,6 +186,28 @@ TEST_F(PurchaseFlowTest, AnEmptyOwnedListEndsASubscriptionAndNoAnswerKeepsIt) {
     EXPECT_FALSE(Shop().IsNotAD());
 }
 
+TEST_F(PurchaseFlowTest, TokensTheStoreHasNotListedForThirtyDaysArePruned) {
+    const std::int64_t now = 1710054000;
+    const std::int64_t day = 86400;
+    auto entry = [](const char* token, const char* state, std::int64_t listed) {
+        return PurchaseTokenEntry{token, "p5002", 5002, 1, state, listed, listed};
+    };
+    Record().purchaseTokens = {entry("token-old-unlisted", PurchaseTokenEntry::kAcknowledged, now - 31 * day),
+                               entry("token-old-listed", PurchaseTokenEntry::kAcknowledged, now - 31 * day),
+                               entry("token-recent", PurchaseTokenEntry::kAcknowledged, now - 29 * day),
+                               entry("token-old-received", PurchaseTokenEntry::kReceived, now - 31 * day)};
+    Record().orderList["5002"] = 3;
+    Start();
+    // one answer alone prunes nothing: the other may still list a token
+    Shop().onShopPurchase({PayInfo{"p5002", now, 1, "token-old-listed"}});
+    EXPECT_EQ(Record().purchaseTokens.size(), 4u);
+    Shop().OnUnAckPurchaseListReceived({});
+    std::vector<std::string> kept;
+    for (const auto& e : Record().purchaseTokens) kept.push_back(e.token);
+    EXPECT_EQ(kept, (std::vector<std::string>{"token-old-listed", "token-recent", "token-old-received"}));
+    EXPECT_EQ(Record().purchaseTokens[0].lastListed, now);
+}
+
 TEST_F(PurchaseFlowTest, TheLogShowsProductsAndUnitsWithTheTokenMasked) {
     Start();
     AdvanceTime(3.0f);
