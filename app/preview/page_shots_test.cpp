@@ -25,6 +25,7 @@
 #include "app/preview/page_preview.h"
 #include "app/showcase/showcase.h"
 #include "data/config/config_data.h"
+#include "data/config/global_config.h"
 #include "engine/core/cs_format.h"
 #include "engine/loop/loop.h"
 #include "engine/render/render.h"
@@ -46,7 +47,11 @@
 #include "framework/ui/ui_manager.h"
 #include "puzzle/guide/ui_guide_page.h"
 #include "lobby/home/ui_lobby_page.h"
+#include "lobby/pages/collect_page.h"
 #include "lobby/pages/daily_sign_page.h"
+#include "lobby/pages/profile_controller.h"
+#include "lobby/pages/skin_controller.h"
+#include "lobby/pages/skin_page.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "engine/async/component_routines.h"
@@ -59,6 +64,10 @@
 #include "puzzle/pages/ui_game_page.h"
 #include "puzzle/pages/ui_game_revive_page.h"
 #include "puzzle/pages/ui_game_start_page.h"
+#include "data/homebuild/home_build_save_link.h"
+#include "data/items/item_controller.h"
+#include "data/save/shop_home_records.h"
+#include "lobby/build/build_home_controller.h"
 #include "shop/rewards/reward_page_vo.h"
 #include "shop/rewards/special_reward_pages.h"
 
@@ -208,6 +217,36 @@ std::function<void(eng::GameObject*)> OnTab(int tab) {
     };
 }
 
+// A player at level 20 with 60 stars: the first home built and its reward taken, the second
+// two steps in, the third locked; time-limited home 10001 obtained when `limited`, which then
+// is the kind being built.
+std::function<void(GamePageServices&)> HomePlayer(bool limited) {
+    return [limited](GamePageServices&) {
+        auto* player = DataSaveManager::instance().GetData<PlayerSaveData>();
+        player->level = 20;
+        player->guideDic["18"] = 1;  // the bonus-level tutorial was seen
+        auto& record = *DataSaveManager::instance().GetData<BuildHomeData>();
+        record = BuildHomeData{};
+        BuildHomeDataProess first;
+        first.Group = 1;
+        first.BuildId = 5;
+        first.isComplete = 1;
+        first.isGetReward = 1;
+        BuildHomeDataProess second;
+        second.Group = 2;
+        second.BuildId = 2;
+        second.CostMoney = 12;
+        record._buildHomeDataProesses = {first, second};
+        GameConfig::InstallHomeBuildSaveLink();
+        auto& homes = BuildHomeController::instance();
+        homes.Init();
+        if (limited) homes.UpdateTimeLimitData(10001);
+        homes.ChangeCurBuildType(limited ? GameConfig::BuildType::TimeLimit : GameConfig::BuildType::Normal);
+        ItemController::instance().ClearItemCount(1);
+        ItemController::instance().AddItem(1, 60, "shot");
+    };
+}
+
 // The chest page with the first `cells` of a purchase's rewards, after its opening.
 std::function<std::any()> Rewards(int cells, bool withDesc = false) {
     return [cells, withDesc] {
@@ -247,6 +286,46 @@ void SignDay4(eng::GameObject* page) {
     sign.lastDoubleSignDay = 3;
     sign.doubleState = 0;
     if (auto* p = page->GetComponent<UIDailySignPage>()) p->UpdateView();
+}
+
+// The album of a player who has won a few of the first levels.
+void AlbumPlayer(GamePageServices&) {
+    auto& player = *DataSaveManager::instance().GetData<PlayerSaveData>();
+    player.collectUnlockList = {1, 2, 4};
+    // start-up lists the level rows; the pictures only load the tables
+    if (GlobalConfig::LevelCfgs().empty() && GameConfig::ConfigData::game_level)
+        GlobalConfig::LevelCfgs() = GameConfig::ConfigData::game_level->GetAll();
+    CollectController::instance().Init();
+}
+std::any AlbumOpening() { return std::make_shared<UICollectPageVo>(); }
+
+// A player with a few skins and records, on the skin page's achievements tab.
+void SkinPlayer(GamePageServices&) {
+    auto& player = *DataSaveManager::instance().GetData<PlayerSaveData>();
+    player.skinUnlockList = {1, 2, 5};
+    player.currentSkinId = 2;
+    player.uid = "4821";
+    player.areaId = 2;
+    player.first_login_time = "1710000000";
+    player.level = 128;
+    player.level_win_cnt = 127;
+    player.level_play_cnt = 150;
+    player.max_win_streak = 12;
+    player.continuous_login_day = 5;
+    SkinController::instance().Init();
+    ProfileController::instance().Init();
+}
+void SkinsTab(eng::GameObject* page) {
+    if (auto* p = page->GetComponent<UISkinPage>(); p && p->Toggles().size() > 1) p->Toggles()[1]->SetIsOn(true);
+}
+// The name editor as a too-short name leaves it: the hint and the greyed button.
+void NameEditor(eng::GameObject* page) {
+    if (auto* view = page->GetComponentInChildren<ProfileView>(true)) {
+        view->ShowEditView();
+        for (int i = 0; i < 20; ++i) eng::loop::Step(1.0f / 60.0f);
+        if (eng::GameObject* input = page->FindChild("Panel/Edit/Panel/Input"))
+            input->GetComponent<eng::ui::InputField>()->SetText("a!b");
+    }
 }
 
 const std::vector<PageShot>& Rows() {
@@ -300,12 +379,31 @@ const std::vector<PageShot>& Rows() {
         {"RewardSkin", UIConfig::UIRewardSkinPage, SkinReward},
         {"RewardCards", UIConfig::UIRewardSwitchAdCardPage, SwitchCards, [](GamePageServices&) {}, ChestOpened},
         {"RewardItem", UIConfig::UIRewardUnlockGetPage, ItemReward},
+        // the plain tab's label lies under the chosen one's
+        {"HomeList", UIConfig::UIHomeShowPage, [] { return std::any(); }, HomePlayer(false), [](eng::GameObject*) {},
+         false, {"tab/ClassicsBtn/Nomal/Text1"}},
+        {"HomeListLimited", UIConfig::UIHomeShowPage, [] { return std::any(); }, HomePlayer(true), [](eng::GameObject*) {},
+         false, {"tab/TimeLimitBtn/Nomal/Text1"}},
         {"Settings", UIConfig::UISettingPage},
         {.name = "SettingsChristmas", .page = UIConfig::UISettingPage, .christmas = true},
         {"Review", UIConfig::UIReviewPage},
         {"Language", UIConfig::UILanguagePage},
         {"DailySign", UIConfig::UIDailySignPage},
         {"DailySignDay4", UIConfig::UIDailySignPage, [] { return std::any(); }, [](GamePageServices&) {}, SignDay4},
+        // the list's spare row lies below its view, clipped away
+        {"Album", UIConfig::UICollectPage, AlbumOpening, AlbumPlayer, [](eng::GameObject*) {}, false,
+         {"Panel/Scroll View/Viewport/Content/Cell/Pic0/Name", "Panel/Scroll View/Viewport/Content/Cell/Pic1/Name"}},
+        // the chosen tab's look lies over the other look's label
+        {"Skins", UIConfig::UISkinPage, [] { return std::any(); }, SkinPlayer, [](eng::GameObject*) {}, false,
+         {"Panel/Tab/AchieveBtn/Nomal/Text1"}},
+        {"SkinsGrid", UIConfig::UISkinPage, [] { return std::any(); }, SkinPlayer, SkinsTab, false,
+         {"Panel/Tab/SkinBtn/Nomal/Text1"}},
+        // the editor lies over the profile and the tabs
+        {"SkinsNameEditor", UIConfig::UISkinPage, [] { return std::any(); }, SkinPlayer, NameEditor, false,
+         {"Panel/Tab/AchieveBtn/Nomal/Text1", "Panel/Tab/AchieveBtn/Light/Text1", "Panel/Tab/SkinBtn/Nomal/Text1",
+          "Panel/Profile/Name", "Panel/Profile/Area/Name", "Panel/Profile/Area/Val", "Panel/Profile/Joined/Name",
+          "Panel/Profile/Joined/Val", "Panel/Profile/Level/Name", "Panel/Profile/Level/Val",
+          "Panel/AchieveScroll/Viewport/Content/LevelStats/Title"}},
     };
     return rows;
 }
