@@ -1,5 +1,7 @@
 #include "app/game/install_game.h"
 
+#include "events/progress/pass/pass_install.h"
+#include "events/progress/pass/pass_shop_pages.h"
 #include "events/progress/race/race_install.h"
 #include "events/progress/race/race_pages.h"
 #include "events/progress/weekly/weekly_task_install.h"
@@ -34,6 +36,8 @@ void InstallGame() {
     // the weekly tasks, then the race whose finishes they count
     InstallWeeklyTasks();
     InstallRace();
+    // the season pass, after the shop that completes its products
+    InstallPass();
 }
 
 void RegisterGameComponents() {
@@ -45,6 +49,7 @@ void RegisterGameComponents() {
     RegisterLobbyPagesComponents();
     RegisterRewardComponents();
     RegisterRaceComponents();
+    RegisterPassComponents();
 }
 
 }  // namespace Orvane

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/assets.h"
+#include "events/progress/pass/pass_shop_pages.h"
 #include "events/progress/race/race_pages.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
@@ -58,6 +59,7 @@ void RegisterGamePages() {
     Orvane::RegisterLobbyPagesComponents();
     Orvane::RegisterRewardComponents();
     Orvane::RegisterRaceComponents();
+    Orvane::RegisterPassComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {
         auto it = texts->find(id);

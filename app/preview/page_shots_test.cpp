@@ -56,6 +56,8 @@
 #include "data/save/player_records.h"
 #include "engine/async/component_routines.h"
 #include "puzzle/pages/game_page_services.h"
+#include "events/progress/pass/pass_controller.h"
+#include "events/progress/pass/pass_page_vo.h"
 #include "puzzle/pages/page_test_assets.h"
 #include "data/config/level_rows.h"
 #include "puzzle/pages/game_layer_item.h"
@@ -299,6 +301,34 @@ void AlbumPlayer(GamePageServices&) {
 }
 std::any AlbumOpening() { return std::make_shared<UICollectPageVo>(); }
 
+// A season pass of the theme three levels in: rows 0 to 2 full, row 0's free reward claimed,
+// one point on row 3, the pass bought or not.
+std::function<std::any()> PassPlayer(int theme, bool bought, std::function<std::any()> payload) {
+    return [=] {
+        auto& pass = PassController::instance();
+        if (!pass.IsInitialized) pass.Init();
+        PassData& d = *pass.passData;
+        pass.ResetPassCycle();
+        d.Theme = theme;
+        d.IsBuyPass = d.IsBuyHeightPass = d.IsBuyUpgratePass = false;
+        pass.ActivatePassEvent();
+        for (int level = 1; level <= 2; ++level) {
+            auto& entry = pass.GetProgressByStep(theme, level);
+            entry.IsFinish = true;
+            entry.RateProgress = GameConfig::ConfigData::game_pass->GetCfgByThemIdAndLevel(theme, level)->Rate;
+        }
+        pass.GetProgressByStep(theme, 0).IsNGetReward = true;
+        pass.GetProgressByStep(theme, 3).RateProgress = 1;
+        d.Level = 3;
+        d.SetStagingProgress(0);
+        if (bought) pass.CheckBuyPass(*GameConfig::ConfigData::game_shop->GetById(10001));
+        return payload();
+    };
+}
+std::any PassTrack() { return std::make_shared<UIPassPageVo>(); }
+std::any PassShop() { return std::make_shared<UIPassShopPageVo>(); }
+std::any NoPayload() { return std::any(); }
+
 // A player with a few skins and records, on the skin page's achievements tab.
 void SkinPlayer(GamePageServices&) {
     auto& player = *DataSaveManager::instance().GetData<PlayerSaveData>();
@@ -404,6 +434,14 @@ const std::vector<PageShot>& Rows() {
           "Panel/Profile/Name", "Panel/Profile/Area/Name", "Panel/Profile/Area/Val", "Panel/Profile/Joined/Name",
           "Panel/Profile/Joined/Val", "Panel/Profile/Level/Name", "Panel/Profile/Level/Val",
           "Panel/AchieveScroll/Viewport/Content/LevelStats/Title"}},
+        {"PassTrack1", "UIPassPage1", PassPlayer(1, false, PassTrack)},
+        {"PassTrack1Owned", "UIPassPage1", PassPlayer(1, true, PassTrack)},
+        {"PassTrack2", "UIPassPage2", PassPlayer(2, false, PassTrack)},
+        {"PassShop1", "UIPassShopPage1", PassPlayer(1, false, PassShop)},
+        {"PassShop1Owned", "UIPassShopPage1", PassPlayer(1, true, PassShop)},
+        {"PassShop2", "UIPassShopPage2", PassPlayer(2, false, PassShop)},
+        {"PassTips1", "UIPassTipsPage1", PassPlayer(1, false, NoPayload)},
+        {"PassTips2", "UIPassTipsPage2", PassPlayer(2, false, NoPayload)},
     };
     return rows;
 }
