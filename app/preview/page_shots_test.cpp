@@ -58,6 +58,7 @@
 #include "puzzle/pages/game_page_services.h"
 #include "events/progress/pass/pass_controller.h"
 #include "events/progress/pass/pass_page_vo.h"
+#include "framework/widgets/ui_anim_page.h"
 #include "puzzle/pages/page_test_assets.h"
 #include "data/config/level_rows.h"
 #include "puzzle/pages/game_layer_item.h"
@@ -328,6 +329,10 @@ std::function<std::any()> PassPlayer(int theme, bool bought, std::function<std::
 std::any PassTrack() { return std::make_shared<UIPassPageVo>(); }
 std::any PassShop() { return std::make_shared<UIPassShopPageVo>(); }
 std::any NoPayload() { return std::any(); }
+// The rules page's parts have all popped in: the continue button ends the pop-in at once.
+void PoppedIn(eng::GameObject* page) {
+    if (auto* p = page->GetComponent<UIAnimPage_1>()) p->OnBtnClick();
+}
 
 // A player with a few skins and records, on the skin page's achievements tab.
 void SkinPlayer(GamePageServices&) {
@@ -440,8 +445,8 @@ const std::vector<PageShot>& Rows() {
         {"PassShop1", "UIPassShopPage1", PassPlayer(1, false, PassShop)},
         {"PassShop1Owned", "UIPassShopPage1", PassPlayer(1, true, PassShop)},
         {"PassShop2", "UIPassShopPage2", PassPlayer(2, false, PassShop)},
-        {"PassTips1", "UIPassTipsPage1", PassPlayer(1, false, NoPayload)},
-        {"PassTips2", "UIPassTipsPage2", PassPlayer(2, false, NoPayload)},
+        {"PassTips1", "UIPassTipsPage1", PassPlayer(1, false, NoPayload), [](GamePageServices&) {}, PoppedIn},
+        {"PassTips2", "UIPassTipsPage2", PassPlayer(2, false, NoPayload), [](GamePageServices&) {}, PoppedIn},
     };
     return rows;
 }

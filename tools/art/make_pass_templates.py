@@ -51,26 +51,26 @@ def cell(base, name, x, paid, accent):
                                                                     raycastTarget=False)]),
         label("Count", rect(0.5, pos=(0, -38), size=(90, 34)), "", 24, color=INK, fontMaterial=PLAIN)])
     state = node("State", stretch(), None, [
-        node("Tick", rect(0.5, pos=(90, 70), size=(70, 70)), [image("Common/icon_check", preserveAspect=True,
+        node("Tick", rect(0.5, pos=(95, 85), size=(60, 60)), [image("Common/icon_check", preserveAspect=True,
                                                                       raycastTarget=False)], active=False),
-        node("Button", rect(0.5, pos=(0, -78), size=(200, 70)), [image("Common/button_green", type=1), "AButton"],
-             [label("Text", stretch(pos=(0, 3), size=(-20, -10)), "", 32)], active=False),
-        node("Lock", rect(0.5, pos=(90, 70), size=(70, 70)),
+        node("Button", rect(0.5, pos=(0, -88), size=(210, 60)), [image("Common/button_green", type=1), "AButton"],
+             [label("Text", stretch(pos=(0, 3), size=(-20, -8)), "", 30)], active=False),
+        node("Lock", rect(0.5, pos=(95, 85), size=(60, 60)),
              [{"SkeletonGraphic": {"sprite": "Common/icon_lock", "preserveAspect": True, "raycastTarget": False,
                                    "animations": UNLOCK}}], active=False),
     ])
-    shine = node("Shine", rect(0.5, size=(250, 230)), [image("Common/ring", color=accent, raycastTarget=False)],
-                 active=paid)
+    shine = node("Shine", rect(0.5, pos=(0, 45), size=(150, 150)),
+                 [image("Common/particle", color=[1, 0.9, 0.5, 0.8], raycastTarget=False)], active=paid)
     fields = {"RewardItem": at + "/Icon", "Number": at + "/Number", "Mask": at + "/Mask", "State": at + "/State",
               "Tips": at + "/Tips", "Lock": at + "/State/Lock", "Shine": at + "/Shine",
               "button_text": at + "/State/Button/Text", "IsN": not paid}
     return node(name, rect(0.5, pos=(x, 0), size=(260, 240)),
                 [image("Common/row", type=1, color="#FFF6E6" if not paid else "#F3E8FF"), {"UIPassRewardItem": fields}], [
         shine,
-        node("Icon", rect(0.5, pos=(0, 20), size=(130, 130)), [image("Items/icon_item_star", preserveAspect=True,
+        node("Icon", rect(0.5, pos=(0, 45), size=(110, 110)), [image("Items/icon_item_star", preserveAspect=True,
                                                                      raycastTarget=False)]),
-        label("Number", rect(0.5, pos=(0, -40), size=(200, 44)), "", 34, color=INK, fontMaterial=PLAIN),
-        node("TipsBtn", rect(0.5, pos=(0, 20), size=(150, 150)), [plain([1, 1, 1, 0], raycast=True), "AButton"]),
+        label("Number", rect(0.5, pos=(0, -33), size=(200, 40)), "", 32, color=INK, fontMaterial=PLAIN),
+        node("TipsBtn", rect(0.5, pos=(0, 45), size=(130, 130)), [plain([1, 1, 1, 0], raycast=True), "AButton"]),
         node("Mask", stretch(), [plain([0, 0, 0, 0.35])], active=False),
         state, tips,
         node("Template", stretch(), None, [item], active=False)])
@@ -172,14 +172,15 @@ def track_page(theme):
         node("ticket2", rect(0.5, pos=(300, 0), size=(300, 80)), [image("Common/pill", type=1, color=accent,
                                                                         raycastTarget=False)],
              [label("ticket2_text", stretch(size=(-20, -10)), "", 32)])])
-    scroll = node("ScrollViewMY", rect((0, 0), (1, 1), pos=(0, -330), size=(0, -660)), [
+    # four whole rows tall, so a list scrolled to a row shows no row cut in half
+    scroll = node("ScrollViewMY", rect((0, 1), (1, 1), (0.5, 1), pos=(0, -660), size=(0, 4 * 284)), [
         {"ScrollRect": {"content": LIST + "/Viewport/Content", "viewport": LIST + "/Viewport", "horizontal": False,
                         "vertical": True, "movementType": 1}},
         {"DynamicScrollView": {"cellTemplate": ROW}}], [
         node("Viewport", stretch(), ["RectMask2D", plain(ground)],
              [node("Content", rect((0, 1), (1, 1), (0.5, 1), size=(0, 0)))]),
         node("Template", stretch(), None, [row(theme)], active=False)])
-    content = node("Content", stretch(), None, [
+    content = node("Content", rect(0.5, size=(1080, 1920)), None, [
         title,
         node("TitleImage4", rect((0.5, 1), pos=(0, -410), size=(1000, 220)), [image("Common/row", type=1,
                                                                                   raycastTarget=False)],
@@ -203,8 +204,8 @@ def price_button(name, sprite, price_label, pos):
 def shop_page(theme):
     sky, ground, accent, bank = THEMES[theme]
 
-    def caption(name, y, size=36, colour=INK, width=400):
-        return label(name, rect(0.5, pos=(0, y), size=(width, 60)), "", size, color=colour, fontMaterial=PLAIN)
+    def caption(name, y, size=30, colour=INK, height=80):
+        return label(name, rect(0.5, pos=(0, y), size=(380, height)), "", size, color=colour, fontMaterial=PLAIN)
 
     left = node("Left", rect(0.5, pos=(-215, -60), size=(420, 900)), [image("Common/panel", type=1,
                                                                             color="#FFF6E6")], [
@@ -213,8 +214,8 @@ def shop_page(theme):
              [label("l1", stretch(pos=(0, 8), size=(-60, -24)), "", 38)]),
         node("Icon", rect(0.5, pos=(0, 200), size=(220, 220)), [image("Lobby/btn_pass", preserveAspect=True,
                                                                       raycastTarget=False)]),
-        caption("l2", 40), caption("l3", -30),
-        node("Gift", rect(0.5, pos=(0, -150), size=(150, 150)), [image("Items/icon_item_star_big",
+        caption("l2", 50), caption("l3", -40),
+        node("Gift", rect(0.5, pos=(0, -170), size=(130, 130)), [image("Items/icon_item_star_big",
                                                                        preserveAspect=True, raycastTarget=False)]),
         price_button("Button", "button_green", "l4", (0, -350)),
         label("l5", rect(0.5, pos=(0, -350), size=(340, 100)), "", 40, color="#4CAF50", fontMaterial=PLAIN,
@@ -226,7 +227,7 @@ def shop_page(theme):
              [label("r1", stretch(pos=(0, 8), size=(-60, -24)), "", 38)]),
         node("Icon", rect(0.5, pos=(0, 200), size=(220, 220)), [image("Lobby/btn_passpack", preserveAspect=True,
                                                                       raycastTarget=False)]),
-        caption("r2", 40), caption("r3", -30), caption("r4", -100, 34, accent), caption("r5", -160, 28),
+        caption("r2", 50), caption("r3", -40), caption("r4", -130, 32, accent, 60), caption("r5", -195, 28, INK, 60),
         price_button("Button", "button_purple", "r7", (0, -350)),
         price_button("Button2", "button_orange", "r6", (0, -350))])
     content = node("Content", rect(0.5, size=(920, 1240)), [image("Common/panel", type=1, color=ground)], [
