@@ -28,6 +28,7 @@
 #include "framework/widgets/skin_frame_item.h"
 #include "lobby/home/lobby_ports.h"
 #include "lobby/home/open_page.h"
+#include "shop/rewards/page_children.h"
 
 namespace Orvane {
 namespace {
@@ -36,14 +37,11 @@ using Ev = GameGlobalEventConfig;
 
 RaceController& Race() { return RaceController::instance(); }
 
+using reward_pages::SetActive;
+
 template <typename T>
 T* Find(eng::GameObject* root, const char* path) {
-    eng::GameObject* go = root != nullptr ? root->FindChild(path) : nullptr;
-    return go != nullptr ? go->GetComponent<T>() : nullptr;
-}
-
-void SetActive(const eng::Weak<eng::GameObject>& go, bool on) {
-    if (auto* g = go.Get()) g->SetActive(on);
+    return reward_pages::ChildComponent<T>(root, path);
 }
 
 void RunClosed(const std::shared_ptr<UIVo>& vo) {
@@ -83,7 +81,14 @@ void RaceUsersItem::UpdateUI() {
     const auto* skin = skins ? skins->GetById(skinId, false) : nullptr;
     if (auto* img = skinImg.Get(); img != nullptr && skin != nullptr) img->SetSpriteName("Skin/" + skin->icon_path);
     if (auto* frame = skinFrameItem.Get()) {
-        if (auto* item = frame->GetComponent<SkinFrameItem>()) item->SetFrame(own ? 0 : raceUserInfo->skinFrameId);
+        // the player wears the frame of the player's own pass, never a simulated racer's
+        if (auto* item = frame->GetComponent<SkinFrameItem>()) {
+            if (own) {
+                item->UpdateOwn();
+            } else {
+                item->SetFrame(raceUserInfo->skinFrameId);
+            }
+        }
     }
     for (std::size_t i = 0; i < rankObjs.size(); ++i) SetActive(rankObjs[i], static_cast<int>(i) + 1 == raceUserInfo->rank);
 }
