@@ -147,25 +147,29 @@ def race_page(theme):
     write("UI/%s/%sPage.template" % (folder, prefix), root)
 
 
+def rules_page(name, address, title, rules, cont):
+    """An animated rules page: a title, three rules joined by arrows, a continue button."""
+    def item(item_name, key, y):
+        return node(item_name, rect(0.5, pos=(0, y), size=(700, 150)), [image("Common/row", type=1,
+                                                                               raycastTarget=False)],
+                    [ink("Panel/%s/Text" % item_name, key, stretch(size=(-60, -20)), 38)])
+
+    def arrow(arrow_name, y):
+        return label(arrow_name, rect(0.5, pos=(0, y), size=(80, 60)), "▼", 44, color="#F5A623")
+
+    children = [ribbon("Panel/Title", title, 430, width=700), item("Item1", rules[0], 250), arrow("Arraw1", 135),
+                item("Item2", rules[1], 20), arrow("Arraw2", -95), item("Item3", rules[2], -210)]
+    # the rules page looks its continue button up at its root
+    button = coloured_button("ContinueBtn", "button_green", cont, (0, -420), size=(420, 130))
+    panel = node("Panel", rect(0.5, size=(820, 1040)), [image("Common/panel", type=1)], children)
+    root = node(name, stretch(), [plain([0, 0, 0, 0.6], raycast=True)], [panel, button])
+    root["layer"] = "UI"
+    write(address, root)
+
+
 def tips_page(theme):
     folder, prefix = THEMES[theme][0], THEMES[theme][1]
-
-    def item(name, key, y):
-        return node(name, rect(0.5, pos=(0, y), size=(700, 150)), [image("Common/row", type=1,
-                                                                          raycastTarget=False)],
-                    [ink("Panel/%s/Text" % name, key, stretch(size=(-60, -20)), 38)])
-
-    def arrow(name, y):
-        return label(name, rect(0.5, pos=(0, y), size=(80, 60)), "▼", 44, color="#F5A623")
-
-    children = [ribbon("Panel/Title", 9311, 430, width=700), item("Item1", 9312, 250), arrow("Arraw1", 135),
-                item("Item2", 9313, 20), arrow("Arraw2", -95), item("Item3", 9314, -210)]
-    # the rules page looks its continue button up at its root
-    cont = coloured_button("ContinueBtn", "button_green", 9315, (0, -420), size=(420, 130))
-    panel = node("Panel", rect(0.5, size=(820, 1040)), [image("Common/panel", type=1)], children)
-    root = node(prefix + "TipsPage", stretch(), [plain([0, 0, 0, 0.6], raycast=True)], [panel, cont])
-    root["layer"] = "UI"
-    write("UI/%s/%sTipsPage.template" % (folder, prefix), root)
+    rules_page(prefix + "TipsPage", "UI/%s/%sTipsPage.template" % (folder, prefix), 9311, [9312, 9313, 9314], 9315)
 
 
 def main():
