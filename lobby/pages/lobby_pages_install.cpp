@@ -13,7 +13,7 @@
 #include "lobby/pages/profile_controller.h"
 #include "lobby/pages/ranking_controller.h"
 #include "lobby/pages/skin_controller.h"
-#include "puzzle/level/level_controller.h"
+#include "puzzle/level/level_win_feeds.h"
 
 namespace Orvane {
 namespace {
@@ -57,13 +57,9 @@ void InstallLobbyPages() {
     LobbyPorts::Install<RankingQueries>(std::make_shared<LiveRanking>());
     DataPorts::Install<SkinUnlocks>(std::make_shared<LiveSkinUnlocks>());
 
-    // a normal win reaches the album, the level skins and the ranking, in that order; set,
-    // not chained, so installing twice (every play-through test does) feeds each win once
-    LevelController::Services().winFeeds = [](int wonLevel) {
-        CollectController::instance().SetUnlock(wonLevel);
-        SkinController::instance().CheckUnlock();
-        RankingController::instance().SetImRankData(wonLevel);
-    };
+    LevelWinFeeds::Set(WinFeed::Album, [](int wonLevel) { CollectController::instance().SetUnlock(wonLevel); });
+    LevelWinFeeds::Set(WinFeed::LevelSkins, [](int) { SkinController::instance().CheckUnlock(); });
+    LevelWinFeeds::Set(WinFeed::Ranking, [](int wonLevel) { RankingController::instance().SetImRankData(wonLevel); });
 }
 
 }  // namespace Orvane
