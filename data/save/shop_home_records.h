@@ -18,6 +18,26 @@ struct SubscribeItem {
 };
 ENG_JSON_FIELDS(SubscribeItem, id, buyDay, endTime, getRewardDay, getRewardNum)
 
+// One store purchase the shop has met, by its token: what was bought, for which shop row,
+// and how far the shop got with it. A token is granted at most once, whichever way the
+// store reports it. Before the store answers, an entry without a token remembers which
+// row a purchase in flight was for.
+struct PurchaseTokenEntry {
+    static constexpr char kRequested[] = "requested";  // sent to the store, no answer yet
+    static constexpr char kReceived[] = "received";    // the store said paid; not granted yet
+    static constexpr char kGranted[] = "granted";      // granted and booked in one commit
+    static constexpr char kAcknowledged[] = "acknowledged";  // and the store was told
+
+    std::string token;
+    std::string productId;
+    int shopId = 0;
+    int quantity = 0;
+    std::string state;
+    std::int64_t purchaseTime = 0;  // Unix seconds
+    std::int64_t lastListed = 0;    // when the store last listed it, Unix seconds
+};
+ENG_JSON_FIELDS(PurchaseTokenEntry, token, productId, shopId, quantity, state, purchaseTime, lastListed)
+
 class ShopSaveData : public SaveRecord<ShopSaveData> {
 public:
     static constexpr std::string_view kTypeName = "ShopSaveData";
@@ -32,10 +52,11 @@ public:
     std::int64_t lastDailyTimeStamp = 0;
     std::int64_t lastWeeklyTimeStamp = 0;
     std::int64_t lastMouthTimeStamp = 0;
+    std::vector<PurchaseTokenEntry> purchaseTokens;  // an older record loads it empty
 };
 ENG_JSON_FIELDS(ShopSaveData, orderList, subscribeList, total_pay_amount, total_pay_num, firstPurchaseShopIds,
                 starterGiftPackEndTimeStamp, lastUpgradeGiftPackBtnTimeStamp, lastDailyTimeStamp,
-                lastWeeklyTimeStamp, lastMouthTimeStamp)
+                lastWeeklyTimeStamp, lastMouthTimeStamp, purchaseTokens)
 
 // Progress of one home group. The progress fraction needs the home-building table and is
 // worked out beside it, not here.

@@ -126,6 +126,9 @@ struct GameTrackEventConfig {
     // home building
     TRACK_NAME(build_id)
     TRACK_NAME(pack_id)
+    // purchases
+    TRACK_NAME(number)
+    TRACK_NAME(BuyNum)
 #undef TRACK_NAME
 
     // At least three digits, zero-padded: 7 -> "007", -5 -> "-005".

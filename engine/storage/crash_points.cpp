@@ -21,6 +21,7 @@ std::atomic<std::int64_t> writes{0};
 std::atomic<std::int64_t> syncs{0};
 std::atomic<std::int64_t> killWrite{0};
 std::atomic<std::int64_t> killSync{0};
+std::atomic<void (*)()> commitObserver{nullptr};
 
 void Count(std::atomic<std::int64_t>& counter, const std::atomic<std::int64_t>& at) {
     const std::int64_t n = ++counter;
@@ -196,6 +197,14 @@ void KillAt(Op op, std::int64_t n) {
 
 std::int64_t Count(Op op) {
     return op == Op::Write ? writes.load() : syncs.load();
+}
+
+void ObserveCommits(void (*observer)()) {
+    commitObserver = observer;
+}
+
+void BeforeCommit() {
+    if (auto* tell = commitObserver.load()) tell();
 }
 
 void ResetCounts() {

@@ -21,5 +21,11 @@ void KillAt(Op op, std::int64_t n);
 // Operations of that kind since Install() or the last KillAt() or ResetCounts().
 std::int64_t Count(Op op);
 void ResetCounts();
+// Called just before each store commits a save (the moment its writes become durable), in
+// any store, counting layer or not: a drill that numbers a game's saves among steps of its
+// own kills there. nullptr stops it.
+void ObserveCommits(void (*observer)());
+// The store calls it just before committing.
+void BeforeCommit();
 
 }  // namespace eng::storage::crash

@@ -84,5 +84,32 @@ TEST(StoreCrashPoints, CountsTheSyncsOfASave) {
     fs::remove_all(folder, ec);
 }
 
+int g_commits = 0;
+
+TEST(StoreCrashPoints, AnObserverHearsEachSaveThatCommitsJustBeforeItLands) {
+    const std::string folder = ScratchFolder();
+    auto store = Store::Open(folder + "/observed.db");
+    ASSERT_TRUE(store);
+    g_commits = 0;
+    static Store* observed = nullptr;
+    observed = store.get();
+    crash::ObserveCommits([] {
+        ++g_commits;
+        // not durable yet: a second handle does not see the write
+        auto other = Store::Open(observed->Path());
+        EXPECT_FALSE(other && other->HasKey("k" + std::to_string(g_commits)));
+    });
+    ASSERT_TRUE(store->SetString("k1", "1"));
+    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(store->Save());  // nothing to commit
+    ASSERT_TRUE(store->SetString("k2", "2"));
+    ASSERT_TRUE(store->Save());
+    crash::ObserveCommits(nullptr);
+    EXPECT_EQ(g_commits, 2);
+    store.reset();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
 }  // namespace
 }  // namespace eng::storage

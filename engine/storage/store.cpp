@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/teardown.h"
+#include "engine/storage/crash_points.h"
 
 namespace eng::storage {
 
@@ -441,6 +442,7 @@ Status Store::Save() {
         }
     }
     if (!inTransaction_) return Status::Ok();
+    crash::BeforeCommit();
     if (!Run(commit_)) return Failure("save");
     ++transaction_;
     inTransaction_ = false;

@@ -348,6 +348,13 @@ bool BuildHomeController::IsUpgradeMax(int group) {
     return IsFullyPaid(GetRewardCfgByGroup(group, type), type);
 }
 
+eng::Transform* BuildHomeController::GetOnUpgradeBildHomeArea() {
+    BuildHomeDataProess* entry = CurrentEntry();
+    if (entry == nullptr || scene_ == nullptr || Table() == nullptr) return nullptr;
+    const Game_BuildCfg* row = Table()->GetConfigByStep({entry->Group, entry->BuildId + 1}, CurBuildHomeType());
+    return row != nullptr ? scene_->AreaPoint(row->ParentName) : nullptr;
+}
+
 void BuildHomeController::CostCoin(const CostCallback& callBack, float /*delaytime*/) {
     BuildHomeDataProess* entry = CurrentEntry();
     const BuildType type = CurBuildHomeType();

@@ -10,6 +10,10 @@
 #include "framework/core/reward_info.h"
 #include "framework/core/singleton.h"
 
+namespace eng {
+class Transform;
+}
+
 namespace Orvane {
 
 class HomeSceneLink;
@@ -73,6 +77,8 @@ public:
     float GetCurrentHomeProgress();
     int GetCurrentHomeTotalUpgradNeedCost();
     int GetCurrentHomeUpgradNeedCost();
+    // Where the part of the current home's next step stands in the scene, or null.
+    eng::Transform* GetOnUpgradeBildHomeArea();
     bool IsCurHomeCanUpgrad(BuildHomeDataProess* entry);
     bool IsCanUpgrade();
     bool IsUpgradeAll();

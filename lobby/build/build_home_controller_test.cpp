@@ -267,6 +267,33 @@ TEST_F(BuildHomeControllerTest, StarsAndThePaidAmountReachTheStoreTogether) {
     EXPECT_EQ(homes._buildHomeDataProesses[0].CostMoney, 10);
 }
 
+// A new player's homes live in memory until something is saved; what a restart before that
+// reads is made the same way again, and the first tap stores every home with its payment.
+TEST_F(BuildHomeControllerTest, AFreshStoreComesBackTheSameBeforeItsFirstSaveAndTheFirstTapStoresEveryHome) {
+    Start();
+    EXPECT_EQ(eng::storage::Default().GetString("BuildHomeData0"), "");
+    const std::vector<int> groups = {1, 2, 3};
+    auto groupsOf = [](const ::BuildHomeData& data) {
+        std::vector<int> out;
+        for (const auto& e : data._buildHomeDataProesses) out.push_back(e.Group);
+        return out;
+    };
+    EXPECT_EQ(groupsOf(Record()), groups);
+    // a kill now and a restart: the same homes, the same first home to build
+    Record() = ::BuildHomeData{};
+    Homes().Init();
+    EXPECT_EQ(groupsOf(Record()), groups);
+    ASSERT_NE(Homes().GetCurrentProssGroup(), nullptr);
+    EXPECT_EQ(Homes().GetCurrentProssGroup()->Group, 1);
+    scene.current = Homes().GetCurrentProssGroup();
+    SetStars(50);
+    Tap();
+    ::BuildHomeData stored;
+    ASSERT_TRUE(stored.ReadJsonText(eng::storage::Default().GetString("BuildHomeData0")));
+    EXPECT_EQ(groupsOf(stored), groups);
+    EXPECT_EQ(stored._buildHomeDataProesses[0].CostMoney, 5);
+}
+
 TEST_F(BuildHomeControllerTest, ARewardIsGrantedOnceAndOnlyForAFinishedHome) {
     struct Case {
         const char* what;

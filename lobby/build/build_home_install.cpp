@@ -6,6 +6,7 @@
 #include "lobby/build/build_home_controller.h"
 #include "lobby/build/build_home_registration.h"
 #include "lobby/build/build_level_guides.h"
+#include "lobby/build/home_reward_grant.h"
 #include "lobby/build/home_scene_loader.h"
 #include "lobby/build/tab_page_home.h"
 #include "lobby/home/lobby_ports.h"
@@ -37,6 +38,7 @@ void InstallHomeBuilding() {
         AddBuildLevelGuides();
     });
     LobbyPorts::Install<BuildHomeQueries>(std::make_shared<LiveBuildHome>());
+    LobbyPorts::Install<HomeRewardGrant>(MakeShopRewardGrant());
 }
 
 }  // namespace Orvane

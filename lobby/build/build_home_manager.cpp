@@ -301,6 +301,14 @@ bool BuildHomeManager::HasArea(const std::string& parentName) {
     return area != nullptr && !area->buildObjAndTXs.empty();
 }
 
+eng::Transform* BuildHomeManager::AreaPoint(const std::string& parentName) {
+    BuildHomeItem* current = SlotHome(Slot::Current);
+    BuildHomeArea* area = current ? current->AreaNamed(parentName) : nullptr;
+    if (area == nullptr) return nullptr;
+    eng::Transform* t = area->GetTransform();
+    return t->ChildCount() > 0 ? t->GetChild(0) : t;
+}
+
 void BuildHomeManager::PlayCoinFlight(const std::string& parentName) {
     BuildHomeItem* current = SlotHome(Slot::Current);
     BuildHomeArea* area = current ? current->AreaNamed(parentName) : nullptr;

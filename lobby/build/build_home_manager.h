@@ -81,6 +81,8 @@ public:
     void SetCameraSize(float size) override;
     bool HasArea(const std::string& parentName) override;
     void ShowRedPoint(bool show) override;
+    eng::Transform* AreaPoint(const std::string& parentName) override;
+    eng::Camera* SceneCamera() override { return camera_; }
 
 protected:
     void Update() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,15 @@ public:
     void SetCameraSize(float) override {}
     bool HasArea(const std::string& parentName) override { return !parentName.empty(); }
     void ShowRedPoint(bool show) override { calls.push_back(show ? "red on" : "red off"); }
+    eng::Transform* AreaPoint(const std::string& parentName) override {
+        auto it = points.find(parentName);
+        return it != points.end() ? it->second : nullptr;
+    }
+    eng::Camera* SceneCamera() override { return camera; }
+
+    // where each part stands, and the camera that sees them (both optional)
+    std::map<std::string, eng::Transform*> points;
+    eng::Camera* camera = nullptr;
 };
 
 // Normal homes 1 (steps 0..3, costs 100, 30, 19; rewards 3 x 2), 2 (steps 0..2, cost 20

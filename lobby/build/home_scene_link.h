@@ -5,6 +5,11 @@
 #include "data/config/shop_rows.h"
 #include "data/save/shop_home_records.h"
 
+namespace eng {
+class Camera;
+class Transform;
+}  // namespace eng
+
 namespace Orvane {
 
 // What the home-building rules ask of the 3D home scene. The scene implements it; the
@@ -41,6 +46,10 @@ public:
     virtual bool HasArea(const std::string& parentName) = 0;
     // The current home's red point.
     virtual void ShowRedPoint(bool show) = 0;
+    // Where the part of that name stands on the current home (its first object), or null.
+    virtual eng::Transform* AreaPoint(const std::string& /*parentName*/) { return nullptr; }
+    // The camera the homes are seen through, or null.
+    virtual eng::Camera* SceneCamera() { return nullptr; }
 };
 
 }  // namespace Orvane

@@ -9,6 +9,7 @@
 #include "data/sdk/game_track_event_config.h"
 #include "data/sdk/nimbet_sdk.h"
 #include "data/startup/system_unlock.h"
+#include "engine/camera/camera.h"
 #include "engine/loop/time.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -17,6 +18,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_camera.h"
+#include "engine/ui/ui_tweens.h"
+#include "engine/ui/canvas.h"
 #include "framework/audio/audio_config.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/play_audio.h"
@@ -64,6 +68,14 @@ void SetActive(T* c, bool on) {
 
 std::string Txt(int id) {
     return LanguageManager::GetLanguageTxt(id);
+}
+
+// The camera the tab's canvas is drawn through; null for an overlay canvas.
+eng::ui::UiCamera* UiCameraOf(const eng::GameObject* go) {
+    auto* canvas = go->GetComponentInParent<eng::ui::Canvas>(true);
+    if (canvas == nullptr) return nullptr;
+    if (eng::ui::Canvas* root = canvas->RootCanvas()) canvas = root;
+    return canvas->GetRenderMode() == eng::ui::RenderMode::ScreenSpaceOverlay ? nullptr : canvas->WorldCamera();
 }
 
 }  // namespace
@@ -171,6 +183,13 @@ void TabPageHome::AfterLoad() {
     CheckHomeSystemCanLock();
     if (BuildHomeManager* scene = HomeScene()) {
         eng::Weak<TabPageHome> self(this);
+        // the coins rise from the build button, where its star bar ends
+        scene->coinStart = [self]() -> glm::vec3 {
+            TabPageHome* tab = self.Get();
+            BuildHomeManager* s = HomeScene();
+            if (tab == nullptr || s == nullptr) return glm::vec3(0.0f);
+            return tab->CoinStart(s->Camera(), s->Anchor(BuildHomeManager::Slot::Current));
+        };
         scene->OnCilckNextEvent = [self] {
             if (TabPageHome* tab = self.Get()) {
                 tab->UpdateSmallProcess(true);
@@ -223,6 +242,14 @@ void TabPageHome::InCleanMode() {
     if (Homes().LoadFinish()) {
         waitClean_ = false;
         EnterCleanMode();
+    } else if (!IsHomeSceneLoading()) {
+        // the scene gave up: nothing to build, but the way back shows; a scene that still
+        // arrives takes build mode over
+        SetActive(btnBuild_, false);
+        SetActive(title_, false);
+        SetActive(manProcess_, false);
+        SetActive(currencyStarBar_, true);
+        SetActive(btnClose_, true);
     }
 }
 
@@ -383,7 +410,37 @@ void TabPageHome::UpdateSmallProcess(bool anim) {
             bar->SetSizeDelta(target);
     }
     if (starNumber_) starNumber_->SetText(std::to_string(stars));
+    MoveBubbleToPart();
     if (manProcessText_) manProcessText_->SetText(std::to_string(Homes().GetCurrentHomeUpgradNeedCost()));
+}
+
+glm::vec3 TabPageHome::CoinStart(const eng::Camera* sceneCamera, const eng::Transform* home) const {
+    if (sceneCamera == nullptr || btnBuild_ == nullptr) return glm::vec3(0.0f);
+    const auto* rect = eng::ui::AsRect(btnBuild_->GetTransform());
+    if (rect == nullptr) return glm::vec3(0.0f);
+    const eng::ui::UiCamera* uiCamera = UiCameraOf(GetGameObject());
+    const auto corners = rect->WorldCorners();
+    const glm::vec2 left = eng::ui::WorldToScreenPoint(uiCamera, corners[0]);
+    const glm::vec2 right = eng::ui::WorldToScreenPoint(uiCamera, corners[3]);
+    glm::vec2 screen = eng::ui::WorldToScreenPoint(uiCamera, rect->Position());
+    screen.x += (GetBtn_buildProgress() - 0.5f) * (right.x - left.x);
+    // as far in front of the camera as the home it flies to
+    const float depth = home != nullptr ? sceneCamera->WorldToScreenPoint(home->Position()).z : 10.0f;
+    return sceneCamera->ScreenToWorldPoint(glm::vec3(screen, depth));
+}
+
+void TabPageHome::MoveBubbleToPart() {
+    if (manProcess_ == nullptr) return;
+    HomeSceneLink* scene = Homes().Scene();
+    eng::Transform* part = Homes().GetOnUpgradeBildHomeArea();
+    eng::Camera* camera = scene != nullptr ? scene->SceneCamera() : nullptr;
+    auto* parent = eng::ui::AsRect(manProcess_->GetParent());
+    if (part == nullptr || camera == nullptr || parent == nullptr) return;  // it keeps its place
+    const glm::vec3 screen = camera->WorldToScreenPoint(part->Position());
+    glm::vec2 local;
+    if (!eng::ui::ScreenPointToLocalPointInRectangle(*parent, glm::vec2(screen), UiCameraOf(GetGameObject()), local))
+        return;
+    eng::ui::tweens::AnchorPos(manProcess_, local + glm::vec2(-50.0f, 150.0f), 0.3f);
 }
 
 void TabPageHome::UpdateBigProcess(bool anim) {

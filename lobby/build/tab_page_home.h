@@ -2,11 +2,15 @@
 
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/weak.h"
 #include "lobby/home/tab_page.h"
 
 namespace eng {
+class Camera;
 class GameObject;
+class Transform;
 namespace ui {
 class Image;
 class RectTransform;
@@ -50,6 +54,9 @@ public:
     void UpdateTitile();
     void CheckHomeSystemCanLock();
     AButton* GetBtn_build() const { return btnBuild_; }
+    // Where a build tap's coins start: the build button at the end of its star bar, seen
+    // by the scene camera as deep as `home`.
+    glm::vec3 CoinStart(const eng::Camera* sceneCamera, const eng::Transform* home) const;
 
     // The tab the lobby shows now, if any.
     static TabPageHome* Current();
@@ -69,6 +76,8 @@ private:
     void AfterLoad();
     void EnterCleanMode();
     void OnFullButton();
+    // Over the part the next step builds, when the scene shows one.
+    void MoveBubbleToPart();
 
     bool initDone_ = false;
     bool waitInit_ = false;

@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/camera.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "lobby/build/build_home_ports.h"
+#include "lobby/home/lobby_ports.h"
 #include "engine/template/template.h"
 #include "engine/ui/registration.h"
 #include "framework/assets/res_loader.h"
@@ -38,8 +44,9 @@ protected:
                 if (std::string(msg) == GameGlobalEventConfig::EventId_Out_CleanMode && tab) tab->OutCleanMode();
             }, this, msg[8]));
     }
-    TabPageHome* Open(int stars) {
+    TabPageHome* Open(int stars, bool withScene = true) {
         Start();
+        if (!withScene) Homes().SetScene(nullptr);
         SetStars(stars);
         std::shared_ptr<eng::tmpl::Template> tmpl;
         ResLoader::LoadTabPage(1, [&tmpl](std::shared_ptr<eng::tmpl::Template> t) { tmpl = std::move(t); });
@@ -62,6 +69,15 @@ protected:
             tab->OnclickBuildBtn();
             AdvanceTime(0.05f);
         }
+    }
+    // An orthographic scene camera looking along +z from `at`.
+    static eng::Camera* HomeCamera(glm::vec3 at) {
+        auto* object = eng::GameObject::Create("HomeCamera");
+        object->GetTransform()->SetPosition(at);
+        auto* camera = object->AddComponent<eng::Camera>();
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(20.0f);
+        return camera;
     }
     int Heard(const char* msg) const { return static_cast<int>(std::count(heard.begin(), heard.end(), msg)); }
 
@@ -108,6 +124,85 @@ TEST_F(TabPageHomeTest, TheBannerClaimsTheCompletedHomesRewardOnceAfterThreeSeco
     EXPECT_EQ(Record()._buildHomeDataProesses[1].isGetReward, 0);
     AdvanceTime(3.0f);
     EXPECT_EQ(Orvane::ItemController::instance().GetItemCount(3), 2);
+}
+
+static bool Shown(const eng::GameObject* go) { return go != nullptr && go->ActiveSelf(); }
+
+// The scene gave up loading: build mode shows no build button but its close button, so the
+// player is never left without a way back; the scene arriving later takes build mode over.
+TEST_F(TabPageHomeTest, WithoutASceneBuildModeOffersOnlyTheWayBackUntilTheSceneArrives) {
+    ASSERT_TRUE(Open(50, false));
+    eng::GameObject* root = tab->GetGameObject();
+    EXPECT_TRUE(tab->IsOnCleanMode());
+    EXPECT_TRUE(Shown(root->FindChild("btn_close")));
+    EXPECT_FALSE(Shown(root->FindChild("btn_build")));
+    EXPECT_FALSE(Shown(root->FindChild("ui_processman")));
+    Homes().SetScene(&scene);
+    StepFrames(2);
+    EXPECT_TRUE(Shown(root->FindChild("btn_build")));
+    EXPECT_TRUE(Shown(root->FindChild("btn_close")));
+}
+
+struct CountedBuilds : Orvane::HomeWeeklyTasks {
+    int builds = 0;
+    void AddHomeBuild(int count) override { builds += count; }
+};
+
+// Home 1's first step costs 100: a second of holding finishes it. Build mode stays, no
+// banner opens, the weekly task counts one build, and the bubble moves from the first part
+// to the second with what that one still needs.
+TEST_F(TabPageHomeTest, HoldingThroughAWholeStepFinishesItAndTheBubbleMovesOnToTheNextPart) {
+    auto tasks = std::make_shared<CountedBuilds>();
+    Orvane::LobbyPorts::Install<Orvane::HomeWeeklyTasks>(tasks);
+    eng::Camera* camera = HomeCamera({0.0f, 0.0f, -30.0f});
+    auto* left = eng::GameObject::Create("Part_1")->GetTransform();
+    left->SetPosition({-10.0f, 0.0f, 0.0f});
+    auto* right = eng::GameObject::Create("Part_2")->GetTransform();
+    right->SetPosition({10.0f, 0.0f, 0.0f});
+    scene.camera = camera;
+    scene.points = {{"Part_1", left}, {"Part_2", right}};
+
+    ASSERT_TRUE(Open(150));
+    auto* bubble = eng::ui::AsRect(tab->GetGameObject()->FindChild("ui_processman")->GetTransform());
+    AdvanceTime(0.4f);
+    const float overFirst = bubble->AnchoredPosition().x;
+    Hold(1.0f);  // 20 taps of 5
+    EXPECT_EQ(Record()._buildHomeDataProesses[0].BuildId, 1);
+    EXPECT_EQ(Stars(), 50);
+    AdvanceTime(0.4f);
+    const float overSecond = bubble->AnchoredPosition().x;
+    EXPECT_GT(overSecond, overFirst + 100.0f);
+    EXPECT_EQ(tab->GetGameObject()->FindChild("ui_processman")->GetComponentInChildren<eng::ui::Text>(true)->GetText(), "30");
+    EXPECT_EQ(tasks->builds, 1);
+    EXPECT_FALSE(tab->GetGameObject()->FindChild("mask/complete")->ActiveSelf());
+    AdvanceTime(2.0f);
+    EXPECT_TRUE(tab->IsOnCleanMode());
+    EXPECT_EQ(Heard(GameGlobalEventConfig::EventId_Out_CleanMode), 0);
+}
+
+// The coins rise from where the player sees the build button: at the end of its star bar,
+// which empties towards the button's left edge as the stars go.
+TEST_F(TabPageHomeTest, TheCoinsStartOnTheBuildButtonWhereItsStarBarEnds) {
+    eng::Camera* camera = HomeCamera({0.0f, 5.0f, -30.0f});
+    auto* home = eng::GameObject::Create("Home")->GetTransform();
+    ASSERT_TRUE(Open(40));
+    auto* button = eng::ui::AsRect(tab->GetBtn_build()->GetTransform());
+    const auto corners = button->WorldCorners();
+    const glm::vec2 centre = eng::ui::WorldToScreenPoint(nullptr, button->Position());
+    const float width = eng::ui::WorldToScreenPoint(nullptr, corners[3]).x - eng::ui::WorldToScreenPoint(nullptr, corners[0]).x;
+    const struct {
+        float stars;  // left of the 40 the bar started with
+        float shift;  // share of the button's width right of its centre
+    } cases[] = {{40, 0.5f}, {20, 0.0f}, {10, -0.25f}};
+    for (const auto& c : cases) {
+        SetStars(static_cast<int>(c.stars));
+        tab->UpdateSmallProcess(false);
+        const glm::vec3 start = tab->CoinStart(camera, home);
+        const glm::vec3 seen = camera->WorldToScreenPoint(start);
+        EXPECT_NEAR(seen.x, centre.x + c.shift * width, 0.5f) << c.stars;
+        EXPECT_NEAR(seen.y, centre.y, 0.5f) << c.stars;
+        EXPECT_NEAR(seen.z, camera->WorldToScreenPoint(home->Position()).z, 1e-3f);
+    }
 }
 
 TEST_F(TabPageHomeTest, BuildModeIsRefusedWhileHomeBuildingIsLocked) {

@@ -9,6 +9,7 @@
 #include "data/save/data_save_manager.h"
 #include "engine/core/number.h"
 #include "engine/core/object.h"
+#include "engine/tween/tween.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/core/quenra_logger.h"
@@ -56,6 +57,7 @@ ShopController::ShopController() : ownerId_(eng::NextObjectId()) {}
 
 ShopController::~ShopController() {
     if (TimerManager::HasInstance()) TimerManager::instance().UnRegister(ownerId_);
+    if (PubSubManager::HasInstance()) PubSubManager::instance().unRegister(ownerId_);
 }
 
 ShopSaveData& ShopController::Record() {
@@ -82,6 +84,9 @@ void ShopController::init() {
     PubSubManager::instance().Publish(Config::RedPoint_Set, badge);
     TimerManager::instance().Register(1.0f, ownerId_, Orvane::TimerCallback(this, &ShopController::TimerCallback),
                                       true);
+    SubscribeEvents();
+    answers_ = {};
+    eng::tween::DelayedCall(2.0f, [] { ShopController::instance().RequestStore(); }, true);
 }
 
 bool ShopController::IsOnSale(const GameConfig::Game_ShopCfg& data) const { return !refusedRows_.contains(data.id); }
@@ -115,7 +120,8 @@ const SubscribeItem* ShopController::CheckSubscribe(int id) {
 bool ShopController::CheckIsExpire(std::string_view id) {
     const auto& list = Record().subscribeList;
     const auto it = list.find(std::string(id));
-    return it == list.end() || TimerUtil::GetTimeStamp(true) >= it->second.endTime;
+    // the server-corrected clock: a device clock set back must not keep a lapsed one
+    return it == list.end() || TimerUtil::GetServerTimeStamp(true) >= it->second.endTime;
 }
 
 bool ShopController::IsNotAD() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "data/save/shop_home_records.h"
 #include "data/sdk/sdk_records.h"
 #include "framework/core/singleton.h"
+#include "shop/purchase/store_reconciliation.h"
 
 namespace Orvane {
 
@@ -23,9 +26,36 @@ public:
     ShopController();
     ~ShopController();
 
+    using BuyCallback = std::function<void(const GameConfig::Game_ShopCfg&)>;
+
     // Start-up: binds the record, checks the table, builds the upgrade list, runs the
-    // limited-pack check and the one-second timer, and sets the shop badge.
+    // limited-pack check and the one-second timer, sets the shop badge, and 2 s later asks
+    // the store for its prices, the owned purchases and the unacknowledged orders.
     void init();
+
+    // The purchase entry: the row's own pay type and its price as the count.
+    void Buy(const GameConfig::Game_ShopCfg& data, BuyCallback cb, const std::string& scene);
+    // Stars and diamonds are spent and the row granted at once; store rows go to the
+    // store. `cb` replaces the row's stored callback and runs once, after a grant of the
+    // row has been saved; it is the page's part only (what the feature itself applies is its
+    // completion handler, ShopCompletions).
+    void Buy(const GameConfig::Game_ShopCfg& data, int payType, int count, BuyCallback cb, const std::string& scene);
+    // The store answered a purchase paid (PayController): journalled as received, then
+    // granted and booked once per token.
+    void OnStorePurchase(const PayInfo& info);
+    // Books and grants `cfg` for a currency purchase (no token).
+    void buyCharge(const GameConfig::Game_ShopCfg& cfg);
+    // The row a paid product is booked against: the row that purchase was started from
+    // when it sells that product, else the first row in table order that does.
+    const GameConfig::Game_ShopCfg* RowForProduct(const std::string& productId, int shopIdInFlight) const;
+
+    // Store answers of start-up's requests.
+    void onShopPayList(const std::vector<ShopPayItem>& list);
+    void onShopPurchase(const std::vector<PayInfo>& owned);
+    void OnUnAckPurchaseListReceived(const std::vector<UnAckOrderBean>& orderList);
+    // Splash advertisements stay off until their system unlocks, then follow IsNotAD.
+    void CheckSplashAdDisable();
+    static constexpr std::int64_t kTokenKeepSeconds = 30LL * 86400;
 
     // Purchase limits and ownership.
     bool CheckCanBuy(const GameConfig::Game_ShopCfg& data);
@@ -83,6 +113,17 @@ public:
 
 private:
     void OnLimitedGiftPackTick();
+    void RequestStore();
+    void Reconcile();
+    void HoldSubscriptions(const std::vector<PayInfo>& owned, std::int64_t now);
+    // One commit: the booking, the feature's completion, the rewards (and the first
+    // bonus) and the token's "granted"; then the messages, analytics, the page's callback,
+    // the acknowledgement and the reward page. `token` empty for a currency purchase.
+    void Settle(const GameConfig::Game_ShopCfg& cfg, const std::string& token);
+    void Book(const GameConfig::Game_ShopCfg& cfg, const PurchaseTokenEntry* entry, int units, std::int64_t now);
+    void Acknowledge(const std::string& token);
+    PurchaseTokenEntry* Journalled(const std::string& token);
+    void SubscribeEvents();
     bool IsOnSale(const GameConfig::Game_ShopCfg& data) const;
     const ShopPayItem* StoreEntry(const std::string& iapId) const;
 
@@ -90,6 +131,9 @@ private:
     std::vector<const GameConfig::Game_ShopCfg*> upgradeShopCfgs;
     std::vector<const GameConfig::Game_ShopCfg*> tempSuShopCfgs;
     std::set<int> refusedRows_;
+    std::map<int, BuyCallback> onPayFinish;
+    StoreAnswers answers_;
+    bool subscribed_ = false;
     int ownerId_;
 };
 

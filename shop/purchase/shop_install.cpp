@@ -6,10 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "data/config/data_ports.h"
+#include "data/sdk/sdk_ports.h"
 #include "data/startup/controller_inits.h"
+#include "lobby/build/build_home_controller.h"
 #include "lobby/home/lobby_ports.h"
 #include "lobby/pages/pages_ports.h"
 #include "puzzle/pages/shop_page_ports.h"
+#include "shop/purchase/pay_controller.h"
+#include "shop/purchase/shop_completions.h"
 #include "shop/purchase/shop_controller.h"
 #include "shop/rewards/reward_helper.h"
 #include "shop/rewards/rewards_registration.h"
@@ -26,6 +31,16 @@ struct LiveShopQueries : ShopQueries {
     }
     void ResetStarterGiftPackEndTimeStamp() override { ShopController::instance().ResetStarterGiftPackEndTimeStamp(); }
 };
+
+// The store's unacknowledged orders go into the shop's reconciliation.
+struct ShopUnAckPurchases : SDK::UnAckPurchases {
+    void OnUnAckPurchaseListReceived(const std::vector<UnAckOrderBean>& list) override {
+        ShopController::instance().OnUnAckPurchaseListReceived(list);
+    }
+};
+
+constexpr int kFirstFestivalHomePack = 15001;
+constexpr int kLastFestivalHomePack = 15007;
 
 // What the level pages ask of the shop.
 struct LivePurchaseQueries : PurchaseQueries {
@@ -49,7 +64,14 @@ struct ShopPagesRewardGrant : PagesRewardGrant {
 void InstallShop() {
     RegisterRewardComponents();
     ControllerInits::Claim("ShopController", [] { ShopController::instance().init(); });
+    ControllerInits::Claim("PayController", [] { PayController::instance().init(); });
     LobbyPorts::Install<ShopQueries>(std::make_shared<LiveShopQueries>());
+    DataPorts::Install<SDK::UnAckPurchases>(std::make_shared<ShopUnAckPurchases>());
+    // home building sits below the shop, so the shop hands it its festival packs
+    ShopCompletions::Register(kFirstFestivalHomePack, kLastFestivalHomePack,
+                              [](const GameConfig::Game_ShopCfg& row, const std::string& token) {
+                                  BuildHomeController::instance().BuyFinishResult(row, token);
+                              });
     LobbyPorts::Install<PagesRewardGrant>(std::make_shared<ShopPagesRewardGrant>());
     PuzzlePorts::Install<PurchaseQueries>(std::make_shared<LivePurchaseQueries>());
 }

@@ -1,5 +1,6 @@
 #include "engine/host/desktop/desktop_host.h"
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -26,12 +27,15 @@ using json::Json;
 
 constexpr std::string_view kUnackedKey = "unacknowledged_orders";
 constexpr std::string_view kSubscriptionsKey = "subscriptions";
+constexpr std::string_view kKeptKey = "kept_purchases";
+constexpr std::string_view kHistoryKey = "order_history";  // every order charged
 
 struct Product {
     std::string id;
     std::string formattedPrice;
     std::int64_t priceAmountMicros = 0;
     bool subscription = false;
+    bool kept = false;  // bought once and owned for good: listed with the owned purchases
 };
 
 std::string Env(const char* name) {
@@ -65,7 +69,13 @@ public:
         while (!answers_.empty() && answers_.front().due <= now) {
             auto a = std::move(answers_.front());
             answers_.pop_front();
+            Tell("answer");
             SendToObject(options_.callbackObject, a.method, a.arg);
+        }
+        while (!acks_.empty() && acks_.front().first <= now) {
+            const std::string token = std::move(acks_.front().second);
+            acks_.pop_front();
+            CloseOrder(token);
         }
     }
 
@@ -81,6 +91,10 @@ private:
         std::string method;
         std::string arg;
     };
+
+    void Tell(std::string_view event) const {
+        if (options_.onStoreEvent) options_.onStoreEvent(event);
+    }
 
     // Answers leave in the order they fall due; equal times keep the order they were made in.
     void AnswerAfter(double seconds, std::string method, std::string arg = {}) {
@@ -203,20 +217,35 @@ private:
             AnswerAfter(options_.storeSeconds, "onPurchaseFail", "unknown product " + productId);
             return {};
         }
-        if (options_.purchasesFail) {
+        using P = DesktopHostOptions::Purchases;
+        if (options_.purchases == P::Fail) {
             AnswerAfter(options_.storeSeconds, "onPurchaseFail", "purchase declined (desktop setting)");
             return {};
         }
-        Json record = NewPurchase(productId);
-        Json orders = Load(kUnackedKey);
-        orders.push_back(record);
-        Keep(kUnackedKey, orders);
-        if (subscription || it->second.subscription) {
-            Json subs = Load(kSubscriptionsKey);
-            subs.push_back(record);
-            Keep(kSubscriptionsKey, subs);
+        if (options_.purchases == P::Cancel) {
+            AnswerAfter(options_.storeSeconds, "onPurchaseFail", "purchase canceled by the player (desktop setting)");
+            return {};
         }
+        Tell("sheet");
+        Json record = NewPurchase(productId);
+        // the charge, its open order and what it owns are kept together
+        std::vector<std::pair<std::string_view, Json>> changes;
+        for (const auto key : {kUnackedKey, kHistoryKey}) {
+            changes.emplace_back(key, Load(key));
+            changes.back().second.push_back(record);
+        }
+        if (subscription || it->second.subscription || it->second.kept) {
+            const std::string_view key = it->second.kept ? kKeptKey : kSubscriptionsKey;
+            changes.emplace_back(key, Load(key));
+            changes.back().second.push_back(record);
+        }
+        Keep(changes);
         log::Info("desktop sdk: order " + record["orderId"].get<std::string>() + " for " + productId);
+        if (options_.purchases == P::Kill) {
+            // the store has charged; the game never hears of it in this run
+            log::Warning("desktop sdk: the game dies with the purchase sheet open (desktop setting)");
+            raise(SIGKILL);
+        }
         AnswerAfter(options_.storeSeconds, "onPurchaseSuccess", json::Dump(record, -1));
         return {};
     }
@@ -234,10 +263,11 @@ private:
         Json r = Json::object();
         r["orderId"] = "GPA." + digits(4) + "-" + digits(4) + "-" + digits(4) + "-" + digits(5);
         r["productId"] = productId;
-        r["purchaseTime"] = clock::UtcMilliseconds();
+        const std::int64_t ms = clock::UtcMilliseconds();
+        r["purchaseTime"] = options_.timesInSeconds ? ms / 1000 : ms;
         r["purchaseState"] = 0;
         r["purchaseToken"] = token;
-        r["quantity"] = 1;
+        if (options_.quantity) r["quantity"] = *options_.quantity;
         r["acknowledged"] = false;
         return r;
     }
@@ -251,14 +281,17 @@ private:
         return json::Dump(list, -1);
     }
 
-    // Owned purchases: subscriptions bought here and those the catalogue says are owned.
+    // Owned purchases: subscriptions and kept products bought here, and the subscriptions
+    // the catalogue says are owned.
     std::string PurchaseInfoList() {
         Json list = Json::array();
         std::set<std::string> listed;
-        for (const auto& r : Load(kSubscriptionsKey)) {
-            if (!r.is_object() || !r.contains("productId")) continue;
-            listed.insert(r["productId"].get<std::string>());
-            list.push_back({{"originalJson", json::Dump(r, -1)}});
+        for (const auto key : {kSubscriptionsKey, kKeptKey}) {
+            for (const auto& r : Load(key)) {
+                if (!r.is_object() || !r.contains("productId")) continue;
+                listed.insert(r["productId"].get<std::string>());
+                list.push_back({{"originalJson", json::Dump(r, -1)}});
+            }
         }
         for (const auto& id : ownedSubscriptions_) {
             if (listed.count(id) != 0) continue;
@@ -291,6 +324,16 @@ private:
     }
 
     std::string Acknowledge(const std::string& token) {
+        Tell("ack");
+        if (options_.ackSeconds > 0) {
+            acks_.emplace_back(Time::UnscaledTimeSinceStart() + options_.ackSeconds, token);
+            return {};
+        }
+        CloseOrder(token);
+        return {};
+    }
+
+    void CloseOrder(const std::string& token) {
         Json orders = Load(kUnackedKey);
         Json kept = Json::array();
         std::string order;
@@ -303,11 +346,10 @@ private:
         }
         if (order.empty()) {
             log::Warning("desktop sdk: ackPurchase for no open order");
-            return {};
+            return;
         }
         Keep(kUnackedKey, kept);
         log::Info("desktop sdk: acknowledged order " + order);
-        return {};
     }
 
     // --- what lasts across runs ---
@@ -335,10 +377,13 @@ private:
         return value;
     }
 
-    void Keep(std::string_view key, const Json& value) {
-        auto status = store_->SetString(key, json::Dump(value, -1));
+    void Keep(std::string_view key, const Json& value) { Keep({{key, value}}); }
+    void Keep(const std::vector<std::pair<std::string_view, Json>>& changes) {
+        storage::Status status;
+        for (const auto& [key, value] : changes)
+            if (status) status = store_->SetString(key, json::Dump(value, -1));
         if (status) status = store_->Save();
-        if (!status) log::Error("desktop sdk: cannot keep " + std::string(key) + ": " + status.error);
+        if (!status) log::Error("desktop sdk: cannot keep " + std::string(changes.front().first) + ": " + status.error);
     }
 
     void LoadCatalogue() {
@@ -359,6 +404,7 @@ private:
             product.formattedPrice = p.value("formattedPrice", "");
             product.priceAmountMicros = p.value("priceAmountMicros", std::int64_t{0});
             product.subscription = p.value("subscription", false);
+            product.kept = p.value("kept", false);
             if (products_.emplace(product.id, product).second) productOrder_.push_back(product.id);
         }
         for (const auto& id : doc.value("ownedSubscriptions", Json::array())) {
@@ -369,6 +415,7 @@ private:
     DesktopHostOptions options_;
     std::multimap<std::string, Method> methods_;
     std::deque<Answer> answers_;
+    std::deque<std::pair<double, std::string>> acks_;  // (when it takes effect, token)
     std::map<std::string, Product> products_;
     std::vector<std::string> productOrder_;
     std::set<std::string> ownedSubscriptions_;
@@ -391,10 +438,18 @@ DesktopHostOptions DesktopHostOptions::FromEnvironment() {
         }
     }
     if (const auto buy = Env("GAME_SDK_PURCHASES"); !buy.empty()) {
+        using P = Purchases;
         if (buy == "fail") {
-            o.purchasesFail = true;
+            o.purchases = P::Fail;
+        } else if (buy == "cancel") {
+            o.purchases = P::Cancel;
+        } else if (buy == "late-ack") {
+            o.purchases = P::LateAck;
+            o.ackSeconds = 30;
+        } else if (buy == "kill") {
+            o.purchases = P::Kill;
         } else if (buy != "succeed") {
-            log::Warning("GAME_SDK_PURCHASES is succeed or fail; not " + buy);
+            log::Warning("GAME_SDK_PURCHASES is succeed, fail, cancel, late-ack or kill; not " + buy);
         }
     }
     if (const auto seconds = Env("GAME_SDK_AD_SECONDS"); !seconds.empty()) {

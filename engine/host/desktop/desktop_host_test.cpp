@@ -1,9 +1,12 @@
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -187,7 +190,7 @@ TEST_F(DesktopHostTest, TwoPurchasesGetTheirOwnOrderAndToken) {
 
 TEST_F(DesktopHostTest, PurchasesFailWhenTheSettingSaysOrTheProductIsUnknown) {
     DesktopHostOptions failing;
-    failing.purchasesFail = true;
+    failing.purchases = DesktopHostOptions::Purchases::Fail;
     Start(failing).CallStatic("purchase", {Arg{std::string("nail3d_pack_1001")}});
     Settle();
     EXPECT_EQ(heard_, std::vector<std::string>{"onPurchaseFail purchase declined (desktop setting)"});
@@ -195,6 +198,108 @@ TEST_F(DesktopHostTest, PurchasesFailWhenTheSettingSaysOrTheProductIsUnknown) {
     Start().CallStatic("subscribe", {Arg{std::string("no_such_product")}});
     Settle();
     EXPECT_EQ(heard_, std::vector<std::string>{"onPurchaseFail unknown product no_such_product"});
+}
+
+TEST_F(DesktopHostTest, TheSettingsSayHowThePurchaseSheetEnds) {
+    using P = DesktopHostOptions::Purchases;
+    const struct {
+        const char* setting;
+        P purchases;
+        float ackSeconds;
+    } cases[] = {{"succeed", P::Succeed, 0}, {"fail", P::Fail, 0}, {"cancel", P::Cancel, 0},
+                 {"late-ack", P::LateAck, 30}, {"kill", P::Kill, 0}, {"sometimes", P::Succeed, 0}};
+    for (const auto& c : cases) {
+        ::setenv("GAME_SDK_PURCHASES", c.setting, 1);
+        const DesktopHostOptions o = DesktopHostOptions::FromEnvironment();
+        EXPECT_EQ(o.purchases, c.purchases) << c.setting;
+        EXPECT_EQ(o.ackSeconds, c.ackSeconds) << c.setting;
+    }
+    ::unsetenv("GAME_SDK_PURCHASES");
+    EXPECT_TRUE(Log().Contains("GAME_SDK_PURCHASES is succeed, fail, cancel, late-ack or kill; not sometimes"));
+}
+
+TEST_F(DesktopHostTest, ACanceledSheetChargesNothing) {
+    DesktopHostOptions canceling;
+    canceling.purchases = DesktopHostOptions::Purchases::Cancel;
+    Start(canceling).CallStatic("purchase", {Arg{std::string("nail3d_pack_1001")}});
+    Settle();
+    EXPECT_EQ(heard_, std::vector<std::string>{"onPurchaseFail purchase canceled by the player (desktop setting)"});
+    heard_.clear();
+    Start().CallStatic("RequestUnAckOrderList", {});
+    Settle();
+    EXPECT_EQ(heard_, std::vector<std::string>{R"(onUnAckPurchaseListFetched {"list":[]})"});
+}
+
+// A late acknowledgement leaves the order listed until it takes effect, and one sent by a
+// run that ends first is lost, as a request in flight from a dying phone is.
+TEST_F(DesktopHostTest, ALateAcknowledgementTakesEffectOnlyIfTheRunLastsThatLong) {
+    DesktopHostOptions late;
+    late.ackSeconds = 5;
+    std::vector<std::string> events;
+    late.onStoreEvent = [&](std::string_view e) { events.emplace_back(e); };
+    auto tokenOf = [](const std::string& answer) {
+        json::Json record;
+        return json::Parse(answer.substr(answer.find(' ') + 1), record) ? record.value("purchaseToken", "") : "";
+    };
+    auto listed = [&] {
+        heard_.clear();
+        Current().CallStatic("RequestUnAckOrderList", {});
+        Settle();
+        return heard_.size() == 1 && heard_[0].find("purchase_token") != std::string::npos;
+    };
+    Start(late).CallStatic("purchase", {Arg{std::string("nail3d_pack_1001")}});
+    Settle();
+    ASSERT_EQ(heard_.size(), 1u);
+    const std::string token = tokenOf(heard_[0]);
+    Current().CallStatic("ackPurchase", {Arg{token}});
+    EXPECT_TRUE(listed());
+    Start(late);  // the run ended before the acknowledgement took effect
+    EXPECT_TRUE(listed());
+    Current().CallStatic("ackPurchase", {Arg{token}});
+    AdvanceTime(6.0f);
+    EXPECT_FALSE(listed());
+    EXPECT_EQ(events, (std::vector<std::string>{"sheet", "answer", "ack", "answer", "answer", "ack", "answer"}));
+}
+
+TEST_F(DesktopHostTest, ARecordCarriesTheQuantityAndTimeUnitOfTheSetting) {
+    const struct {
+        std::optional<int> quantity;
+        bool seconds;
+    } cases[] = {{std::nullopt, false}, {0, false}, {3, true}, {1, true}};
+    for (const auto& c : cases) {
+        DesktopHostOptions options;
+        options.quantity = c.quantity;
+        options.timesInSeconds = c.seconds;
+        heard_.clear();
+        Start(options).CallStatic("purchase", {Arg{std::string("nail3d_pack_1001")}});
+        Settle();
+        ASSERT_EQ(heard_.size(), 1u);
+        json::Json record;
+        ASSERT_TRUE(json::Parse(heard_[0].substr(heard_[0].find(' ') + 1), record));
+        EXPECT_EQ(record.contains("quantity"), c.quantity.has_value());
+        if (c.quantity) {
+            EXPECT_EQ(record["quantity"], *c.quantity);
+        }
+        const std::int64_t time = record["purchaseTime"];
+        EXPECT_EQ(time < 10000000000, c.seconds) << time;
+    }
+}
+
+TEST_F(DesktopHostTest, AKeptProductIsOwnedOnceBought) {
+    const std::filesystem::path catalogue = storePath_.string() + "_catalogue.json";
+    std::ofstream(catalogue) << R"({"products":[{"product":"kept_pack","formattedPrice":"$9.99","kept":true},
+      {"product":"star_pack","formattedPrice":"$0.99"}]})";
+    DesktopHostOptions options;
+    options.catalogue = catalogue;
+    Host& host = Start(options);
+    host.CallStatic("purchase", {Arg{std::string("kept_pack")}});
+    host.CallStatic("purchase", {Arg{std::string("star_pack")}});
+    Settle();
+    json::Json owned;
+    ASSERT_TRUE(json::Parse(Start(options).CallStatic("getPurchaseInfoList", {}), owned));
+    ASSERT_EQ(owned.size(), 1u);
+    EXPECT_NE(owned[0]["originalJson"].get<std::string>().find("kept_pack"), std::string::npos);
+    std::filesystem::remove(catalogue);
 }
 
 TEST_F(DesktopHostTest, ABoughtSubscriptionIsOwnedAndListedWithItsRecord) {

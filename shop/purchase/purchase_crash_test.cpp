@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <any>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/config/config_data.h"
+#include "data/config/tesk_config.h"
+#include "data/items/item_controller.h"
+#include "data/save/data_save_manager.h"
+#include "data/save/player_records.h"
+#include "data/sdk/game_track_event.h"
+#include "data/sdk/nimbet_sdk.h"
+#include "engine/core/log.h"
+#include "engine/host/desktop/desktop_host.h"
+#include "engine/host/host.h"
+#include "engine/json/json.h"
+#include "engine/storage/crash_points.h"
+#include "engine/storage/store.h"
+#include "engine/system/clock.h"
+#include "engine/testing/app_fixture.h"
+#include "engine/testing/worlds/worlds.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+#include "framework/time/timer_util.h"
+#include "shop/purchase/pay_controller.h"
+#include "shop/purchase/purchase_test_world.h"
+#include "shop/purchase/shop_completions.h"
+#include "shop/purchase/shop_controller.h"
+#include "shop/purchase/shop_install.h"
+
+namespace Orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using Ev = GameGlobalEventConfig;
+using eng::json::Json;
+
+// A star pack with a first-purchase bonus, one whose bonus was paid before, the starter
+// pack, an upgrade pack, a limited pack, the no-ads subscription, and a row of each
+// feature family (whose grant is the feature's own).
+constexpr char kRows[] = R"({"game_shop":[
+  {"id":2001,"PayType":9000,"ShopType":[1],"Price":2.99,"IAPId":"p2001","RewardType":[1],"RewardAmount":[500]},
+  {"id":2002,"PayType":9000,"ShopType":[1],"Price":3.99,"IAPId":"p2002","RewardType":[3],"RewardAmount":[2]},
+  {"id":4002,"PayType":9001,"ShopType":[3],"Price":5.99,"LifeTime":"2592000","IAPId":"p4002","RewardType":[1],
+   "RewardAmount":[50]},
+  {"id":5001,"PayType":9000,"ShopType":[3],"Price":0.99,"IAPId":"p5001","RewardType":[1],"RewardAmount":[100],
+   "FirstRewardType":[1,3],"FirstRewardAmount":[100,1]},
+  {"id":5002,"PayType":9000,"ShopType":[3],"Price":1.99,"IAPId":"p5002","RewardType":[1],"RewardAmount":[220],
+   "FirstRewardType":[1],"FirstRewardAmount":[220]},
+  {"id":6002,"PayType":9000,"ShopType":[3],"Price":1.99,"IAPId":"p6002","IsNotUseReawrd":1},
+  {"id":8001,"PayType":9000,"ShopType":[3],"Price":2.99,"IAPId":"p8001","IsNotUseReawrd":1},
+  {"id":10001,"PayType":9000,"ShopType":[1],"Price":4.99,"IAPId":"p10001","IsNotUseReawrd":1},
+  {"id":11001,"PayType":9000,"ShopType":[3],"Price":1.99,"IAPId":"p11001","IsNotUseReawrd":1},
+  {"id":12001,"PayType":9000,"ShopType":[3],"Price":1.99,"IAPId":"p12001","IsNotUseReawrd":1},
+  {"id":13001,"PayType":9000,"ShopType":[3],"Price":0.99,"IAPId":"p13001","RewardType":[1],"RewardAmount":[10],
+   "LimitedInfo":[2]},
+  {"id":14001,"PayType":9000,"ShopType":[3],"Price":2.99,"IAPId":"p14001","IsNotUseReawrd":1},
+  {"id":15001,"PayType":9000,"ShopType":[3],"Price":2.99,"IAPId":"p15001","IsNotUseReawrd":1},
+  {"id":16001,"PayType":9000,"ShopType":[1],"Price":2.99,"IAPId":"p16001","IsNotUseReawrd":1}]})";
+
+// Stars, cards, and one counter per feature family that its completion adds to.
+constexpr char kItems[] = R"({"game_itemprop":[{"id":1,"type":1},{"id":3,"type":1},
+  {"id":906,"type":1},{"id":908,"type":1},{"id":910,"type":1},{"id":911,"type":1},{"id":912,"type":1},
+  {"id":914,"type":1},{"id":915,"type":1},{"id":916,"type":1}]})";
+
+
+struct Family {
+    int first, last, counter;
+};
+constexpr Family kFamilies[] = {{6002, 6002, 906},    {8001, 8002, 908},    {10001, 10003, 910},
+                                {11001, 11003, 911}, {12001, 12001, 912}, {14001, 14003, 914},
+                                {15001, 15007, 915}, {16001, 16002, 916}};
+
+int CounterOf(int shopId) {
+    for (const Family& f : kFamilies)
+        if (shopId >= f.first && shopId <= f.last) return f.counter;
+    return 0;
+}
+
+constexpr std::int64_t kNow = 1767225600;  // 2026-01-01 00:00 UTC, a period boundary
+
+struct Case {
+    const char* name;
+    std::vector<int> buys;  // bought one after another, both in flight
+    std::optional<int> quantity = 1;
+    bool seconds = false;
+    bool firstInstall = false;        // nothing bought before on this install
+    std::int64_t deviceAhead = 0;     // device clock minus the server's
+    float ackSeconds = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
+
+// Where a test process stands in for the outside world: the analytics and attribution it
+// was sent, one line each, appended as they leave (they survive the kill).
+std::string g_outside;
+std::int64_t g_events = 0;
+std::int64_t g_killAt = 0;
+
+void Hit() {
+    if (++g_events == g_killAt) raise(SIGKILL);
+}
+
+// The desktop store, with what the game tells analytics and attribution noted outside.
+class OutsideHost final : public eng::host::Host {
+public:
+    explicit OutsideHost(std::unique_ptr<eng::host::Host> inner) : inner_(std::move(inner)) {}
+    bool IsAvailable() const override { return inner_->IsAvailable(); }
+    std::string CallStatic(std::string_view method, const eng::host::Args& args) override {
+        Note(method, args);
+        return inner_->CallStatic(method, args);
+    }
+    std::string Call(std::string_view method, const eng::host::Args& args) override {
+        return inner_->Call(method, args);
+    }
+    void Tick() override { inner_->Tick(); }
+
+private:
+    static void Note(std::string_view method, const eng::host::Args& args) {
+        if (g_outside.empty() || args.empty()) return;
+        const auto* first = std::get_if<std::string>(&args[0]);
+        if (first == nullptr) return;
+        std::string line;
+        if (method == "trackEvent2" && *first == "Purchase" && args.size() == 2) {
+            Json props;
+            if (eng::json::Parse(std::get<std::string>(args[1]), props)) line = "Purchase " + std::to_string(props.value("pack_id", 0));
+        } else if (method == "trackAdjustEvent") {
+            line = "adjust " + *first;
+        }
+        if (line.empty()) return;
+        std::ofstream(g_outside, std::ios::app) << line << "\n";
+    }
+    std::unique_ptr<eng::host::Host> inner_;
+};
+
+// What the store charged and still lists, read from its file.
+struct StoreState {
+    std::vector<Json> charged;
+    std::vector<std::string> unacked;  // tokens
+    std::vector<std::string> subscriptions;  // product ids
+};
+
+StoreState ReadStore(const std::string& path) {
+    StoreState state;
+    auto store = eng::storage::Store::Open(path);
+    if (!store) return state;
+    auto list = [&](std::string_view key) {
+        Json value;
+        if (!eng::json::Parse(store->GetString(key, "[]"), value) || !value.is_array()) return Json::array();
+        return value;
+    };
+    for (const auto& r : list("order_history")) state.charged.push_back(r);
+    for (const auto& r : list("unacknowledged_orders")) state.unacked.push_back(r.value("purchaseToken", ""));
+    for (const auto& r : list("subscriptions")) state.subscriptions.push_back(r.value("productId", ""));
+    return state;
+}
+
+class PurchaseCrashTest : public eng::testing::AppFixture, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "purchase_crash_XXXXXX").string();
+        folder_ = mkdtemp(pattern.data());
+        // the record before: one star pack bought, its bonus paid, unless this is a new install
+        ASSERT_TRUE(eng::storage::OpenDefault(folder_ + "/before.db"));
+        DataSaveManager& saves = DataSaveManager::instance();
+        saves.LoadData();
+        if (!GetParam().firstInstall) {
+            auto& shop = *saves.GetData<ShopSaveData>();
+            shop.orderList["5002"] = 1;
+            shop.firstPurchaseShopIds = {5002};
+            shop.total_pay_num = 1;
+            shop.total_pay_amount = 1.99f;
+            saves.GetData<PlayerSaveData>()->itemDic["1"] = 220;
+        }
+        ASSERT_TRUE(saves.SaveData());
+        eng::storage::OpenDefaultInMemory();
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        g_outside.clear();
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    // One run of the game over the two files: start-up, the store's answers, and then
+    // `buy` (the purchases of the case), stepping until everything is delivered.
+    void Run(const std::string& game, const std::string& store, bool buy, bool killable) {
+        const Case& c = GetParam();
+        eng::clock::SetFakeSeconds(static_cast<double>(kNow + c.deviceAhead) - 1.0);
+        if (!eng::storage::OpenDefault(game)) _exit(3);
+        DataSaveManager::instance().LoadData();
+        GameConfig::ConfigData::game_shop = GameConfig::BuildReader<GameConfig::Game_ShopCfgReader>(kRows);
+        GameConfig::ConfigData::game_itemprop = GameConfig::BuildReader<GameConfig::Game_ItemPropCfgReader>(kItems);
+        TeskConfig::data().PURCHASE_FIRST_REWARD = 1;
+        // the pass and the Easter gift are owned for good, the rest consumed
+        shop_testing::WriteCatalogue(folder_ + "/catalogue.json", {"p10001", "p16001"});
+        Quenra::UI::Util::TimerUtil::SetServerTimeStamp(kNow - 1);
+        eng::host::DesktopHostOptions options;
+        options.catalogue = folder_ + "/catalogue.json";
+        options.storePath = store;
+        options.quantity = c.quantity;
+        options.timesInSeconds = c.seconds;
+        options.ackSeconds = c.ackSeconds;
+        if (killable) options.onStoreEvent = [](std::string_view) { Hit(); };
+        eng::host::Install(std::make_unique<OutsideHost>(eng::host::MakeDesktopHost(options)));
+        NimbetSDK::instance().Init();
+        GameTrackEvent::Init();
+        ItemController::instance().Init();
+        // each feature's controller registers its completion at start-up
+        for (const Family& f : kFamilies) {
+            ShopCompletions::Register(f.first, f.last, [counter = f.counter](const GameConfig::Game_ShopCfg&,
+                                                                             const std::string&) {
+                ItemController::instance().AddItem(counter, 1, "test");
+            });
+        }
+        InstallShop();
+        ShopController::instance().init();
+        PayController::instance().init();
+        if (killable) {
+            for (const char* message : {Ev::Pay_PayFinish, Ev::EventId_SaveAllData, Ev::Shop_BuyCharge})
+                PubSubManager::instance().Register(message, 777, PayloadHandler([](const std::any&) { Hit(); }, this, 9));
+        }
+        AdvanceTime(3.0f + c.ackSeconds);
+        if (buy) {
+            auto& table = GameConfig::ConfigData::game_shop;
+            for (int id : c.buys) ShopController::instance().Buy(*table->GetById(id), nullptr, "Crash");
+            AdvanceTime(3.0f + c.ackSeconds);
+        }
+    }
+
+    // The first run in a child that dies just before event `killAt` (0: never). True when
+    // it died.
+    bool RunChild(const std::string& game, const std::string& store, std::int64_t killAt) {
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            eng::testing::FreshWorld();
+            eng::log::SetStderr(false);
+            g_events = 0;
+            g_killAt = killAt;
+            eng::storage::crash::ObserveCommits(Hit);
+            Run(game, store, true, true);
+            eng::storage::crash::ObserveCommits(nullptr);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGKILL;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        return false;
+    }
+
+    // A fresh start of the game on what the kill left.
+    void Restart(const std::string& game, const std::string& store) {
+        eng::testing::FreshWorld();
+        eng::log::SetStderr(false);
+        Run(game, store, false, false);
+    }
+
+    std::vector<std::string> Outside() const {
+        std::vector<std::string> lines;
+        std::ifstream in(g_outside);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    // After each restart: every order charged changed the inventory by exactly one grant,
+    // ran its feature's completion once, was booked and reported once; a subscription is
+    // held exactly while the store lists it.
+    void CheckInvariants(const std::string& store, std::int64_t at, int restart) {
+        SCOPED_TRACE("killed at event " + std::to_string(at) + ", restart " + std::to_string(restart));
+        const Case& c = GetParam();
+        const StoreState state = ReadStore(store);
+        auto& shop = ShopController::instance();
+        auto& items = ItemController::instance();
+        const int units = c.quantity && *c.quantity > 1 ? *c.quantity : 1;
+        std::map<int, int> unitsOf;  // shop id -> units charged
+        std::map<int, int> counters;
+        int stars = c.firstInstall ? 0 : 220;
+        int cards = 0;
+        std::vector<std::string> expectedOutside;
+        bool bonus5001 = false;
+        for (const Json& order : state.charged) {
+            const std::string product = order.value("productId", "");
+            const int id = std::stoi(product.substr(1));
+            unitsOf[id] += units;
+            if (const int counter = CounterOf(id)) counters[counter] += 1;
+            if (id == 5001) {
+                stars += 100 * units;
+                if (!bonus5001) {
+                    stars += 100;
+                    cards += 1;
+                }
+                bonus5001 = true;
+            }
+            if (id == 5002) stars += 220 * units;
+            if (id == 2001) stars += 500 * units;
+            if (id == 2002) cards += 2 * units;
+            if (id == 4002) stars += 50 * units;
+            if (id == 13001) stars += 10 * units;
+            expectedOutside.push_back("Purchase " + std::to_string(id));
+            if (id == 4002) expectedOutside.push_back("adjust k3q8wd");
+        }
+        EXPECT_EQ(items.Has(1), stars);
+        EXPECT_EQ(items.Has(3), cards);
+        for (const Family& f : kFamilies) EXPECT_EQ(items.Has(f.counter), counters[f.counter]) << f.first;
+        const auto& record = shop.Record();
+        for (int id : c.buys) {
+            if (id == 13001) continue;  // its count starts again at the period boundary
+            const int before = (!c.firstInstall && id == 5002) ? 1 : 0;
+            EXPECT_EQ(shop.CheckOrderNum(std::to_string(id)), before + unitsOf[id]) << id;
+        }
+        EXPECT_EQ(record.total_pay_num, (c.firstInstall ? 0 : 1) + static_cast<float>(state.charged.size()));
+        std::vector<std::string> outside = Outside();
+        std::sort(outside.begin(), outside.end());
+        std::sort(expectedOutside.begin(), expectedOutside.end());
+        EXPECT_EQ(outside, expectedOutside);
+        const bool listed = std::find(state.subscriptions.begin(), state.subscriptions.end(), "p4002") !=
+                            state.subscriptions.end();
+        EXPECT_EQ(shop.IsNotAD(), listed);
+        // the second start leaves nothing unacknowledged
+        if (restart == 2) {
+            EXPECT_TRUE(state.unacked.empty()) << state.unacked.size() << " left";
+        }
+        for (const Json& order : state.charged) {
+            const std::string token = order.value("purchaseToken", "");
+            const auto it = std::find_if(record.purchaseTokens.begin(), record.purchaseTokens.end(),
+                                         [&](const PurchaseTokenEntry& e) { return e.token == token; });
+            ASSERT_NE(it, record.purchaseTokens.end());
+            if (restart == 2) {
+                EXPECT_EQ(it->state, PurchaseTokenEntry::kAcknowledged);
+            }
+        }
+    }
+
+    std::string folder_;
+};
+
+TEST_P(PurchaseCrashTest, AKillAtEveryStepGrantsEachChargedOrderExactlyOnce) {
+    int kills = 0;
+    bool completed = false;
+    for (std::int64_t at = 1; at < 2000 && !completed; ++at) {
+        const std::string game = folder_ + "/game" + std::to_string(at) + ".db";
+        const std::string store = folder_ + "/store" + std::to_string(at) + ".db";
+        g_outside = folder_ + "/outside" + std::to_string(at) + ".txt";
+        fs::copy_file(folder_ + "/before.db", game);
+        completed = !RunChild(game, store, at);
+        if (!completed) ++kills;
+        for (int restart = 1; restart <= 2; ++restart) {
+            Restart(game, store);
+            CheckInvariants(store, at, restart);
+            if (HasFailure()) return;
+        }
+        std::error_code ec;
+        for (const auto& file : {game, store})
+            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file + suffix, ec);
+    }
+    EXPECT_TRUE(completed) << "the run never got through";
+    EXPECT_GE(kills, 10) << "the sweep must land inside the purchase";
+}
+
+const Case kCases[] = {
+    {"StarPackWithBonus", {5001}},
+    {"StarPackBoughtBefore", {5002}},
+    {"StarterPack", {2001}},
+    {"UpgradePack", {2002}},
+    {"LimitedPackAtTheBoundary", {13001}},
+    {"NoAdsSubscription", {4002}},
+    {"TurntableOffer", {6002}},
+    {"PiggyBank", {8001}},
+    {"SeasonPass", {10001}},
+    {"CollectionRaceGift", {11001}},
+    {"PersonalCollectionGift", {12001}},
+    {"UnlimitedSupply", {14001}},
+    {"FestivalHomePack", {15001}},
+    {"EasterGift", {16001}},
+    {"QuantityAbsent", {5001}, std::nullopt},
+    {"QuantityZero", {5001}, 0},
+    {"QuantityThree", {5001}, 3},
+    {"TimesInSeconds", {4002}, 1, true},
+    {"FirstPurchaseOfTheInstall", {5001}, 1, false, true},
+    {"TwoPurchasesInFlight", {5001, 4002}},
+    {"DeviceClockAMonthAhead", {4002, 13001}, 1, false, false, 30LL * 86400},
+    {"DeviceClockAYearBehind", {4002, 13001}, 1, false, false, -365LL * 86400},
+    {"LateAcknowledgement", {5001, 4002}, 1, false, false, 0, 5.0f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Purchases, PurchaseCrashTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Orvane
