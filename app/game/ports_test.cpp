@@ -14,6 +14,7 @@
 #include "framework/widgets/widget_ports.h"
 #include "lobby/home/lobby_ports.h"
 #include "puzzle/pages/event_page_ports.h"
+#include "puzzle/guide/guide_ports.h"
 #include "puzzle/level/level_flow_ports.h"
 #include "puzzle/level/level_win_feeds.h"
 #include "puzzle/pages/guide_queries.h"
@@ -75,6 +76,14 @@ const std::vector<PortCase>& Cases() {
          [] {
              const auto& s = PuzzlePorts::Get<StreakChallengeStakes>();
              return !s.InInActivity() && s.ProgressValStr().empty();
+         }},
+        {"GuideRewardPage",
+         [] {
+             // the tutorial waits for the page to close: without it both callbacks run at once
+             bool opened = false, closed = false;
+             PuzzlePorts::Get<GuideRewardPage>().OnReward({}, [&opened] { opened = true; }, [&closed] { closed = true; },
+                                                          2, "Free");
+             return opened && closed;
          }},
         {"PiggyBankPurchase", [] { return PuzzlePorts::Get<PiggyBankPurchase>().IsBuy(); }},
         {"EasterLevels",
