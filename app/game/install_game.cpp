@@ -5,6 +5,7 @@
 #include "lobby/home/lobby_install.h"
 #include "lobby/home/lobby_registration.h"
 #include "lobby/pages/lobby_pages_install.h"
+#include "lobby/pages/lobby_pages_registration.h"
 #include "puzzle/objects/object_registration.h"
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/guide/guide_startup.h"
@@ -35,6 +36,7 @@ void RegisterGameComponents() {
     RegisterGuideComponents();
     RegisterLobbyComponents();
     RegisterHomeBuildComponents();
+    RegisterLobbyPagesComponents();
     RegisterRewardComponents();
 }
 

@@ -1,6 +1,7 @@
 #include "app/preview/page_preview.h"
 #include "lobby/build/build_home_registration.h"
 #include "lobby/home/lobby_registration.h"
+#include "lobby/pages/lobby_pages_registration.h"
 
 #include <array>
 #include <fstream>
@@ -53,6 +54,7 @@ void RegisterGamePages() {
     Orvane::RegisterGuideComponents();
     Orvane::RegisterLobbyComponents();
     Orvane::RegisterHomeBuildComponents();
+    Orvane::RegisterLobbyPagesComponents();
     Orvane::RegisterRewardComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {

@@ -46,6 +46,7 @@
 #include "framework/ui/ui_manager.h"
 #include "puzzle/guide/ui_guide_page.h"
 #include "lobby/home/ui_lobby_page.h"
+#include "lobby/pages/daily_sign_page.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "engine/async/component_routines.h"
@@ -238,6 +239,16 @@ std::any ItemReward() {
     return vo;
 }
 
+// Day 4 of a cycle, days 1 to 3 claimed.
+void SignDay4(eng::GameObject* page) {
+    auto& sign = *DataSaveManager::instance().GetData<DailySiginSaveData>();
+    sign.day = 4;
+    sign.lastSignDay = 3;
+    sign.lastDoubleSignDay = 3;
+    sign.doubleState = 0;
+    if (auto* p = page->GetComponent<UIDailySignPage>()) p->UpdateView();
+}
+
 const std::vector<PageShot>& Rows() {
     static const std::vector<PageShot> rows = {
         {"Game", UIConfig::UIGamePage, [] { return std::any(); }, [](GamePageServices&) {}, PropsUpdated},
@@ -289,6 +300,12 @@ const std::vector<PageShot>& Rows() {
         {"RewardSkin", UIConfig::UIRewardSkinPage, SkinReward},
         {"RewardCards", UIConfig::UIRewardSwitchAdCardPage, SwitchCards, [](GamePageServices&) {}, ChestOpened},
         {"RewardItem", UIConfig::UIRewardUnlockGetPage, ItemReward},
+        {"Settings", UIConfig::UISettingPage},
+        {.name = "SettingsChristmas", .page = UIConfig::UISettingPage, .christmas = true},
+        {"Review", UIConfig::UIReviewPage},
+        {"Language", UIConfig::UILanguagePage},
+        {"DailySign", UIConfig::UIDailySignPage},
+        {"DailySignDay4", UIConfig::UIDailySignPage, [] { return std::any(); }, [](GamePageServices&) {}, SignDay4},
     };
     return rows;
 }

@@ -73,8 +73,12 @@ private:
     glm::vec4 border_;
 };
 
-// A ".png" or ".jpg" picture. Decoding belongs to the renderer: until it has looked at
-// the bytes the size reads 0 x 0, and the whole-picture sprite has an empty rectangle.
+// Width and height from a PNG's or a JPEG's header; (0, 0) for anything else.
+glm::ivec2 PictureSize(std::string_view bytes);
+
+// A ".png" or ".jpg" picture. Decoding belongs to the renderer; the loader reads the size
+// from the header, and where it cannot the size reads 0 x 0 and the whole-picture sprite
+// has an empty rectangle.
 class Texture final : public Asset, public std::enable_shared_from_this<Texture> {
 public:
     Texture(std::string format, std::string bytes)

@@ -83,7 +83,10 @@ std::shared_ptr<Asset> LoadClip(const LoadRequest& r, std::string&) {
 std::shared_ptr<Asset> LoadPicture(const LoadRequest& r, std::string&) {
     std::string format = r.path.extension().string().substr(1);
     if (format == "jpeg") format = "jpg";
-    return std::make_shared<Texture>(format, r.bytes);
+    auto picture = std::make_shared<Texture>(format, r.bytes);
+    const glm::ivec2 size = PictureSize(r.bytes);
+    picture->SetSize(size.x, size.y);
+    return picture;
 }
 
 // The address checks looked at the name; the file opened is checked again, so a

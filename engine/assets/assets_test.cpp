@@ -303,6 +303,51 @@ TEST_F(AssetsTest, PicturesLoadAsTextureOrSpriteAndClipsKeepTheirBytes) {
     EXPECT_EQ(audio->Name(), "Button");
 }
 
+// The smallest headers that carry a size: a PNG's IHDR, and a JPEG's start of frame after
+// an application segment (baseline and progressive).
+std::string PngHeader(int w, int h) {
+    std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (int v : {w, h}) {
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>((v >> shift) & 0xff));
+    }
+    return b;
+}
+std::string JpegHeader(int w, int h, char frameMarker) {
+    std::string b("\xff\xd8\xff\xe0\x00\x04" "ab", 8);
+    b += std::string("\xff", 1) + frameMarker + std::string("\x00\x0b\x08", 3);
+    for (int v : {h, w}) {
+        b.push_back(static_cast<char>((v >> 8) & 0xff));
+        b.push_back(static_cast<char>(v & 0xff));
+    }
+    return b + std::string("\x01\x01\x11\x00", 4);
+}
+
+TEST_F(AssetsTest, PicturesKnowTheirSizeFromTheirHeader) {
+    struct Case {
+        const char* file;
+        std::string bytes;
+        glm::ivec2 size;
+    };
+    const Case cases[] = {
+        {"Adr/Texture/Bg/a.png", PngHeader(540, 960), {540, 960}},
+        {"Adr/Texture/Bg/b.jpg", JpegHeader(1080, 1920, '\xc0'), {1080, 1920}},
+        {"Adr/Texture/Bg/c.jpg", JpegHeader(300, 20, '\xc2'), {300, 20}},
+        {"Adr/Texture/Bg/d.jpg", "JPEG", {0, 0}},                            // not a picture at all
+        {"Adr/Texture/Bg/e.jpg", JpegHeader(64, 64, '\xc0').substr(0, 14), {0, 0}},  // cut short
+    };
+    for (const Case& c : cases) {
+        Write(c.file, c.bytes);
+        auto handle = LoadAsync(std::string("Assets/") + c.file);
+        Step();
+        auto texture = handle.ResultAs<Texture>();
+        ASSERT_NE(texture, nullptr) << c.file;
+        EXPECT_EQ(glm::ivec2(texture->Width(), texture->Height()), c.size) << c.file;
+        auto sprite = handle.ResultAs<Sprite>();
+        ASSERT_NE(sprite, nullptr) << c.file;
+        EXPECT_EQ(sprite->Rect(), glm::vec4(0.0f, 0.0f, glm::vec2(c.size))) << c.file;
+    }
+}
+
 TEST_F(AssetsTest, RegisteredLoadersTakeTheirExtensionAndTheirFailuresAreReported) {
     struct Upper final : Asset {
         explicit Upper(std::string t) : Asset(Kind::Unknown), text(std::move(t)) {}

@@ -8,6 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/assets/asset.h"
 #include "engine/core/lazy.h"
 #include "engine/core/utf.h"
 #include "engine/anim/particle_system.h"
@@ -55,6 +56,19 @@ std::uint64_t HashValues(const PropertySet& set, std::uint64_t h) {
             value);
     }
     return h;
+}
+
+// A loose picture's frame: the whole texture's size is known once it is registered.
+bool PictureFrame(const std::shared_ptr<const assets::Sprite>& picture, sprites::Frame& out) {
+    if (!picture || !picture->GetTexture()) return false;
+    out.texture = textures::Of(picture->GetTexture());
+    const textures::Entry* e = textures::Get(out.texture);
+    out.textureSize = e != nullptr ? glm::vec2(e->size) : glm::vec2(0.0f);
+    out.rect = picture->Rect();
+    if (out.rect.z <= 0.0f || out.rect.w <= 0.0f) out.rect = glm::vec4(0.0f, 0.0f, out.textureSize);
+    out.border = picture->Border();
+    out.pivot = picture->Pivot();
+    return out.rect.z > 0.0f && out.rect.w > 0.0f;
 }
 
 // Material values over block values, colour left out: it travels in the vertices.
@@ -346,7 +360,7 @@ void BuildScenePass(Frame& f, Camera& cam) {
         GameObject* go = s->GetGameObject();
         if (go == nullptr || !go->ActiveInHierarchy() || !layers::MaskContains(mask, go->Layer())) continue;
         Item it;
-        if (!sprites::Find(s->SpriteName(), it.frame)) continue;
+        if (!PictureFrame(s->Picture(), it.frame) && !sprites::Find(s->SpriteName(), it.frame)) continue;
         it.sprite = true;
         it.material = &SpriteMaterial();
         it.shader = Shader::Sprite;

@@ -392,6 +392,38 @@ TEST_F(RenderTest, SceneParticlesAreQuadsTurnedToTheCamera) {
     }
 }
 
+TEST_F(RenderTest, ASpriteRendererDrawsAWholePictureOfItsOwnAboutItsPivot) {
+    MakeCamera();
+    auto picture = std::make_shared<assets::Texture>("jpg", "bytes");
+    picture->SetSize(300, 100);
+    struct Case {
+        glm::vec2 pivot;
+        glm::vec2 low, high;  // the quad's corners in world units, 100 pixels to the unit
+    };
+    const Case cases[] = {{{0.5f, 0.5f}, {-1.5f, -0.5f}, {1.5f, 0.5f}}, {{0.0f, 0.0f}, {0.0f, 0.0f}, {3.0f, 1.0f}}};
+    for (const Case& c : cases) {
+        GameObject* go = GameObject::Create("Bg");
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->SetPicture(std::make_shared<assets::Sprite>("bg", picture, glm::vec4(0, 0, 300, 100), c.pivot));
+        Frame f;
+        BuildFrame(f);
+        ASSERT_EQ(f.sceneVertices.size(), 4u);
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const SceneVertex& v : f.sceneVertices) {
+            lo = glm::min(lo, glm::vec2(v.position));
+            hi = glm::max(hi, glm::vec2(v.position));
+        }
+        EXPECT_NEAR(lo.x, c.low.x, 1e-4f);
+        EXPECT_NEAR(lo.y, c.low.y, 1e-4f);
+        EXPECT_NEAR(hi.x, c.high.x, 1e-4f);
+        EXPECT_NEAR(hi.y, c.high.y, 1e-4f);
+        r->SetPicture(nullptr);
+        BuildFrame(f);
+        EXPECT_TRUE(f.sceneVertices.empty()) << "no picture and no sprite name: nothing to draw";
+        DestroyImmediate(go);
+    }
+}
+
 TEST_F(RenderTest, SceneParticlesUnderEveryRootDraw) {
     // systems on several top-level objects, with more roots made after them
     MakeCamera();

@@ -10,6 +10,10 @@
 #include "engine/render/mesh.h"
 #include "engine/scene/component.h"
 
+namespace eng::assets {
+class Sprite;
+}
+
 namespace eng::render {
 
 struct RendererRegistration;
@@ -90,6 +94,10 @@ public:
 
     const std::string& SpriteName() const { return sprite_; }
     void SetSpriteName(std::string name) { sprite_ = std::move(name); }
+    // A loose picture (a background, say) drawn in place of the named sprite, at its
+    // rectangle and pivot; null goes back to the name.
+    const std::shared_ptr<const assets::Sprite>& Picture() const { return picture_; }
+    void SetPicture(std::shared_ptr<const assets::Sprite> picture) { picture_ = std::move(picture); }
     glm::vec4 Color() const { return color_; }
     void SetColor(glm::vec4 c) { color_ = c; }
     int SortingOrder() const { return sortingOrder_; }
@@ -104,6 +112,7 @@ protected:
 
 private:
     std::string sprite_;
+    std::shared_ptr<const assets::Sprite> picture_;
     glm::vec4 color_{1.0f};
     int sortingOrder_ = 0;
     float pixelsPerUnit_ = 100.0f;

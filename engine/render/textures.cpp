@@ -35,22 +35,11 @@ TextureId Add(const void* key, Entry e) {
 
 }  // namespace
 
-glm::ivec2 PngSize(const std::string& b) {
-    if (b.size() < 24 || b.compare(1, 3, "PNG") != 0) return {0, 0};
-    auto u32 = [&](size_t at) {
-        return (static_cast<int>(static_cast<unsigned char>(b[at])) << 24) |
-               (static_cast<int>(static_cast<unsigned char>(b[at + 1])) << 16) |
-               (static_cast<int>(static_cast<unsigned char>(b[at + 2])) << 8) |
-               static_cast<int>(static_cast<unsigned char>(b[at + 3]));
-    };
-    return {u32(16), u32(20)};
-}
-
 TextureId Of(const std::shared_ptr<const assets::Texture>& picture) {
     if (!picture) return 0;
     Entry e;
     e.picture = picture;
-    e.size = picture->Width() > 0 ? glm::ivec2(picture->Width(), picture->Height()) : PngSize(picture->Bytes());
+    e.size = picture->Width() > 0 ? glm::ivec2(picture->Width(), picture->Height()) : assets::PictureSize(picture->Bytes());
     return Add(picture.get(), std::move(e));
 }
 

@@ -62,8 +62,6 @@ TextureId Of(const std::shared_ptr<const assets::Texture>& picture);
 TextureId Named(const std::string& name);
 TextureId OfImage(const CpuImage* image);
 const Entry* Get(TextureId id);
-// Width and height from a PNG's header (0, 0 when it is not one).
-glm::ivec2 PngSize(const std::string& bytes);
 
 // The renderer forgets its copy of a texture that goes away.
 void SetForgetHook(std::function<void(TextureId)> hook);

@@ -10,6 +10,8 @@
 #include "lobby/home/lobby_ports.h"
 #include "lobby/pages/collect_controller.h"
 #include "lobby/pages/daily_sigin_controller.h"
+#include "lobby/pages/lobby_pages_registration.h"
+#include "lobby/pages/preference.h"
 #include "lobby/pages/profile_controller.h"
 #include "lobby/pages/ranking_controller.h"
 #include "lobby/pages/skin_controller.h"
@@ -45,10 +47,17 @@ struct LiveRanking final : RankingQueries {
 }  // namespace
 
 void InstallLobbyPages() {
-    ControllerInits::Claim("CollectController", [] { CollectController::instance().Init(); });
+    ControllerInits::Claim("CollectController", [] {
+        RegisterLobbyPagesComponents();
+        CollectController::instance().Init();
+    });
     ControllerInits::Claim("RankingController", [] { RankingController::instance().Init(); });
     ControllerInits::Claim("SkinController", [] { SkinController::instance().Init(); });
-    ControllerInits::Claim("ProfileController", [] { ProfileController::instance().Init(); });
+    ControllerInits::Claim("ProfileController", [] {
+        ProfileController::instance().Init();
+        // start-up has set 60 frames a second by now: the player's own choice comes next
+        Preference::ApplyStored();
+    });
     ControllerInits::Claim("DailySiginController", [] { DailySiginController::instance().Init(); });
 
     LobbyPorts::Install<SkinQueries>(std::make_shared<LiveSkins>());

@@ -44,6 +44,8 @@ constexpr float kSpareRowScale = 0.7f;
 // nails land at half their size: the wider slot shows them nearer the size they had
 constexpr float kSpareSlotScale = 1.5f;
 constexpr float kCameraDistance = 14.0f;
+constexpr float kBgDistance = 22.0f;
+constexpr int kBgSortingOrder = -1000;  // before everything else of the scene
 // the driver puts the hammer's effect 20 units towards the camera from its hit, behind this
 // camera: its burst stands back near the hit, just before it
 constexpr float kBurstBeforeHit = 0.5f;
@@ -139,6 +141,11 @@ LevelManager* BuildLevelDriver(eng::GameObject* parent) {
     cam->GetTransform()->SetLocalEulerAngles({kCameraTilt, 0.0f, 0.0f});
     cam->GetTransform()->SetLocalPosition(cam->GetTransform()->LocalRotation() * glm::vec3(0.0f, 0.0f, -kCameraDistance));
     auto* camera = cam->AddComponent<eng::Camera>();
+    // the background rides with the camera, far behind the model: at this depth the
+    // 1080 x 1920 pictures at their scale cover screens from 3:4 to 9:21
+    auto* bg = Child("Bg", cam, {0.0f, 0.0f, kBgDistance});
+    mgr->bgSp = bg->GetGameObject()->AddComponent<eng::render::SpriteRenderer>();
+    mgr->bgSp->SetSortingOrder(kBgSortingOrder);
     cam->AddComponent<ViewFitter>()->Update();
     PuzzleLooks::BuildHammerHit(effect, cam->GetTransform()->Forward() * (kEffectBeforeHit - kBurstBeforeHit));
     camera->SetMain(true);
@@ -250,7 +257,7 @@ std::shared_ptr<void> InstallFixtureLevels(const std::vector<FixtureLevel>& leve
                              {"match_indexs", level.matchIndexs},
                              {"match_colors", level.matchColors},
                              {"match_colors_rd", level.matchColorsRd},
-                             {"bg_path", "bg_guanqia_01"},
+                             {"bg_path", fmt::format("bg_guanqia_{0:02}", 1 + level.id % 3)},
                              {"info_scale", level.infoScale},
                              {"info_angle", {0, 0, 0}},
                              {"rotate_strength", 1.1},

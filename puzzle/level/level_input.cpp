@@ -63,13 +63,13 @@ void LevelManager::TapStep() {
             touchLastTime_ = eng::Time::UnscaledTimeSinceStart();
             if (mainCamera && eng::physics::Raycast(mainCamera->ScreenPointToRay(pointer.position), hit)) {
                 ItemObj* item = hit.gameObject ? hit.gameObject->GetComponent<ItemObj>() : nullptr;
-                if (item) focusItemObj_ = item;
+                if (item) AddFocusItemMesh(item);
             }
             lastTouchPos_ = pointer.position;
         }
     }
     if (pointer.releasedThisFrame) {
-        focusItemObj_ = nullptr;
+        removeFocusItemMesh();
         const glm::vec2 moved = pointer.position - lastTouchPos_;
         bool tap = !eng::input::IsPointerOverUi() &&
                    eng::Time::UnscaledTimeSinceStart() - touchLastTime_ <= static_cast<double>(kTapSeconds) &&
@@ -92,6 +92,19 @@ void LevelManager::TapStep() {
     DeferredTick();
 }
 
+void LevelManager::AddFocusItemMesh(ItemObj* itemObj) {
+    removeFocusItemMesh();
+    focusItemObj_ = itemObj;
+    itemObj->SetMeshFocus(true);
+}
+
+ItemObj* LevelManager::FocusItemObj() const { return focusItemObj_.Get(); }
+
+void LevelManager::removeFocusItemMesh() {
+    if (ItemObj* item = focusItemObj_.Get()) item->SetMeshFocus(false);
+    focusItemObj_ = nullptr;
+}
+
 void LevelManager::HammerStep() {
     const eng::input::Pointer pointer = eng::input::PrimaryPointer();
     if (pointer.pressedThisFrame) {
@@ -99,7 +112,7 @@ void LevelManager::HammerStep() {
         return;
     }
     if (!pointer.releasedThisFrame) return;
-    focusItemObj_ = nullptr;
+    removeFocusItemMesh();
     if (eng::Time::UnscaledTimeSinceStart() - touchLastTime_ > static_cast<double>(kTapSeconds) ||
         eng::input::IsPointerOverUi()) {
         return;

@@ -9,6 +9,7 @@
 #include "engine/camera/camera.h"
 #include "engine/core/lazy.h"
 #include "engine/loop/time.h"
+#include "engine/render/renderers.h"
 #include "engine/rope/rope.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -71,6 +72,7 @@ void LevelManager::Awake() {
         at.y = Utils::GetTargetValByRatio(5.1f, 7.0f, false, true);
         node->GetTransform()->SetLocalPosition(at);
     }
+    if (bgSp) bgSp->GetTransform()->SetLocalScale(glm::vec3(Utils::IsPad() ? kBgScalePad : kBgScale));
 }
 
 void LevelManager::OnEnable() {

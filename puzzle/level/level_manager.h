@@ -29,6 +29,9 @@ namespace eng {
 class Camera;
 class GameObject;
 class Transform;
+namespace render {
+class SpriteRenderer;
+}
 namespace rope {
 class Rope;
 }
@@ -85,7 +88,13 @@ public:
     eng::Transform* hidePlace = nullptr;
     eng::Transform* prop2Effect = nullptr;
     eng::Transform* collectionParent = nullptr;
+    // the full-screen picture behind the model
+    eng::render::SpriteRenderer* bgSp = nullptr;
     eng::Camera* mainCamera = nullptr;
+    static constexpr float kBgScale = 1.74f;
+    static constexpr float kBgScalePad = 1.95f;
+    // the Christmas festival's picture, in place of the level's own
+    static constexpr const char* kChristmasBg = "bg_guanqia_sd";
 
     static eng::Transform*& Model();
     static int NailMovingNum();
@@ -100,6 +109,7 @@ public:
     void LoadNonNormalLevel(int startType);
     void LevelExit();
     void Pause(bool pause) { isPause_ = pause; }
+    eng::render::SpriteRenderer* GetbgSp() const { return bgSp; }
     bool IsGuidePause() const { return isPause_ || isComplete_ || isBreakItem_; }
 
     // Routing and rules.
@@ -152,6 +162,7 @@ public:
     bool IsPause() const { return isPause_; }
     bool IsStageComplete() const { return isStageComplete_; }
     bool IsBreakItem() const { return isBreakItem_; }
+    ItemObj* FocusItemObj() const;
     eng::GameObject* LevelObj() const;
     const std::vector<ItemObj*>& ItemObjs() const { return itemObjs_; }
     // Every nail of the level in model order; a nail gone with its box tests as absent.
@@ -173,6 +184,7 @@ private:
     void StartPreload();
     void StopPreload();
     void ReportLevelStart(int startType);
+    void LoadBg();
     void DropLossReCheck();
     void InstallModel(eng::GameObject* obj, int generation);
     void FinishLoad();
@@ -186,6 +198,8 @@ private:
     bool IsFromLevelLeft() const;
     void ItemObjSelectNail(NailObj* nail);
     void TapStep();
+    void AddFocusItemMesh(ItemObj* itemObj);
+    void removeFocusItemMesh();
     void HammerStep();
     void DeferredTick();
     void OnItemObjChangeState(const std::any& param);
@@ -245,7 +259,7 @@ private:
     // taps
     double touchLastTime_ = 0.0;
     glm::vec2 lastTouchPos_{0.0f};
-    ItemObj* focusItemObj_ = nullptr;
+    eng::Weak<ItemObj> focusItemObj_;
     float userTouchTimer_ = 0.0f;
     float userTouchDuration_ = 5.0f;
     float inGamePassTime_ = 0.0f;

@@ -13,7 +13,9 @@
 #include "data/config/tesk_config.h"
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/nimbet_sdk.h"
+#include "engine/assets/asset.h"
 #include "engine/loop/time.h"
+#include "engine/render/renderers.h"
 #include "engine/rope/rope.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -25,6 +27,7 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/core/utils.h"
+#include "framework/ui/ui_config.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_framing.h"
 #include "puzzle/level/level_manager_state.h"
@@ -89,6 +92,18 @@ void LevelManager::ReportLevelStart(int startType) {
 }
 
 
+// Not waited for: the level plays on over the last picture until the new one is in.
+void LevelManager::LoadBg() {
+    const std::string name = UIConfig::IsFestivalOpen(FestivalType::Christmas) ? kChristmasBg : levelCfg_->bg_path;
+    ResLoader::LoadBg(name, [bg = eng::Weak<eng::render::SpriteRenderer>(bgSp)](
+                                const std::shared_ptr<eng::assets::Sprite>& sprite) {
+        if (!bg || !sprite) return;
+        // drawn about its middle, where the camera looks
+        bg->SetPicture(std::make_shared<eng::assets::Sprite>(sprite->Name(), sprite->GetTexture(), sprite->Rect(),
+                                                             glm::vec2(0.5f)));
+    });
+}
+
 void LevelManager::StartLoad(int startType) {
     (void)startType;
     const int generation = ++loadGeneration_;
@@ -129,6 +144,7 @@ void LevelManager::StartLoad(int startType) {
     const auto& angle = levelCfg_->info_angle;
     if (model && angle.size() >= 3) model->SetLocalEulerAngles({angle[0], angle[1], angle[2]});
     GlobalConfig::Level_RotateStrength() = levelCfg_->rotate_strength;
+    LoadBg();
 
     // "x|<scale>|<zoom>-<id>,<id>|..."
     levelScale_ = 1.0f;

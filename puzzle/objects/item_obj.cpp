@@ -12,6 +12,8 @@
 #include "engine/core/lazy.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/material.h"
+#include "engine/render/renderers.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -58,11 +60,12 @@ void ItemObj::Awake() {
     rig_ = GetGameObject()->GetComponent<eng::physics::Rigidbody>();
     if (!rig_) rig_ = GetGameObject()->AddComponent<eng::physics::Rigidbody>();
     rig_->SetIsKinematic(true);
+    meshRenderer_ = GetGameObject()->GetComponent<eng::render::MeshRenderer>();
 }
 
 void ItemObj::OnDisable() {
     Register(false);
-    delayTween_.Kill();
+    ClearTweener();
     hideTween_.Kill();
 }
 
@@ -124,7 +127,81 @@ void ItemObj::InitOther(bool isRandomColor) {
     isNailUnlock_ = previous.empty() || previous.front() == -1;
     if (!isNailUnlock_) SetNailUnLock(false);
     Register(true);
+    InitLooks();
     if (auto* belt = GetGameObject()->GetComponent<ConveyerBelt>()) belt->Init();
+}
+
+void ItemObj::InitLooks() {
+    if (!meshRenderer_) return;
+    oMats_ = meshRenderer_->SharedMaterials();
+    eng::render::MaterialPropertyBlock block;
+    meshRenderer_->GetPropertyBlock(block, 0);
+    tinted_ = block.Has("_Color");
+    tint_ = block.GetColor("_Color");
+    if (!tMats_.empty()) return;
+    std::vector<std::shared_ptr<eng::render::Material>> named;
+    for (const std::string& name : tMatNames) {
+        if (auto m = eng::render::materials::Get(name)) named.push_back(std::move(m));
+    }
+    if (!named.empty()) {
+        SetSeeThroughMaterials(named);
+        return;
+    }
+    // the models name none: the plate's own colours, faded
+    for (std::size_t i = 0; i < oMats_.size(); ++i) {
+        if (!oMats_[i]) continue;
+        auto faded = std::make_shared<eng::render::Material>(*oMats_[i]);
+        faded->SetShader(eng::render::Shader::LitTransparent);
+        faded->SetRenderQueue(eng::render::kQueueTransparent);
+        glm::vec4 c = i == 0 && tinted_ ? tint_ : oMats_[i]->Color();
+        c.a = kSeeThroughAlpha;
+        faded->SetColor(c);
+        tMats_.push_back(std::move(faded));
+        tAlphas_.push_back(kSeeThroughAlpha);
+    }
+}
+
+void ItemObj::SetSeeThroughMaterials(const std::vector<std::shared_ptr<eng::render::Material>>& mats) {
+    tMats_.clear();
+    tAlphas_.clear();
+    for (const auto& m : mats) {
+        if (!m) continue;
+        tMats_.push_back(std::make_shared<eng::render::Material>(*m));
+        tAlphas_.push_back(m->Color().a);
+    }
+}
+
+void ItemObj::WearSeeThrough(bool on) {
+    meshRenderer_->SetSharedMaterials(on ? tMats_ : oMats_);
+    if (!tinted_) return;
+    // the model's tint would cover the see-through colour
+    eng::render::MaterialPropertyBlock block;
+    meshRenderer_->GetPropertyBlock(block, 0);
+    if (on) {
+        block.Remove("_Color");
+    } else {
+        block.SetColor("_Color", tint_);
+    }
+    meshRenderer_->SetPropertyBlock(block, 0);
+}
+
+void ItemObj::SetMeshFocus(bool active) {
+    if (tMats_.empty() || !meshRenderer_) return;
+    WearSeeThrough(active);
+    for (NailObj* nail : nailObjList_) nail->SetOutlineActive(active);
+}
+
+void ItemObj::ClearTweener() {
+    delayTween_.Kill();
+    for (auto& seq : seqList_) seq.Kill();
+    seqList_.clear();
+    // a flash cut short leaves the see-through look as it was
+    for (std::size_t i = 0; i < tMats_.size() && i < tAlphas_.size(); ++i) {
+        glm::vec4 c = tMats_[i]->Color();
+        c.a = tAlphas_[i];
+        tMats_[i]->SetColor(c);
+    }
+    eng::tween::Kill(GetTransform());
 }
 
 void ItemObj::Register(bool enable) {
@@ -159,11 +236,36 @@ void ItemObj::ForceUnlock() {
 }
 
 void ItemObj::SetNailUnLock(bool isUnLock) {
-    delayTween_.Kill();
+    ClearTweener();
     if (!isUnLock) {
         for (NailObj* nail : nailObjList_) nail->GetGameObject()->SetActive(false);
         PuzzleLooks::ShowLockMark(GetGameObject(), true);
         return;
+    }
+    if (meshRenderer_ && !tMats_.empty()) {
+        WearSeeThrough(true);
+        for (std::size_t i = 0; i < tMats_.size(); ++i) {
+            const std::shared_ptr<eng::render::Material> mat = tMats_[i];
+            auto get = [mat] { return mat->Color().a; };
+            auto set = [mat](float a) {
+                glm::vec4 c = mat->Color();
+                c.a = a;
+                mat->SetColor(c);
+            };
+            eng::tween::Sequence flash = eng::tween::CreateSequence();
+            flash.Append(eng::tween::To<float>(get, set, 1.0f, kFlashIn, this))
+                .Append(eng::tween::To<float>(get, set, 0.0f, kFlashOut, this))
+                .Append(eng::tween::To<float>(get, set, 1.0f, kFlashBack, this))
+                .SetTarget(this)
+                .OnComplete([this, mat, alpha = i < tAlphas_.size() ? tAlphas_[i] : kSeeThroughAlpha] {
+                    // the flash ends bright; the pressed look must stay see-through afterwards
+                    glm::vec4 c = mat->Color();
+                    c.a = alpha;
+                    mat->SetColor(c);
+                    SetMeshFocus(false);
+                });
+            seqList_.push_back(flash);
+        }
     }
     // the flash shows first; the nails come out once it has played
     delayTween_ = eng::tween::DelayedCall(

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <any>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -18,6 +20,10 @@ namespace physics {
 class Rigidbody;
 class HingeJoint;
 }  // namespace physics
+namespace render {
+class Material;
+class MeshRenderer;
+}  // namespace render
 }  // namespace eng
 
 namespace Orvane {
@@ -30,7 +36,16 @@ class ItemObj : public eng::Component {
 public:
     static constexpr float kHideBeyond = 30.0f;
 
+    // How see-through the plate is while pressed, when the model names no materials for it.
+    static constexpr float kSeeThroughAlpha = 0.35f;
+    // The unlock flash: alpha up, down and up again, then the plate's own look.
+    static constexpr float kFlashIn = 0.05f;
+    static constexpr float kFlashOut = 0.25f;
+    static constexpr float kFlashBack = 0.25f;
+
     bool hingeJointEnable = true;
+    // the see-through materials by name (template "tMats"); none: made from the plate's own look
+    std::vector<std::string> tMatNames;
     // set by a conveyor belt on the item
     bool isConveyor = false;
 
@@ -48,6 +63,13 @@ public:
     std::vector<NailObj*> GetNormalNailObjs(int n) const;
     void Register(bool enable);
     void SetNailUnLock(bool isUnLock);
+    // The see-through look while the player presses the plate, its nails with it.
+    void SetMeshFocus(bool active);
+    // The random cube colour's second set (or any other) as the see-through look.
+    void SetSeeThroughMaterials(const std::vector<std::shared_ptr<eng::render::Material>>& mats);
+    const std::vector<std::shared_ptr<eng::render::Material>>& TMats() const { return tMats_; }
+    const std::vector<std::shared_ptr<eng::render::Material>>& OMats() const { return oMats_; }
+    eng::render::MeshRenderer* MeshRenderer() const { return meshRenderer_; }
     // Unlocks an item whose prerequisites are not in the level, so it cannot wait for ever.
     void ForceUnlock();
 
@@ -79,6 +101,9 @@ private:
     void OnItemObjHide();
     void OnShakeForce(const std::any& param);
     void PublishState();
+    void ClearTweener();
+    void InitLooks();
+    void WearSeeThrough(bool on);
 
     std::vector<NailObj*> nailObjs_;
     std::vector<NailObj*> nailObjList_;
@@ -93,6 +118,14 @@ private:
     bool isRegister_ = false;
     eng::tween::Tween delayTween_;
     eng::tween::Tween hideTween_;
+    eng::render::MeshRenderer* meshRenderer_ = nullptr;
+    std::vector<std::shared_ptr<eng::render::Material>> oMats_;
+    // this plate's own copies, so a flash fades no other plate
+    std::vector<std::shared_ptr<eng::render::Material>> tMats_;
+    std::vector<float> tAlphas_;  // each see-through material's alpha, put back after a flash
+    bool tinted_ = false;         // the model's tint of the plate, set aside while see-through
+    glm::vec4 tint_{1.0f};
+    std::vector<eng::tween::Sequence> seqList_;
 };
 
 }  // namespace Orvane

@@ -16,6 +16,7 @@ void RegisterObjectComponents() {
     using eng::ComponentRegistry;
     ComponentRegistry::Register<ItemObj>("ItemObj");
     ENG_TEMPLATE_FIELD(ItemObj, hingeJointEnable);
+    eng::tmpl::Fields<ItemObj>::Add("tMats", &ItemObj::tMatNames);
     ComponentRegistry::Register<NailObj>("NailObj");
     ENG_TEMPLATE_FIELD(NailObj, ShapeType);
     ENG_TEMPLATE_FIELD(NailObj, rayPoint);

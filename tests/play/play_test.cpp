@@ -169,6 +169,13 @@ protected:
         BeforeFirstPage([this, level, levels = std::move(levels)] {
             eng::log::SetEnabled(true);
             DataSaveManager::instance().GetData<PlayerSaveData>()->level = level;
+            // today's sign-in taken, free and doubled: the lobby's chains run without its page
+            auto& sign = *DataSaveManager::instance().GetData<DailySiginSaveData>();
+            sign.siginTime = "2000-01-01";
+            sign.isClickAward = 0;  // so no later date moves the day on
+            sign.lastSignDay = sign.day;
+            sign.lastDoubleSignDay = sign.day;
+            sign.doubleState = 1;
             levels_ = InstallFixtureLevels(levels);
         });
         if (!Boot(kFirstScene)) return false;
@@ -322,7 +329,7 @@ TEST_F(PlayTest, PastTheUnlockLevelStartUpAndTheWinEndInTheLobbyWhoseStartButton
     ASSERT_TRUE(StepUntil([&blockedFrames] {
         blockedFrames += FrameBlocked() ? 1 : 0;
         return Lobby()->Chain().RunSteps().size() == 15;
-    }, 60 * 5));
+    }, 60 * 5)) << "steps run: " << ::testing::PrintToString(Lobby()->Chain().RunSteps());
     EXPECT_GE(blockedFrames, 45);
     EXPECT_FALSE(FrameBlocked()) << "unblocked before the chain";
     EXPECT_EQ(Lobby()->Chain().RunSteps().front(), "ProcedureUnlockSkin");

@@ -18,6 +18,7 @@ import sys
 
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
+import backgrounds
 import pictures
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -633,26 +634,6 @@ def write_atlas(name, sprites):
     print("%s: %d sprites, %dx%d" % (name, len(frames), page.size[0], page.size[1]))
 
 
-def backgrounds():
-    folder = os.path.join(ASSETS, "Texture", "Bg")
-    os.makedirs(folder, exist_ok=True)
-    tints = [((150, 206, 250), (255, 240, 220)), ((190, 230, 200), (255, 246, 222)), ((214, 196, 244), (255, 236, 236))]
-    for i, (top, bottom) in enumerate(tints, start=1):
-        w, h = 540, 960
-        img = Image.new("RGB", (w, h))
-        d = ImageDraw.Draw(img)
-        for y in range(h):
-            t = y / (h - 1)
-            d.line([(0, y), (w, y)], fill=tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)))
-        soft = Image.new("RGBA", (w, h), (255, 255, 255, 0))
-        sd = ImageDraw.Draw(soft)
-        for k in range(7):  # a few soft clouds
-            cx, cy, r = (k * 173) % w, 80 + (k * 97) % (h // 2), 60 + (k * 37) % 70
-            sd.ellipse((cx - r * 1.6, cy - r, cx + r * 1.6, cy + r), fill=(255, 255, 255, 60))
-        img = Image.alpha_composite(img.convert("RGBA"), soft.filter(ImageFilter.GaussianBlur(18))).convert("RGB")
-        img.save(os.path.join(folder, "bg_guanqia_%02d.jpg" % i), quality=85)
-
-
 def lobby_sprites():
     """The lobby's corner buttons, its tab bar and its decorations."""
     icons = {
@@ -756,7 +737,7 @@ def main():
         if not wanted or atlas in wanted:
             write_atlas(atlas, make())
     if not wanted:
-        backgrounds()
+        backgrounds.main()
     return 0
 
 
