@@ -12,7 +12,6 @@
 #include "lobby/build/build_home_controller.h"
 #include "lobby/home/lobby_ports.h"
 #include "lobby/pages/pages_ports.h"
-#include "puzzle/guide/guide_ports.h"
 #include "puzzle/pages/shop_page_ports.h"
 #include "shop/purchase/pay_controller.h"
 #include "shop/purchase/shop_completions.h"
@@ -60,14 +59,6 @@ struct ShopPagesRewardGrant : PagesRewardGrant {
     }
 };
 
-// The tutorial's gifts go through the reward page like every other grant.
-struct ShopGuideRewardPage : GuideRewardPage {
-    void OnReward(const std::vector<RewardInfo>& rewards, std::function<void()> openCB, std::function<void()> closeCB,
-                  int boxId, const std::string& scene) override {
-        RewardHelper::OnReward(rewards, std::move(openCB), std::move(closeCB), boxId, scene);
-    }
-};
-
 }  // namespace
 
 void InstallShop() {
@@ -83,7 +74,6 @@ void InstallShop() {
                               });
     LobbyPorts::Install<PagesRewardGrant>(std::make_shared<ShopPagesRewardGrant>());
     PuzzlePorts::Install<PurchaseQueries>(std::make_shared<LivePurchaseQueries>());
-    PuzzlePorts::Install<GuideRewardPage>(std::make_shared<ShopGuideRewardPage>());
 }
 
 }  // namespace Orvane

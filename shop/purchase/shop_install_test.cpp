@@ -4,7 +4,6 @@
 
 #include "data/startup/controller_inits.h"
 #include "lobby/home/lobby_ports.h"
-#include "puzzle/guide/guide_ports.h"
 #include "puzzle/pages/shop_page_ports.h"
 #include "shop/purchase/shop_test_world.h"
 
@@ -48,7 +47,6 @@ TEST_F(ShopInstallTest, TheLevelPagesAskTheShopOnceItIsInstalled) {
     EXPECT_TRUE(live.HasPurchasedAnyItem());
     Record().total_pay_amount = 0;
     EXPECT_FALSE(live.HasPurchasedAnyItem());
-    EXPECT_TRUE(PuzzlePorts::Installed<GuideRewardPage>()) << "the tutorial's gifts show on the reward page";
 }
 
 }  // namespace
