@@ -4,6 +4,7 @@
 
 #include "app/showcase/showcase.h"
 #include "data/config/global_config.h"
+#include "engine/anim/animation.h"
 #include "engine/camera/camera.h"
 #include "engine/render/environment.h"
 #include "engine/scene/game_object.h"
@@ -12,6 +13,8 @@
 #include "puzzle/level/level_auto_player.h"
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_manager.h"
+#include "puzzle/objects/item_add.h"
+#include "puzzle/objects/win_stage.h"
 
 namespace desktop {
 
@@ -41,8 +44,31 @@ Orvane::FixtureLevel EveryLook() {
     // the colour's last nails come first into its boxes: this star has a slot in the first box
     Orvane::FixtureItem star = Bar(5, {-1.5f, -1.0f}, 1);
     star.nails[1].shape = 2;
-    l.items = {top, ice, locked, chained, star, Bar(6, {1.5f, -1.0f}, 2)};
+    // a cube whose colour is drawn at every play
+    Orvane::FixtureItem cube = Bar(6, {1.5f, -1.0f}, 2);
+    cube.cubeGroup = 1;
+    l.items = {top, ice, locked, chained, star, cube};
     l.ropes = {{{4, 0}, {6, 2}}};
+    l.randomColor = 1;
+    l.dress = [](eng::GameObject& model) {
+        // the top plate is shoved off to the upper left when its last nail goes
+        if (eng::GameObject* plate = model.FindChild("f0001_1")) {
+            auto* push = eng::GameObject::Create("Push", plate);
+            push->GetTransform()->SetLocalPosition({-3.0f, 2.0f, -1.0f});
+            push->AddComponent<Orvane::ItemAddForce>()->forceValue = 4.0f;
+        }
+        // the model hops and spins once before the win page: the stage is the model itself
+        auto* anim = model.AddComponent<eng::anim::Animation>();
+        anim->SetPlayAutomatically(false);
+        eng::anim::AnimationClip hop;
+        hop.name = "anim_win";
+        hop.curves.push_back({"", "localPosition.y", {{0.0f, 0.0f}, {0.4f, 0.8f}, {1.0f, 0.0f}}, {}});
+        hop.curves.push_back({"", "localEulerAngles.y", {{0.0f, 0.0f}, {1.0f, 360.0f}}, {}});
+        anim->AddClip(std::move(hop));
+        auto* play = model.AddComponent<Orvane::WinStagePlayAnim>();
+        play->animStr = "anim_win";
+        play->playTime = 1.0f;
+    };
     return l;
 }
 

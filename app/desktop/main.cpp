@@ -16,6 +16,7 @@
 #include "app/desktop/shipped_level.h"
 #include "app/preview/page_preview.h"
 #include "app/showcase/showcase.h"
+#include "data/config/config_data.h"
 #include "data/config/global_config.h"
 #include "data/startup/startup_registration.h"
 #include "engine/core/log.h"
@@ -31,6 +32,7 @@
 #include "engine/system/screen.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "shop/purchase/shop_controller.h"
 
 // The desktop window: the game's frames drawn with GLES 3 in a portrait window, the
 // mouse and keys standing in for fingers and the accelerometer.
@@ -54,6 +56,7 @@ struct Options {
     int fixture = 0;    // a fixture level in play instead of the game (desktop::kEveryLookLevel shows every look)
     std::vector<int> taps;
     int language = 2;   // its labels' language
+    int buy = 0;        // a shop row bought once the store has answered at start-up
 };
 
 bool ParseSize(std::string_view text, int& w, int& h) {
@@ -132,18 +135,29 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.language = *n;
         } else if (arg == "--screenshot" && hasValue) {
             o.screenshot = argv[++i];
+        } else if (arg == "--buy" && hasValue) {
+            auto n = eng::number::ParseInt(argv[++i]);
+            if (!n || *n <= 0) {
+                std::fprintf(stderr, "game_desktop: --buy takes a shop id above 0\n");
+                return false;
+            }
+            o.buy = *n;
         } else {
             static constexpr std::string_view kWithValue[] = {"--data",  "--size", "--frames",   "--level",     "--fixture", "--player-level",
-                                                              "--taps",  "--page", "--language", "--screenshot"};
+                                                              "--taps",  "--page", "--language", "--screenshot", "--buy"};
             const bool wantsValue = std::find(std::begin(kWithValue), std::end(kWithValue), arg) != std::end(kWithValue);
             std::fprintf(stderr, wantsValue ? "game_desktop: %s wants a value\n" : "game_desktop: unknown option %s\n",
                          argv[i]);
             std::fprintf(stderr,
                          "usage: game_desktop [--size WxH] [--frames N] [--screenshot FILE.png] [--data DIR] [--log]"
                          " [--level ID] [--player-level N] [--showcase [--blur]] [--page ADDRESS [--language 0-3]]"
-                         " [--fixture ID [--taps I,J,...]]\n");
+                         " [--fixture ID [--taps I,J,...]] [--buy SHOP_ID]\n");
             return false;
         }
+    }
+    if (o.buy > 0 && (o.fixture > 0 || o.showcase || !o.page.empty())) {
+        std::fprintf(stderr, "game_desktop: --buy buys in the game\n");
+        return false;
     }
     if (!o.taps.empty() && o.fixture == 0) {
         std::fprintf(stderr, "game_desktop: --taps plays a --fixture level\n");
@@ -313,6 +327,18 @@ int main(int argc, char** argv) {
         last = now;
         eng::loop::Step(dt);
         ++frame;
+        // a purchase to try the store's settings by hand, once start-up's store requests went
+        if (o.buy > 0 && eng::Time::UnscaledTimeSinceStart() >= 3.0) {
+            const auto& table = GameConfig::ConfigData::game_shop;
+            if (const auto* row = table ? table->GetById(o.buy) : nullptr) {
+                std::printf("game_desktop: buying shop row %d\n", o.buy);
+                Orvane::ShopController::instance().Buy(*row, nullptr, "Desktop");
+            } else {
+                std::fprintf(stderr, "game_desktop: no shop row %d\n", o.buy);
+                failure = 2;
+            }
+            o.buy = 0;
+        }
         if (failure != 0) break;
         if (!o.screenshot.empty() && frame == o.frames) {
             bool saved = SaveScreenshot(o.screenshot);

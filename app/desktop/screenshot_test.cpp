@@ -159,6 +159,9 @@ TEST(DesktopOptionsTest, AWrongLevelPageOrOptionExitsWithAMessage) {
         {"--level 99999", "no shipped level 99999"},
         {"--fixture 999", "no fixture level 999"},
         {"--taps 1,2", "--taps plays a --fixture level"},
+        {"--buy none", "--buy takes a shop id above 0"},
+        {"--showcase --buy 5001", "--buy buys in the game"},
+        {"--buy 99999", "no shop row 99999"},
         {"--page Assets/Adr/Template/UI/NoSuchPage.template", "NoSuchPage"},
     };
     const auto err = std::filesystem::temp_directory_path() / ("options_" + std::to_string(::getpid()) + ".txt");

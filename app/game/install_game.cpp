@@ -1,5 +1,7 @@
 #include "app/game/install_game.h"
 
+#include "events/progress/race/race_install.h"
+#include "events/progress/weekly/weekly_task_install.h"
 #include "lobby/build/build_home_install.h"
 #include "lobby/build/build_home_registration.h"
 #include "lobby/home/lobby_install.h"
@@ -28,6 +30,9 @@ void InstallGame() {
     InstallLobbyPages();
     // the shop: its rules, after the lobby whose questions it answers
     InstallShop();
+    // the weekly tasks, then the race whose finishes they count
+    InstallWeeklyTasks();
+    InstallRace();
 }
 
 void RegisterGameComponents() {

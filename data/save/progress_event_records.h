@@ -110,10 +110,12 @@ public:
     std::vector<int> boxCollectCacheList;
     std::vector<int> boxCollectList;
     bool progressChanged = false;
+    // stages paid at a week's end that the player has not been shown yet
+    std::vector<int> boxCollectShowList;
 };
 ENG_JSON_FIELDS(WeeklyTaskSaveData, round, dailyZeroStampEnd, weeklyZeroStampEnd, isUseNewCfg, group,
                 currentInfoList, collectIds, boxProgress, boxCollectCacheList, boxCollectList,
-                progressChanged)
+                progressChanged, boxCollectShowList)
 
 struct RaceUserInfo {
     bool isOwn = false;

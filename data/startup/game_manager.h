@@ -55,6 +55,9 @@ public:
     static const std::vector<MaterialPtr>& GetNailMaterials(MatchColorType colorType, bool isTransparent) {
         return NailMaterialSet().GetNailMaterials(colorType, isTransparent);
     }
+    static std::optional<std::array<std::vector<MaterialPtr>, 2>> GetRandomCubeColor(int group, bool isReverse) {
+        return NailMaterialSet().GetRandomCubeColor(group, isReverse);
+    }
 
     eng::GameObject* UIRoot() const { return uiRoot.Get(); }
     eng::ui::Canvas* UICanvas() const { return uiCanvas.Get(); }

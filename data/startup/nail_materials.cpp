@@ -1,5 +1,7 @@
 #include "data/startup/nail_materials.h"
 
+#include <string>
+
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
@@ -31,6 +33,8 @@ constexpr std::array<std::array<int, 3>, 10> kNailRgb{{{230, 60, 70},
                                                        {255, 158, 208},
                                                        {140, 100, 74}}};
 
+constexpr float kCubeSeeThrough = 0.35f;
+
 }  // namespace
 
 NailMaterials NailMaterials::SceneDefaults() {
@@ -50,6 +54,24 @@ NailMaterials NailMaterials::SceneDefaults() {
         see->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.45f));
         m.nailTMaterials_T.push_back(std::move(see));
     }
+    // the random-colour cubes: group 1 any one of the nail colours, group 1000 a cream base
+    // beside one of them; each with its see-through twin for the pressed look
+    RandomMaterial single{1, {}, {}};
+    RandomMaterial pair{1000, {}, {}};
+    const auto add = [](RandomMaterial& group, const glm::vec3& c, const std::string& name) {
+        auto solid = std::make_shared<Material>(Shader::Lit, name);
+        solid->SetColor(glm::vec4(c, 1.0f));
+        group.randomCubeColorList.push_back(std::move(solid));
+        auto see = std::make_shared<Material>(Shader::LitTransparent, name + "_T");
+        see->SetColor(glm::vec4(c, kCubeSeeThrough));
+        group.randomCubeColorTList.push_back(std::move(see));
+    };
+    add(pair, glm::vec3(0.96f, 0.93f, 0.86f), "Cube_Base");
+    for (std::size_t i = 0; i < m.nailColor1.size(); ++i) {
+        add(single, glm::vec3(m.nailColor1[i]), fmt::format("Cube_{0}", i + 1));
+        add(pair, glm::vec3(m.nailColor1[i]), fmt::format("Cube_{0}", i + 1));
+    }
+    m.RandomMaterials = {std::move(single), std::move(pair)};
     return m;
 }
 

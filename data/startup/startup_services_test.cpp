@@ -176,6 +176,35 @@ TEST_F(NailMaterialsTest, CopiesAreSharedPerColourAndApartPerTransparency) {
     EXPECT_TRUE(nails.GetNailMaterials(Orvane::MatchColorType::None, false).empty());
 }
 
+TEST(NailMaterialsScene, CubeGroupsHoldTheNailColoursEachWithASeeThroughTwin) {
+    const auto scene = Orvane::NailMaterials::SceneDefaults();
+    struct Case {
+        int group;
+        std::size_t colours;  // the nail colours, and a base for the two-colour group
+    };
+    for (const Case c : {Case{1, 10}, Case{1000, 11}}) {
+        const Orvane::RandomMaterial* found = nullptr;
+        for (const auto& g : scene.RandomMaterials) found = g.Group == c.group ? &g : found;
+        ASSERT_NE(found, nullptr) << c.group;
+        ASSERT_EQ(found->randomCubeColorList.size(), c.colours) << c.group;
+        ASSERT_EQ(found->randomCubeColorTList.size(), c.colours) << c.group;
+        for (std::size_t i = 0; i < c.colours; ++i) {
+            const auto& solid = *found->randomCubeColorList[i];
+            const auto& see = *found->randomCubeColorTList[i];
+            EXPECT_EQ(glm::vec3(solid.Color()), glm::vec3(see.Color())) << c.group << " " << i;
+            EXPECT_FLOAT_EQ(solid.Color().a, 1.0f);
+            EXPECT_LT(see.Color().a, 0.5f);
+            EXPECT_FALSE(solid.Transparent());
+            EXPECT_TRUE(see.Transparent());
+        }
+        EXPECT_TRUE(scene.GetRandomCubeColor(c.group, false).has_value());
+    }
+    // the single colours are the nails' own, so a cube matches the boxes it is seen beside
+    for (std::size_t i = 0; i < scene.nailColor1.size(); ++i) {
+        EXPECT_EQ(glm::vec3(scene.RandomMaterials[0].randomCubeColorList[i]->Color()), glm::vec3(scene.nailColor1[i]));
+    }
+}
+
 TEST_F(NailMaterialsTest, CubeGroupsPickTheirColours) {
     Orvane::RandomMaterial two{
         1000, {Base("c0"), Base("c1"), Base("c2")}, {Base("t0"), Base("t1"), Base("t2")}};

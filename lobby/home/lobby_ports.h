@@ -74,6 +74,8 @@ struct RaceQueries {
     virtual int GetOwnRank() const { return 5; }
     virtual std::int64_t GetLastTimeStamp() const { return 0; }
     virtual bool CheckRaceComplete() { return false; }
+    // A joined race that ended before its day did and still waits for its result.
+    virtual bool IsResultPending() { return false; }
     virtual void UpdateData() {}
     virtual void UpdateRank() {}
 };

@@ -128,9 +128,11 @@ ProcedureStep ChristmasCleanmode(const ProcedureContext& c) {
 ProcedureStep Race(const ProcedureContext& c) {
     return Logged("ProcedureRace", "ProcedureRace Done...", [&c] {
         auto& r = P<RaceQueries>();
-        if (!r.IsShowUI()) return StepOutcome::Next;
+        // after midnight a race that ended in time still shows its result
+        if (!r.IsShowUI() && !r.IsResultPending()) return StepOutcome::Next;
         if (r.IsJoin()) r.UpdateRank();
-        r.CheckRaceComplete();
+        // the page plays the result it is opened for: only a race that has ended has one
+        if (!r.CheckRaceComplete()) return StepOutcome::Next;
         GameTrackEvent::TrackEvent("Event_Enter01", {{"path", 2}, {"theme_id", r.TopicId()}});
         auto vo = std::make_shared<UIRacePageVo>();
         vo->state = 2;

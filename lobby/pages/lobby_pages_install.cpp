@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/config/data_ports.h"
+#include "data/config/level_rows.h"
 #include "data/items/item_ports.h"
 #include "data/startup/controller_inits.h"
 #include "lobby/home/lobby_ports.h"
@@ -16,6 +17,7 @@
 #include "lobby/pages/ranking_controller.h"
 #include "lobby/pages/skin_controller.h"
 #include "puzzle/level/level_win_feeds.h"
+#include "puzzle/pages/event_page_ports.h"
 
 namespace Orvane {
 namespace {
@@ -38,6 +40,14 @@ struct LiveProfile final : ProfileQueries {
     std::string UserId() const override { return ProfileController::instance().UserId(); }
     std::string Head() const override { return ProfileController::instance().Head(); }
     float HeadScale() const override { return ProfileController::instance().HeadScale(); }
+};
+
+// the fail page's marker wears the dressed skin
+struct LiveDressedSkin final : DressedSkin {
+    std::string IconPath() const override {
+        const auto* cfg = SkinController::instance().CurrentSkinCfg();
+        return cfg ? cfg->icon_path : std::string();
+    }
 };
 
 struct LiveRanking final : RankingQueries {
@@ -65,6 +75,7 @@ void InstallLobbyPages() {
     LobbyPorts::Install<ProfileQueries>(std::make_shared<LiveProfile>());
     LobbyPorts::Install<RankingQueries>(std::make_shared<LiveRanking>());
     DataPorts::Install<SkinUnlocks>(std::make_shared<LiveSkinUnlocks>());
+    PuzzlePorts::Install<DressedSkin>(std::make_shared<LiveDressedSkin>());
 
     LevelWinFeeds::Set(WinFeed::Album, [](int wonLevel) { CollectController::instance().SetUnlock(wonLevel); });
     LevelWinFeeds::Set(WinFeed::LevelSkins, [](int) { SkinController::instance().CheckUnlock(); });

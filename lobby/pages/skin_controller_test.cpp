@@ -10,6 +10,7 @@
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "lobby/pages/lobby_pages_install.h"
+#include "puzzle/pages/event_page_ports.h"
 #include "lobby/pages/pages_test_world.h"
 
 namespace Orvane::testing {
@@ -123,6 +124,14 @@ TEST_F(SkinTest, AGrantedSkinItemUnlocksItsSkinOnce) {
     LobbyPorts::Get<SkinQueries>().ClearCacheSkinId();
     EXPECT_EQ(Player().cacheSkinId, -1);
     EXPECT_EQ(LobbyPorts::Get<SkinQueries>().GetCacheSkinId(), 0);  // the lobby's "none"
+}
+
+TEST_F(SkinTest, TheFailPagesMarkerAsksForTheDressedSkinsIcon) {
+    InstallLobbyPages();
+    Skins().Init();
+    EXPECT_EQ(PuzzlePorts::Get<DressedSkin>().IconPath(), "skin_head_1");
+    Skins().SetSkinId(6);
+    EXPECT_EQ(PuzzlePorts::Get<DressedSkin>().IconPath(), "skin_head_6");
 }
 
 }  // namespace

@@ -7,12 +7,10 @@
 #include <fmt/format.h>
 
 #include "data/config/config_data.h"
-#include "data/config/match_color_type.h"
 #include "data/config/global_config.h"
 #include "data/config/level_rows.h"
 #include "data/config/shop_rows.h"
 #include "data/config/tesk_config.h"
-#include "data/config/weekly_task_ports.h"
 #include "data/items/item_controller.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
@@ -34,6 +32,7 @@
 #include "puzzle/level/level_flow_ports.h"
 #include "puzzle/level/level_manager.h"
 #include "puzzle/level/level_win_feeds.h"
+#include "puzzle/level/weekly_task_feed.h"
 #include "puzzle/objects/collection_obj.h"
 #include "puzzle/state/level_global.h"
 #include "puzzle/state/match_types.h"
@@ -83,19 +82,6 @@ bool Contains(const std::vector<int>& ids, int id) {
 
 void Track(const std::string& name, const TrackProperties& props) {
     Do(LevelController::Services().track, "track", name, props);
-}
-
-// A normal win's weekly tasks: all the level's nails, then each colour's, then the stars.
-void ReportLevelTasks() {
-    constexpr int kItemNail0 = 700;
-    auto& tasks = DataPorts::Get<WeeklyTaskReports>();
-    tasks.AddTask(WeeklyTaskType::Level, LevelGlobal::MaxNailNum(), kItemNail0);
-    const auto& nails = LevelGlobal::CurrentNailNumDic();
-    for (int colour = 1; colour <= 10; ++colour) {
-        const auto it = nails.find(static_cast<MatchColorType>(colour));
-        if (it != nails.end() && it->second > 0) tasks.AddTask(WeeklyTaskType::Level, it->second, kItemNail0 + colour);
-    }
-    tasks.AddTask(WeeklyTaskType::Level, GlobalConfig::LevelWin_GetStar(), kItemStar);
 }
 
 }  // namespace
@@ -500,7 +486,7 @@ void LevelController::OnLevelWin() {
         SaveRound();  // the level won leaves the list of levels still to deal
         player.dailyPassDic[std::to_string(TimerUtil::GetCurrentDateStamp())] += 1;
         LevelWinFeeds::Announce(level);
-        ReportLevelTasks();
+        ReportWinToWeeklyTasks();
         auto& streak = PuzzlePorts::Get<WinningStreakLevel>();
         lastStreakLv = streak.Lv();
         if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::WinningStreak))) streak.AddLv(1);

@@ -23,6 +23,7 @@
 #include "engine/system/screen.h"
 #include "puzzle/level/level_framing.h"
 #include "puzzle/level/level_manager.h"
+#include "puzzle/objects/cube_random_color.h"
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/puzzle_looks.h"
 #include "puzzle/objects/nail_obj.h"
@@ -171,6 +172,7 @@ eng::GameObject* BuildFixtureModel(const FixtureLevel& level) {
         eng::render::MaterialPropertyBlock tint;
         tint.SetColor("_Color", kPlateColors[static_cast<std::size_t>(item.id) % 4]);
         itemObj->GetComponent<eng::render::MeshRenderer>()->SetPropertyBlock(tint, 0);
+        if (item.cubeGroup >= 0) itemObj->AddComponent<CubeRandomColor>()->randomGroup = item.cubeGroup;
         auto* comp = itemObj->AddComponent<ItemObj>();
         comp->hingeJointEnable = item.hinge;
         std::vector<eng::Transform*> nails;
@@ -214,6 +216,7 @@ eng::GameObject* BuildFixtureModel(const FixtureLevel& level) {
         }
         rope->SetAttachments(std::move(targets));
     }
+    if (level.dress) level.dress(*root);
     return root;
 }
 
@@ -261,7 +264,7 @@ std::shared_ptr<void> InstallFixtureLevels(const std::vector<FixtureLevel>& leve
                              {"info_scale", level.infoScale},
                              {"info_angle", {0, 0, 0}},
                              {"rotate_strength", 1.1},
-                             {"random_color", 0},
+                             {"random_color", level.randomColor},
                              {"box_weights", level.boxWeights},
                              {"isUseweight", level.isUseweight}});
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,6 +39,7 @@ struct FixtureItem {
     bool hinge = true;
     std::vector<int> previous;  // empty: none
     std::vector<FixtureNail> nails;
+    int cubeGroup = -1;  // a cube colour group drawn at every play (with the level's random colours)
 };
 struct FixtureLevel {
     int id = 1;
@@ -50,6 +52,9 @@ struct FixtureLevel {
     std::string infoScale = "x|1";
     std::vector<FixtureItem> items;
     std::vector<std::vector<std::pair<int, int>>> ropes;  // [item id, nail index]
+    int randomColor = 0;
+    // more the model carries (pushes, a level-end stage), added once it is built
+    std::function<void(eng::GameObject& model)> dress;
 };
 
 // The dozen fixture levels, ids 1 to 12.

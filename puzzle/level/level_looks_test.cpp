@@ -1,24 +1,33 @@
 // What the player sees of a level around its rules: the background behind the model, the
-// pressed plate, the unlock flash and the shake of a refused nail.
+// pressed plate, the unlock flash, the shake of a refused nail, random-colour cubes, the
+// pushes of falling plates and the level-end stage.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/assets/asset.h"
+#include "engine/anim/animation.h"
 #include "engine/camera/camera.h"
 #include "engine/input/inject.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/game_object.h"
 #include "engine/render/renderers.h"
 #include "engine/scene/transform.h"
 #include "engine/system/screen.h"
 #include "framework/ui/ui_config.h"
 #include "puzzle/level/level_manager.h"
 #include "puzzle/level/level_play_fixture.h"
+#include "data/startup/game_manager.h"
+#include "puzzle/objects/item_add.h"
 #include "puzzle/objects/item_obj.h"
+#include "puzzle/objects/win_stage.h"
 #include "puzzle/objects/nail_obj.h"
 
 namespace Orvane {
@@ -223,6 +232,166 @@ TEST_F(LevelLooksTest, ATapOnACoveredNailShakesItsHeadInPlaceAndAFreeOneFliesWit
             EXPECT_LT(furthest, 1e-4f);
             EXPECT_NE(nail->State(), NailObjState::None);
         }
+    }
+}
+
+// One plate of three nails of the first colour, standing still on its last nail.
+FixtureLevel OnePlate() {
+    FixtureLevel l;
+    l.id = 1;
+    l.matchColors = {1};
+    l.matchIndexs = {1};
+    FixtureItem plate;
+    plate.id = 1;
+    plate.size = {2.2f, 0.8f};
+    plate.hinge = false;
+    plate.nails = {{{-0.75f, 0.0f}, 1}, {{0.0f, 0.0f}, 1}, {{0.75f, 0.0f}, 1}};
+    l.items = {plate};
+    return l;
+}
+
+TEST_F(LevelLooksTest, ARandomColourCubeDrawsAColourOfItsGroupAtEveryPlayOnlyWhereTheLevelAsks) {
+    for (const int randomColor : {1, 0}) {
+        SCOPED_TRACE(randomColor);
+        Fresh();
+        FixtureLevel level = OnePlate();
+        level.randomColor = randomColor;
+        level.items[0].cubeGroup = 1;  // one of the nail colours
+        Start(1, {level});
+        const auto& groups = GameManager::NailMaterialSet().RandomMaterials;
+        ASSERT_FALSE(groups.empty());
+        ASSERT_EQ(groups[0].Group, 1);
+        const auto& solids = groups[0].randomCubeColorList;
+        std::set<const eng::render::Material*> drawn;
+        for (int play = 0; play < 12; ++play) {
+            if (play > 0) Load(1);
+            ItemObj* cube = mgr_->ItemObjs()[0];
+            const auto& wears = cube->MeshRenderer()->SharedMaterials();
+            ASSERT_EQ(wears.size(), 1u);
+            eng::render::MaterialPropertyBlock block;
+            cube->MeshRenderer()->GetPropertyBlock(block, 0);
+            if (randomColor == 0) {
+                EXPECT_EQ(wears[0], eng::render::materials::Get("Transparent")) << "the model's own look";
+                EXPECT_TRUE(block.Has("_Color"));
+                continue;
+            }
+            EXPECT_NE(std::find(solids.begin(), solids.end(), wears[0]), solids.end()) << "a colour of the group";
+            EXPECT_FALSE(block.Has("_Color")) << "the model's tint would hide it";
+            ASSERT_EQ(cube->TMats().size(), 1u);
+            EXPECT_EQ(glm::vec3(cube->TMats()[0]->Color()), glm::vec3(wears[0]->Color())) << "pressed, it is see-through";
+            EXPECT_LT(cube->TMats()[0]->Color().a, 0.5f);
+            drawn.insert(wears[0].get());
+        }
+        if (randomColor == 1) EXPECT_GE(drawn.size(), 2u) << "drawn anew at each play";
+    }
+}
+
+struct PushCase {
+    const char* name;
+    int kind;  // 0 none, 1 a shove, 2 a steady pull
+    glm::vec3 at;  // where the push stands, from the plate
+    int dirIndex;
+};
+
+TEST_F(LevelLooksTest, AFreedPlateIsPushedTowardsItsPushOrOnlyFalls) {
+    const PushCase cases[] = {
+        {"no push: it falls", 0, {}, 0},
+        {"a shove to the right", 1, {3.0f, 0.0f, 0.0f}, 0},
+        {"a pull up and to the right, turning its right side to it", 2, {2.0f, 2.0f, 0.0f}, 3},
+    };
+    for (const PushCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        FixtureLevel level = OnePlate();
+        level.dress = [c](eng::GameObject& model) {
+            eng::GameObject* plate = model.FindChild("f0001_1");
+            if (c.kind == 0 || !plate) return;
+            auto* push = eng::GameObject::Create("Push", plate);
+            push->GetTransform()->SetLocalPosition(c.at);
+            if (c.kind == 1) {
+                push->AddComponent<ItemAddForce>();
+            } else {
+                push->AddComponent<ItemAddForceDuration>()->dirIndex = c.dirIndex;
+            }
+        };
+        Start(1, {level});
+        ItemObj* plate = mgr_->ItemObjs()[0];
+        const glm::vec3 from = plate->GetTransform()->Position();
+        for (int n = 0; n < 3; ++n) Tap(Nail(0, n));
+        AdvanceTime(1.2f);
+        ASSERT_EQ(plate->State(), ItemObjState::Break);
+        const glm::vec3 moved = plate->GetTransform()->Position() - from;
+        switch (c.kind) {
+            case 0:
+                EXPECT_NEAR(moved.x, 0.0f, 0.05f);
+                EXPECT_LT(moved.y, -1.0f);
+                break;
+            case 1:
+                EXPECT_GT(moved.x, 1.0f) << "sent off to the right";
+                EXPECT_LT(moved.y, -1.0f) << "and falling";
+                break;
+            default:
+                EXPECT_FALSE(plate->Rig()->UseGravity());
+                EXPECT_GT(moved.x, 0.5f);
+                EXPECT_GT(moved.y, 0.5f) << "pulled up, no gravity";
+                EXPECT_GT(glm::dot(plate->GetTransform()->Right(), glm::normalize(c.at)), 0.95f);
+                EXPECT_FALSE(plate->enableRotateForce == false) << "the pull keeps the turning push by default";
+        }
+    }
+}
+
+// Counts the calls a level-end stage makes at its times.
+class Cheer : public eng::Component {
+public:
+    int calls = 0;
+    void Fire() { ++calls; }
+};
+
+TEST_F(LevelLooksTest, TheLevelEndStagePlaysItsClipAndItsTimedCallsBeforeTheWin) {
+    for (const bool clip : {true, false}) {
+        SCOPED_TRACE(clip ? "with its clip player" : "no clip player");
+        Fresh();
+        eng::ComponentRegistry::Register<Cheer>("Cheer");
+        eng::ComponentRegistry::RegisterMethod<Cheer>("Fire", &Cheer::Fire);
+        FixtureLevel level = OnePlate();
+        level.dress = [clip](eng::GameObject& model) {
+            auto* stage = eng::GameObject::Create("WinStage", &model);
+            if (clip) {
+                auto* anim = stage->AddComponent<eng::anim::Animation>();
+                anim->SetPlayAutomatically(false);
+                eng::anim::AnimationClip hop;
+                hop.name = "anim_win";
+                hop.curves.push_back({"", "localPosition.y", {{0.0f, 0.0f}, {0.5f, 0.6f}, {1.0f, 0.0f}}, {}});
+                anim->AddClip(std::move(hop));
+            }
+            auto* cheer = stage->AddComponent<Cheer>();
+            auto* play = stage->AddComponent<WinStagePlayAnim>();
+            play->animStr = "anim_win";
+            play->playTime = 1.0f;
+            DelayAction action;
+            action.DelayTime = 0.5f;
+            action.Action.AddCall({stage, cheer, true, "Fire", std::nullopt});
+            play->delayActions.push_back(std::move(action));
+        };
+        Start(1, {level});
+        auto* stage = mgr_->LevelObj()->FindChild("WinStage");
+        for (int n = 0; n < 3; ++n) Tap(Nail(0, n));
+        ASSERT_TRUE(StepUntil([&] { return mgr_->IsComplete(); }, 240)) << "the level never ended";
+        if (!clip) {
+            StepFrames(2);
+            EXPECT_EQ(Seen(Ev::EventId_Game_LevelWin), 1) << "nothing to play: the win comes at once";
+            EXPECT_EQ(stage->GetComponent<Cheer>()->calls, 0);
+            continue;
+        }
+        EXPECT_TRUE(stage->GetComponent<eng::anim::Animation>()->IsPlaying("anim_win"));
+        AdvanceTime(0.3f);
+        EXPECT_GT(stage->GetTransform()->LocalPosition().y, 0.2f) << "the clip moves the stage";
+        EXPECT_EQ(stage->GetComponent<Cheer>()->calls, 0);
+        AdvanceTime(0.3f);
+        EXPECT_EQ(stage->GetComponent<Cheer>()->calls, 1) << "its call at half a second";
+        EXPECT_EQ(Seen(Ev::EventId_Game_LevelWin), 0) << "the win waits for the stage";
+        AdvanceTime(0.5f);
+        EXPECT_EQ(Seen(Ev::EventId_Game_LevelWin), 1);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "data/config/global_config.h"
 #include "data/items/item_id.h"
+#include "engine/anim/animation.h"
 #include "engine/assets/assets.h"
 #include "engine/camera/camera.h"
 #include "engine/core/weak.h"
@@ -440,7 +441,9 @@ class WinStageTest : public LevelPlayTest {
 protected:
     void StartWithStage() {
         Start(1);
-        auto* stage = eng::GameObject::Create("WinStage", mgr_->LevelObj())->AddComponent<WinStagePlayAnim>();
+        auto* stageObj = eng::GameObject::Create("WinStage", mgr_->LevelObj());
+        stageObj->AddComponent<eng::anim::Animation>()->SetPlayAutomatically(false);  // a stage plays a clip
+        auto* stage = stageObj->AddComponent<WinStagePlayAnim>();
         stage->playTime = 1.0f;
         for (int n = 0; n < 3; ++n) Tap(Nail(0, n));
         AdvanceTime(1.6f);  // flights 0.5 s, the box gone 0.95 s later: the stage plays

@@ -9,6 +9,7 @@
 #include "data/config/global_config.h"
 #include "data/config/level_rows.h"
 #include "data/config/tesk_config.h"
+#include "data/startup/game_manager.h"
 #include "engine/core/lazy.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigidbody.h"
@@ -24,6 +25,8 @@
 #include "framework/core/utils.h"
 #include "puzzle/objects/collection_obj.h"
 #include "puzzle/objects/conveyor.h"
+#include "puzzle/objects/cube_random_color.h"
+#include "puzzle/objects/item_add.h"
 #include "puzzle/objects/nail_obj.h"
 #include "puzzle/objects/puzzle_looks.h"
 #include "puzzle/state/level_global.h"
@@ -121,17 +124,25 @@ void ItemObj::InitICeList() {
 }
 
 void ItemObj::InitOther(bool isRandomColor) {
-    (void)isRandomColor;  // the random cube colours come with the collectibles' looks
     if (!itemCfg_) return;
     const auto& previous = itemCfg_->previousIds;
     isNailUnlock_ = previous.empty() || previous.front() == -1;
     if (!isNailUnlock_) SetNailUnLock(false);
     Register(true);
+    auto* cube = GetGameObject()->GetComponent<CubeRandomColor>();
+    if (cube && isRandomColor) {
+        if (auto sets = GameManager::GetRandomCubeColor(cube->randomGroup, cube->randomIndex == 0)) {
+            cube->Init((*sets)[0]);
+            SetSeeThroughMaterials((*sets)[1]);
+        }
+    }
     InitLooks();
     if (auto* belt = GetGameObject()->GetComponent<ConveyerBelt>()) belt->Init();
 }
 
 void ItemObj::InitLooks() {
+    // a template may put the renderer after the item
+    if (!meshRenderer_) meshRenderer_ = GetGameObject()->GetComponent<eng::render::MeshRenderer>();
     if (!meshRenderer_) return;
     oMats_ = meshRenderer_->SharedMaterials();
     eng::render::MaterialPropertyBlock block;
@@ -227,6 +238,7 @@ void ItemObj::OnItemObjUnlock(const std::any& param) {
     }
     isNailUnlock_ = true;
     SetNailUnLock(true);
+    unlockEvent.Invoke();
 }
 
 void ItemObj::ForceUnlock() {
@@ -362,6 +374,13 @@ void ItemObj::CheckRemainNail() {
     }
     state_ = ItemObjState::Break;
     PublishState();
+    for (ItemAdd* push : GetGameObject()->GetComponentsInChildren<ItemAdd>()) {
+        // the first push the model gives the plate
+        push->Init(this);
+        push->Play();
+        break;
+    }
+    breakEvent.Invoke();
     QuenraLogger::Log("断开连接");
 }
 

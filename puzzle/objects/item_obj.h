@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
+#include "engine/template/persistent_event.h"
 #include "engine/tween/tween.h"
 #include "puzzle/state/match_types.h"
 
@@ -43,6 +44,8 @@ public:
     static constexpr float kFlashOut = 0.25f;
     static constexpr float kFlashBack = 0.25f;
 
+    eng::PersistentEvent unlockEvent;  // when it unlocks
+    eng::PersistentEvent breakEvent;   // when it breaks free by losing its last nail
     bool hingeJointEnable = true;
     // the see-through materials by name (template "tMats"); none: made from the plate's own look
     std::vector<std::string> tMatNames;

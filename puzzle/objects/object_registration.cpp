@@ -4,6 +4,8 @@
 #include "engine/template/fields.h"
 #include "puzzle/objects/collection_obj.h"
 #include "puzzle/objects/conveyor.h"
+#include "puzzle/objects/cube_random_color.h"
+#include "puzzle/objects/item_add.h"
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/nail_obj.h"
 #include "puzzle/objects/plate_collider.h"
@@ -17,6 +19,8 @@ void RegisterObjectComponents() {
     ComponentRegistry::Register<ItemObj>("ItemObj");
     ENG_TEMPLATE_FIELD(ItemObj, hingeJointEnable);
     eng::tmpl::Fields<ItemObj>::Add("tMats", &ItemObj::tMatNames);
+    ENG_TEMPLATE_FIELD(ItemObj, unlockEvent);
+    ENG_TEMPLATE_FIELD(ItemObj, breakEvent);
     ComponentRegistry::Register<NailObj>("NailObj");
     ENG_TEMPLATE_FIELD(NailObj, ShapeType);
     ENG_TEMPLATE_FIELD(NailObj, rayPoint);
@@ -33,6 +37,23 @@ void RegisterObjectComponents() {
     ComponentRegistry::Register<PathFollower>("PathFollower");
     ComponentRegistry::Register<ConveyerBelt>("ConveyerBelt");
     ComponentRegistry::Register<WinStage>("WinStage");
+    ComponentRegistry::Register<WinStagePlayAnim>("WinStagePlayAnim");
+    ENG_TEMPLATE_FIELD(WinStagePlayAnim, animStr);
+    ENG_TEMPLATE_FIELD(WinStagePlayAnim, playTime);
+    ENG_TEMPLATE_FIELD(WinStagePlayAnim, delayActions);
+    ENG_TEMPLATE_FIELD(DelayAction, DelayTime);
+    ENG_TEMPLATE_FIELD(DelayAction, Action);
+    ComponentRegistry::Register<CubeRandomColor>("CubeRandomColor");
+    ENG_TEMPLATE_FIELD(CubeRandomColor, randomIndex);
+    ENG_TEMPLATE_FIELD(CubeRandomColor, randomGroup);
+    // the pushes a plate may get when its last nail leaves
+    ComponentRegistry::Register<ItemAddForce>("ItemAddForce");
+    ENG_TEMPLATE_FIELD(ItemAddForce, forceValue);
+    ComponentRegistry::Register<ItemAddForceDuration>("ItemAddForceDuration");
+    ENG_TEMPLATE_FIELD(ItemAddForceDuration, forceValue);
+    ENG_TEMPLATE_FIELD(ItemAddForceDuration, isDir);
+    ENG_TEMPLATE_FIELD(ItemAddForceDuration, dirIndex);
+    ENG_TEMPLATE_FIELD(ItemAddForceDuration, isRotateAddForce);
     ComponentRegistry::Register<CollectionObj>("CollectionObj");
 }
 

@@ -18,6 +18,13 @@ namespace Orvane {
 
 class PropItem;
 
+// The skin the player has dressed, which the fail page's marker wears; the lobby's skins.
+struct DressedSkin {
+    virtual ~DressedSkin() = default;
+    // The icon's name in the skin atlas; "" leaves the page's own.
+    virtual std::string IconPath() const { return ""; }
+};
+
 struct PiggyBankLooks {
     virtual ~PiggyBankLooks() = default;
     virtual bool IsValid() const { return false; }

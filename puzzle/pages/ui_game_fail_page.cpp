@@ -10,6 +10,7 @@
 #include "engine/core/lazy.h"
 #include "engine/scene/game_object.h"
 #include "puzzle/pages/child_lookup.h"
+#include "puzzle/pages/event_page_ports.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_tweens.h"
 #include "framework/bus/game_global_event_config.h"
@@ -126,6 +127,7 @@ void UIGameFailPage::InitEvent() {
     icon = FindChildComponent<eng::ui::RectTransform>(go, "Panel/Progress/Bg/Icon");
     fill = FindChildComponent<eng::ui::RectTransform>(go, "Panel/Progress/Bg/Fill");
     numText = FindChildComponent<eng::ui::Text>(go, "Panel/Progress/Bg/Icon/Num");
+    iconImage = FindChildComponent<eng::ui::Image>(go, "Panel/Progress/Bg/Icon");
 }
 
 void UIGameFailPage::InitView() {
@@ -145,6 +147,9 @@ void UIGameFailPage::InitView() {
         eng::ui::tweens::SizeDelta(fill.Get(), {r * track->SizeDelta().x, fill->SizeDelta().y}, 1.0f);
     }
     if (numText) numText->SetText(std::to_string(static_cast<int>(std::lround(r * 100.0f))) + "%");
+    // the marker is the player: the skin dressed now
+    const std::string skin = PuzzlePorts::Get<DressedSkin>().IconPath();
+    if (iconImage && !skin.empty()) iconImage->SetSpriteName("Skin/" + skin);
     PubSubManager::instance().Publish(Config::EventId_PlayAudio, std::string("GameLose"));
 }
 

@@ -44,6 +44,7 @@ public:
 
 private:
     eng::Weak<eng::ui::RectTransform> track, icon, fill;
+    eng::Weak<eng::ui::Image> iconImage;
     eng::Weak<eng::ui::Text> numText;
 };
 

@@ -803,6 +803,23 @@ TEST_F(FailPageTest, TheProgressBarFillsUpToTheMarker) {
     }
 }
 
+TEST_F(FailPageTest, TheMarkerWearsTheDressedSkinOrThePagesOwnWithoutSkins) {
+    struct Dressed final : DressedSkin {
+        std::string IconPath() const override { return "skin_head_4"; }
+    };
+    for (const bool dressed : {false, true}) {
+        SCOPED_TRACE(dressed ? "a skin dressed" : "no skins");
+        if (dressed) PuzzlePorts::Install<DressedSkin>(std::make_shared<Dressed>());
+        UIGameFail* page = OpenFail(2002, FailType::Fail);
+        ASSERT_NE(page, nullptr);
+        auto* marker = page->GetGameObject()->FindChild("Panel/Progress/Bg/Icon")->GetComponent<eng::ui::Image>();
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->SpriteName(), dressed ? "Skin/skin_head_4" : "Skin/skin_head_1");
+        UIManager::instance().DestroyView(2002);
+        StepFrames(1);
+    }
+}
+
 TEST_F(FailPageTest, LeavingANoneLossExitsAndAnyOtherLeavesAsAFail) {
     struct Case {
         int page;

@@ -108,5 +108,118 @@ TEST_F(PurchaseFlowTest, TheLapsedSubscriptionEndsOnTheServerClockWhateverTheDev
     EXPECT_EQ(Shop().CheckSubscribe(4002), nullptr);
 }
 
+TEST_F(PurchaseFlowTest, AProductSoldByTwoRowsIsBookedAgainstTheRowBought) {
+    Start();
+    AdvanceTime(3.0f);
+    Shop().Buy(Row(5004), nullptr, "Shop");
+    AdvanceTime(2.0f);
+    EXPECT_EQ(Shop().CheckOrderNum("5004"), 1);
+    EXPECT_EQ(Shop().CheckOrderNum("5002"), 0);
+    EXPECT_EQ(Held(3), 4);
+    EXPECT_EQ(Held(1), 0);
+}
+
+TEST_F(PurchaseFlowTest, ASheetClosedWithoutPayingDoesNotDecideTheRowOfTheNextPurchase) {
+    auto declining = StoreOptions();
+    declining.purchases = eng::host::DesktopHostOptions::Purchases::Cancel;
+    Start(declining);
+    AdvanceTime(3.0f);
+    Shop().Buy(Row(5004), nullptr, "Shop");
+    AdvanceTime(2.0f);
+    EXPECT_TRUE(Log().Contains("购买失败：purchase canceled by the player"));
+    eng::host::Install(eng::host::MakeDesktopHost(StoreOptions()));
+    Shop().Buy(Row(5002), nullptr, "Shop");
+    AdvanceTime(2.0f);
+    EXPECT_EQ(Shop().CheckOrderNum("5002"), 1);
+    EXPECT_EQ(Shop().CheckOrderNum("5004"), 0);
+    EXPECT_EQ(Held(1), 220);
+}
+
+TEST_F(PurchaseFlowTest, AnOrderBothOwnedAndUnacknowledgedIsGrantedOnceAndAcknowledged) {
+    Start();
+    const PayInfo owned{"p4002", 1710000000000, 1, "token-owned-and-open"};
+    Shop().onShopPurchase({owned});
+    Shop().OnUnAckPurchaseListReceived({{"token-owned-and-open", "p4002", 1}});
+    Shop().onShopPurchase({owned});
+    EXPECT_EQ(Held(1), 50);
+    EXPECT_EQ(Record().total_pay_num, 1);
+    EXPECT_EQ(Shop().CheckOrderNum("4002"), 1);
+    ASSERT_EQ(Record().purchaseTokens.size(), 1u);
+    EXPECT_EQ(Record().purchaseTokens[0].state, PurchaseTokenEntry::kAcknowledged);
+    EXPECT_TRUE(Log().Contains("desktop sdk: ackPurchase"));
+}
+
+// A subscription granted before is only held again: no second grant, booking or count, its
+// end rolled to the first renewal after now; it ends when an answer stops listing it, and
+// only then (a failed query is no answer).
+TEST_F(PurchaseFlowTest, ARestoredSubscriptionIsHeldExactlyWhileTheStoreListsIt) {
+    const std::int64_t now = 1710054000;
+    const std::int64_t bought = now - 70 * 86400;  // two 30-day renewals ago, and some
+    Record().purchaseTokens.push_back(
+        PurchaseTokenEntry{"token-sub-0001", "p4002", 4002, 1, PurchaseTokenEntry::kAcknowledged, bought, bought});
+    Record().total_pay_num = 1;
+    Subscribe(4002, bought + 2592000);  // lapsed
+    Start();
+    Shop().onShopPurchase({PayInfo{"p4002", bought * 1000, 1, "token-sub-0001"}});
+    ASSERT_NE(Shop().CheckSubscribe(4002), nullptr);
+    EXPECT_EQ(Shop().CheckSubscribe(4002)->endTime, bought + 3 * 2592000);
+    EXPECT_GT(Shop().CheckSubscribe(4002)->endTime, now);
+    EXPECT_EQ(Held(1), 0);
+    EXPECT_EQ(Record().total_pay_num, 1);
+    EXPECT_EQ(Shop().CheckOrderNum("4002"), 0);
+    Shop().TimerCallback();
+    EXPECT_TRUE(Shop().IsNotAD());
+    // another owned purchase listed, this one not: it ends
+    Shop().onShopPurchase({PayInfo{"p2002", now, 1, "token-other-0001"}});
+    EXPECT_FALSE(Shop().IsNotAD());
+}
+
+TEST_F(PurchaseFlowTest, AnEmptyOwnedListEndsASubscriptionAndNoAnswerKeepsIt) {
+    const std::int64_t now = 1710054000;
+    Start();
+    Shop().OnStorePurchase(PayInfo{"p4002", now, 1, "token-sub-0002"});
+    ASSERT_TRUE(Shop().IsNotAD());
+    // the unacknowledged orders answered, the owned list never did
+    Shop().OnUnAckPurchaseListReceived({});
+    EXPECT_TRUE(Shop().IsNotAD());
+    Shop().onShopPurchase({});
+    EXPECT_FALSE(Shop().IsNotAD());
+}
+
+TEST_F(PurchaseFlowTest, TokensTheStoreHasNotListedForThirtyDaysArePruned) {
+    const std::int64_t now = 1710054000;
+    const std::int64_t day = 86400;
+    auto entry = [](const char* token, const char* state, std::int64_t listed) {
+        return PurchaseTokenEntry{token, "p5002", 5002, 1, state, listed, listed};
+    };
+    Record().purchaseTokens = {entry("token-old-unlisted", PurchaseTokenEntry::kAcknowledged, now - 31 * day),
+                               entry("token-old-listed", PurchaseTokenEntry::kAcknowledged, now - 31 * day),
+                               entry("token-recent", PurchaseTokenEntry::kAcknowledged, now - 29 * day),
+                               entry("token-old-received", PurchaseTokenEntry::kReceived, now - 31 * day)};
+    Record().orderList["5002"] = 3;
+    Start();
+    // one answer alone prunes nothing: the other may still list a token
+    Shop().onShopPurchase({PayInfo{"p5002", now, 1, "token-old-listed"}});
+    EXPECT_EQ(Record().purchaseTokens.size(), 4u);
+    Shop().OnUnAckPurchaseListReceived({});
+    std::vector<std::string> kept;
+    for (const auto& e : Record().purchaseTokens) kept.push_back(e.token);
+    EXPECT_EQ(kept, (std::vector<std::string>{"token-old-listed", "token-recent", "token-old-received"}));
+    EXPECT_EQ(Record().purchaseTokens[0].lastListed, now);
+}
+
+TEST_F(PurchaseFlowTest, TheLogShowsProductsAndUnitsWithTheTokenMasked) {
+    Start();
+    AdvanceTime(3.0f);
+    Shop().Buy(Row(5002), nullptr, "Shop");
+    AdvanceTime(2.0f);
+    ASSERT_EQ(Record().purchaseTokens.size(), 1u);
+    const std::string token = Record().purchaseTokens[0].token;
+    EXPECT_TRUE(Log().Contains("购买成功：p5002  数量: 1  Token: " + token.substr(0, 4) + "..." +
+                               token.substr(token.size() - 4)));
+    EXPECT_FALSE(Log().Contains(token));
+    EXPECT_FALSE(Log().Contains("orderId"));
+}
+
 }  // namespace
 }  // namespace Orvane

@@ -33,6 +33,7 @@ inline constexpr char kPurchaseRows[] = R"({"game_shop":[
   {"id":5001,"PayType":9000,"ShopType":[3],"Price":0.99,"IAPId":"p5001","RewardType":[1],"RewardAmount":[100],
    "FirstRewardType":[1],"FirstRewardAmount":[100]},
   {"id":5002,"PayType":9000,"ShopType":[3],"Price":1.99,"IAPId":"p5002","RewardType":[1],"RewardAmount":[220]},
+  {"id":5004,"PayType":9000,"ShopType":[3],"Price":1.99,"IAPId":"p5002","RewardType":[3],"RewardAmount":[4]},
   {"id":5003,"PayType":1,"ShopType":[3],"Price":300,"RewardType":[3],"RewardAmount":[1]},
   {"id":8001,"PayType":9000,"ShopType":[3],"Price":2.99,"IAPId":"p8001","IsNotUseReawrd":1},
   {"id":13001,"PayType":9000,"ShopType":[3],"Price":0.99,"IAPId":"p13001","RewardType":[1],"RewardAmount":[10],

@@ -87,6 +87,10 @@ void ShopController::Buy(const Row& data, int payType, int count, BuyCallback cb
     if (!IsStoreRow(payType)) return;
     // the row this purchase is for, kept until the store answers, so a product sold by
     // several rows is booked against the one the player bought
+    // the store shows one sheet at a time: an earlier one for this product was abandoned
+    std::erase_if(Record().purchaseTokens, [&](const PurchaseTokenEntry& e) {
+        return e.token.empty() && e.state == PurchaseTokenEntry::kRequested && e.productId == data.IAPId;
+    });
     PurchaseTokenEntry inFlight;
     inFlight.productId = data.IAPId;
     inFlight.shopId = data.id;

@@ -1,0 +1,56 @@
+#include "events/progress/weekly/weekly_task_install.h"
+
+#include <memory>
+
+#include "data/config/weekly_task_ports.h"
+#include "data/startup/controller_inits.h"
+#include "data/startup/startup_ports.h"
+#include "events/progress/weekly/weekly_task_controller.h"
+#include "lobby/build/build_home_ports.h"
+#include "lobby/home/lobby_ports.h"
+#include "lobby/pages/pages_ports.h"
+
+namespace Orvane {
+namespace {
+
+WeeklyTaskController& C() { return WeeklyTaskController::instance(); }
+
+class LiveReports final : public WeeklyTaskReports {
+public:
+    void AddTask(WeeklyTaskType type, int num, int itemId) override { C().AddTask(type, num, itemId); }
+    void SetTask(WeeklyTaskType type, int num, int itemId) override { C().SetTask(type, num, itemId); }
+};
+
+class LiveLogins final : public WeeklyTaskLogins {
+public:
+    void Login(int continuousLoginDays) override { C().SetTask(WeeklyTaskType::Login, continuousLoginDays, 0); }
+};
+
+class LiveLobby final : public WeeklyTaskQueries {
+public:
+    void UpdateData() override { C().UpdateData(); }
+};
+
+// The home tab's and the lobby pages' own names for the same reports.
+class LiveHomeBuilds final : public HomeWeeklyTasks {
+public:
+    void AddHomeBuild(int count) override { C().AddTask(WeeklyTaskType::HomeBuild, count, 0); }
+};
+
+class LivePagesTasks final : public PagesWeeklyTasks {
+public:
+    void AddTask(int taskType, int count) override { C().AddTask(static_cast<WeeklyTaskType>(taskType), count, 0); }
+};
+
+}  // namespace
+
+void InstallWeeklyTasks() {
+    ControllerInits::Claim("WeeklyTaskController", [] { C().Init(); });
+    DataPorts::Install<WeeklyTaskReports>(std::make_shared<LiveReports>());
+    DataPorts::Install<WeeklyTaskLogins>(std::make_shared<LiveLogins>());
+    LobbyPorts::Install<WeeklyTaskQueries>(std::make_shared<LiveLobby>());
+    LobbyPorts::Install<HomeWeeklyTasks>(std::make_shared<LiveHomeBuilds>());
+    LobbyPorts::Install<PagesWeeklyTasks>(std::make_shared<LivePagesTasks>());
+}
+
+}  // namespace Orvane
