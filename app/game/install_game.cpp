@@ -1,6 +1,7 @@
 #include "app/game/install_game.h"
 
 #include "events/progress/race/race_install.h"
+#include "events/progress/race/race_pages.h"
 #include "events/progress/weekly/weekly_task_install.h"
 #include "lobby/build/build_home_install.h"
 #include "lobby/build/build_home_registration.h"
@@ -43,6 +44,7 @@ void RegisterGameComponents() {
     RegisterHomeBuildComponents();
     RegisterLobbyPagesComponents();
     RegisterRewardComponents();
+    RegisterRaceComponents();
 }
 
 }  // namespace Orvane

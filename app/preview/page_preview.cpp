@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/assets.h"
+#include "events/progress/race/race_pages.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
 #include "engine/template/template.h"
@@ -56,6 +57,7 @@ void RegisterGamePages() {
     Orvane::RegisterHomeBuildComponents();
     Orvane::RegisterLobbyPagesComponents();
     Orvane::RegisterRewardComponents();
+    Orvane::RegisterRaceComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {
         auto it = texts->find(id);

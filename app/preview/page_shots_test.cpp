@@ -59,6 +59,10 @@
 #include "puzzle/pages/ui_game_page.h"
 #include "puzzle/pages/ui_game_revive_page.h"
 #include "puzzle/pages/ui_game_start_page.h"
+#include "data/homebuild/home_build_save_link.h"
+#include "data/items/item_controller.h"
+#include "data/save/shop_home_records.h"
+#include "lobby/build/build_home_controller.h"
 #include "shop/rewards/reward_page_vo.h"
 #include "shop/rewards/special_reward_pages.h"
 
@@ -208,6 +212,36 @@ std::function<void(eng::GameObject*)> OnTab(int tab) {
     };
 }
 
+// A player at level 20 with 60 stars: the first home built and its reward taken, the second
+// two steps in, the third locked; time-limited home 10001 obtained when `limited`, which then
+// is the kind being built.
+std::function<void(GamePageServices&)> HomePlayer(bool limited) {
+    return [limited](GamePageServices&) {
+        auto* player = DataSaveManager::instance().GetData<PlayerSaveData>();
+        player->level = 20;
+        player->guideDic["18"] = 1;  // the bonus-level tutorial was seen
+        auto& record = *DataSaveManager::instance().GetData<BuildHomeData>();
+        record = BuildHomeData{};
+        BuildHomeDataProess first;
+        first.Group = 1;
+        first.BuildId = 5;
+        first.isComplete = 1;
+        first.isGetReward = 1;
+        BuildHomeDataProess second;
+        second.Group = 2;
+        second.BuildId = 2;
+        second.CostMoney = 12;
+        record._buildHomeDataProesses = {first, second};
+        GameConfig::InstallHomeBuildSaveLink();
+        auto& homes = BuildHomeController::instance();
+        homes.Init();
+        if (limited) homes.UpdateTimeLimitData(10001);
+        homes.ChangeCurBuildType(limited ? GameConfig::BuildType::TimeLimit : GameConfig::BuildType::Normal);
+        ItemController::instance().ClearItemCount(1);
+        ItemController::instance().AddItem(1, 60, "shot");
+    };
+}
+
 // The chest page with the first `cells` of a purchase's rewards, after its opening.
 std::function<std::any()> Rewards(int cells, bool withDesc = false) {
     return [cells, withDesc] {
@@ -300,6 +334,11 @@ const std::vector<PageShot>& Rows() {
         {"RewardSkin", UIConfig::UIRewardSkinPage, SkinReward},
         {"RewardCards", UIConfig::UIRewardSwitchAdCardPage, SwitchCards, [](GamePageServices&) {}, ChestOpened},
         {"RewardItem", UIConfig::UIRewardUnlockGetPage, ItemReward},
+        // the plain tab's label lies under the chosen one's
+        {"HomeList", UIConfig::UIHomeShowPage, [] { return std::any(); }, HomePlayer(false), [](eng::GameObject*) {},
+         false, {"tab/ClassicsBtn/Nomal/Text1"}},
+        {"HomeListLimited", UIConfig::UIHomeShowPage, [] { return std::any(); }, HomePlayer(true), [](eng::GameObject*) {},
+         false, {"tab/TimeLimitBtn/Nomal/Text1"}},
         {"Settings", UIConfig::UISettingPage},
         {.name = "SettingsChristmas", .page = UIConfig::UISettingPage, .christmas = true},
         {"Review", UIConfig::UIReviewPage},

@@ -96,6 +96,9 @@ void UIHomeShowPage::InitView() {
         tw::DelayedCall(0.3f, [self, showing] {
             UIHomeShowPage* page = self.Get();
             if (page == nullptr || page->showing_ != showing) return;
+            // the tab that lights up is the list that shows
+            for (std::size_t i = 0; i < page->toggles.size() && i < std::size(tabTypeAry); ++i)
+                page->toggles[i]->SetIsOnWithoutNotify(static_cast<BuildType>(tabTypeAry[i]) == BuildType::Normal);
             page->OnTabSelected(BuildType::Normal);
             // the step needs its button on screen; without it the step waits for a later showing
             AButton* target = page->GetGuideButton();

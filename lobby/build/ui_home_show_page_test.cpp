@@ -16,6 +16,9 @@
 #include "framework/widgets/a_button.h"
 #include "framework/widgets/widget_registration.h"
 #include "lobby/build/build_home_registration.h"
+#include "lobby/build/build_level_guides.h"
+#include "puzzle/guide/guide_controller.h"
+#include "puzzle/guide/guide_startup.h"
 #include "lobby/build/build_home_test_world.h"
 
 namespace Orvane {
@@ -133,6 +136,28 @@ TEST_F(HomeShowPageTest, BuildOnARowEntersBuildModeOnThatHomeAndClosesThePage) {
     StepFrames(2);
     EXPECT_EQ(scene.calls.back(), "jump 2 0");
     EXPECT_FALSE(UIManager::instance().IsShowView(UIConfig::GetId(UIConfig::UIHomeShowPage)));
+}
+
+// The bonus-level step points at the first home's level button; while that button is not
+// on screen (no list, or the first home still unbuilt) the step ends without counting as
+// done, so it comes again when the button shows.
+TEST_F(HomeShowPageTest, TheBonusLevelStepWithoutItsButtonEndsUnrecordedAndComesAgain) {
+    RegisterGuideComponents();
+    GuideController::instance().Init();
+    AddBuildLevelGuides();
+    Start();
+    const struct {
+        const char* what;
+        bool openList;
+    } cases[] = {{"no home list", false}, {"first home unbuilt", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.openList) ASSERT_NE(Open(), nullptr);
+        GuideController::instance().ShowGuide(GuideType::BuildLevel2);
+        EXPECT_TRUE(StepUntil([] { return !GuideController::instance().IsGuiding(); }, 120));
+        EXPECT_TRUE(GuideController::instance().IsShowGuide(GuideType::BuildLevel2));
+        EXPECT_NE(GuideController::instance().Registered(GuideType::BuildLevel2), nullptr);
+    }
 }
 
 }  // namespace

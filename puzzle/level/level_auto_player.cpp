@@ -50,6 +50,20 @@ void LevelAutoPlayer::Inject(Phase phase, glm::vec2 at) {
     }
 }
 
+NailObj* LevelAutoPlayer::Target() const {
+    if (next_ >= taps_.size()) return nullptr;
+    const auto& nails = driver->NailObjs();
+    const int index = taps_[next_];
+    return index >= 0 && index < static_cast<int>(nails.size()) ? nails[static_cast<std::size_t>(index)].Get() : nullptr;
+}
+
+bool LevelAutoPlayer::Shows(const NailObj& nail, glm::vec2 at) const {
+    const eng::Camera* camera = driver->mainCamera;
+    eng::physics::RaycastHit hit;
+    return camera && eng::physics::Raycast(camera->ScreenPointToRay(at), hit) && hit.gameObject &&
+           hit.gameObject->GetComponent<NailObj>() == &nail;
+}
+
 bool LevelAutoPlayer::TapPoint(const NailObj& nail, glm::vec2& at) const {
     const eng::Camera* camera = driver->mainCamera;
     if (!camera) return false;
@@ -58,10 +72,7 @@ bool LevelAutoPlayer::TapPoint(const NailObj& nail, glm::vec2& at) const {
     for (const eng::Transform* aim : {static_cast<const eng::Transform*>(nail.GetTransform()), head}) {
         if (!aim) continue;
         const glm::vec3 screen = camera->WorldToScreenPoint(aim->Position());
-        if (screen.z <= 0.0f) continue;
-        eng::physics::RaycastHit hit;
-        if (!eng::physics::Raycast(camera->ScreenPointToRay({screen.x, screen.y}), hit) || !hit.gameObject) continue;
-        if (hit.gameObject->GetComponent<NailObj>() != &nail) continue;
+        if (screen.z <= 0.0f || !Shows(nail, {screen.x, screen.y})) continue;
         at = {screen.x, screen.y};
         return true;
     }
@@ -154,6 +165,10 @@ void LevelAutoPlayer::Update() {
     if (!driver || !driver->LevelObj()) return;
     Watch();
     if (pendingUp_) {
+        // the model may have turned under the finger since the press: let go on another nail and
+        // that one would leave, so the finger slides off (no tap) and the aimed one is tried again
+        const NailObj* aimed = Target();
+        if (aimed && !Shows(*aimed, upAt_)) upAt_.x += kDragPixels;
         Inject(Phase::Up, upAt_);
         pendingUp_ = false;
         return;
@@ -166,12 +181,7 @@ void LevelAutoPlayer::Update() {
         }
         return;
     }
-    const auto& nails = driver->NailObjs();
-    auto target = [&]() -> NailObj* {
-        if (next_ >= taps_.size()) return nullptr;
-        const int index = taps_[next_];
-        return index >= 0 && index < static_cast<int>(nails.size()) ? nails[static_cast<std::size_t>(index)].Get() : nullptr;
-    };
+    auto target = [this] { return Target(); };
     if (drag_.stage != DragStage::None) {
         StepDrag(target());
         return;

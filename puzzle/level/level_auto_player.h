@@ -69,6 +69,10 @@ private:
     bool NothingMoves() const;
     void Inject(Phase phase, glm::vec2 at);
     void Watch();
+    // The nail of the next tap, if it is in the level.
+    NailObj* Target() const;
+    // Whether the ray through the screen point meets the nail before anything else.
+    bool Shows(const NailObj& nail, glm::vec2 at) const;
     // Where a tap reaches the nail: a screen point whose ray meets the nail before anything else.
     bool TapPoint(const NailObj& nail, glm::vec2& at) const;
     // Degrees about the vertical that would turn the nail to face the camera.

@@ -12,6 +12,7 @@
 #include "puzzle/level/level_auto_player.h"
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_manager.h"
+#include "puzzle/objects/nail_obj.h"
 #include "engine/scene/transform.h"
 
 namespace Orvane {
@@ -109,6 +110,30 @@ TEST_F(PlayThroughTest, APlayLogReplaysToTheSameEventLog) {
     ASSERT_TRUE(StepUntil([this] { return wins_ > 0; }, 60 * 40));
     EXPECT_EQ(player_->EventLogHash(), hash);
     EXPECT_EQ(player_->EventLog(), events);
+}
+
+// Between the press and the release of a tap the model may still turn (a drag's carry-on, the
+// idle turn): the release takes whatever nail it then lies over. The autoplayer lets a tap go
+// only on the nail it aims at, and tries that one again.
+TEST_F(PlayThroughTest, ATapIsLetGoOnlyOnTheNailItWasAimedAt) {
+    for (const float turn : {90.0f, 180.0f, 270.0f}) {
+        Start(5, 1, LevelAutoPlayer::Policy::Settled);
+        player_->Play(FixtureTaps()[4]);
+        const auto pressed = [this] {
+            const auto& log = player_->InputLog();
+            return !log.empty() && log.back().phase == LevelAutoPlayer::Phase::Down;
+        };
+        ASSERT_TRUE(StepUntil(pressed, 60 * 10)) << turn;
+        mgr_->model->Rotate({0.0f, 1.0f, 0.0f}, turn);
+        StepFrames(2);
+        int taken = 0;
+        for (const auto& nail : mgr_->NailObjs()) taken += nail && nail->State() != NailObjState::None;
+        EXPECT_EQ(taken, 0) << "turned " << turn << "\n" << player_->EventLog();
+        EXPECT_TRUE(StepUntil([this] { return wins_ > 0; }, 60 * 60)) << "turned " << turn << "\n" << player_->EventLog();
+        TearDown();
+        SetUp();
+        wins_ = 0;
+    }
 }
 
 class TurnedAwayModel : public PlayThroughTest, public ::testing::WithParamInterface<LevelAutoPlayer::Policy> {};

@@ -159,15 +159,23 @@ glm::vec2 Centroid(const std::vector<glm::vec2>& outline) {
     return {static_cast<float>(cx / (3 * area)), static_cast<float>(cy / (3 * area))};
 }
 
-glm::mat4 HangingPose(const glm::mat4& toModel, const glm::vec2& pivot, const glm::vec2& centroid) {
+float HangingTurn(const glm::mat4& toModel, const glm::vec2& pivot, const glm::vec2& centroid) {
     const glm::vec3 ex = glm::vec3(toModel[0]), ey = glm::vec3(toModel[1]);
     const glm::vec2 down(glm::dot(glm::vec3(0, -1, 0), ex), glm::dot(glm::vec3(0, -1, 0), ey));
     const glm::vec2 arm = centroid - pivot;
-    if (glm::length(down) < 1e-3f || glm::length(arm) < 1e-4f) return toModel;
-    const float angle = std::atan2(Cross(arm, down), glm::dot(arm, down));
+    if (glm::length(down) < 1e-3f || glm::length(arm) < 1e-4f) return 0.0f;
+    return std::atan2(Cross(arm, down), glm::dot(arm, down));
+}
+
+glm::mat4 TurnedAbout(const glm::mat4& toModel, const glm::vec2& pivot, float angle) {
     glm::mat4 m = glm::translate(toModel, glm::vec3(pivot, 0.0f));
     m = glm::rotate(m, angle, glm::vec3(0, 0, 1));
     return glm::translate(m, glm::vec3(-pivot, 0.0f));
+}
+
+glm::mat4 HangingPose(const glm::mat4& toModel, const glm::vec2& pivot, const glm::vec2& centroid) {
+    const float angle = HangingTurn(toModel, pivot, centroid);
+    return angle == 0.0f ? toModel : TurnedAbout(toModel, pivot, angle);
 }
 
 }  // namespace Orvane::model

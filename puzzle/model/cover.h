@@ -53,6 +53,10 @@ glm::vec2 Centroid(const std::vector<glm::vec2>& outline);
 // The settled pose of a plate hanging on the nail at `pivot` (plate x, y): turned in its own
 // plane about the pivot until its centroid hangs straight below (gravity -y in model space).
 glm::mat4 HangingPose(const glm::mat4& toModel, const glm::vec2& pivot, const glm::vec2& centroid);
+// The turn (radians, in the plate's plane about the pivot) from the resting pose to that one.
+float HangingTurn(const glm::mat4& toModel, const glm::vec2& pivot, const glm::vec2& centroid);
+// The pose turned by `angle` radians in the plate's own plane about `pivot` (plate x, y).
+glm::mat4 TurnedAbout(const glm::mat4& toModel, const glm::vec2& pivot, float angle);
 
 bool PointInConvex(const std::vector<glm::vec2>& poly, const glm::vec2& p);
 // Distance from p to the nearest edge of a polygon, inside or out.

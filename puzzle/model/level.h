@@ -43,6 +43,10 @@ struct Level {
     // k-th nail. Nails of item j itself are never in its sets.
     std::vector<NailSet> coverRest;
     std::vector<std::vector<NailSet>> coverHang;
+    // coverSwing[j][k]: nails item j may cover anywhere it swings through on its k-th nail, from
+    // where it rested past its hanging pose and back (holds coverHang[j][k] and coverRest[j]);
+    // levels without weighted boxes, which never ask, hold the hanging pose's. Empty: hangs still.
+    std::vector<std::vector<NailSet>> coverSwing;
 
     bool AllRandom() const { return matchColorsRd.size() >= 2; }
     int BoxCount() const {

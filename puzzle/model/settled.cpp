@@ -159,33 +159,78 @@ void Settled::Route(int nail, bool isPlace) {
     }
 }
 
-int Settled::WeightedColour() const {
+NailSet Settled::SwingingOver() const {
+    NailSet still, swept;
+    for (std::size_t j = 0; j < level_->items.size(); ++j) {
+        if (itemState_[j] == 2) continue;
+        const auto k = static_cast<std::size_t>(pivot_[j]);
+        const bool swings = itemState_[j] == 1 && pivot_[j] >= 0 && level_->items[j].hinge && j < level_->coverSwing.size() &&
+                            k < level_->coverSwing[j].size();
+        if (swings) {
+            swept |= level_->coverSwing[j][k];
+        } else if (itemState_[j] == 1 && pivot_[j] >= 0 && j < level_->coverHang.size() && k < level_->coverHang[j].size()) {
+            still |= level_->coverHang[j][k];
+        } else if (j < level_->coverRest.size()) {
+            still |= level_->coverRest[j];
+        }
+    }
+    return swept & ~still;
+}
+
+Settled::Weighing Settled::Weigh(int c, const NailSet& unsure) const {
     const auto& w = level_->weights;
+    Weighing out;
+    int onModel = 0, inRows = 0, ready = 0, open = 0, openFree = 0;
+    int weight = w[0];
+    for (std::size_t n = 0; n < where_.size(); ++n) {
+        if (where_[n] != 0 || colors_[n] != c) continue;
+        ++onModel;
+        if (unsure.test(n)) {
+            ++open;
+            openFree += !covered_.test(n);
+        } else if (covered_.test(n)) {
+            weight += w[2];
+        } else {
+            weight += w[1];
+            ++ready;
+        }
+    }
+    for (const int h : hidden_)
+        if (colors_[static_cast<std::size_t>(h)] == c) weight += w[1], ++ready, ++inRows;
+    for (const int s : spare_)
+        if (s >= 0 && colors_[static_cast<std::size_t>(s)] == c) weight += w[1], ++ready, ++inRows;
+    out.weighed = onModel > 0 || inRows > 0;  // nothing of it is left to box: not weighed
+    if (std::any_of(boxes_.begin(), boxes_.end(), [&](const BoxState& b) { return b.color == c; })) return out;
+    // k of the nails a swinging plate may be over are free when the box is picked
+    auto with = [&](int k) { return weight + k * w[1] + (open - k) * w[2] + (ready + k >= 3 ? w[3] : 0); };
+    out.rest = with(openFree);
+    out.low = out.high = out.rest;
+    for (int k = 0; k <= open; ++k) out.low = std::min(out.low, with(k)), out.high = std::max(out.high, with(k));
+    return out;
+}
+
+int Settled::WeightedColour() {
+    const NailSet unsure = surePicksOnly_ ? SwingingOver() : NailSet{};
     int best = INT_MIN, result = 0;
     for (const int c : keyOrder_) {
-        int onModel = 0;
-        int weight = w[0], ready = 0;
-        for (std::size_t n = 0; n < where_.size(); ++n) {
-            if (where_[n] != 0 || colors_[n] != c) continue;
-            ++onModel;
-            if (covered_.test(n)) {
-                weight += w[2];
-            } else {
-                weight += w[1];
-                ++ready;
-            }
-        }
-        int inRows = 0;
-        for (const int h : hidden_)
-            if (colors_[static_cast<std::size_t>(h)] == c) weight += w[1], ++ready, ++inRows;
-        for (const int s : spare_)
-            if (s >= 0 && colors_[static_cast<std::size_t>(s)] == c) weight += w[1], ++ready, ++inRows;
-        if (onModel == 0 && inRows == 0) continue;  // nothing of it is left to box
-        if (ready >= 3) weight += w[3];
-        if (std::any_of(boxes_.begin(), boxes_.end(), [&](const BoxState& b) { return b.color == c; })) weight = 0;
-        if (weight > best) {
-            best = weight;
+        const Weighing m = Weigh(c, unsure);
+        if (m.weighed && m.rest > best) {
+            best = m.rest;
             result = c;
+        }
+    }
+    if (unsure.any()) {
+        // the pick holds when it outweighs every other colour wherever the plates are; ties go
+        // to the colour seen first
+        const Weighing picked = Weigh(result, unsure);
+        bool before = true;
+        for (const int c : keyOrder_) {
+            if (c == result) {
+                before = false;
+                continue;
+            }
+            const Weighing m = Weigh(c, unsure);
+            if (m.weighed && (before ? m.high >= picked.low : m.high > picked.low)) unsurePick_ = true;
         }
     }
     if (std::find(toCome_.begin(), toCome_.end(), result) != toCome_.end()) return result;
@@ -272,6 +317,10 @@ bool Settled::Tap(int nail) {
     }
     CheckFullBoxes();
     RunQueue();
+    if (unsurePick_) {
+        outcome_ = Outcome::Lost;
+        return true;
+    }
     const bool noBox = std::all_of(boxes_.begin(), boxes_.end(), [](const BoxState& b) { return b.color == 0; });
     if (boxesLeft_ <= 0 && noBox && toCome_.empty())
         outcome_ = Outcome::Won;

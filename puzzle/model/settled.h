@@ -45,6 +45,10 @@ public:
         const auto j = static_cast<std::size_t>(item);
         return itemState_[j] == 1 ? pivot_[j] : -1;
     }
+    // A weighted box is picked in the game when the full one has left, while the plates the last
+    // taps set hanging may still swing: with this on, a pick some place of a swinging plate could
+    // change loses the game, so that a winning line holds wherever the plates are then.
+    void SetSurePicksOnly(bool on) { surePicksOnly_ = on; }
     // Where the box for `nail` would be found, or -1 when it would go to the spare row.
     int BoxFor(int nail) const;
     // A compact key of everything that decides the rest of the game.
@@ -54,7 +58,15 @@ private:
     void Route(int nail, bool isPlace);
     void LetGo(int nail);
     void FillPositions(bool weighted);
-    int WeightedColour() const;
+    struct Weighing {
+        bool weighed = false;      // some nail of the colour is left to box
+        int rest = 0;              // with every plate at rest
+        int low = 0, high = 0;     // wherever the swinging plates are
+    };
+    // The nails a swinging plate may be over and no still one covers.
+    NailSet SwingingOver() const;
+    Weighing Weigh(int colour, const NailSet& unsure) const;
+    int WeightedColour();
     void RunQueue();
     void CheckFullBoxes();
     void UpdateCovers();
@@ -80,6 +92,8 @@ private:
     NailSet covered_;
     int boxesLeft_ = 0;
     Outcome outcome_ = Outcome::Playing;
+    bool surePicksOnly_ = false;
+    bool unsurePick_ = false;
 };
 
 }  // namespace Orvane::model

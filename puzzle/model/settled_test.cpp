@@ -185,6 +185,50 @@ TEST(SettledTest, AFinishedColourIsNotWeighedWhileTheSpareRowHoldsOthers) {
     EXPECT_EQ(s.Boxes()[0].color, 3);
 }
 
+// The driver picks a weighted box when the full one has left, while the plates the last taps
+// set hanging still swing: a nail a swinging plate passes over may count as covered then. A pick
+// such a nail could change is no pick a winning line may count on.
+TEST(SettledTest, AWeightedPickASwingingPlateCouldChangeIsNotCountedOn) {
+    struct Case {
+        const char* what;
+        int swingCovers;  // nail item a may cover while it swings on its third nail; -1 none
+        bool sureOnly;
+        Outcome outcome;
+        int box;  // the colour picked at the left position
+    };
+    const Case cases[] = {
+        {"a colour-2 nail under the swing: 2 or 3", 6, true, Outcome::Lost, 0},
+        {"the same, judged by resting plates", 6, false, Outcome::Playing, 2},
+        {"a colour-3 nail under the swing: 2 either way", 9, true, Outcome::Playing, 2},
+        {"no swing given: the hanging pose", -1, true, Outcome::Playing, 2},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.level.useWeight = true;
+        f.level.weights = {10, 6, 2, 0};
+        const int a = f.AddItem({{{1, 1, 0}, {1, 1, 0}, {5, 1, 0}}});
+        f.AddItem({{{1, 1, 0}, {5, 1, 0}, {5, 1, 0}}}, {}, false);
+        f.AddItem({{{2, 1, 0}, {2, 1, 0}, {2, 1, 0}}}, {}, false);
+        f.AddItem({{{3, 1, 0}, {3, 1, 0}, {3, 1, 0}}}, {}, false);
+        if (c.swingCovers >= 0) {
+            f.level.coverSwing.resize(f.level.items.size());
+            f.level.coverSwing[static_cast<std::size_t>(a)].resize(3);
+            f.level.coverSwing[static_cast<std::size_t>(a)][2].set(static_cast<std::size_t>(c.swingCovers));
+        }
+        f.Boxes({1, 5, 2, 3});
+        auto s = f.Play();
+        s.SetSurePicksOnly(c.sureOnly);
+        ASSERT_EQ(s.Boxes()[0].color, 1) << c.what;
+        for (const int n : {0, 1}) ASSERT_TRUE(s.Tap(n)) << c.what;  // a hangs on its third nail
+        ASSERT_EQ(s.HangsOn(a), 2) << c.what;
+        ASSERT_TRUE(s.Tap(3)) << c.what;  // box 1 fills and leaves: colours 2 and 3 weigh 28 each at rest
+        EXPECT_EQ(s.State(), c.outcome) << c.what;
+        if (c.outcome == Outcome::Playing) {
+            EXPECT_EQ(s.Boxes()[0].color, c.box) << c.what;
+        }
+    }
+}
+
 TEST(SettledTest, DealsRepeatForASeedAndKeepEachItemsColoursInRegularMode) {
     Fixture f;
     f.AddItem({{{1, 1, 0}, {2, 1, 0}, {2, 1, 0}}});

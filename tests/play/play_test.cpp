@@ -35,6 +35,9 @@
 #include "framework/ui/ui_base.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/ui_root.h"
+#include "engine/storage/store.h"
+#include "lobby/build/build_home_controller.h"
+#include "lobby/build/tab_page_home.h"
 #include "lobby/home/ui_lobby_page.h"
 #include "puzzle/guide/guide_controller.h"
 #include "puzzle/level/level_auto_player.h"
@@ -341,6 +344,46 @@ TEST_F(PlayTest, PastTheUnlockLevelStartUpAndTheWinEndInTheLobbyWhoseStartButton
                           60 * 10));
     EXPECT_EQ(LevelManager::PlayLevelId(), unlock + 1);
     EXPECT_EQ(static_cast<int>(Driver()->NailObjs().size()), 6);
+}
+
+// Home building by touch: a tap on the home enters build mode, and a second of holding the
+// build button pays about twenty taps of stars into the first step (25 stars, one a tap,
+// a tap every 0.05 s); the store holds the stars and the payment alike.
+TEST_F(PlayTest, ATapOnTheHomeAndASecondOfHoldingTheBuildButtonBuildAndSave) {
+    ASSERT_TRUE(StartInTheLobby(SystemUnlock::GetSystemUnlockLevel(SystemUnlockType::Build), {TwoBoxLevel(1)}));
+    ASSERT_TRUE(StepUntil([] { return Lobby()->Chain().RunSteps().size() == 17 && !Blocked(); }, 60 * 10));
+    ItemController::instance().AddItem(kItemStar, 100, "test");
+    auto& homes = BuildHomeController::instance();
+    ASSERT_TRUE(StepUntil([&homes] { return homes.LoadFinish(); }, 60 * 10)) << "no home scene";
+    TabPageHome* tab = TabPageHome::Current();
+    ASSERT_NE(tab, nullptr);
+    TapRect(tab->GetGameObject()->FindChild("fullbutton"));
+    ASSERT_TRUE(StepUntil([tab] { return tab->IsOnCleanMode() && !Blocked(); }, 60 * 5)) << "no build mode";
+    eng::GameObject* build = tab->GetGameObject()->FindChild("btn_build");
+    ASSERT_TRUE(build != nullptr && build->ActiveInHierarchy());
+    StepFrames(40);  // the bars and the camera settle
+
+    BuildHomeDataProess* entry = homes.CurrentEntry();
+    ASSERT_NE(entry, nullptr);
+    const int stars = Items(kItemStar);
+    const glm::vec2 at = ScreenPoint(build);
+    eng::input::InjectTouchBegin(0, at);
+    StepFrames(60);
+    eng::input::InjectTouchEnd(0, at);
+    StepFrames(5);
+    const int spent = stars - Items(kItemStar);
+    EXPECT_GE(spent, 18);
+    EXPECT_LE(spent, 22);
+    EXPECT_EQ(entry->CostMoney, spent);
+    EXPECT_EQ(entry->BuildId, 0);
+
+    PlayerSaveData player;
+    ASSERT_TRUE(player.ReadJsonText(eng::storage::Default().GetString("PlayerSaveData0")));
+    ::BuildHomeData stored;
+    ASSERT_TRUE(stored.ReadJsonText(eng::storage::Default().GetString("BuildHomeData0")));
+    ASSERT_FALSE(stored._buildHomeDataProesses.empty());
+    EXPECT_EQ(player.itemDic.at("1"), Items(kItemStar));
+    EXPECT_EQ(stored._buildHomeDataProesses[0].CostMoney, spent);
 }
 
 // What the player hears, read from the audio log: the device is open from start-up, the

@@ -174,8 +174,8 @@ def tab_page():
     finger = n("GuideFinger", r(0.5, pos=(60, -60), size=(120, 120)), [img("Guide/finger", raycastTarget=False)],
                active=False)
     build = n("btn_build", r(0.5, 0.5, pos=(0, -560), size=(460, 150)),
-              [img("Common/button_green", type=1), "AButton", hold], [
-                  n("btn_build_bg", ui.stretch(), [img("Common/white", color=[1, 1, 1, 0]), "AButton", hold]),
+              [img("Common/button_green", type=1), hold], [
+                  n("btn_build_bg", ui.stretch(), [img("Common/white", color=[1, 1, 1, 0]), hold]),
                   n("bg", r(0.5, pos=(0, -105), size=(400, 34)), [img("Common/bar_bg", type=1, raycastTarget=False)],
                     [n("progress", r(0, 0, pivot=(0, 0.5), pos=(8, 0), size=(383.6, 22)),
                        [img("Common/bar_fill", type=1, raycastTarget=False)])]),
@@ -232,7 +232,7 @@ def row_button(name, sprite, pos, size=(210, 86), font=34, icon=None, active=Tru
     r, n, img, lab = ui.rect, ui.node, ui.image, ui.label
     children = [lab("Text", ui.stretch(pos=(0, 3), size=(-16, 0)), "", font)]
     if icon is not None:
-        children.insert(0, n("Icon", r(0, pos=(30, 0), size=(44, 44)), [img(icon, raycastTarget=False)]))
+        children.insert(0, n("Icon", r((0, 0.5), pos=(30, 0), size=(44, 44)), [img(icon, raycastTarget=False)]))
         children[1]["rect"] = ui.stretch(pos=(22, 3), size=(-60, 0))
     return n(name, r(0.5, pos=pos, size=size), [img("Common/" + sprite, type=1), "AButton"], children, active=active)
 
@@ -244,7 +244,7 @@ def home_row(limited):
             row_button("jianzaoBtn", "button_green", (0, 0), active=False),
             row_button("chakanBtn", "button_blue", (0, 0), active=False),
             n("wejiesuo", r(0.5, size=(210, 86)), [img("Common/pill", type=1, color="#B9A78F", raycastTarget=False)], [
-                n("Icon", r(0, pos=(30, 0), size=(40, 40)), [img("Common/icon_lock", raycastTarget=False)]),
+                n("Icon", r((0, 0.5), pos=(30, 0), size=(40, 40)), [img("Common/icon_lock", raycastTarget=False)]),
                 lab("Text", ui.stretch(pos=(22, 3), size=(-60, 0)), "", 32)], active=False)]
     if limited:
         btns += [row_button("huode", "button_yellow", (0, 0), active=False),
@@ -282,9 +282,10 @@ def home_list(name, limited, active):
 def tab_toggle(name, x):
     r, n, img, lab = ui.rect, ui.node, ui.image, ui.label
     return n(name, r(0.5, pos=(x, 0), size=(420, 110)), [{"Toggle": {"graphic": "tab/%s/Light" % name}}], [
-        n("Nomal", ui.stretch(), [img("Common/tab", type=1)], [lab("Text1", ui.stretch(pos=(0, 4)), "", 40)]),
+        n("Nomal", ui.stretch(), [img("Common/tab", type=1)], [lab("Text1", ui.stretch(pos=(0, 4)), "", 34)]),
+        # the chosen tab lies over the plain one, its label dark on the bright ground
         n("Light", ui.stretch(), [img("Common/tab_selected", type=1, raycastTarget=False)],
-          [lab("Text1", ui.stretch(pos=(0, 4)), "", 40)])])
+          [lab("Text1", ui.stretch(pos=(0, 4)), "", 34, color=INK, fontMaterial=PLAIN)])])
 
 
 def home_show_page():

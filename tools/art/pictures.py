@@ -30,13 +30,16 @@ def _cream(kit, d, box, radius, W):
 
 
 def slot(kit, size=128):
-    """An empty spare slot with a green plus: one more place in the spare row."""
+    """An empty spare slot with a sparkle: one more place in the spare row. No plus of its own, as the
+    prop button's buy badge beside it is one."""
     W, img = _canvas(kit, size)
     socket = kit.socket(int(size * 0.78), (150, 132, 118), (246, 238, 226))
     socket = socket.resize((int(W * 0.78), int(W * 0.78)), Image.LANCZOS)
     img.alpha_composite(socket, (int(W * 0.04), int(W * 0.12)))
-    plus = kit.icon_shape("circle", kit.GREEN, int(size * 0.5), "+").resize((int(W * 0.5),) * 2, Image.LANCZOS)
-    img.alpha_composite(plus, (int(W * 0.48), int(W * 0.0)))
+    d = ImageDraw.Draw(img)
+    for cx, cy, r in ((0.78, 0.2, 0.17), (0.93, 0.42, 0.08)):
+        d.polygon(kit.star_points(W * cx, W * cy, W * r, W * r * 0.36, n=4, rot=0), fill=kit.YELLOW + (255,),
+                  outline=kit.shade(kit.YELLOW, 0.75) + (255,))
     return kit.finish(img, size, size)
 
 

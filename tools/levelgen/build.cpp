@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace levelgen {
@@ -44,6 +45,33 @@ glm::vec2 PivotOf(const Built& b, int item, int nail) {
 
 }  // namespace
 
+NailSet SweptCover(const Built& b, std::size_t item, const glm::vec2& pivot) {
+    const PlateSolid& resting = b.plates[item];
+    const glm::mat4 settled = HangingPose(resting.toModel, pivot, b.centroids[item]);
+    // it swings from where it rested to as far past its hanging pose, less what the drag takes,
+    // and a turn of the model gives it some more
+    const float reach = std::min(glm::pi<float>(), std::abs(HangingTurn(resting.toModel, pivot, b.centroids[item])) +
+                                                        glm::radians(kSwingMarginDegrees));
+    const int steps = std::max(1, static_cast<int>(std::ceil(reach / glm::radians(kSwingStepDegrees))));
+    NailSet set = CoverOf(b, resting, item);
+    // only heads within the plate's reach of the nail can be met anywhere on the way round
+    float arm = 0.0f;
+    for (const auto& part : resting.parts)
+        for (const glm::vec2& p : part) arm = std::max(arm, glm::distance(p, pivot));
+    const glm::vec3 centre(resting.toModel * glm::vec4(pivot, 0.0f, 1.0f));
+    const float near = arm + resting.thickness + resting.skin + kHeadRadius;
+    std::vector<std::size_t> heads;
+    for (std::size_t n = 0; n < b.level.nails.size(); ++n)
+        if (static_cast<std::size_t>(b.level.nails[n].item) != item && glm::distance(b.heads[n], centre) <= near) heads.push_back(n);
+    PlateSolid turned = resting;
+    for (int i = -steps; i <= steps; ++i) {
+        turned.toModel = TurnedAbout(settled, pivot, reach * static_cast<float>(i) / static_cast<float>(steps));
+        for (const std::size_t n : heads)
+            if (!set.test(n) && SphereTouches(turned, b.heads[n], kHeadRadius)) set.set(n);
+    }
+    return set;
+}
+
 bool HangingCoversHold(const Built& b, int item, int nail, float degrees) {
     const auto j = static_cast<std::size_t>(item);
     if (!b.level.items[j].hinge) return true;
@@ -52,10 +80,8 @@ bool HangingCoversHold(const Built& b, int item, int nail, float degrees) {
     const NailSet& expected = b.level.coverHang[j][static_cast<std::size_t>(nail)];
     // a few turns either side: a cover only changes where an edge crosses a head's reach
     for (const float f : {-1.0f, -0.5f, 0.5f, 1.0f}) {
-        glm::mat4 m = glm::translate(settled, glm::vec3(pivot, 0.0f));
-        m = glm::rotate(m, glm::radians(f * degrees), glm::vec3(0, 0, 1));
         PlateSolid turned = b.plates[j];
-        turned.toModel = glm::translate(m, glm::vec3(-pivot, 0.0f));
+        turned.toModel = TurnedAbout(settled, pivot, glm::radians(f * degrees));
         if (CoverOf(b, turned, j) != expected) return false;
     }
     return true;
@@ -122,6 +148,7 @@ bool Build(const Source& s, Built& b, std::string* error) {
     const std::size_t items = s.items.size();
     level.coverRest.assign(items, NailSet{});
     level.coverHang.assign(items, {});
+    level.coverSwing.assign(items, {});
     auto coverOf = [&](const PlateSolid& plate, std::size_t j) { return CoverOf(b, plate, j); };
     for (std::size_t j = 0; j < items; ++j) {
         level.coverRest[j] = coverOf(b.plates[j], j);
@@ -130,11 +157,15 @@ bool Build(const Source& s, Built& b, std::string* error) {
         for (const auto& n : src.nails) {
             if (!src.hinge) {
                 level.coverHang[j].push_back(level.coverRest[j]);
+                level.coverSwing[j].push_back(level.coverRest[j]);
                 continue;
             }
+            const glm::vec2 pivot(n.at[0], n.at[1]);
             PlateSolid hanging = b.plates[j];
-            hanging.toModel = HangingPose(b.plates[j].toModel, glm::vec2(n.at[0], n.at[1]), centroid);
+            hanging.toModel = HangingPose(b.plates[j].toModel, pivot, centroid);
             level.coverHang[j].push_back(coverOf(hanging, j));
+            // only a weighted pick asks where a plate swings
+            level.coverSwing[j].push_back(level.useWeight ? SweptCover(b, j, pivot) : level.coverHang[j].back());
         }
     }
     return true;

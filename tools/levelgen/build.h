@@ -41,6 +41,14 @@ bool Build(const Source& source, Built& out, std::string* error);
 // The nails of other items whose head spheres the plate (of item `item`, in some pose) touches.
 Orvane::model::NailSet CoverOf(const Built& built, const Orvane::model::PlateSolid& plate, std::size_t item);
 
+// How far past its swing from rest a hanging plate is held to reach, and the step it is
+// sampled at (a head's reach is 0.32 wide, a plate edge 2 units out moves 0.07 a step).
+inline constexpr float kSwingMarginDegrees = 20.0f;
+inline constexpr float kSwingStepDegrees = 2.0f;
+
+// The nails the plate of `item` may cover anywhere it swings through on the nail at `pivot`.
+Orvane::model::NailSet SweptCover(const Built& built, std::size_t item, const glm::vec2& pivot);
+
 // Whether item j hanging on its k-th nail covers the same nails when it rests up to `degrees`
 // either side of its settled pose, as a body falling asleep near its rest does.
 bool HangingCoversHold(const Built& built, int item, int nail, float degrees);

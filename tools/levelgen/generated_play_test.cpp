@@ -99,8 +99,11 @@ TEST_P(SampledLevel, IsWonThroughTheDriverByItsCertifiedTaps) {
     ASSERT_TRUE(LoadSource(SourcePath(".", {sample.kind, sample.id}), s, &error)) << error;
     Built b;
     ASSERT_TRUE(Build(s, b, &error)) << error;
-    int k = 0;  // the first certified seed
-    while (k < static_cast<int>(s.certificate.taps.size()) && s.certificate.taps[k].empty()) ++k;
+    int k = 0;  // the first certified seed the certificate claims (not struck as lost in the driver)
+    const auto& struck = s.certificate.driver_lost;
+    while (k < static_cast<int>(s.certificate.taps.size()) &&
+           (s.certificate.taps[k].empty() || std::find(struck.begin(), struck.end(), k) != struck.end()))
+        ++k;
     ASSERT_LT(k, static_cast<int>(s.certificate.taps.size()));
     SCOPED_TRACE("seed " + std::to_string(k));
     const auto seed = ColourSeed(s.id, k);

@@ -53,6 +53,28 @@ TEST_F(LevelsTest, EveryLevelKeepsTheRules) {
     for (const auto& p : problems) ADD_FAILURE() << p;
 }
 
+// A hanging plate swings from where it rested through its hanging pose: what it may cover on
+// the way holds both, and on some plates more (levels with weighted boxes, which ask for it).
+TEST_F(LevelsTest, ASwingingPlateMayCoverWhatItCoversAtRestAndHangingAndMore) {
+    int wider = 0;
+    for (const Source* s : Sample()) {
+        if (s->row.isUseweight != 1) continue;
+        Built b;
+        ASSERT_TRUE(Build(*s, b, nullptr));
+        for (std::size_t j = 0; j < b.level.items.size(); ++j) {
+            ASSERT_EQ(b.level.coverSwing[j].size(), b.level.coverHang[j].size());
+            for (std::size_t k = 0; k < b.level.coverHang[j].size(); ++k) {
+                const auto& swing = b.level.coverSwing[j][k];
+                const std::string where = s->kind + " " + std::to_string(s->id) + " " + s->items[j].name + " on nail " + std::to_string(k);
+                EXPECT_EQ(swing & b.level.coverHang[j][k], b.level.coverHang[j][k]) << where;
+                EXPECT_EQ(swing & b.level.coverRest[j], b.level.coverRest[j]) << where;
+                wider += swing != (b.level.coverHang[j][k] | b.level.coverRest[j]);
+            }
+        }
+    }
+    EXPECT_GT(wider, 0);
+}
+
 TEST_F(LevelsTest, StoredTapListsWinTheirSeeds) {
     for (const auto& s : levels) {
         if (s.id % 4 != 1 && s.id != 541 && s.id != 566) continue;  // a quarter of the levels keeps CI quick

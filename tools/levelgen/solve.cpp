@@ -63,7 +63,9 @@ SolveResult Solve(const Level& level, const Deal& deal, long budget) {
     search.level = &level;
     search.budget = budget;
     SolveResult r;
+    // a certified line is played in the driver, which picks weighted boxes while plates swing
     Settled start(level, deal);
+    start.SetSurePicksOnly(true);
     r.won = search.Run(start);
     r.budgetOut = search.out;
     r.nodes = search.nodes;
@@ -82,6 +84,7 @@ SolveResult Solve(const Level& level, const Deal& deal, long budget) {
 
 bool Replay(const Level& level, const Deal& deal, const std::vector<int>& taps) {
     Settled s(level, deal);
+    s.SetSurePicksOnly(true);
     for (const int n : taps)
         if (!s.Tap(n)) return false;
     return s.State() == Outcome::Won;

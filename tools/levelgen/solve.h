@@ -23,9 +23,10 @@ struct SolveResult {
     int forcedSpare = 0;  // taps of the winning line that went to the spare row
 };
 
+// A winning line whose weighted picks hold wherever the swinging plates are (`SetSurePicksOnly`).
 SolveResult Solve(const Orvane::model::Level& level, const Orvane::model::Deal& deal, long budget = kNodeBudget);
 
-// Plays the taps; true when they win.
+// Plays the taps, weighted picks held to be sure as the solver holds them; true when they win.
 bool Replay(const Orvane::model::Level& level, const Orvane::model::Deal& deal, const std::vector<int>& taps);
 
 // A player who takes a random nail that goes into a box when there is one, else any nail.

@@ -4,6 +4,7 @@
 
 #include "data/startup/controller_inits.h"
 #include "events/progress/race/race_controller.h"
+#include "events/progress/race/race_pages.h"
 #include "lobby/home/lobby_ports.h"
 
 namespace Orvane {
@@ -28,7 +29,10 @@ private:
 }  // namespace
 
 void InstallRace() {
-    ControllerInits::Claim("RaceController", [] { RaceController::instance().Init(); });
+    ControllerInits::Claim("RaceController", [] {
+        RegisterRaceComponents();
+        RaceController::instance().Init();
+    });
     LobbyPorts::Install<RaceQueries>(std::make_shared<LiveRace>());
 }
 

@@ -141,8 +141,32 @@ int Solve(const Options& o) {
         Build(s, b, nullptr);
         const Certificate c = Certify(b.level, s.certificate.seeds);
         const bool same = c.taps == s.certificate.taps && c.wins == s.certificate.wins;
-        std::printf("%s %d: %s\n", s.kind.c_str(), s.id, same ? "same" : "differs");
+        std::printf("%s %d: %s (won %d of %d seeds, stored %d)\n", s.kind.c_str(), s.id, same ? "same" : "differs", c.wins, c.seeds,
+                    s.certificate.wins);
         return same;
+    });
+}
+
+// After a change of the rules: the selected levels certified again as they stand (their plates,
+// ids and recipes kept), the won seeds played through the driver and the ones it loses struck.
+int CertifyAgain(const Options& o) {
+    return ForSelected(o, [&o](const Source& stored) {
+        Source s = stored;
+        Built b;
+        std::string error;
+        if (!Build(s, b, &error)) {
+            std::fprintf(stderr, "%s %d: %s\n", s.kind.c_str(), s.id, error.c_str());
+            return false;
+        }
+        s.certificate = Certify(b.level, stored.certificate.seeds);
+        s.certificate.driver_lost = SeedsTheDriverLoses(o.root, s, o.driverSeeds);
+        const Certificate& c = s.certificate;
+        const double shortfall =
+            Shortfall(TargetFor(s), static_cast<double>(c.ProvedWins()) / c.seeds, CasualWinRates(b.level, c.seeds));
+        WriteText(SourcePath(o.root, {s.kind, s.id}), WriteSource(s));
+        std::printf("%s %d: won %d of %d seeds (stored %d), %zu lost in the driver%s\n", s.kind.c_str(), s.id, c.wins, c.seeds,
+                    stored.certificate.wins, c.driver_lost.size(), shortfall > 0 ? " (short of its curve)" : "");
+        return c.ProvedWins() > 0;
     });
 }
 
@@ -184,6 +208,7 @@ int main(int argc, char** argv) {
     if (o.command == "generate") return Generate(o);
     if (o.command == "solve") return Solve(o);
     if (o.command == "replay") return Replay(o);
+    if (o.command == "certify") return CertifyAgain(o);
     std::vector<Source> levels;
     std::string error;
     if (!LoadAll(o.root, levels, &error)) {
@@ -226,6 +251,6 @@ int main(int argc, char** argv) {
                    ? 0
                    : 1;
     }
-    std::fprintf(stderr, "usage: levelgen generate|compile|fit|validate|solve|replay|report [--root DIR] [--kind K] [--from N] [--to N] [--part K/N] [--tries N] [--driver-seeds N] [--log]\n");
+    std::fprintf(stderr, "usage: levelgen generate|certify|compile|fit|validate|solve|replay|report [--root DIR] [--kind K] [--from N] [--to N] [--part K/N] [--tries N] [--driver-seeds N] [--log]\n");
     return 2;
 }
