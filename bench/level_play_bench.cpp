@@ -8,15 +8,21 @@
 // Levels: the largest generated level of the shipped tables (most nails, then most plates),
 // played by its certified taps in throughput mode (a tap every 12 frames) and settled; and a
 // bench level of ten plates and ten boxes.
+//
+// The physics of that level in its own hierarchy (nails and plates three or four levels below
+// the turning model) is set beside a bare Bullet world holding copies of the very same bodies
+// and hinges, stepped in the same run (goal: the layer at most 1.2 times bare Bullet).
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "alloc_counter.h"
 #include "data/config/config_data.h"
@@ -25,11 +31,14 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/loop/loop.h"
+#include "engine/loop/phase.h"
 #include "engine/loop/time.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/world_internal.h"
 #include "engine/render/renderers.h"
 #include "engine/rope/rope.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 #include "engine/system/random.h"
 #include "engine/testing/worlds/worlds.h"
@@ -224,6 +233,208 @@ void PlayLevel(benchmark::State& state, const Play& play) {
     state.counters["play_s"] = endSeconds;
     state.counters["win_s_lower_bound"] = kSecondsPerBox * boxes / kOpenPositions;
 }
+
+// A bare Bullet world with a copy of every body, static collider and hinge of the layer's
+// world: the same shapes (shared, read only), masses, inertia, damping, filters and frames,
+// in the same order. Each step it turns everything under the model by the model's own turn,
+// as the layer's transforms do: kinematic bodies are placed, dynamic ones teleported.
+struct BareCopy {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<btCollisionObject*> turned;  // the ones under the model
+    std::vector<std::unique_ptr<btHingeConstraint>> hinges;
+
+    BareCopy(btDiscreteDynamicsWorld& from, const eng::Transform& model) {
+        world.setGravity(from.getGravity());
+        std::vector<std::pair<const btCollisionObject*, btRigidBody*>> map;
+        const auto& array = from.getCollisionObjectArray();
+        for (int i = 0; i < array.size(); ++i) {
+            const btCollisionObject* src = array[i];
+            const btBroadphaseProxy* proxy = src->getBroadphaseHandle();
+            const int group = proxy != nullptr ? proxy->m_collisionFilterGroup : -1;
+            const int mask = proxy != nullptr ? proxy->m_collisionFilterMask : -1;
+            std::unique_ptr<btCollisionObject> copy;
+            if (const btRigidBody* body = btRigidBody::upcast(src)) {
+                const btScalar inv = body->getInvMass();
+                btRigidBody::btRigidBodyConstructionInfo info(inv > 0 ? 1 / inv : 0, nullptr,
+                                                              const_cast<btCollisionShape*>(body->getCollisionShape()),
+                                                              body->getLocalInertia());
+                auto rb = std::make_unique<btRigidBody>(info);
+                rb->setFlags(body->getFlags());
+                rb->setGravity(body->getGravity());
+                rb->setDamping(body->getLinearDamping(), body->getAngularDamping());
+                rb->setSleepingThresholds(body->getLinearSleepingThreshold(), body->getAngularSleepingThreshold());
+                rb->setAngularFactor(body->getAngularFactor());
+                rb->setLinearVelocity(body->getLinearVelocity());
+                rb->setAngularVelocity(body->getAngularVelocity());
+                map.emplace_back(src, rb.get());
+                copy = std::move(rb);
+            } else {
+                copy = std::make_unique<btCollisionObject>();
+                copy->setCollisionShape(const_cast<btCollisionShape*>(src->getCollisionShape()));
+            }
+            copy->setCollisionFlags(src->getCollisionFlags());
+            copy->setWorldTransform(src->getWorldTransform());
+            copy->setInterpolationWorldTransform(src->getWorldTransform());
+            copy->setFriction(src->getFriction());
+            copy->setRestitution(src->getRestitution());
+            copy->forceActivationState(src->getActivationState());
+            if (auto* rb = btRigidBody::upcast(copy.get())) {
+                world.addRigidBody(rb, group, mask);
+            } else {
+                world.addCollisionObject(copy.get(), group, mask);
+            }
+            const auto* actor = static_cast<const eng::physics::detail::Actor*>(src->getUserPointer());
+            const eng::Transform* owner = actor != nullptr ? actor->Owner() : nullptr;
+            if (owner != nullptr && owner->IsChildOf(&model)) turned.push_back(copy.get());
+            objects.push_back(std::move(copy));
+        }
+        auto find = [&map](const btRigidBody& b) -> btRigidBody* {
+            for (auto& [src, dst] : map) {
+                if (src == &b) return dst;
+            }
+            return &btTypedConstraint::getFixedBody();
+        };
+        for (int i = 0; i < from.getNumConstraints(); ++i) {
+            auto* hinge = dynamic_cast<btHingeConstraint*>(from.getConstraint(i));
+            if (hinge == nullptr) continue;
+            auto copy = std::make_unique<btHingeConstraint>(*find(hinge->getRigidBodyA()), *find(hinge->getRigidBodyB()),
+                                                            hinge->getAFrame(), hinge->getBFrame(), false);
+            copy->setLimit(hinge->getLowerLimit(), hinge->getUpperLimit());
+            world.addConstraint(copy.get(), true);
+            hinges.push_back(std::move(copy));
+        }
+    }
+    BareCopy(const BareCopy&) = delete;
+    BareCopy& operator=(const BareCopy&) = delete;
+    ~BareCopy() {
+        for (auto& h : hinges) world.removeConstraint(h.get());
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+
+    void Step(const btTransform& turn) {
+        for (btCollisionObject* o : turned) {
+            btTransform t = turn * o->getWorldTransform();
+            o->setWorldTransform(t);
+            if (!o->isStaticOrKinematicObject()) {
+                o->setInterpolationWorldTransform(t);
+                o->activate(true);
+            }
+        }
+        world.stepSimulation(eng::Time::kFixedDeltaTime, 0, eng::Time::kFixedDeltaTime);
+    }
+};
+
+// The calling thread's CPU time, as a steady clock.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ThreadClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(duration(static_cast<rep>(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+    }
+};
+
+// The model's turn over one step, as a rigid move of the world.
+btTransform WorldTurn(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, const glm::quat& q1) {
+    using eng::physics::detail::ToBt;
+    const glm::quat r = q1 * glm::inverse(q0);
+    return btTransform(ToBt(r), ToBt(p1 - r * p0));
+}
+
+void BM_LargestLevelPhysicsOverBare(benchmark::State& state) {
+    constexpr float kTurnDegrees = 0.5f;
+    constexpr int kSettleFrames = 120;
+    eng::testing::FreshWorld();
+    eng::log::SetEnabled(false);
+    eng::scene::EnsureHooks();
+    eng::physics::RegisterComponents();
+    eng::render::RegisterRenderComponents();
+    eng::rope::RegisterComponents();
+    Orvane::RegisterObjectComponents();
+    GeneratedLevel generated;
+    if (!InstallGeneratedLevel(kLargestLevel, generated)) {
+        state.SkipWithError("the level's source or tables did not load");
+        return;
+    }
+    Orvane::LevelManager* mgr = Orvane::BuildLevelDriver();
+    Orvane::LevelManager::SetLevelToPlay(kLargestLevel, LevelType::Normal);
+    eng::random::Seed(generated.seed);
+    mgr->LoadLevel(0);
+    for (int i = 0; i < kSettleFrames * 10 && (!mgr->LevelObj() || mgr->IsPause()); ++i) eng::loop::Step(kFrame);
+    eng::Transform* model = mgr->model;
+    if (model == nullptr) {
+        state.SkipWithError("the level has no model");
+        return;
+    }
+    Orvane::PubSubManager::instance().Publish(Ev::EventId_Game_UIStageComplete);
+    eng::loop::Step(kFrame);
+    // a third of the way through, where plates hang on their last nails and others fall
+    auto* player = eng::GameObject::Create("AutoPlayer")->AddComponent<LevelAutoPlayer>();
+    player->driver = mgr;
+    player->Play({generated.taps.begin(), generated.taps.begin() + static_cast<std::ptrdiff_t>(generated.taps.size() / 3)});
+    for (int i = 0; i < kMaxFrames && !player->Done(); ++i) eng::loop::Step(kFrame);
+    for (int i = 0; i < kSettleFrames; ++i) eng::loop::Step(eng::Time::kFixedDeltaTime);
+    btDiscreteDynamicsWorld* layerWorld = eng::physics::detail::SyncForQuery();
+    if (layerWorld == nullptr) {
+        state.SkipWithError("the level made no physics world");
+        return;
+    }
+    BareCopy bare(*layerWorld, *model);
+
+    // the layer's own step, timed inside the loop's physics phase
+    // thread CPU time on both sides, which the other work on a shared machine disturbs least
+    using Clock = ThreadClock;
+    Clock::time_point phaseStart;
+    double layerSeconds = 0.0;
+    int layerSteps = 0;
+    const int before = eng::loop::AddHook(eng::Phase::Physics, [&phaseStart] { phaseStart = Clock::now(); }, -1000000);
+    const int after = eng::loop::AddHook(eng::Phase::Physics, [&] {
+        layerSeconds += std::chrono::duration<double>(Clock::now() - phaseStart).count();
+        ++layerSteps;
+    }, 1000000);
+    double bareSeconds = 0.0;
+    int bodies = 0;
+    for (const auto& o : bare.objects) bodies += o->isStaticOrKinematicObject() ? 0 : 1;
+    // the bare world takes as many steps as the layer took, the model's turn with the first
+    btTransform pending = btTransform::getIdentity();
+    for (auto _ : state) {
+        const double layerBefore = layerSeconds;
+        const int stepsBefore = layerSteps;
+        const glm::vec3 p0 = model->Position();
+        const glm::quat q0 = model->Rotation();
+        model->Rotate({0, 1, 0}, kTurnDegrees);
+        eng::loop::Step(eng::Time::kFixedDeltaTime);
+        pending = WorldTurn(p0, q0, model->Position(), model->Rotation()) * pending;
+        auto t0 = Clock::now();
+        for (int i = stepsBefore; i < layerSteps; ++i) {
+            bare.Step(pending);
+            pending = btTransform::getIdentity();
+        }
+        bareSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(layerSeconds - layerBefore);
+    }
+    eng::loop::RemoveHook(before);
+    eng::loop::RemoveHook(after);
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["layer_us"] = layerSeconds / n * 1e6;
+    state.counters["bare_us"] = bareSeconds / n * 1e6;
+    state.counters["ratio"] = bareSeconds > 0.0 ? layerSeconds / bareSeconds : 0.0;
+    state.counters["steps_per_frame"] = static_cast<double>(layerSteps) / n;
+    state.counters["objects"] = static_cast<double>(bare.objects.size());
+    state.counters["dynamic_bodies"] = bodies;
+    state.counters["hinges"] = static_cast<double>(bare.hinges.size());
+    eng::testing::FreshWorld();
+}
+BENCHMARK(BM_LargestLevelPhysicsOverBare)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_LargestLevelThroughput(benchmark::State& state) {
     PlayLevel(state, {LevelAutoPlayer::Policy::Aggressive, kLargestLevel});

@@ -25,6 +25,7 @@
 #include "app/preview/page_preview.h"
 #include "app/showcase/showcase.h"
 #include "data/config/config_data.h"
+#include "data/config/global_config.h"
 #include "engine/core/cs_format.h"
 #include "engine/loop/loop.h"
 #include "engine/render/render.h"
@@ -46,7 +47,11 @@
 #include "framework/ui/ui_manager.h"
 #include "puzzle/guide/ui_guide_page.h"
 #include "lobby/home/ui_lobby_page.h"
+#include "lobby/pages/collect_page.h"
 #include "lobby/pages/daily_sign_page.h"
+#include "lobby/pages/profile_controller.h"
+#include "lobby/pages/skin_controller.h"
+#include "lobby/pages/skin_page.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "engine/async/component_routines.h"
@@ -283,6 +288,46 @@ void SignDay4(eng::GameObject* page) {
     if (auto* p = page->GetComponent<UIDailySignPage>()) p->UpdateView();
 }
 
+// The album of a player who has won a few of the first levels.
+void AlbumPlayer(GamePageServices&) {
+    auto& player = *DataSaveManager::instance().GetData<PlayerSaveData>();
+    player.collectUnlockList = {1, 2, 4};
+    // start-up lists the level rows; the pictures only load the tables
+    if (GlobalConfig::LevelCfgs().empty() && GameConfig::ConfigData::game_level)
+        GlobalConfig::LevelCfgs() = GameConfig::ConfigData::game_level->GetAll();
+    CollectController::instance().Init();
+}
+std::any AlbumOpening() { return std::make_shared<UICollectPageVo>(); }
+
+// A player with a few skins and records, on the skin page's achievements tab.
+void SkinPlayer(GamePageServices&) {
+    auto& player = *DataSaveManager::instance().GetData<PlayerSaveData>();
+    player.skinUnlockList = {1, 2, 5};
+    player.currentSkinId = 2;
+    player.uid = "4821";
+    player.areaId = 2;
+    player.first_login_time = "1710000000";
+    player.level = 128;
+    player.level_win_cnt = 127;
+    player.level_play_cnt = 150;
+    player.max_win_streak = 12;
+    player.continuous_login_day = 5;
+    SkinController::instance().Init();
+    ProfileController::instance().Init();
+}
+void SkinsTab(eng::GameObject* page) {
+    if (auto* p = page->GetComponent<UISkinPage>(); p && p->Toggles().size() > 1) p->Toggles()[1]->SetIsOn(true);
+}
+// The name editor as a too-short name leaves it: the hint and the greyed button.
+void NameEditor(eng::GameObject* page) {
+    if (auto* view = page->GetComponentInChildren<ProfileView>(true)) {
+        view->ShowEditView();
+        for (int i = 0; i < 20; ++i) eng::loop::Step(1.0f / 60.0f);
+        if (eng::GameObject* input = page->FindChild("Panel/Edit/Panel/Input"))
+            input->GetComponent<eng::ui::InputField>()->SetText("a!b");
+    }
+}
+
 const std::vector<PageShot>& Rows() {
     static const std::vector<PageShot> rows = {
         {"Game", UIConfig::UIGamePage, [] { return std::any(); }, [](GamePageServices&) {}, PropsUpdated},
@@ -345,6 +390,20 @@ const std::vector<PageShot>& Rows() {
         {"Language", UIConfig::UILanguagePage},
         {"DailySign", UIConfig::UIDailySignPage},
         {"DailySignDay4", UIConfig::UIDailySignPage, [] { return std::any(); }, [](GamePageServices&) {}, SignDay4},
+        // the list's spare row lies below its view, clipped away
+        {"Album", UIConfig::UICollectPage, AlbumOpening, AlbumPlayer, [](eng::GameObject*) {}, false,
+         {"Panel/Scroll View/Viewport/Content/Cell/Pic0/Name", "Panel/Scroll View/Viewport/Content/Cell/Pic1/Name"}},
+        // the chosen tab's look lies over the other look's label
+        {"Skins", UIConfig::UISkinPage, [] { return std::any(); }, SkinPlayer, [](eng::GameObject*) {}, false,
+         {"Panel/Tab/AchieveBtn/Nomal/Text1"}},
+        {"SkinsGrid", UIConfig::UISkinPage, [] { return std::any(); }, SkinPlayer, SkinsTab, false,
+         {"Panel/Tab/SkinBtn/Nomal/Text1"}},
+        // the editor lies over the profile and the tabs
+        {"SkinsNameEditor", UIConfig::UISkinPage, [] { return std::any(); }, SkinPlayer, NameEditor, false,
+         {"Panel/Tab/AchieveBtn/Nomal/Text1", "Panel/Tab/AchieveBtn/Light/Text1", "Panel/Tab/SkinBtn/Nomal/Text1",
+          "Panel/Profile/Name", "Panel/Profile/Area/Name", "Panel/Profile/Area/Val", "Panel/Profile/Joined/Name",
+          "Panel/Profile/Joined/Val", "Panel/Profile/Level/Name", "Panel/Profile/Level/Val",
+          "Panel/AchieveScroll/Viewport/Content/LevelStats/Title"}},
     };
     return rows;
 }

@@ -180,6 +180,8 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     std::unique_ptr<Component> previous = std::move(components_.front());
     components_.erase(components_.begin());
     Access::AttachTransform(*this, std::move(transform));
+    // the new transform starts stale; what hangs below must too, or a later move stops at it
+    for (const auto& child : children_) child->transform_->MarkWorldStale();
     Access::MarkDead(*previous);
     Access::Bury(std::move(previous));
     transform_->OnParentChanged(nullptr);

@@ -112,6 +112,7 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
     if (p == localPosition_) return;
     localPosition_ = p;
     changes::PoseChanged(poseChannel_);
+    MarkWorldStale();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
     PutRotation(glm::normalize(q));
@@ -120,11 +121,13 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     if (s == localScale_) return;
     localScale_ = s;
     changes::PoseChanged(poseChannel_);
+    MarkWorldStale();
 }
 void Transform::PutRotation(const glm::quat& q) {
     if (q == localRotation_) return;
     localRotation_ = q;
     changes::PoseChanged(poseChannel_);
+    MarkWorldStale();
 }
 glm::vec3 Transform::LocalEulerAngles() const {
     return QuatToEuler(localRotation_);
@@ -133,15 +136,46 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     PutRotation(EulerToQuat(degrees));
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
+void Transform::MarkWorldStale() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    GameObject* o = GetGameObject();
+    if (o == nullptr) return;
+    for (const auto& child : Access::SiblingList(o)) {
+        if (Transform* t = child->GetTransform()) t->MarkWorldStale();
+    }
+}
+
+// The same arithmetic, in the same order, as working it out up the parents every time,
+// so every pose (and the physics built on them) comes out to the bit as before.
+void Transform::RefreshWorld() const {
+    if (!worldStale_) return;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1.0f), localScale_);
-    const Transform* parent = GetParent();
-    return parent != nullptr ? parent->LocalToWorldMatrix() * local : local;
+    if (const Transform* parent = GetParent()) {
+        parent->RefreshWorld();
+        world_ = parent->world_ * local;
+        worldRotation_ = parent->worldRotation_ * localRotation_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    worldStale_ = false;
+    inverseStale_ = true;
+}
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    RefreshWorld();
+    return world_;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
+    RefreshWorld();
+    if (inverseStale_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseStale_ = false;
+    }
+    return worldInverse_;
 }
 
 glm::vec3 Transform::Position() const {
@@ -155,8 +189,8 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::Rotation() const {
-    const Transform* parent = GetParent();
-    return parent != nullptr ? parent->Rotation() * localRotation_ : localRotation_;
+    RefreshWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& q) {

@@ -105,11 +105,23 @@ private:
     friend class GameObject;
 
     void PutRotation(const glm::quat& q);
+    // After a local value or the parent changed: the kept world pose of this transform
+    // and of everything below it is worked out again when next read. A stale transform
+    // has only stale ones below it, so the walk stops at the first it finds.
+    void MarkWorldStale();
+    void RefreshWorld() const;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     int poseChannel_ = 0;
+    // The world pose as of the last read, kept because every query used to walk up the
+    // parents afresh (nails sit three or four levels below the model).
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 worldInverse_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool worldStale_ = true;
+    mutable bool inverseStale_ = true;
 };
 
 // Euler helpers in the same order and units as Transform.

@@ -235,6 +235,7 @@ std::unique_ptr<GameObject> Access::Detach(GameObject& o) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
     o.parent_ = nullptr;
+    o.transform_->MarkWorldStale();
     changes::TreeChanged();
     if (parent != nullptr && parent->IsAlive()) parent->transform_->OnChildrenChanged();
     return owned;

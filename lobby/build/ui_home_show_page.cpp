@@ -163,8 +163,10 @@ void UIHomeShowPage::BindTimeLimitRows() {
         padding = kLonelyRowPosition * view->Size().y - FsBuildTimeLimitHomeScroller->CellSize() / 2.0f;
         if (padding < 0.0f) padding = 0.0f;
     }
-    FsBuildTimeLimitHomeScroller->SetPaddingHead(padding);
+    // the new rows go in before the padding: setting it rebinds the cells, which must not read
+    // the old rows, whose entries the controller has already dropped
     FsBuildTimeLimitHomeScroller->UpdateData(timeLimitItemDataList);
+    FsBuildTimeLimitHomeScroller->SetPaddingHead(padding);
 }
 
 AButton* UIHomeShowPage::GetGuideButton() const {

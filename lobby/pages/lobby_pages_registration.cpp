@@ -2,8 +2,10 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/template/fields.h"
+#include "lobby/pages/collect_page.h"
 #include "lobby/pages/daily_sign_page.h"
 #include "lobby/pages/settings_pages.h"
+#include "lobby/pages/skin_page.h"
 
 namespace Orvane {
 
@@ -24,6 +26,28 @@ void RegisterLobbyPagesComponents() {
     ENG_TEMPLATE_FIELD(UISetting, autoRotateOnOff);
     ComponentRegistry::Register<UIPreference>("UIPreference");
     ENG_TEMPLATE_FIELD(UIPreference, togglelist);
+    ComponentRegistry::Register<UISkinPage>("UISkinPage");
+    ComponentRegistry::Register<SkinScroller>("SkinScroller");
+    SkinScroller::RegisterFields();
+    ComponentRegistry::Register<SkinItem>("SkinItem");
+    ComponentRegistry::Register<SkinItemChild>("SkinItemChild");
+    ComponentRegistry::Register<UICollectPage>("UICollectPage");
+    ComponentRegistry::Register<CollectScroller>("CollectScroller");
+    CollectScroller::RegisterFields();
+    ComponentRegistry::Register<CollectItem>("CollectItem");
+    ComponentRegistry::Register<CollectItemChild>("CollectItemChild");
+    ComponentRegistry::Register<ProfileView>("ProfileView");
+    ENG_TEMPLATE_FIELD(ProfileView, icon);
+    ENG_TEMPLATE_FIELD(ProfileView, userid);
+    ENG_TEMPLATE_FIELD(ProfileView, country);
+    ENG_TEMPLATE_FIELD(ProfileView, registerT);
+    ENG_TEMPLATE_FIELD(ProfileView, curLev);
+    ENG_TEMPLATE_FIELD(ProfileView, txt_tips);
+    ENG_TEMPLATE_FIELD(ProfileView, editNode);
+    ENG_TEMPLATE_FIELD(ProfileView, editName);
+    ENG_TEMPLATE_FIELD(ProfileView, btnConfirm);
+    ENG_TEMPLATE_FIELD(ProfileView, btnEdit);
+    ENG_TEMPLATE_FIELD(ProfileView, editClose);
 }
 
 }  // namespace Orvane

@@ -194,7 +194,150 @@ def daily_sign_page():
             text_node("Panel/DoubleGetBtn/Text", 22015, stretch(pos=(40, 6), size=(-120, -20)), 48)])])
 
 
+# ---- skins and profile ----
+
+def stat_row(base, name, key, y):
+    path = base + "/" + name
+    return node(name, rect(0.5, pos=(0, y), size=(820, 90)), [image("Common/row", type=1, raycastTarget=False)], [
+        ink(path + "/Name", key, rect((0, 0.5), pivot=(0, 0.5), pos=(30, 0), size=(520, 80)), 40, align=3),
+        label("Val", rect((1, 0.5), pivot=(1, 0.5), pos=(-30, 0), size=(240, 80)), "0", 44, align=5, color=INK,
+              fontMaterial=PLAIN)])
+
+
+def stats_group(base, name, key, rows, y):
+    path = base + "/" + name
+    height = 90 + 100 * len(rows)
+    children = [ink(path + "/Title", key, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -5), size=(820, 70)), 44)]
+    children += [stat_row(path, n, k, height / 2 - 125 - 100 * i) for i, (n, k) in enumerate(rows)]
+    return node(name, rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(860, height)), None, children)
+
+
+def profile_view(base):
+    """The profile block, and its name editor over the whole panel."""
+    path = base + "/Profile"
+    epath = base
+    def info(name, key, x):
+        return node(name, rect(0.5, pos=(x, -95), size=(260, 90)), [image("Common/row", type=1,
+                                                                          raycastTarget=False)], [
+            ink(path + "/%s/Name" % name, key, rect(0.5, pos=(0, 20), size=(240, 40)), 28),
+            label("Val", rect(0.5, pos=(0, -18), size=(240, 44)), "", 32, color=INK, fontMaterial=PLAIN)])
+    # a ribbon for the editor's title: its own ground, whatever lies under the editor
+    edit_panel = node("Panel", rect(0.5, size=(760, 520)), [image("Common/panel", type=1)], [
+        ribbon(epath + "/Edit/Panel/Title", 22027, 250, width=560),
+        node("Input", rect(0.5, pos=(0, 60), size=(600, 110)), [image("Common/row", type=1),
+                                                               {"InputField": {"textComponent": epath +
+                                                                               "/Edit/Panel/Input/Text:Text"}}],
+             [label("Text", stretch(pos=(0, 0), size=(-40, -10)), "", 48, color=INK, fontMaterial=PLAIN)]),
+        label("Tips", rect(0.5, pos=(0, -35), size=(600, 60)), "", 32, color="#C0392B", fontMaterial=PLAIN),
+        coloured_button(epath + "/Edit/Panel/Confirm", "button_green", 22028, (0, -160), size=(340, 120)),
+        close_button(epath + "/Edit/Panel/Close", (340, 220))])
+    edit = node("Edit", stretch(), [plain([0, 0, 0, 0.5], raycast=True)], [edit_panel], active=False)
+    fields = {"icon": path + "/Head/Icon:Image", "userid": path + "/Name:Text", "country": path + "/Area/Val:Text",
+              "registerT": path + "/Joined/Val:Text", "curLev": path + "/Level/Val:Text", "editNode": epath + "/Edit",
+              "editName": epath + "/Edit/Panel/Input:InputField", "btnConfirm": epath + "/Edit/Panel/Confirm:AButton",
+              "btnEdit": path + "/EditBtn:AButton", "editClose": epath + "/Edit/Panel/Close:AButton",
+              "txt_tips": epath + "/Edit/Panel/Tips:Text"}
+    return node("Profile", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -120), size=(860, 300)), [{"ProfileView": fields}], [
+        node("Head", rect(0.5, pos=(-330, 40), size=(150, 150)), [image("Common/ring", color="#FFD24A",
+                                                                        raycastTarget=False)],
+             [node("Icon", rect(0.5, size=(124, 124)), [image("Skin/skin_head_1", preserveAspect=True,
+                                                              raycastTarget=False)])]),
+        label("Name", rect((0, 0.5), pivot=(0, 0.5), pos=(200, 60), size=(460, 80)), "", 48, align=3, color=INK,
+              fontMaterial=PLAIN),
+        node("EditBtn", rect(0.5, pos=(360, 60), size=(90, 90)), [image("Common/icon_settings"), "AButton"]),
+        info("Area", 4009, -280), info("Joined", 22026, 0), info("Level", 22025, 280)]), edit
+
+
+def skin_slot(name, x):
+    return node(name, rect(0.5, pos=(x, 0), size=(250, 250)),
+                [image("Common/row", type=1), "AButton", "SkinItemChild"], [
+        node("Icon", rect(0.5, size=(190, 190)), [image("Skin/skin_head_1", preserveAspect=True,
+                                                        raycastTarget=False)]),
+        node("Dress", rect(1, pos=(-40, -40), size=(64, 64)), [image("Common/icon_check", raycastTarget=False)],
+             active=False)])
+
+
+def skin_page():
+    base = "Panel"
+    cell_path = base + "/SkinScroll/Cell"
+    cell = node("Cell", rect(0.5, size=(860, 260)), ["SkinItem"],
+                [skin_slot("Slot%d" % i, (i - 1) * 280) for i in range(3)], active=False)
+    skins = node("SkinScroll", rect(0.5, pos=(0, -330), size=(900, 820)), [
+        {"ScrollRect": {"content": base + "/SkinScroll/Viewport/Content", "viewport": base + "/SkinScroll/Viewport",
+                        "horizontal": False, "vertical": True, "movementType": 1}},
+        {"SkinScroller": {"cellTemplate": cell_path, "cellSize": 260, "spacing": 20, "paddingHead": 10,
+                          "paddingTail": 10}}], [
+        node("Viewport", stretch(), ["RectMask2D"], [node("Content", rect((0, 1), (1, 1), (0.5, 1), size=(0, 0)))]),
+        cell], active=False)
+    achieve_base = base + "/AchieveScroll/Viewport/Content"
+    level = stats_group(achieve_base, "LevelStats", 22023, [("ContinousWins", 22018), ("FirstTryWins", 22019),
+                                                            ("WinRate", 22020)], 0)
+    general = stats_group(achieve_base, "GeneralStats", 22024, [("Buildings", 22021), ("ContinousLogin", 22022)],
+                          -420)
+    achieve = node("AchieveScroll", rect(0.5, pos=(0, -330), size=(900, 820)),
+                   [{"ScrollRect": {"content": achieve_base, "viewport": base + "/AchieveScroll/Viewport",
+                                    "horizontal": False, "vertical": True, "movementType": 1}}], [
+        node("Viewport", stretch(), ["RectMask2D"], [node("Content", rect((0, 1), (1, 1), (0.5, 1), size=(0, 780)),
+                                                          None, [level, general])])])
+
+    def tab(name, key, x):
+        path = base + "/Tab/" + name
+        return node(name, rect(0.5, pos=(x, 0), size=(420, 110)),
+                    [{"Toggle": {"graphic": path + "/Light", "group": base + "/Tab"}}], [
+            node("Nomal", stretch(), [image("Common/tab", type=1)],
+                 [text_node(path + "/Nomal/Text1", key, stretch(pos=(0, 4)), 42)]),
+            node("Light", stretch(), [image("Common/tab_selected", type=1, raycastTarget=False)],
+                 [ink(path + "/Light/Text1", key, stretch(pos=(0, 4)), 42)])])
+    tabs = node("Tab", rect(0.5, pos=(0, 170), size=(860, 110)), [{"ToggleGroup": {"allowSwitchOff": False}}],
+                [tab("AchieveBtn", 22016, -215), tab("SkinBtn", 22017, 215)])
+    info = node("SkinInfo", rect(0.5, pos=(0, 85), size=(860, 60)), None,
+                [label("SkinProcess", stretch(), "", 40, color=INK, fontMaterial=PLAIN)], active=False)
+    profile, edit = profile_view(base)
+    # the editor goes last so it draws over the whole panel
+    page("UISkinPage", (960, 1600), [close_button(base + "/CloseBtn", (440, 760)), tabs, info, achieve, skins,
+                                     profile, edit], address="UI/Skin/UISkinPage.template")
+
+
+# ---- level-picture album ----
+
+def album_picture(name, x):
+    stars = node("Stars", rect(0.5, pos=(0, -150), size=(240, 50)), None,
+                 [node("Star%d" % i, rect(0.5, pos=((i - 1) * 60, 0), size=(50, 50)),
+                       [image("Common/star_full", preserveAspect=True, raycastTarget=False)]) for i in range(3)])
+    return node(name, rect(0.5, pos=(x, 0), size=(400, 420)), [image("Common/row", type=1), "CollectItemChild"], [
+        node("Icon", rect(0.5, pos=(0, 40), size=(300, 300)), [image("Collect/collect_level_1", preserveAspect=True,
+                                                                      raycastTarget=False)]),
+        label("Name", rect(0.5, pos=(0, -150), size=(380, 60)), "", 38, color=INK, fontMaterial=PLAIN), stars])
+
+
+def album_page():
+    base = "Panel"
+    cell_path = base + "/Scroll View/Cell"
+    cell = node("Cell", rect(0.5, size=(860, 440)), ["CollectItem"],
+                [album_picture("Pic%d" % i, (i - 0.5) * 420) for i in range(2)], active=False)
+    # the stars are the template's: the album leaves them as they are, under the name
+    for pic in cell["children"]:
+        pic["children"][2]["active"] = False
+    scroll = node("Scroll View", rect(0.5, pos=(0, -40), size=(900, 1100)), [
+        {"ScrollRect": {"content": base + "/Scroll View/Viewport/Content", "viewport": base + "/Scroll View/Viewport",
+                        "horizontal": False, "vertical": True, "movementType": 1}},
+        {"CollectScroller": {"cellTemplate": cell_path, "cellSize": 440, "spacing": 20, "paddingHead": 10,
+                             "paddingTail": 10}}], [
+        node("Viewport", stretch(), ["RectMask2D"], [node("Content", rect((0, 1), (1, 1), (0.5, 1), size=(0, 0)))]),
+        cell])
+    page("UICollectPage", (960, 1560), [
+        ribbon(base + "/Title", 22030, 720), close_button(base + "/CloseBtn", (440, 650)),
+        label("Text", rect(0.5, pos=(0, 580), size=(800, 70)), "", 44, color=INK, fontMaterial=PLAIN),
+        scroll,
+        coloured_button(base + "/BackBtn", "button_blue", 22032, (-220, -680), size=(380, 130)),
+        coloured_button(base + "/ShareBtn", "button_green", 22031, (220, -680), size=(380, 130)),
+        node("GiftBottomContainer", rect(0.5, pos=(0, -860), size=(960, 160)), None, active=False)],
+        address="UI/Collect/UICollectPage.template")
+
+
 def main():
+    album_page()
+    skin_page()
     settings_page("UISettingPage", True)
     settings_page("UISettingPage_Christmas", False, tint="#FFE9E9")
     review_page()
