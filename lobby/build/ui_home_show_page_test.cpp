@@ -152,7 +152,9 @@ TEST_F(HomeShowPageTest, TheBonusLevelStepWithoutItsButtonEndsUnrecordedAndComes
     } cases[] = {{"no home list", false}, {"first home unbuilt", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.openList) ASSERT_NE(Open(), nullptr);
+        if (c.openList) {
+            ASSERT_NE(Open(), nullptr);
+        }
         GuideController::instance().ShowGuide(GuideType::BuildLevel2);
         EXPECT_TRUE(StepUntil([] { return !GuideController::instance().IsGuiding(); }, 120));
         EXPECT_TRUE(GuideController::instance().IsShowGuide(GuideType::BuildLevel2));

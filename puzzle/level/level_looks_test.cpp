@@ -167,7 +167,9 @@ TEST_F(LevelLooksTest, AnUnlockedPlateFlashesThenShowsItsNailsAndStaysSeeThrough
             faintest = alpha();
             faintestAt = frames;
         }
-        if (frames * kFrame < 0.45f) EXPECT_FALSE(Nail(1, 0)->GetGameObject()->ActiveSelf()) << "the nails wait";
+        if (frames * kFrame < 0.45f) {
+            EXPECT_FALSE(Nail(1, 0)->GetGameObject()->ActiveSelf()) << "the nails wait";
+        }
     }
     EXPECT_GT(brightest, 0.95f);
     EXPECT_LT(faintest, 0.05f);
@@ -282,7 +284,9 @@ TEST_F(LevelLooksTest, ARandomColourCubeDrawsAColourOfItsGroupAtEveryPlayOnlyWhe
             EXPECT_LT(cube->TMats()[0]->Color().a, 0.5f);
             drawn.insert(wears[0].get());
         }
-        if (randomColor == 1) EXPECT_GE(drawn.size(), 2u) << "drawn anew at each play";
+        if (randomColor == 1) {
+            EXPECT_GE(drawn.size(), 2u) << "drawn anew at each play";
+        }
     }
 }
 
