@@ -13,6 +13,8 @@
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/play/play_wiring.h"
+#include "shop/pages/shop_pages_install.h"
+#include "shop/pages/shop_pages_registration.h"
 #include "shop/purchase/shop_install.h"
 #include "shop/rewards/rewards_registration.h"
 
@@ -31,6 +33,8 @@ void InstallGame() {
     InstallLobbyPages();
     // the shop: its rules, after the lobby whose questions it answers
     InstallShop();
+    // the shop's pages and cards, over its rules
+    InstallShopPages();
     // the weekly tasks, then the race whose finishes they count
     InstallWeeklyTasks();
     InstallRace();
@@ -44,6 +48,7 @@ void RegisterGameComponents() {
     RegisterHomeBuildComponents();
     RegisterLobbyPagesComponents();
     RegisterRewardComponents();
+    RegisterShopPageComponents();
     RegisterRaceComponents();
 }
 
