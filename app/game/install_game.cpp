@@ -3,6 +3,7 @@
 #include "events/progress/race/race_install.h"
 #include "events/progress/race/race_pages.h"
 #include "events/progress/weekly/weekly_task_install.h"
+#include "events/progress/weekly/weekly_task_page.h"
 #include "events/seasonal/streak/streak_install.h"
 #include "lobby/build/build_home_install.h"
 #include "lobby/build/build_home_registration.h"
@@ -14,6 +15,8 @@
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/play/play_wiring.h"
+#include "shop/pages/shop_pages_install.h"
+#include "shop/pages/shop_pages_registration.h"
 #include "shop/purchase/shop_install.h"
 #include "shop/rewards/rewards_registration.h"
 
@@ -32,6 +35,8 @@ void InstallGame() {
     InstallLobbyPages();
     // the shop: its rules, after the lobby whose questions it answers
     InstallShop();
+    // the shop's pages and cards, over its rules
+    InstallShopPages();
     // the weekly tasks, then the race whose finishes they count
     InstallWeeklyTasks();
     InstallRace();
@@ -47,7 +52,9 @@ void RegisterGameComponents() {
     RegisterHomeBuildComponents();
     RegisterLobbyPagesComponents();
     RegisterRewardComponents();
+    RegisterShopPageComponents();
     RegisterRaceComponents();
+    RegisterWeeklyTaskComponents();
     RegisterStreakComponents();
 }
 

@@ -13,7 +13,7 @@
 #include "events/seasonal/streak/winning_streak_controller.h"
 #include "framework/ui/ui_data.h"
 #include "lobby/home/lobby_ports.h"
-#include "puzzle/level/level_controller.h"
+#include "puzzle/level/level_flow_ports.h"
 #include "puzzle/pages/event_page_ports.h"
 #include "shop/purchase/shop_completions.h"
 
@@ -36,6 +36,7 @@ public:
 class LiveStreakLevel final : public WinningStreakLevel {
 public:
     int Lv() const override { return W().Lv(); }
+    void AddLv(int n) override { W().AddLv(n); }
 };
 
 class LiveStreakFill final : public WinningStreakFill {
@@ -61,6 +62,7 @@ public:
 
 class LiveStakes final : public StreakChallengeStakes {
 public:
+    void AddStreak() override { S().AddStreak(); }
     bool InInActivity() const override { return S().InInActivity(); }
     std::string ProgressValStr() const override { return S().ProgressValStr(); }
     void UpdateFailSign(bool isFailSign) override { S().UpdateFailSign(isFailSign); }
@@ -85,10 +87,6 @@ void InstallStreaks() {
     DataPorts::Install<WinningStreakFill>(std::make_shared<LiveStreakFill>());
     LobbyPorts::Install<StreakActivityQueries>(std::make_shared<LiveChallengeLobby>());
     PuzzlePorts::Install<StreakChallengeStakes>(std::make_shared<LiveStakes>());
-    auto& flow = LevelController::Services();
-    flow.winningStreakLv = [] { return W().Lv(); };
-    flow.addWinningStreakLv = [] { W().AddLv(1); };
-    flow.addStreakActivity = [] { S().AddStreak(); };
     // the charge gift is bought to charge the streak again: full, in the purchase's own commit
     ShopCompletions::Register(WinningStreakController::chargeGiftId, WinningStreakController::chargeGiftId,
                               [](const GameConfig::Game_ShopCfg&, const std::string&) { W().AddMax(); });
