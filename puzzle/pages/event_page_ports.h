@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/level/level_flow_ports.h"
 #include "puzzle/state/puzzle_ports.h"
 
 namespace eng {
@@ -37,27 +38,14 @@ struct WinningStreakBadges {
     // The badge in a slot: shown at a level, or filled from one level to another.
     virtual void BadgeInit(eng::GameObject* /*slot*/, int /*lv*/) {}
     virtual void BadgePlayAdd(eng::GameObject* /*slot*/, int /*lastLv*/, int /*targetLv*/) {}
+    // The streak lost: the badge empties and breaks, its effect drawn above the page's order.
+    virtual void BadgePlayBreak(eng::GameObject* /*slot*/, int /*lastLv*/, int /*orderInLayer*/) {}
     // The level-start hand-out: makes that many props free, then calls done. Without the
     // streak the hand-out is skipped and done runs at once.
     virtual void PlayWinningStreak(eng::GameObject* /*slot*/, int /*lv*/, const std::vector<PropItem*>& /*props*/,
                                    std::function<void()> done) {
         if (done) done();
     }
-};
-
-// The winning streak's level (0 to 3), which the badges and the fail page show.
-struct WinningStreakLevel {
-    virtual ~WinningStreakLevel() = default;
-    virtual int Lv() const { return 0; }
-};
-
-// The streak challenge as the revive page shows what is at stake: whether a run is in
-// progress, its progress text ("3/7") and the fail sign that stands while the page is open.
-struct StreakChallengeStakes {
-    virtual ~StreakChallengeStakes() = default;
-    virtual bool InInActivity() const { return false; }
-    virtual std::string ProgressValStr() const { return {}; }
-    virtual void UpdateFailSign(bool /*isFailSign*/) {}
 };
 
 // The bottom gift-pack strip.
