@@ -3,6 +3,7 @@
 #include "events/progress/race/race_install.h"
 #include "events/progress/race/race_pages.h"
 #include "events/progress/weekly/weekly_task_install.h"
+#include "events/progress/weekly/weekly_task_page.h"
 #include "lobby/build/build_home_install.h"
 #include "lobby/build/build_home_registration.h"
 #include "lobby/home/lobby_install.h"
@@ -50,6 +51,7 @@ void RegisterGameComponents() {
     RegisterRewardComponents();
     RegisterShopPageComponents();
     RegisterRaceComponents();
+    RegisterWeeklyTaskComponents();
 }
 
 }  // namespace Orvane
