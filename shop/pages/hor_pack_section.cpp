@@ -55,7 +55,11 @@ void HorPackCarouselCell::Refresh(const HorPackData& data) {
     if (auto* buy = GetGameObject()->GetComponentInChildren<PurchaseProp>(true)) buy->SetData(row, data.scene);
     const auto at = static_cast<std::size_t>(data.index);
     if (auto* img = bg.Get(); img != nullptr && at < bgs.size()) img->SetSpriteName(bgs[at]);
-    if (auto* t = discount.Get()) t->SetText(row->Discount);
+    if (auto* t = discount.Get()) {
+        t->SetText(row->Discount);
+        // a pack without a discount shows no empty badge
+        if (auto* badge = t->GetGameObject()->Parent()) badge->SetActive(!row->Discount.empty());
+    }
     if (auto* t = title.Get()) t->SetText(shop_cards::NameText(*row));
     if (auto* t = txtinfo.Get()) t->SetText(LanguageManager::GetLanguageTxt(7026));
     eng::GameObject* root = rewardRoot.Get();

@@ -727,9 +727,9 @@ def shop_sprites():
         s["shop_title_bg_%d" % i] = (rounded(256, 96, 36, colour), (60, 36, 60, 36))
     for i, colour in enumerate(((255, 226, 190), (226, 210, 255)), start=1):
         s["shop_card_bg_%d" % i] = (rounded(192, 192, 36, colour, shade(colour, 0.86)), (52, 52, 52, 52))
-    for i, colour in enumerate(((255, 214, 150), (180, 226, 255)), start=1):
+    for i, colour in enumerate(((255, 196, 120), (150, 205, 255)), start=1):
         s["shop_top_bg_%d" % i] = (rounded(192, 192, 40, colour, shade(colour, 0.84)), (56, 56, 56, 56))
-    for i, colour in enumerate(((255, 200, 200), (255, 232, 170), (200, 236, 200), (206, 220, 255)), start=1):
+    for i, colour in enumerate(((255, 176, 176), (255, 214, 120), (165, 222, 165), (175, 198, 255)), start=1):
         s["shop_hor_bg_%d" % i] = (rounded(192, 192, 40, colour, shade(colour, 0.84)), (56, 56, 56, 56))
     return s
 

@@ -93,7 +93,8 @@ def festival_pack(p):
 
 def top_pack(p):
     c = p + "/Carousel/Card"
-    card = node("Card", stretch(), [image("ShopItem/shop_top_bg_1", type=1), {"TopPackCarouselCell": {
+    # the carousel places its cards by their centre: each card carries its own size
+    card = node("Card", rect(0.5, size=(WIDTH, 580)), [image("ShopItem/shop_top_bg_1", type=1), {"TopPackCarouselCell": {
         "bgImg": c + ":Image", "rewardClone": c + "/RewardClone", "rewardContainer": c + "/Rewards",
         "title": c + "/Title:Text", "packBuy": c + "/Purchase_Btn:PurchaseProp",
         "btnGreyEffect": c + "/Purchase_Btn:GreyEffect", "bgSps": ["ShopItem/shop_top_bg_1", "ShopItem/shop_top_bg_2"],
@@ -118,7 +119,7 @@ def limited_card(p, name):
         "rewardTemplate": c + "/RewardClone", "bgImg": c + ":Image",
         "bgSps": ["ShopItem/shop_card_bg_1", "ShopItem/shop_card_bg_2"], "numText": c + "/Stock:Text",
         "purchaseProp": c + "/Purchase_Btn:PurchaseProp", "greyEffectBtn": c + "/Purchase_Btn:GreyEffect"}}], [
-        ink("Title", rect(0.5, pos=(0, 220), size=(440, 70)), 46),
+        ink("Title", rect(0.5, pos=(0, 222), size=(460, 64)), 38),
         node("TimeItem", rect(0.5, pos=(0, 158), size=(260, 48)),
              [image("Common/pill", type=1, color=[0, 0, 0, 0.45], raycastTarget=False),
               {"Text": {"text": "", "fontSize": 28, "alignment": 4, "raycastTarget": False}}, "CountdownLabel"]),
@@ -145,13 +146,12 @@ def hor_pack(p):
         node("Icon", rect(0.5, pos=(0, 14), size=(96, 96)), [image("Items/icon_item_star", preserveAspect=True,
                                                                      raycastTarget=False)]),
         label("Num", rect(0.5, pos=(0, -50), size=(130, 40)), "", 32)])
-    card = node("Card", stretch(), [image("ShopItem/shop_hor_bg_1", type=1), {"HorPackCarouselCell": {
+    card = node("Card", rect(0.5, size=(WIDTH, 480)), [image("ShopItem/shop_hor_bg_1", type=1), {"HorPackCarouselCell": {
         "rewardRoot": c + "/Rewards", "bgs": ["ShopItem/shop_hor_bg_%d" % i for i in range(1, 5)], "bg": c + ":Image",
         "discount": c + "/Discount/Text:Text", "title": c + "/Title:Text", "txtinfo": c + "/Info:Text"}}], [
         ink("Title", rect(0.5, pos=(0, 190), size=(700, 80)), 54),
         ink("Info", rect(0.5, pos=(0, 125), size=(700, 50)), 32),
-        node("Discount", rect(1, pos=(-110, -60), size=(160, 70)), [image("Common/ribbon", type=1,
-                                                                            raycastTarget=False)],
+        node("Discount", rect(1, pos=(-110, -60), size=(160, 70)), [image("Common/ribbon", type=1, raycastTarget=False)],
              [label("Text", stretch(), "", 34)]),
         node("Rewards", rect(0.5, pos=(0, 0), size=(800, 150)), [row_layout(30)], [item]),
         buy_button(c + "/Purchase_Btn", (0, -170))], active=False)
@@ -168,17 +168,17 @@ def ad_free_pack(p):
         pic = {4001: "shop_noads", 4002: "shop_noads_sub_1", 4003: "shop_noads_sub_2"}[shop_id]
         icon = node("icon", rect(0.5, pos=(-360, 0), size=(200, 200)), [image("ShopItem/" + pic, preserveAspect=True,
                                                                            raycastTarget=False)])
-        badge = node("iconR", rect(0.5, pos=(-60, -50), size=(420, 56)),
+        badge = node("iconR", rect(0.5, pos=(-40, -62), size=(480, 56)),
                      [image("Common/pill", type=1, color=[0, 0, 0, 0.35], raycastTarget=False)],
-                     [label("Text", stretch(pos=(0, 2), size=(-20, 0)), "", 28)])
-        children = [ink("Txt_info", rect(0.5, pos=(-60, 50), size=(440, 70)), 44)]
+                     [label("Text", stretch(pos=(0, 2), size=(-24, 0)), "", 24)])
+        children = [ink("Txt_info", rect(0.5, pos=(-40, 60), size=(480, 60)), 40)]
         if shop_id == 4003:
-            badge["rect"] = rect(0.5, pos=(300, -60), size=(420, 56))
+            badge["rect"] = rect(0.5, pos=(320, -62), size=(480, 56))
             icon["children"] = [badge]
         else:
             children.append(badge)
         if shop_id == 4001:
-            children.append(ink("AdTips", rect(0.5, pos=(-60, -5), size=(440, 40)), 28))
+            children.append(ink("AdTips", rect(0.5, pos=(-40, 2), size=(480, 40)), 28))
         children.insert(0, icon)
         children.append(buy_button(e + "/Purchase_Btn", (330, 0), size=(260, 110), text_size=40))
         return node("Item%d" % shop_id, rect(0.5, pos=(0, y), size=(WIDTH, 220)), [image("Common/row", type=1)],
@@ -202,7 +202,7 @@ def other_pack(p):
             node("Icon", rect(0.5, pos=(0, 70), size=(200, 200)), [image("ShopItem/shop_star_%d" % i,
                                                                          preserveAspect=True, raycastTarget=False)]),
             ink("Txt_Num", rect(0.5, pos=(0, -45), size=(300, 60)), 46),
-            node("Hot", rect(0, pos=(60, -40), size=(110, 56)), [image("Common/ribbon", type=1, raycastTarget=False)],
+            node("Hot", rect((0, 1), (0, 1), pos=(60, -40), size=(110, 56)), [image("Common/ribbon", type=1, raycastTarget=False)],
                  [label("Text", stretch(), "HOT", 28)], active=False),
             node("Bubble", rect(1, pos=(-60, -40), size=(120, 60)), [image("Common/pill", type=1, color="#E5484D",
                                                                           raycastTarget=False)],
@@ -319,7 +319,7 @@ def short_card(name, children):
 
 def strip_root(name, cls, fields, cards):
     path = "LunBo/Carousel/Cell"
-    cell = node("Cell", stretch(), ["ButtonGiftPackCarouselCell"], active=False)
+    cell = node("Cell", rect(0.5, size=STRIP), ["ButtonGiftPackCarouselCell"], active=False)
     carousel = node("Carousel", stretch(), ["RectMask2D", plain([1, 1, 1, 0], raycast=True),
                                             {"ButtonGiftPackCarousel": {"cellTemplate": path, "autoScroll": True,
                                                                         "autoScrollInterval": 4, "spacing": 20}}],
