@@ -416,7 +416,7 @@ void NameEditor(eng::GameObject* page) {
 }
 
 // A race joined at level 18 by a player now at 20: two racers ahead, one tied, two behind.
-void RaceUnderWay(GamePageServices&) {
+void RaceUnderWay() {
     DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
     RaceController::instance().Init();
     auto& record = *DataSaveManager::instance().GetData<RaceSaveData>();
@@ -454,7 +454,7 @@ void FirstRankBubble(eng::GameObject* page) {
 }
 
 // A week of the shipped table begun: one task claimed, the others under way.
-void WeekUnderWay(GamePageServices&) {
+void WeekUnderWay() {
     DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
     auto& record = *DataSaveManager::instance().GetData<WeeklyTaskSaveData>();
     record = WeeklyTaskSaveData{};
@@ -469,8 +469,8 @@ void WeekUnderWay(GamePageServices&) {
 }
 
 // A week whose tasks are all claimed: the notice shows.
-void WeekDone(GamePageServices& s) {
-    WeekUnderWay(s);
+void WeekDone() {
+    WeekUnderWay();
     DataSaveManager::instance().GetData<WeeklyTaskSaveData>()->boxProgress = 100;
 }
 
@@ -554,10 +554,10 @@ const std::vector<PageShot>& Rows() {
         {"RaceBubble", "UIRacePage", [] { return std::any(); }, RaceUnderWay,
          FirstRankBubble, false, {"BgTop/R1Btn/Text", "BgTop/R2Btn/Text"}},
         {"BoatRace", "UIBoatRacePage", [] { return std::any(); }, RaceUnderWay},
-        {"RaceRules", "UIRaceTipsPage", [] { return std::any(); }, [](GamePageServices&) {}, PopInDone},
+        {"RaceRules", "UIRaceTipsPage", [] { return std::any(); }, [] {}, PopInDone},
         {"Weekly", "UIWeeklyTaskPage", [] { return std::any(); }, WeekUnderWay},
         {"WeeklyDone", "UIWeeklyTaskPage", [] { return std::any(); }, WeekDone},
-        {"WeeklyRules", "UIWeeklyTaskTipsPage", [] { return std::any(); }, [](GamePageServices&) {}, PopInDone},
+        {"WeeklyRules", "UIWeeklyTaskTipsPage", [] { return std::any(); }, [] {}, PopInDone},
         {"Language", UIConfig::UILanguagePage},
         {"DailySign", UIConfig::UIDailySignPage},
         {"DailySignDay4", UIConfig::UIDailySignPage, [] { return std::any(); }, [] {}, SignDay4},
