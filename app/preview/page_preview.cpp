@@ -26,6 +26,7 @@
 #include "framework/widgets/widget_registration.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/pages/pages_registration.h"
+#include "shop/pages/shop_pages_registration.h"
 #include "shop/rewards/rewards_registration.h"
 
 namespace preview {
@@ -59,6 +60,7 @@ void RegisterGamePages() {
     Orvane::RegisterHomeBuildComponents();
     Orvane::RegisterLobbyPagesComponents();
     Orvane::RegisterRewardComponents();
+    Orvane::RegisterShopPageComponents();
     Orvane::RegisterRaceComponents();
     Orvane::RegisterWeeklyTaskComponents();
     Orvane::RegisterStreakComponents();
