@@ -50,16 +50,20 @@
 #include "lobby/pages/collect_page.h"
 #include "lobby/pages/daily_sign_page.h"
 #include "lobby/pages/profile_controller.h"
+#include "lobby/pages/ranking_controller.h"
 #include "lobby/pages/skin_controller.h"
 #include "lobby/pages/skin_page.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "engine/async/component_routines.h"
+#include "events/progress/race/race_controller.h"
+#include "events/progress/weekly/weekly_task_controller.h"
 #include "events/seasonal/streak/streak_act_page_vo.h"
 #include "events/seasonal/streak/streak_activity_controller.h"
 #include "events/seasonal/streak/streak_badges.h"
 #include "events/seasonal/streak/winning_streak_controller.h"
 #include "framework/time/event_calendar.h"
+#include "framework/widgets/a_button.h"
 #include "framework/widgets/ui_anim_page.h"
 #include "data/startup/system_unlock.h"
 #include "puzzle/level/level_controller.h"
@@ -295,6 +299,17 @@ void LobbyPlayer() {
     if (auto* player = DataSaveManager::instance().GetData<PlayerSaveData>()) player->level = 20;
 }
 std::any LobbyOpening() { return std::make_shared<UILobbyPageVo>(); }
+// The same player with today's area ranking computed, in an area or in none (-1).
+std::function<void()> RankPlayer(int area) {
+    return [area] {
+        LobbyPlayer();
+        auto& player = *DataSaveManager::instance().GetData<PlayerSaveData>();
+        player.areaId = area;
+        player.currentSkinId = 1;
+        SkinController::instance().Init();
+        RankingController::instance().Init();
+    };
+}
 std::function<void(eng::GameObject*)> OnTab(int tab) {
     return [tab](eng::GameObject* go) {
         for (int i = 0; i < 60; ++i) eng::loop::Step(1.0f / 60.0f);
@@ -446,6 +461,65 @@ void NameEditor(eng::GameObject* page) {
     }
 }
 
+// A race joined at level 18 by a player now at 20: two racers ahead, one tied, two behind.
+void RaceUnderWay() {
+    DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
+    RaceController::instance().Init();
+    auto& record = *DataSaveManager::instance().GetData<RaceSaveData>();
+    record = RaceSaveData{};
+    record.isJoin = true;
+    record.isAutoPop = false;
+    record.lastTimeStamp = Quenra::UI::Util::EventCalendar::Now() + 3600;
+    record.startLevel = 18;
+    record.endLevel = 21;
+    // the longest name the name table makes
+    const char* names[] = {"CleverKitten", "SunnyTiger", "LuckyPanda", "BrightOtter"};
+    const int passed[] = {3, 1, 0, 2};
+    for (int i = 0; i < 4; ++i) {
+        RaceUserInfo racer;
+        racer.id = i + 2;
+        racer.rank = i + 2;
+        racer.name = names[i];
+        racer.skinId = i + 2;
+        racer.skinFrameId = i % 3;
+        racer.passLevel = passed[i];
+        record.raceUserInfos.push_back(racer);
+    }
+    RaceUserInfo own;
+    own.isOwn = true;
+    own.id = 1;
+    own.rank = 1;
+    record.raceUserInfos.push_back(own);
+}
+
+// The first rank's rewards in the bubble.
+void FirstRankBubble(eng::GameObject* page) {
+    if (auto* button = page->FindChild("BgTop/R1Btn")) {
+        if (auto* b = button->GetComponent<AButton>()) b->TouchCallback();
+    }
+}
+
+// A week of the shipped table begun: one task claimed, the others under way.
+void WeekUnderWay() {
+    DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
+    auto& record = *DataSaveManager::instance().GetData<WeeklyTaskSaveData>();
+    record = WeeklyTaskSaveData{};
+    WeeklyTaskController::instance().Init();
+    int n = 0;
+    for (WeeklyTaskInfo& task : record.currentInfoList) {
+        task.curNum = n == 0 ? task.maxNum : std::min(task.maxNum - 1, n);
+        task.isCollect = n == 0;
+        ++n;
+    }
+    record.boxProgress = 40;
+}
+
+// A week whose tasks are all claimed: the notice shows.
+void WeekDone() {
+    WeekUnderWay();
+    DataSaveManager::instance().GetData<WeeklyTaskSaveData>()->boxProgress = 100;
+}
+
 const std::vector<PageShot>& Rows() {
     static const std::vector<PageShot> rows = {
         {"Game", UIConfig::UIGamePage, [] { return std::any(); }, [] {}, PropsUpdated},
@@ -505,7 +579,9 @@ const std::vector<PageShot>& Rows() {
         // the turntable's tip bubble stays at scale 0 while no win is needed for a spin
         {"LobbyHome", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(1), false,
          {"Container/Common/RightTop/TurntableBtn/Tip/Text"}},
-        {"LobbyRank", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(2)},
+        {"LobbyRank", UIConfig::UILobbyPage, LobbyOpening, RankPlayer(-1), OnTab(2)},
+        {"LobbyRankOwnArea", UIConfig::UILobbyPage, LobbyOpening, RankPlayer(4), OnTab(2)},
+        {"AreaPicker", UIConfig::UIHomeChangeAreaPage, [] { return std::any(); }, RankPlayer(-1)},
         {"Reward1", UIConfig::UIRewardPage, Rewards(1), [] {}, ChestOpened},
         {"Reward3", UIConfig::UIRewardPage, Rewards(3, true), [] {}, ChestOpened},
         {"Reward6", UIConfig::UIRewardPage, Rewards(6), [] {}, ChestOpened},
@@ -520,6 +596,16 @@ const std::vector<PageShot>& Rows() {
         {"Settings", UIConfig::UISettingPage},
         {.name = "SettingsChristmas", .page = UIConfig::UISettingPage, .christmas = true},
         {"Review", UIConfig::UIReviewPage},
+        {"RaceJoin", "UIRaceJoinPage", [] { return std::any(std::make_shared<UIVo>()); }},
+        {"Race", "UIRacePage", [] { return std::any(); }, RaceUnderWay},
+        // the bubble lies over the rank buttons' numbers by design
+        {"RaceBubble", "UIRacePage", [] { return std::any(); }, RaceUnderWay,
+         FirstRankBubble, false, {"BgTop/R1Btn/Text", "BgTop/R2Btn/Text"}},
+        {"BoatRace", "UIBoatRacePage", [] { return std::any(); }, RaceUnderWay},
+        {"RaceRules", "UIRaceTipsPage", [] { return std::any(); }, [] {}, PopInDone},
+        {"Weekly", "UIWeeklyTaskPage", [] { return std::any(); }, WeekUnderWay},
+        {"WeeklyDone", "UIWeeklyTaskPage", [] { return std::any(); }, WeekDone},
+        {"WeeklyRules", "UIWeeklyTaskTipsPage", [] { return std::any(); }, [] {}, PopInDone},
         {"Language", UIConfig::UILanguagePage},
         {"DailySign", UIConfig::UIDailySignPage},
         {"DailySignDay4", UIConfig::UIDailySignPage, [] { return std::any(); }, [] {}, SignDay4},
@@ -697,11 +783,21 @@ Shot Measure(const eng::GameObject* page) {
         const eng::GameObject* object;
         Box rect;  // a little inset: icons leave a margin in their sprites
     };
+    // a list's rows scrolled partly past its mask are cut off by design: their labels and icons
+    // are not judged
+    auto clippedAway = [&](const eng::ui::DrawItem& d, const Box& b) {
+        if (!d.clipped) return false;
+        const int x0 = static_cast<int>(std::floor(d.clip.x)), x1 = static_cast<int>(std::ceil(d.clip.x + d.clip.width));
+        const int y0 = full.h - 1 - static_cast<int>(std::ceil(d.clip.y + d.clip.height));
+        const int y1 = full.h - 1 - static_cast<int>(std::floor(d.clip.y));
+        return b.x0 < x0 - 1 || b.x1 > x1 + 1 || b.y0 < y0 - 1 || b.y1 > y1 + 1;
+    };
     std::vector<Image> images;
     std::vector<eng::ui::Text*> texts;
     for (const eng::ui::DrawItem& d : items) {
         if (d.graphic == nullptr || d.color.a < 0.1f || !IsAncestor(page, d.graphic->GetGameObject())) continue;
         const eng::GameObject* go = d.graphic->GetGameObject();
+        if (clippedAway(d, screenBox(d))) continue;
         if (d.kind == eng::ui::DrawKind::Image && d.sprite) {
             if (IsEffect(go, page)) continue;
             Box b = screenBox(d);
