@@ -13,6 +13,8 @@
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/play/play_wiring.h"
+#include "shop/piggy/piggy_install.h"
+#include "shop/piggy/piggy_registration.h"
 #include "shop/purchase/shop_install.h"
 #include "shop/rewards/rewards_registration.h"
 
@@ -31,6 +33,8 @@ void InstallGame() {
     InstallLobbyPages();
     // the shop: its rules, after the lobby whose questions it answers
     InstallShop();
+    // the piggy bank, whose two rows the shop completes
+    InstallPiggyBank();
     // the weekly tasks, then the race whose finishes they count
     InstallWeeklyTasks();
     InstallRace();
@@ -44,6 +48,7 @@ void RegisterGameComponents() {
     RegisterHomeBuildComponents();
     RegisterLobbyPagesComponents();
     RegisterRewardComponents();
+    RegisterPiggyComponents();
     RegisterRaceComponents();
 }
 
