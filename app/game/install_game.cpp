@@ -3,6 +3,7 @@
 #include "events/progress/race/race_install.h"
 #include "events/progress/race/race_pages.h"
 #include "events/progress/weekly/weekly_task_install.h"
+#include "events/progress/weekly/weekly_task_page.h"
 #include "lobby/build/build_home_install.h"
 #include "lobby/build/build_home_registration.h"
 #include "lobby/home/lobby_install.h"
@@ -13,6 +14,8 @@
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/play/play_wiring.h"
+#include "shop/pages/shop_pages_install.h"
+#include "shop/pages/shop_pages_registration.h"
 #include "shop/piggy/piggy_install.h"
 #include "shop/piggy/piggy_registration.h"
 #include "shop/purchase/shop_install.h"
@@ -33,6 +36,8 @@ void InstallGame() {
     InstallLobbyPages();
     // the shop: its rules, after the lobby whose questions it answers
     InstallShop();
+    // the shop's pages and cards, over its rules
+    InstallShopPages();
     // the piggy bank, whose two rows the shop completes
     InstallPiggyBank();
     // the weekly tasks, then the race whose finishes they count
@@ -48,8 +53,10 @@ void RegisterGameComponents() {
     RegisterHomeBuildComponents();
     RegisterLobbyPagesComponents();
     RegisterRewardComponents();
+    RegisterShopPageComponents();
     RegisterPiggyComponents();
     RegisterRaceComponents();
+    RegisterWeeklyTaskComponents();
 }
 
 }  // namespace Orvane

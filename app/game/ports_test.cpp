@@ -14,6 +14,9 @@
 #include "framework/widgets/widget_ports.h"
 #include "lobby/home/lobby_ports.h"
 #include "puzzle/pages/event_page_ports.h"
+#include "puzzle/guide/guide_ports.h"
+#include "puzzle/level/level_flow_ports.h"
+#include "puzzle/level/level_win_feeds.h"
 #include "puzzle/pages/guide_queries.h"
 #include "puzzle/pages/shop_page_ports.h"
 
@@ -73,6 +76,26 @@ const std::vector<PortCase>& Cases() {
          [] {
              const auto& s = PuzzlePorts::Get<StreakChallengeStakes>();
              return !s.InInActivity() && s.ProgressValStr().empty();
+         }},
+        {"GuideRewardPage",
+         [] {
+             // the tutorial waits for the page to close: without it both callbacks run at once
+             bool opened = false, closed = false;
+             PuzzlePorts::Get<GuideRewardPage>().OnReward({}, [&opened] { opened = true; }, [&closed] { closed = true; },
+                                                          2, "Free");
+             return opened && closed;
+         }},
+        {"PiggyBankPurchase", [] { return PuzzlePorts::Get<PiggyBankPurchase>().IsBuy(); }},
+        {"EasterLevels",
+         [] {
+             const auto& e = PuzzlePorts::Get<EasterLevels>();
+             return !e.IsShowEasterActEnter() && e.GetStreakEggNum() == 0 && e.LevelRewards(1).empty();
+         }},
+        {"LevelCollections",
+         [] { return PuzzlePorts::Get<LevelCollections>().GetCollectionMuti(1) == 1.0f; }},
+        {"WinFeeds",
+         [] {
+             return !LevelWinFeeds::IsSet(WinFeed::Album) && !LevelWinFeeds::IsSet(WinFeed::Pass);
          }},
         {"PurchaseQueries",
          [] {
@@ -186,6 +209,11 @@ TEST_F(PortDefaultsTest, PortsWithoutAnAnswerDoNothingAndStartUpsStandInsLog) {
     DataPorts::Get<LaunchOptions>().BeforeFirstPage();
     DataPorts::Get<WeeklyTaskReports>().AddTask(WeeklyTaskType::Inver, 1);
     PuzzlePorts::Get<StreakChallengeStakes>().UpdateFailSign(true);
+    PuzzlePorts::Get<StreakChallengeStakes>().AddStreak();
+    PuzzlePorts::Get<WinningStreakLevel>().AddLv(1);
+    PuzzlePorts::Get<LevelCollections>().AddCollection(1, 3);
+    PuzzlePorts::Get<EasterLevels>().OpenEasterActChallengePage();
+    PuzzlePorts::Get<HomeScene>().Close();
     EXPECT_FALSE(Log().Contains("seam:"));
     DataPorts::Get<WeeklyTaskLogins>().Login(3);
     EXPECT_TRUE(Log().Contains("seam: WeeklyTaskController.SetTask(Login, 3, 0)"));

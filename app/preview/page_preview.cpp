@@ -24,6 +24,7 @@
 #include "framework/widgets/widget_registration.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/pages/pages_registration.h"
+#include "shop/pages/shop_pages_registration.h"
 #include "shop/piggy/piggy_registration.h"
 #include "shop/rewards/rewards_registration.h"
 
@@ -58,6 +59,7 @@ void RegisterGamePages() {
     Orvane::RegisterHomeBuildComponents();
     Orvane::RegisterLobbyPagesComponents();
     Orvane::RegisterRewardComponents();
+    Orvane::RegisterShopPageComponents();
     Orvane::RegisterPiggyComponents();
     Orvane::RegisterRaceComponents();
     auto texts = ReadTexts();

@@ -14,6 +14,7 @@
 #include "lobby/home/lobby_registration.h"
 #include "lobby/home/ui_lobby_page.h"
 #include "puzzle/level/level_controller.h"
+#include "puzzle/level/level_flow_ports.h"
 #include "puzzle/level/level_page_vo.h"
 #include "puzzle/level/level_startup.h"
 
@@ -61,14 +62,19 @@ void OpenLobbyOrLevel(const std::any& vo) {
     ui.PushView(UIConfig::GetId(UIConfig::UILobbyPage), std::any(std::move(lobbyVo)));
 }
 
+namespace {
+
+// Every level ends in the lobby, or in the next level while the lobby is still locked.
+struct LobbyAtLevelExit : LevelExitPage {
+    void Open(const std::any& lobbyVo) override { OpenLobbyOrLevel(lobbyVo); }
+};
+
+}  // namespace
+
 void InstallLobby() {
     RegisterLobbyComponents();
     WidgetPorts::Install<LobbyTabs>(std::make_shared<LobbyPageTabs>());
-    auto& flow = LevelController::Services();
-    flow.openPage = [next = flow.openPage](const std::string& page, const std::any& vo) {
-        if (page == UIConfig::UILobbyPage) return OpenLobbyOrLevel(vo);
-        if (next) next(page, vo);
-    };
+    PuzzlePorts::Install<LevelExitPage>(std::make_shared<LobbyAtLevelExit>());
     DataPorts::Install<LobbyOpening>(std::make_shared<FirstLobby>());
 }
 

@@ -11,6 +11,7 @@
 #include "lobby/pages/pages_test_world.h"
 #include "lobby/pages/skin_controller.h"
 #include "puzzle/level/level_controller.h"
+#include "puzzle/level/level_win_feeds.h"
 
 namespace Orvane::testing {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(CollectTest, ANormalWinFeedsTheAlbumTheSkinsAndTheRanking) {
     Album().Init();
     SkinController::instance().Init();
     Player().level = 4;  // level 3 was just won
-    LevelController::Services().winFeeds(3);
+    LevelWinFeeds::Announce(3);
     EXPECT_EQ(Player().collectUnlockList, std::vector<int>{3});
     EXPECT_TRUE(SkinController::instance().IsUnlock(6));  // the skin of level 3
 }

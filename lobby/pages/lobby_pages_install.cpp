@@ -16,7 +16,7 @@
 #include "lobby/pages/profile_controller.h"
 #include "lobby/pages/ranking_controller.h"
 #include "lobby/pages/skin_controller.h"
-#include "puzzle/level/level_controller.h"
+#include "puzzle/level/level_win_feeds.h"
 #include "puzzle/pages/event_page_ports.h"
 
 namespace Orvane {
@@ -77,13 +77,9 @@ void InstallLobbyPages() {
     DataPorts::Install<SkinUnlocks>(std::make_shared<LiveSkinUnlocks>());
     PuzzlePorts::Install<DressedSkin>(std::make_shared<LiveDressedSkin>());
 
-    // a normal win reaches the album, the level skins and the ranking, in that order; set,
-    // not chained, so installing twice (every play-through test does) feeds each win once
-    LevelController::Services().winFeeds = [](int wonLevel) {
-        CollectController::instance().SetUnlock(wonLevel);
-        SkinController::instance().CheckUnlock();
-        RankingController::instance().SetImRankData(wonLevel);
-    };
+    LevelWinFeeds::Set(WinFeed::Album, [](int wonLevel) { CollectController::instance().SetUnlock(wonLevel); });
+    LevelWinFeeds::Set(WinFeed::LevelSkins, [](int) { SkinController::instance().CheckUnlock(); });
+    LevelWinFeeds::Set(WinFeed::Ranking, [](int wonLevel) { RankingController::instance().SetImRankData(wonLevel); });
 }
 
 }  // namespace Orvane

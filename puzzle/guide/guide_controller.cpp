@@ -1,4 +1,5 @@
 #include "puzzle/guide/guide_controller.h"
+#include "puzzle/guide/guide_ports.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,7 +29,6 @@ using Ev = GameGlobalEventConfig;
 using Quenra::Utils::QuenraLogger;
 
 struct Shared {
-    GuideServices services;
     // the last bad guide-level text logged per key, so a bad value is reported once
     std::map<std::string, std::string, std::less<>> reported;
 };
@@ -88,17 +88,11 @@ GuideController::~GuideController() {
     if (TimerManager::HasInstance()) TimerManager::instance().UnRegister(ownerId_);
 }
 
-GuideServices& GuideController::Services() { return S().services; }
-
-void GuideController::ShowReward(std::vector<RewardInfo> rewards, std::function<void()> opened,
-                                 std::function<void()> closed) {
-    if (auto& show = Services().showReward) {
-        show(std::move(rewards), std::move(opened), std::move(closed));
-        return;
-    }
-    for (const RewardInfo& reward : rewards) ItemController::instance().AddItem(reward.id, reward.count, "Free");
-    if (opened) opened();
-    if (closed) closed();
+void GuideRewardPage::OnReward(const std::vector<RewardInfo>& rewards, std::function<void()> openCB,
+                               std::function<void()> closeCB, int /*boxId*/, const std::string& scene) {
+    for (const RewardInfo& reward : rewards) ItemController::instance().AddItem(reward.id, reward.count, scene);
+    if (openCB) openCB();
+    if (closeCB) closeCB();
 }
 
 void GuideController::Init() {

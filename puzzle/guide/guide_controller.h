@@ -18,13 +18,6 @@ class PlayerSaveData;
 
 namespace Orvane {
 
-// What the tutorial needs from parts that land later. Unset, the gift goes straight into the
-// inventory and counts as shown and closed.
-struct GuideServices {
-    std::function<void(std::vector<RewardInfo> rewards, std::function<void()> opened, std::function<void()> closed)>
-        showReward;
-};
-
 // The tutorial service: the registry of steps not done yet, at most one running, ticked
 // every 0.05 s, ended when it finishes or when the level starts, restarts, ends or offers
 // a revive, and recorded for good in the player record.
@@ -36,11 +29,6 @@ public:
 
     GuideController();
     ~GuideController();
-
-    static GuideServices& Services();
-    // Grants and shows rewards through the reward page when one is installed.
-    static void ShowReward(std::vector<RewardInfo> rewards, std::function<void()> opened,
-                           std::function<void()> closed);
 
     int GetControllerType() const { return kControllerType; }
     void Init();

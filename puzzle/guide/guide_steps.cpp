@@ -19,6 +19,7 @@
 #include "framework/ui/ui_base.h"
 #include "framework/widgets/a_button.h"
 #include "puzzle/guide/guide_controller.h"
+#include "puzzle/guide/guide_ports.h"
 #include "puzzle/guide/ui_guide_page.h"
 #include "puzzle/level/level_manager.h"
 #include "puzzle/objects/item_obj.h"
@@ -172,10 +173,13 @@ void GuideCommondAdCard::Init() {
     card.count = 1;
     // the gift is recorded at once: a player who leaves now keeps the card and never gets a second
     GuideController::instance().SaveGuideData(GuideType::AdCard);
-    GuideController::ShowReward({card}, [] { Publish(Ev::EventId_ScreenUnblock); },
-                                [this] {
-                                    if (alive_) ShowCardButton();
-                                });
+    constexpr int kCardBox = 2;
+    PuzzlePorts::Get<GuideRewardPage>().OnReward(
+        {card}, [] { Publish(Ev::EventId_ScreenUnblock); },
+        [this] {
+            if (alive_) ShowCardButton();
+        },
+        kCardBox, "Free");
 }
 
 void GuideCommondAdCard::ShowCardButton() {

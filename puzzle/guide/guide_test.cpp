@@ -23,6 +23,7 @@
 #include "framework/widgets/a_button.h"
 #include "framework/widgets/widget_registration.h"
 #include "puzzle/guide/guide_controller.h"
+#include "puzzle/guide/guide_ports.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/guide/ui_guide_page.h"
 #include "puzzle/pages/game_page_services.h"
@@ -47,6 +48,22 @@ std::string ReadAsset(const std::string& address) {
 
 // The service and its overlay page over an empty scene: no level driver, so the steps
 // that need none (turn, pinch, props) run in full.
+using RewardPageFn = std::function<void(const std::vector<RewardInfo>&, std::function<void()>, std::function<void()>,
+                                         int, const std::string&)>;
+
+// The reward page as a test scripts it.
+void InstallRewardPage(RewardPageFn fn) {
+    struct Page : GuideRewardPage {
+        explicit Page(RewardPageFn fn) : fn(std::move(fn)) {}
+        void OnReward(const std::vector<RewardInfo>& rewards, std::function<void()> openCB,
+                      std::function<void()> closeCB, int boxId, const std::string& scene) override {
+            fn(rewards, std::move(openCB), std::move(closeCB), boxId, scene);
+        }
+        RewardPageFn fn;
+    };
+    PuzzlePorts::Install<GuideRewardPage>(std::make_shared<Page>(std::move(fn)));
+}
+
 class GuideTest : public eng::testing::AppFixture {
 protected:
     void SetUp() override {
@@ -251,17 +268,20 @@ TEST_F(GuideTest, PropStepsEndOnTheirOwnPropOrOnAnyProp) {
 
 TEST_F(GuideTest, TheFirstReviveGiftIsRecordedAtOnceAndWithoutARevivePageTheStepEnds) {
     std::vector<RewardInfo> granted;
-    GuideController::Services().showReward = [&](std::vector<RewardInfo> rewards, std::function<void()> opened,
-                                                 std::function<void()> closed) {
+    std::vector<std::string> shownIn;
+    InstallRewardPage([&](const std::vector<RewardInfo>& rewards, std::function<void()> opened,
+                          std::function<void()> closed, int boxId, const std::string& scene) {
         granted = rewards;
+        shownIn.push_back(std::to_string(boxId) + " " + scene);
         opened();
         closed();
-    };
+    });
     Guide().ShowGuide(GuideType::AdCard);
     ASSERT_TRUE(StepUntil([] { return Done(GuideType::AdCard); }, 30));
     ASSERT_EQ(granted.size(), 1u);
     EXPECT_EQ(granted[0].id, kItemUniversalCard);
     EXPECT_EQ(granted[0].count, 1);
+    EXPECT_EQ(shownIn, std::vector<std::string>{"2 Free"}) << "in the second box, as a free gift";
     EXPECT_TRUE(StepUntil([] { return !Guide().IsGuiding(); }, 10));
 }
 
@@ -342,12 +362,12 @@ TEST_F(GuideTest, TheFirstReviveOfferGivesACardThenPointsAtTheCardButtonUntilAny
     InstallGuidePorts();
     std::vector<RewardInfo> granted;
     std::function<void()> closeReward;
-    GuideController::Services().showReward = [&](std::vector<RewardInfo> rewards, std::function<void()> opened,
-                                                 std::function<void()> closed) {
-        granted = std::move(rewards);
+    InstallRewardPage([&](const std::vector<RewardInfo>& rewards, std::function<void()> opened,
+                          std::function<void()> closed, int, const std::string&) {
+        granted = rewards;
         opened();
         closeReward = std::move(closed);
-    };
+    });
 
     auto vo = std::make_shared<UIGameRevivePageVo>();
     vo->reviveType = ReviveType::UnlockMatchObj;

@@ -29,7 +29,9 @@
 #include "framework/lang/language_manager.h"
 #include "framework/time/timer_util.h"
 #include "puzzle/level/level_env_manager.h"
+#include "puzzle/level/level_flow_ports.h"
 #include "puzzle/level/level_manager.h"
+#include "puzzle/level/level_win_feeds.h"
 #include "puzzle/level/weekly_task_feed.h"
 #include "puzzle/objects/collection_obj.h"
 #include "puzzle/state/level_global.h"
@@ -123,6 +125,10 @@ LevelController::LevelController() {
     }
 }
 
+void LevelExitPage::Open(const std::any& lobbyVo) {
+    Do(LevelController::Services().openPage, "openPage", std::string("UILobbyPage"), lobbyVo);
+}
+
 LevelController::~LevelController() {
     GlobalConfig::SetRealLevelIdHook(nullptr);
     LevelManager::SetPlayerLevelSource(nullptr);
@@ -165,7 +171,7 @@ void LevelController::Init() {
 
 bool LevelController::LevelStart(bool retryOrNext) {
     OnLevelStart(retryOrNext);
-    Do(Services().closeHome, "closeHome");
+    PuzzlePorts::Get<HomeScene>().Close();
     PubSubManager::instance().Publish(Ev::EventID_Home_StopProcedure);
     return true;
 }
@@ -173,14 +179,14 @@ bool LevelController::LevelStart(bool retryOrNext) {
 bool LevelController::BuildLevelStart(int groupId) {
     openbuildLevelGroup = groupId;
     OnLevelStartForBuild(false);
-    Do(Services().closeHome, "closeHome");
+    PuzzlePorts::Get<HomeScene>().Close();
     PubSubManager::instance().Publish(Ev::EventID_Home_StopProcedure);
     return true;
 }
 
 bool LevelController::EasterLevelStart() {
     OnLevelStartForEaster(false);
-    Do(Services().closeHome, "closeHome");
+    PuzzlePorts::Get<HomeScene>().Close();
     PubSubManager::instance().Publish(Ev::EventID_Home_StopProcedure);
     return true;
 }
@@ -258,7 +264,7 @@ int LevelController::GetLevelIdFromLevelType() const {
     switch (curLevelType) {
         case LevelType::Normal: return LevelId();
         case LevelType::Build: return openbuildLevelGroup;
-        case LevelType::Easter: return Call(Services().getEasterLevelId, "getEasterLevelId", 1);
+        case LevelType::Easter: return PuzzlePorts::Get<EasterLevels>().EasterLevelId();
     }
     return -1;
 }
@@ -410,7 +416,7 @@ int LevelController::GetLevelCollection(int id, bool isWin) const {
     const auto it = collectionInfoDic.find(id);
     const int count = it == collectionInfoDic.end() ? 0 : it->second;
     if (!isWin || (id != kCollectionPersonal && id != kCollectionRace)) return count;
-    const float multi = Call(Services().collectionMulti, "collectionMulti", 1.0f, id);
+    const float multi = PuzzlePorts::Get<LevelCollections>().GetCollectionMuti(id);
     return static_cast<int>(static_cast<float>(count) * multi);
 }
 
@@ -479,32 +485,31 @@ void LevelController::OnLevelWin() {
         CheckLevelRoundData(level);
         SaveRound();  // the level won leaves the list of levels still to deal
         player.dailyPassDic[std::to_string(TimerUtil::GetCurrentDateStamp())] += 1;
-        Do(s.winFeeds, "winFeeds", level);
+        LevelWinFeeds::Announce(level);
         ReportWinToWeeklyTasks();
-        lastStreakLv = Call(s.winningStreakLv, "winningStreakLv", 0);
-        if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::WinningStreak))) {
-            Do(s.addWinningStreakLv, "addWinningStreakLv");
-        }
+        auto& streak = PuzzlePorts::Get<WinningStreakLevel>();
+        lastStreakLv = streak.Lv();
+        if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::WinningStreak))) streak.AddLv(1);
         if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::StreakActivity))) {
-            Do(s.addStreakActivity, "addStreakActivity");
+            PuzzlePorts::Get<StreakChallengeStakes>().AddStreak();
         }
         player.temp_max_win_streak += 1;
         if (player.temp_max_win_streak >= player.max_win_streak)
             player.max_win_streak = player.temp_max_win_streak;
         player.level_win_cnt += 1;
-        if (Call(s.isShowEasterActEnter, "isShowEasterActEnter", false)) {
+        if (const auto& easter = PuzzlePorts::Get<EasterLevels>(); easter.IsShowEasterActEnter()) {
             player.win_streak_for_act += 1;
-            s.addItem(kItemEasterEgg, Call(s.easterStreakEggNum, "easterStreakEggNum", 0), "LevelWin");
+            s.addItem(kItemEasterEgg, easter.GetStreakEggNum(), "LevelWin");
         }
         SavePlayer();
         for (const auto& [id, raw] : collectionInfoDic) {
             (void)raw;
             const int n = GetLevelCollection(id, true);
             if (id == kCollectionPersonal || id == kCollectionRace)
-                Do(s.addCollection, "addCollection", id, n);
+                PuzzlePorts::Get<LevelCollections>().AddCollection(id, n);
         }
         s.addItem(kItemStar, GlobalConfig::LevelWin_GetStar(), "LevelWin");
-        if (!Call(s.isPiggyBankBought, "isPiggyBankBought", true) &&
+        if (!PuzzlePorts::Get<PiggyBankPurchase>().IsBuy() &&
             s.isSystemUnlock(static_cast<int>(SystemUnlockType::Pig))) {
             s.addItem(kItemPigge, GlobalConfig::LevelWin_GetPig(), "LevelWin");
         }
@@ -547,9 +552,9 @@ void LevelController::OnLevelWinForEaster() {
     int starNum = 0;
     {
         SaveCommit commit("LevelWin");
-        Do(s.setEasterLevelId, "setEasterLevelId", id + 1);
-        for (const RewardInfo& reward :
-             Call(s.easterLevelRewards, "easterLevelRewards", std::vector<RewardInfo>{}, id)) {
+        auto& easter = PuzzlePorts::Get<EasterLevels>();
+        easter.SetEasterLevelId(id + 1);
+        for (const RewardInfo& reward : easter.LevelRewards(id)) {
             s.addItem(reward.id, reward.count, "LevelWin");
             if (reward.id == kItemEasterEgg) {
                 easterLevelAward.count = reward.count;
@@ -617,10 +622,10 @@ void LevelController::OnLevelExit(const std::any& payload) {
     vo->OnProgressDone = [] {
         if (auto& closing = LevelController::Services().loadingScene) closing(false);
     };
-    Do(s.openPage, "openPage", std::string("UILobbyPage"), std::any(std::move(vo)));
+    PuzzlePorts::Get<LevelExitPage>().Open(std::any(std::move(vo)));
     if (LevelEnvManager::Instance()) LevelEnvManager::Instance()->ResetEnv();
     QuenraLogger::Log(TAG, std::string("LevelExitType:") + ToString(exitType));
-    if (curLevelType == LevelType::Easter) Do(s.openEasterChallengePage, "openEasterChallengePage");
+    if (curLevelType == LevelType::Easter) PuzzlePorts::Get<EasterLevels>().OpenEasterActChallengePage();
     if (exitType == LevelExitType::Fail && curLevelType == LevelType::Normal) {
         playerSaveData->win_streak_for_act = 0;
         SavePlayer();

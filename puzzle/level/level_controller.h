@@ -25,8 +25,8 @@ namespace Orvane {
 
 class LevelManager;
 
-// What the level flow asks of the pages, the SDK and the features that count wins. The
-// shop, pass, events and pages fill these as they land; an empty one is logged and skipped.
+// What the level flow asks of the pages and the SDK; an empty one is logged and skipped. The
+// features that count a level's end answer the ports of level_flow_ports.h and the win feeds.
 struct LevelFlowServices {
     std::function<void(int itemId, int count, const std::string& source)> addItem;  // the inventory by default
     // Opens a page by name; `vo` is empty, the page's payload as a std::shared_ptr, or
@@ -35,26 +35,11 @@ struct LevelFlowServices {
     std::function<void(bool open)> loadingScene;
     std::function<void(const std::string& name, const TrackProperties& props)> track;  // analytics by default
     std::function<bool(int systemUnlockType)> isSystemUnlock;  // the feature gate by default
-    // album, skins, ranking, turntable, pass and weekly tasks of a normal win
-    std::function<void(int wonLevel)> winFeeds;
-    std::function<int()> winningStreakLv;
-    std::function<void()> addWinningStreakLv;
-    std::function<void()> addStreakActivity;
-    std::function<bool()> isPiggyBankBought;
-    std::function<bool()> isShowEasterActEnter;
-    std::function<int()> easterStreakEggNum;
-    std::function<int()> getEasterLevelId;
-    std::function<void(int id)> setEasterLevelId;
-    std::function<std::vector<RewardInfo>(int id)> easterLevelRewards;
-    std::function<void()> openEasterChallengePage;
-    std::function<float(int eventId)> collectionMulti;
-    std::function<void(int eventId, int count)> addCollection;
     // the SDK by default
     std::function<void(int level)> sdkLevelWin;
     std::function<void(int level, int percent)> sdkLevelLose;
     std::function<void()> hideBanner;
     std::function<void(const std::string& token, const std::string& key, const std::string& value)> sendAdjustEvent;
-    std::function<void()> closeHome;
 };
 
 // Every level start goes through here; it knows the player's level, the replay cycle of

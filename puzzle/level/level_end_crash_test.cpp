@@ -28,6 +28,8 @@
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "puzzle/level/level_controller.h"
+#include "puzzle/level/level_flow_ports.h"
+#include "puzzle/level/level_win_feeds.h"
 #include "puzzle/level/level_driver_builder.h"
 
 namespace Orvane {
@@ -98,34 +100,42 @@ protected:
         auto& s = LevelController::Services();
         DataSaveManager& saves = DataSaveManager::instance();
         s.isSystemUnlock = [](int) { return true; };
-        s.isPiggyBankBought = [] { return false; };
-        s.isShowEasterActEnter = [] { return true; };
-        s.easterStreakEggNum = [] { return 2; };
-        s.winFeeds = [&saves](int) {
+        struct Features : PiggyBankPurchase, EasterLevels, WinningStreakLevel, StreakChallengeStakes {
+            explicit Features(DataSaveManager& saves) : saves(saves) {}
+            bool IsBuy() const override { return false; }
+            bool IsShowEasterActEnter() const override { return true; }
+            int GetStreakEggNum() const override { return 2; }
+            int EasterLevelId() const override { return saves.GetData<EasterActData>()->easterLevel; }
+            void SetEasterLevelId(int id) override {
+                saves.GetData<EasterActData>()->easterLevel = id;
+                saves.GetData<EasterActData>()->SaveData();
+            }
+            std::vector<RewardInfo> LevelRewards(int) const override { return {{1300, 3, 1}, {1, 5, 1}}; }
+            int Lv() const override { return saves.GetData<WinningStreakSaveData>()->lv; }
+            void AddLv(int n) override {
+                saves.GetData<WinningStreakSaveData>()->lv += n;
+                saves.GetData<WinningStreakSaveData>()->SaveData();
+            }
+            void AddStreak() override {
+                saves.GetData<StreakActivitySaveData>()->StreakCnt += 1;
+                saves.GetData<StreakActivitySaveData>()->AutoSave();
+            }
+            DataSaveManager& saves;
+        };
+        auto features = std::make_shared<Features>(saves);
+        PuzzlePorts::Install<PiggyBankPurchase>(features);
+        PuzzlePorts::Install<EasterLevels>(features);
+        PuzzlePorts::Install<WinningStreakLevel>(features);
+        PuzzlePorts::Install<StreakChallengeStakes>(features);
+        LevelWinFeeds::Set(WinFeed::Turntable, [&saves](int) {
             saves.GetData<TurntableSaveData>()->totalCollectNum += 1;
             saves.GetData<TurntableSaveData>()->SaveData();
-        };
-        s.winningStreakLv = [&saves] { return saves.GetData<WinningStreakSaveData>()->lv; };
-        s.addWinningStreakLv = [&saves] {
-            saves.GetData<WinningStreakSaveData>()->lv += 1;
-            saves.GetData<WinningStreakSaveData>()->SaveData();
-        };
-        s.addStreakActivity = [&saves] {
-            saves.GetData<StreakActivitySaveData>()->StreakCnt += 1;
-            saves.GetData<StreakActivitySaveData>()->AutoSave();
-        };
-        s.getEasterLevelId = [&saves] { return saves.GetData<EasterActData>()->easterLevel; };
-        s.setEasterLevelId = [&saves](int id) {
-            saves.GetData<EasterActData>()->easterLevel = id;
-            saves.GetData<EasterActData>()->SaveData();
-        };
-        s.easterLevelRewards = [](int) { return std::vector<RewardInfo>{{1300, 3, 1}, {1, 5, 1}}; };
+        });
         s.openPage = [](const std::string&, const std::any&) {};
         s.track = [](const std::string&, const TrackProperties&) {};
         s.sdkLevelWin = [](int) {};
         s.sendAdjustEvent = [](const std::string&, const std::string&, const std::string&) {};
         s.hideBanner = [] {};
-        s.closeHome = [] {};
     }
 
     // One run in a child on a copy of the store before the win: killed just before sync

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "data/config/global_config.h"
 #include "data/config/level_rows.h"
+#include "data/config/match_color_type.h"
 #include "data/config/tesk_config.h"
+#include "data/config/weekly_task_ports.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/sdk/adjust_event_data.h"
@@ -21,6 +25,8 @@
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "puzzle/level/level_controller.h"
+#include "puzzle/level/level_flow_ports.h"
+#include "puzzle/level/level_win_feeds.h"
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_env_manager.h"
 #include "puzzle/level/level_manager.h"
@@ -41,7 +47,6 @@ protected:
         s = {};
         s.addItem = [this](int id, int count, const std::string& source) { granted_[id] += count; sources_.insert(source); };
         s.isSystemUnlock = [this](int type) { return unlocked_.count(type) > 0; };
-        s.isPiggyBankBought = [] { return false; };
         s.openPage = [this](const std::string& page, const std::any&) { pages_.push_back(page); };
         s.sdkLevelLose = [this](int level, int percent) { lost_.push_back({level, percent}); };
         s.sdkLevelWin = [this](int level) { won_.push_back(level); };
@@ -50,6 +55,10 @@ protected:
         s.sendAdjustEvent = [this](const std::string& token, const std::string& key, const std::string& value) {
             adjust_.push_back(token + "|" + key + "|" + value);
         };
+        struct PiggyBankOpen : PiggyBankPurchase {
+            bool IsBuy() const override { return false; }
+        };
+        PuzzlePorts::Install<PiggyBankPurchase>(std::make_shared<PiggyBankOpen>());
     }
     void Boot(bool withDriver) {
         ASSERT_TRUE(AppFixture::Boot([this, withDriver] {
@@ -241,6 +250,67 @@ TEST_F(LevelFlowTest, NormalWinIsBookedOncePerLevel) {
     EXPECT_EQ(Player().level_win_cnt, 2);
 }
 
+// One normal win reaches every feature that counts it once, in the win's order: the
+// feeds by station whatever order they were set in, the weekly tasks (all nails, each
+// colour, the stars), the streak read before it rises, the streak challenge, the collections.
+TEST_F(LevelFlowTest, ANormalWinReachesEachFeatureOnceInTheWinsOrder) {
+    Boot(true);
+    unlocked_ = {11, 20};
+    std::vector<std::string> heard;
+    for (WinFeed feed : {WinFeed::Pass, WinFeed::Album, WinFeed::Turntable, WinFeed::Ranking, WinFeed::LevelSkins}) {
+        LevelWinFeeds::Set(feed, [&heard, feed](int won) {
+            heard.push_back("feed " + std::to_string(static_cast<int>(feed)) + " " + std::to_string(won));
+        });
+    }
+    // an install that runs again replaces its feed instead of adding a second
+    LevelWinFeeds::Set(WinFeed::Album, [&heard](int won) { heard.push_back("feed 0 " + std::to_string(won)); });
+    struct Features : WinningStreakLevel, StreakChallengeStakes, LevelCollections {
+        explicit Features(std::vector<std::string>& heard) : heard(heard) {}
+        int Lv() const override {
+            heard.push_back("streak read");
+            return 2;
+        }
+        void AddLv(int n) override { heard.push_back("streak +" + std::to_string(n)); }
+        void AddStreak() override { heard.push_back("challenge"); }
+        void AddCollection(int id, int n) override {
+            heard.push_back("collection " + std::to_string(id) + " " + std::to_string(n));
+        }
+        std::vector<std::string>& heard;
+    };
+    auto features = std::make_shared<Features>(heard);
+    PuzzlePorts::Install<WinningStreakLevel>(features);
+    PuzzlePorts::Install<StreakChallengeStakes>(features);
+    PuzzlePorts::Install<LevelCollections>(features);
+    struct Tasks : WeeklyTaskReports {
+        explicit Tasks(std::vector<std::string>& heard) : heard(heard) {}
+        void AddTask(WeeklyTaskType type, int num, int itemId) override {
+            heard.push_back(fmt::format("task {} {} {}", static_cast<int>(type), num, itemId));
+        }
+        std::vector<std::string>& heard;
+    };
+    DataPorts::Install<WeeklyTaskReports>(std::make_shared<Tasks>(heard));
+    auto& flow = LevelController::instance();
+    Player().level = 5;
+    flow.LevelStart(false);
+    StepFrames(3);  // the level has loaded: what it counts is the test's from here
+    LevelGlobal::CurrentNailNumDic() = {{MatchColorType::xx3, 4}, {MatchColorType::xx1, 2}, {MatchColorType::xx7, 0}};
+    flow.OnLevelCollectionAdd(CollectionInfo{2, ""});
+    heard.clear();
+    Publish(Ev::EventId_Game_LevelWin);
+    Publish(Ev::EventId_Game_LevelWin);
+    const std::string nails = std::to_string(LevelGlobal::MaxNailNum());
+    EXPECT_EQ(heard, (std::vector<std::string>{"feed 0 5", "feed 1 5", "feed 2 5", "feed 3 5", "feed 4 5",
+                                               "task 1 " + nails + " 700", "task 1 2 701", "task 1 4 703",
+                                               "task 1 5 1", "streak read", "streak +1", "challenge",
+                                               "collection 2 1"}));
+
+    // a build level's win counts none of them
+    heard.clear();
+    flow.BuildLevelStart(7);
+    Publish(Ev::EventId_Game_BuildLevelWin);
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(LevelFlowTest, StartButtonOpensTheStartPageOnceTheStreakIsOpen) {
     Boot(true);
     auto& flow = LevelController::instance();
@@ -297,7 +367,10 @@ TEST_F(LevelFlowTest, ExitOpensTheLobbyWithTheWayTheLevelEnded) {
 TEST_F(LevelFlowTest, CollectiblesAreCountedAndMultipliedAtTheWin) {
     Boot(false);
     auto& flow = LevelController::instance();
-    LevelController::Services().collectionMulti = [](int id) { return id == 1 ? 2.0f : 3.0f; };
+    struct Multipliers : LevelCollections {
+        float GetCollectionMuti(int id) const override { return id == 1 ? 2.0f : 3.0f; }
+    };
+    PuzzlePorts::Install<LevelCollections>(std::make_shared<Multipliers>());
     for (int id : {1, 1, 1, 3}) flow.OnLevelCollectionAdd(CollectionInfo{id, ""});
     EXPECT_TRUE(flow.HasLevelCollection());
     EXPECT_EQ(flow.GetLevelCollection(1, false), 3);

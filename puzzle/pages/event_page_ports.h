@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/level/level_flow_ports.h"
 #include "puzzle/state/puzzle_ports.h"
 
 namespace eng {
@@ -43,21 +44,6 @@ struct WinningStreakBadges {
                                    std::function<void()> done) {
         if (done) done();
     }
-};
-
-// The winning streak's level (0 to 3), which the badges and the fail page show.
-struct WinningStreakLevel {
-    virtual ~WinningStreakLevel() = default;
-    virtual int Lv() const { return 0; }
-};
-
-// The streak challenge as the revive page shows what is at stake: whether a run is in
-// progress, its progress text ("3/7") and the fail sign that stands while the page is open.
-struct StreakChallengeStakes {
-    virtual ~StreakChallengeStakes() = default;
-    virtual bool InInActivity() const { return false; }
-    virtual std::string ProgressValStr() const { return {}; }
-    virtual void UpdateFailSign(bool /*isFailSign*/) {}
 };
 
 // The bottom gift-pack strip.

@@ -63,12 +63,16 @@ inline ScriptedShop& InstallScriptedShop() {
 // The winning streak and the streak challenge as a test scripts them.
 struct ScriptedStreaks : WinningStreakLevel, StreakChallengeStakes {
     int Lv() const override { return lv ? lv() : 0; }
+    void AddLv(int n) override {
+        if (addLv) addLv(n);
+    }
     bool InInActivity() const override { return inActivity ? inActivity() : false; }
     std::string ProgressValStr() const override { return progress ? progress() : std::string(); }
     void UpdateFailSign(bool isFailSign) override {
         if (failSign) failSign(isFailSign);
     }
     std::function<int()> lv;
+    std::function<void(int)> addLv;
     std::function<bool()> inActivity;
     std::function<std::string()> progress;
     std::function<void(bool)> failSign;

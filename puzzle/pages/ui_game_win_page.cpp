@@ -198,9 +198,8 @@ void UIGameWinPage::InitView() {
     isNormalLevel = flow.CurLevelType() == LevelType::Normal;
     isBuildLevel = flow.CurLevelType() == LevelType::Build;
     isEasterLevel = flow.CurLevelType() == LevelType::Easter;
-    // the flow's Easter seams: the eggs a normal win earns now, the Easter level in play
-    const auto& eggNum = LevelController::Services().easterStreakEggNum;
-    const int eggs = eggNum ? eggNum() : 0;
+    // the eggs a normal win earns now
+    const int eggs = PuzzlePorts::Get<EasterLevels>().GetStreakEggNum();
 
     const bool streakUnlocked = Unlocked(SystemUnlockType::WinningStreak);
     if (auto* badge = streakBadge.Get()) {

@@ -55,6 +55,22 @@ using testing::ReadAsset;
 
 // A booted level flow whose pages open through the page manager, over a fake
 // inventory, piggy bank and ad service.
+// The Easter event's levels as a test keeps them: the level in play and every level's rewards.
+struct ScriptedEaster : EasterLevels {
+    explicit ScriptedEaster(int& level) : level(level) {}
+    int EasterLevelId() const override { return level; }
+    void SetEasterLevelId(int id) override { level = id; }
+    std::vector<RewardInfo> LevelRewards(int) const override { return rewards; }
+    int& level;
+    std::vector<RewardInfo> rewards;
+};
+
+ScriptedEaster& InstallScriptedEaster(int& level) {
+    auto easter = std::make_shared<ScriptedEaster>(level);
+    PuzzlePorts::Install<EasterLevels>(easter);
+    return *easter;
+}
+
 class WinPageTest : public eng::testing::AppFixture {
 protected:
     void SetUp() override {
@@ -78,7 +94,10 @@ protected:
         flow = {};
         flow.addItem = [this](int id, int count, const std::string&) { Add(id, count); };
         flow.isSystemUnlock = [this](int type) { return unlocked_.count(type) > 0; };
-        flow.isPiggyBankBought = [] { return false; };
+        struct PiggyBankOpen : PiggyBankPurchase {
+            bool IsBuy() const override { return false; }
+        };
+        PuzzlePorts::Install<PiggyBankPurchase>(std::make_shared<PiggyBankOpen>());
         flow.openPage = [this](const std::string& page, const std::any& vo) {
             opened_.push_back(page);
             UIManager::instance().PushView(UIConfig::GetId(page), vo);
@@ -318,16 +337,14 @@ TEST_F(WinPageTest, AnEasterWinCountsItsStarsAndEggsAndFliesTheEggsToTheEasterBa
         std::vector<RewardInfo> rewards;
         int stars, eggs;
     };
-    auto& flow = LevelController::Services();
     int easterLevel = 3;
-    flow.getEasterLevelId = [&easterLevel] { return easterLevel; };
-    flow.setEasterLevelId = [&easterLevel](int id) { easterLevel = id; };
+    auto& easter = InstallScriptedEaster(easterLevel);
     TeskConfig::data().NO_ADS_INFO = {100, 1};  // no offer page stops the way out
     // the second win has no eggs: the page keeps the egg count of the one before; an
     // Easter level grants its own stars, not a normal win's five
     for (const Case& c : {Case{{{1300, 4, 0}, {1, 2, 0}}, 2, 4}, Case{{{1, 3, 0}}, 3, 4}, Case{{{1300, 5, 0}}, 0, 5}}) {
         SCOPED_TRACE(c.stars);
-        flow.easterLevelRewards = [&c](int) { return c.rewards; };
+        easter.rewards = c.rewards;
         items_[1300] = 10;
         items_[kStar] = 20;
         LevelController::instance().EasterLevelStart();
@@ -373,11 +390,8 @@ TEST_F(WinPageTest, EveryWayOutLeavesOnceToTheNextLevelOrTheLobbyByTheLevelsKind
         {Kind::Build, Way::Continue, false, false},   {Kind::Build, Way::Close, false, false},
         {Kind::Easter, Way::Continue, false, false},  {Kind::Easter, Way::Close, true, false},
     };
-    auto& flow = LevelController::Services();
     int easterLevel = 1;
-    flow.getEasterLevelId = [&easterLevel] { return easterLevel; };
-    flow.setEasterLevelId = [&easterLevel](int id) { easterLevel = id; };
-    flow.easterLevelRewards = [](int) { return std::vector<RewardInfo>{{1300, 1, 0}}; };
+    InstallScriptedEaster(easterLevel).rewards = {{1300, 1, 0}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(i);
@@ -451,7 +465,10 @@ TEST_F(WinPageTest, TheStreakBadgeShowsTheStreakBeforeTheWinThenFillsToTheNewOne
         std::vector<std::string>& seen;
     };
     PuzzlePorts::Install<WinningStreakBadges>(std::make_shared<Badge>(badge));
-    LevelController::Services().winningStreakLv = [] { return 1; };  // read by the flow before the win
+    int streakLv = 1;  // read by the flow before the win raises it
+    auto& streaks = testing::InstallScriptedStreaks();
+    streaks.lv = [&streakLv] { return streakLv; };
+    streaks.addLv = [&streakLv](int n) { streakLv += n; };
     for (bool unlocked : {true, false}) {
         SCOPED_TRACE(unlocked);
         badge.clear();
@@ -613,8 +630,8 @@ TEST_F(WinPageTest, TheInterstitialFollowsTheScheduleOfTheLevelKindWon) {
     remote.INTER_INFO = {4, 0};
     remote.INTER_INFO_Build = {1, 0};
     remote.INTER_INFO_Easter = {3, 0};
-    auto& flow = LevelController::Services();
-    flow.getEasterLevelId = [] { return 4; };  // raised past the level won
+    int easterLevel = 4;  // raised past the level won
+    InstallScriptedEaster(easterLevel);
     struct Case {
         const char* kind;
         std::function<void()> start;

@@ -5,7 +5,7 @@
 
 #include "data/startup/controller_inits.h"
 #include "lobby/home/lobby_ports.h"
-#include "puzzle/level/level_controller.h"
+#include "puzzle/level/level_flow_ports.h"
 #include "puzzle/pages/event_page_ports.h"
 #include "shop/piggy/deposit_controller.h"
 #include "shop/piggy/piggy_registration.h"
@@ -36,6 +36,11 @@ struct LivePiggyLooks final : PiggyBankLooks {
     int FullVal() const override { return Bank().FullVal; }
 };
 
+// A won level drops its piggy coin only into a bank that is not broken.
+struct LivePiggyPurchase final : PiggyBankPurchase {
+    bool IsBuy() const override { return Bank().IsBuy(); }
+};
+
 // The game page's gift box: the pool decides whether it flies in and what a tap opens.
 struct LiveGiftBoxes final : RandomGiftBoxes {
     bool IsHaveRandomGiftBox() const override { return RandomGiftBox::instance().IsHaveRandomGiftBox(); }
@@ -62,8 +67,7 @@ void InstallPiggyBank() {
     LobbyPorts::Install<DepositQueries>(std::make_shared<LiveDeposit>());
     PuzzlePorts::Install<PiggyBankLooks>(std::make_shared<LivePiggyLooks>());
     PuzzlePorts::Install<RandomGiftBoxes>(std::make_shared<LiveGiftBoxes>());
-    // a won level drops its piggy coin only into a bank that is not broken
-    LevelController::Services().isPiggyBankBought = [] { return Bank().IsBuy(); };
+    PuzzlePorts::Install<PiggyBankPurchase>(std::make_shared<LivePiggyPurchase>());
 }
 
 }  // namespace Orvane

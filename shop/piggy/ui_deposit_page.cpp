@@ -14,7 +14,6 @@
 #include "framework/lang/language_manager.h"
 #include "lobby/home/lobby_page_vo.h"
 #include "shop/piggy/deposit_controller.h"
-#include "shop/purchase/shop_controller.h"
 #include "shop/rewards/page_children.h"
 
 namespace Orvane {
@@ -52,24 +51,21 @@ void UIDepositPage::InitEvent() {
 }
 
 void UIDepositPage::BindOffer(Offer& offer, const char* path, int shopId) {
-    offer.shopId = shopId;
     offer.button = ChildComponent<AButton>(GetGameObject(), path);
-    if (eng::GameObject* button = Child(GetGameObject(), path))
-        offer.price = ChildComponent<eng::ui::Text>(button, "Price");
-    if (auto* b = offer.button.Get()) b->SetClickCallback([this, shopId] { Buy(shopId); });
-}
-
-void UIDepositPage::Buy(int shopId) {
-    if (!Bank().CanCollect()) return;
+    offer.prop = ChildComponent<PurchaseProp>(GetGameObject(), path);
+    auto* prop = offer.prop.Get();
+    if (prop == nullptr) return;
     auto& table = GameConfig::ConfigData::game_shop;
-    const GameConfig::Game_ShopCfg* row = table ? table->GetById(shopId) : nullptr;
-    if (row == nullptr) return;
+    prop->SetData(table ? table->GetById(shopId) : nullptr, kScene);
     eng::Weak<UIDepositPage> self(this);
-    ShopController::instance().Buy(*row, [self](const GameConfig::Game_ShopCfg&) {
-        // the bank is already broken by the purchase's own completion
-        if (self) self->Collect();
-        else Bank().AfterCollect();
-    }, kScene);
+    // runs after the purchase's commit, whose completion has already broken the bank
+    prop->SetSuccessCB([self](const GameConfig::Game_ShopCfg&) {
+        if (self) {
+            self->Collect();
+        } else {
+            Bank().AfterCollect();
+        }
+    });
 }
 
 void UIDepositPage::Collect() {
@@ -93,8 +89,9 @@ void UIDepositPage::InitView() {
         }, true);
     }
     Place();
+    // the store's prices may have come since the page last showed
     for (Offer* offer : {&collect, &collectDouble})
-        if (auto* price = offer->price.Get()) price->SetText(ShopController::instance().GetFromPrice(offer->shopId));
+        if (auto* prop = offer->prop.Get()) prop->UpdateView();
     turning_ = true;
 
     const int start = Bank().Process();
@@ -154,8 +151,10 @@ void UIDepositPage::FixedUpdate() {
 void UIDepositPage::ButtonCheck() { SetButtons(Bank().CanCollect()); }
 
 void UIDepositPage::SetButtons(bool on) {
-    for (Offer* offer : {&collect, &collectDouble})
+    for (Offer* offer : {&collect, &collectDouble}) {
         if (auto* b = offer->button.Get()) b->SetInteractable(on);
+        if (auto* prop = offer->prop.Get()) prop->SetCanBuy(on);
+    }
     for (auto* grey : {collectGrey.Get(), collectDoubleGrey.Get(), x2Grey.Get()})
         if (grey != nullptr) grey->SetGrey(!on);
 }

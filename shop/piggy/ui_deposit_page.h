@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "framework/ui/ui_base.h"
 #include "framework/widgets/a_button.h"
+#include "shop/pages/purchase_prop.h"
 
 namespace Orvane {
 
@@ -50,11 +51,9 @@ protected:
 private:
     struct Offer {
         eng::Weak<AButton> button;
-        eng::Weak<eng::ui::Text> price;
-        int shopId = 0;
+        eng::Weak<PurchaseProp> prop;
     };
     void BindOffer(Offer& offer, const char* path, int shopId);
-    void Buy(int shopId);
     void Collect();
     void ButtonCheck();
     void SetButtons(bool on);

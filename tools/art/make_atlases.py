@@ -727,6 +727,9 @@ def all_atlases():
     # the reward atlas holds the chests beside the icons the tables name
     icons = atlases.get("Reward", dict)
     atlases["Reward"] = lambda: {**icons(), **chest_sprites()}
+    # the shop's reward cells show the universal card as a store ticket
+    items = atlases.get("Items", dict)
+    atlases["Items"] = lambda: {**items(), "icon_store_ticket_01": (pictures.card(sys.modules[__name__], 128), None)}
     return atlases
 
 

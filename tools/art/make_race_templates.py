@@ -23,6 +23,9 @@ COLUMNS = [-400, -200, 0, 200, 400]
 POINT_Y = [-480, -240, 0, 240]  # level points 1 to 4, bottom up
 START_Y = -660
 RANK_COLOURS = ["#F5C518", "#C0C7CF", "#D08A4E", "#8A8FA0", "#8A8FA0"]
+# avatar frames 0 plain, 1 pass, 2 higher pass; inside each, one trim per pass theme
+FRAME_COLOURS = ["#FFFFFF", "#F5C518", "#B06CF0"]
+THEME_TRIMS = ["#FF8A3D", "#3DB8FF"]
 
 
 def join_page(theme):
@@ -41,10 +44,41 @@ def join_page(theme):
     page(prefix + "JoinPage", (820, 820), children, address="UI/%s/%sJoinPage.template" % (folder, prefix))
 
 
+def frame(at):
+    """The avatar's frame: the ring of its tier, with the pass theme's trim inside it."""
+    frames = [node("F%d" % f, stretch(), [image("Common/ring", color=FRAME_COLOURS[f], raycastTarget=False)], [
+        node("T%d" % (t + 1), rect(0.5, size=(88, 88)), [image("Common/ring", color=THEME_TRIMS[t],
+                                                             raycastTarget=False)], active=False)
+        for t in range(len(THEME_TRIMS))], active=(f == 0)) for f in range(len(FRAME_COLOURS))]
+    return node("Frame", rect(0.5, pos=(0, 40), size=(112, 112)),
+                [{"SkinFrameItem": {"bgTrans": [at + "Frame/F%d" % f for f in range(len(FRAME_COLOURS))],
+                                    "isOwn": at.startswith("Users/U1/")}}], frames)
+
+
+def bubble(parent="Top/", name="BubbleItemReward2"):
+    """A reward bubble: one icon and count per reward, in a row."""
+    at = parent + name + "/"
+    cell = node("Cell", rect(0.5, size=(120, 130)), [{"LayoutElement": {"preferredWidth": 120,
+                                                                         "preferredHeight": 130}}], [
+        node("Icon", rect(0.5, pos=(0, 18), size=(90, 90)), [image("Items/icon_item_star", preserveAspect=True,
+                                                                   raycastTarget=False)]),
+        label("Num", rect(0.5, pos=(0, -44), size=(120, 40)), "", 30, color="#5A3A1A",
+              fontMaterial={"outlineWidth": 0})], active=False)
+    content = node("Content", stretch(size=(-40, -30)),
+                   [{"HorizontalLayoutGroup": {"spacing": 8, "childAlignment": 4, "childForceExpandWidth": False,
+                                               "childForceExpandHeight": False}}], [cell])
+    # it opens below the pressed button
+    return node(name, rect(0.5, pivot=(0.5, 1), size=(440, 170)),
+                [image("Lobby/bubble", type=1), {"BubbleItemReward": {"template": at + "Content/Cell",
+                                                                      "content": at + "Content"}}],
+                [content], active=False)
+
+
 def marker(theme, i):
     racer = i + 1  # 1 the player, 2 to 5 the simulated racers
     x = COLUMNS[i]
     own = racer == 1
+    at = "Users/U%d/" % racer  # references count from the page's root
     ranks = node("Rank", rect(0.5, pos=(60, 70), size=(64, 64)), None, [
         node(str(r), stretch(), [image("Common/badge_red", color=RANK_COLOURS[r - 1], raycastTarget=False)],
              [label("Text", stretch(), str(r), 34)], active=(r == racer)) for r in range(1, 6)])
@@ -54,13 +88,14 @@ def marker(theme, i):
                     **({"color": "#FFE08A"} if own else {}))]),
         node("Head", rect(0.5, pos=(0, 40), size=(96, 96)), [image("Skin/skin_head_%d" % (i + 1),
                                                                        preserveAspect=True, raycastTarget=False)]),
+        frame(at + "Balloon/"),
         ranks,
         label("Name", rect(0.5, pos=(0, -70), size=(200, 44)), "", 28),
         label("Level", rect(0.5, pos=(0, -108), size=(160, 40)), "", 30, color="#FFF4C2"),
     ])
-    at = "Users/U%d/" % racer  # references count from the page's root
     fields = {"id": racer, "balloonRect": at + "Balloon", "nameText": at + "Balloon/Name:Text",
               "levelText": at + "Balloon/Level:Text", "skinImg": at + "Balloon/Head:Image",
+              "skinFrameItem": at + "Balloon/Frame",
               "rankObjs": [at + "Balloon/Rank/%d" % r for r in range(1, 6)], "startPoint": at + "Start",
               "outSidePoint": at + "Out"}
     return node("U%d" % racer, stretch(), [{THEMES[theme][2]: fields}], [
@@ -81,7 +116,7 @@ def race_page(theme):
                                                                         "AButton"],
              [label("Text", stretch(), "?", 60)]),
         node("CloseBtn", rect((1, 1), pos=(-90, -90), size=(110, 110)), [image("Common/icon_close"), "AButton"]),
-        node("BubbleItemReward2", rect(0.5, size=(360, 160)), [image("Lobby/bubble", type=1)], active=False),
+        bubble(),
     ])
     title = node("Title", rect((0.5, 1), pos=(0, -260), size=(900, 300)), None, [
         node("Top", rect(0.5, pos=(0, 80), size=(760, 150)), [image("Common/ribbon", type=1, raycastTarget=False)],
@@ -112,25 +147,29 @@ def race_page(theme):
     write("UI/%s/%sPage.template" % (folder, prefix), root)
 
 
+def rules_page(name, address, title, rules, cont):
+    """An animated rules page: a title, three rules joined by arrows, a continue button."""
+    def item(item_name, key, y):
+        return node(item_name, rect(0.5, pos=(0, y), size=(700, 150)), [image("Common/row", type=1,
+                                                                               raycastTarget=False)],
+                    [ink("Panel/%s/Text" % item_name, key, stretch(size=(-60, -20)), 38)])
+
+    def arrow(arrow_name, y):
+        return label(arrow_name, rect(0.5, pos=(0, y), size=(80, 60)), "▼", 44, color="#F5A623")
+
+    children = [ribbon("Panel/Title", title, 430, width=700), item("Item1", rules[0], 250), arrow("Arraw1", 135),
+                item("Item2", rules[1], 20), arrow("Arraw2", -95), item("Item3", rules[2], -210)]
+    # the rules page looks its continue button up at its root
+    button = coloured_button("ContinueBtn", "button_green", cont, (0, -420), size=(420, 130))
+    panel = node("Panel", rect(0.5, size=(820, 1040)), [image("Common/panel", type=1)], children)
+    root = node(name, stretch(), [plain([0, 0, 0, 0.6], raycast=True)], [panel, button])
+    root["layer"] = "UI"
+    write(address, root)
+
+
 def tips_page(theme):
     folder, prefix = THEMES[theme][0], THEMES[theme][1]
-
-    def item(name, key, y):
-        return node(name, rect(0.5, pos=(0, y), size=(700, 150)), [image("Common/row", type=1,
-                                                                          raycastTarget=False)],
-                    [ink("Panel/%s/Text" % name, key, stretch(size=(-60, -20)), 38)])
-
-    def arrow(name, y):
-        return label(name, rect(0.5, pos=(0, y), size=(80, 60)), "▼", 44, color="#F5A623")
-
-    children = [ribbon("Panel/Title", 9311, 430, width=700), item("Item1", 9312, 250), arrow("Arraw1", 135),
-                item("Item2", 9313, 20), arrow("Arraw2", -95), item("Item3", 9314, -210)]
-    # the rules page looks its continue button up at its root
-    cont = coloured_button("ContinueBtn", "button_green", 9315, (0, -420), size=(420, 130))
-    panel = node("Panel", rect(0.5, size=(820, 1040)), [image("Common/panel", type=1)], children)
-    root = node(prefix + "TipsPage", stretch(), [plain([0, 0, 0, 0.6], raycast=True)], [panel, cont])
-    root["layer"] = "UI"
-    write("UI/%s/%sTipsPage.template" % (folder, prefix), root)
+    rules_page(prefix + "TipsPage", "UI/%s/%sTipsPage.template" % (folder, prefix), 9311, [9312, 9313, 9314], 9315)
 
 
 def main():

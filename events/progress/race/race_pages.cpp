@@ -28,6 +28,7 @@
 #include "framework/widgets/skin_frame_item.h"
 #include "lobby/home/lobby_ports.h"
 #include "lobby/home/open_page.h"
+#include "shop/rewards/page_children.h"
 
 namespace Orvane {
 namespace {
@@ -36,15 +37,8 @@ using Ev = GameGlobalEventConfig;
 
 RaceController& Race() { return RaceController::instance(); }
 
-template <typename T>
-T* Find(eng::GameObject* root, const char* path) {
-    eng::GameObject* go = root != nullptr ? root->FindChild(path) : nullptr;
-    return go != nullptr ? go->GetComponent<T>() : nullptr;
-}
-
-void SetActive(const eng::Weak<eng::GameObject>& go, bool on) {
-    if (auto* g = go.Get()) g->SetActive(on);
-}
+using reward_pages::ChildComponent;
+using reward_pages::SetActive;
 
 void RunClosed(const std::shared_ptr<UIVo>& vo) {
     if (vo && vo->OnClosed) vo->OnClosed();
@@ -83,7 +77,14 @@ void RaceUsersItem::UpdateUI() {
     const auto* skin = skins ? skins->GetById(skinId, false) : nullptr;
     if (auto* img = skinImg.Get(); img != nullptr && skin != nullptr) img->SetSpriteName("Skin/" + skin->icon_path);
     if (auto* frame = skinFrameItem.Get()) {
-        if (auto* item = frame->GetComponent<SkinFrameItem>()) item->SetFrame(own ? 0 : raceUserInfo->skinFrameId);
+        // the player wears the frame of the player's own pass, never a simulated racer's
+        if (auto* item = frame->GetComponent<SkinFrameItem>()) {
+            if (own) {
+                item->UpdateOwn();
+            } else {
+                item->SetFrame(raceUserInfo->skinFrameId);
+            }
+        }
     }
     for (std::size_t i = 0; i < rankObjs.size(); ++i) SetActive(rankObjs[i], static_cast<int>(i) + 1 == raceUserInfo->rank);
 }
@@ -125,10 +126,10 @@ void BoatRaceUsersItem::ColourLevel(bool own) {
 
 void UIRaceJoinPage::InitEvent() {
     UIBase::InitEvent();
-    desc = Find<eng::ui::Text>(GetGameObject(), "Panel/Desc");
-    joinText = Find<eng::ui::Text>(GetGameObject(), "Panel/JoinBtn/Text");
-    if (auto* b = Find<AButton>(GetGameObject(), "Panel/JoinBtn")) b->SetClickCallback([this] { OnJoin(); });
-    if (auto* b = Find<AButton>(GetGameObject(), "Panel/CloseBtn")) b->SetClickCallback([this] { Close(); });
+    desc = ChildComponent<eng::ui::Text>(GetGameObject(), "Panel/Desc");
+    joinText = ChildComponent<eng::ui::Text>(GetGameObject(), "Panel/JoinBtn/Text");
+    if (auto* b = ChildComponent<AButton>(GetGameObject(), "Panel/JoinBtn")) b->SetClickCallback([this] { OnJoin(); });
+    if (auto* b = ChildComponent<AButton>(GetGameObject(), "Panel/CloseBtn")) b->SetClickCallback([this] { Close(); });
 }
 
 void UIRaceJoinPage::InitView() {
@@ -155,13 +156,13 @@ void UIRaceJoinPage::Close() {
 void UIRacePage::InitEvent() {
     UIBase::InitEvent();
     eng::GameObject* root = GetGameObject();
-    title2 = Find<eng::ui::Text>(root, "Title/Top2/Text");
-    countdown = Find<eng::ui::CountdownLabel>(root, "Title/Time");
+    title2 = ChildComponent<eng::ui::Text>(root, "Title/Top2/Text");
+    countdown = ChildComponent<eng::ui::CountdownLabel>(root, "Title/Time");
     bubble = root->FindChild("Top/BubbleItemReward2");
     result = root->FindChild("Result");
-    resultMask = Find<eng::ui::Image>(root, "Result/Mask");
+    resultMask = ChildComponent<eng::ui::Image>(root, "Result/Mask");
     if (eng::GameObject* rank = root->FindChild("Result/Rank")) resultRank = eng::ui::AsRect(rank->GetTransform());
-    resultText = Find<eng::ui::Text>(root, "Result/Rank/Text");
+    resultText = ChildComponent<eng::ui::Text>(root, "Result/Rank/Text");
     for (const char* path : {"Result/Rank/Rs/R1", "Result/Rank/Rs/R2", "Result/Rank/Rs/R3", "Result/Rank/Rs/R4",
                              "Result/Rank/Rs/R5"}) {
         resultBadges.emplace_back(root->FindChild(path));
@@ -173,11 +174,11 @@ void UIRacePage::InitEvent() {
     if (eng::GameObject* users = root->FindChild("Users")) markers = users->GetComponentsInChildren<RaceUsersItem>(true);
     SetActive(bubble, false);
     SetActive(result, false);
-    if (auto* b = Find<AButton>(root, "Top/TipsBtn")) b->SetClickCallback([this] { OpenPageByName(TipsPage()); });
-    if (auto* b = Find<AButton>(root, "Top/CloseBtn")) b->SetClickCallback([this] { Close(); });
+    if (auto* b = ChildComponent<AButton>(root, "Top/TipsBtn")) b->SetClickCallback([this] { OpenPageByName(TipsPage()); });
+    if (auto* b = ChildComponent<AButton>(root, "Top/CloseBtn")) b->SetClickCallback([this] { Close(); });
     const char* rewardButtons[] = {"BgTop/R1Btn", "BgTop/R2Btn", "BgTop/R3Btn"};
     for (int rank = 1; rank <= 3; ++rank) {
-        auto* b = Find<AButton>(root, rewardButtons[rank - 1]);
+        auto* b = ChildComponent<AButton>(root, rewardButtons[rank - 1]);
         if (b == nullptr) continue;
         eng::Weak<eng::Transform> at(b->GetGameObject()->GetTransform());
         b->SetClickCallback([this, rank, at] {

@@ -6,6 +6,7 @@
 #include "data/startup/controller_inits.h"
 #include "data/startup/startup_ports.h"
 #include "events/progress/weekly/weekly_task_controller.h"
+#include "events/progress/weekly/weekly_task_page.h"
 #include "lobby/build/build_home_ports.h"
 #include "lobby/home/lobby_ports.h"
 #include "lobby/pages/pages_ports.h"
@@ -45,7 +46,10 @@ public:
 }  // namespace
 
 void InstallWeeklyTasks() {
-    ControllerInits::Claim("WeeklyTaskController", [] { C().Init(); });
+    ControllerInits::Claim("WeeklyTaskController", [] {
+        RegisterWeeklyTaskComponents();
+        C().Init();
+    });
     DataPorts::Install<WeeklyTaskReports>(std::make_shared<LiveReports>());
     DataPorts::Install<WeeklyTaskLogins>(std::make_shared<LiveLogins>());
     LobbyPorts::Install<WeeklyTaskQueries>(std::make_shared<LiveLobby>());

@@ -1,0 +1,9 @@
+#include "shop/pages/shop_pages_install.h"
+
+#include "shop/pages/shop_pages_registration.h"
+
+namespace Orvane {
+
+void InstallShopPages() { RegisterShopPageComponents(); }
+
+}  // namespace Orvane
