@@ -4,6 +4,7 @@
 #include "events/progress/race/race_pages.h"
 #include "events/progress/weekly/weekly_task_install.h"
 #include "events/progress/weekly/weekly_task_page.h"
+#include "events/seasonal/streak/streak_install.h"
 #include "lobby/build/build_home_install.h"
 #include "lobby/build/build_home_registration.h"
 #include "lobby/home/lobby_install.h"
@@ -43,6 +44,8 @@ void InstallGame() {
     // the weekly tasks, then the race whose finishes they count
     InstallWeeklyTasks();
     InstallRace();
+    // the winning streak and the streak challenge, which level wins and losses feed
+    InstallStreaks();
 }
 
 void RegisterGameComponents() {
@@ -57,6 +60,7 @@ void RegisterGameComponents() {
     RegisterPiggyComponents();
     RegisterRaceComponents();
     RegisterWeeklyTaskComponents();
+    RegisterStreakComponents();
 }
 
 }  // namespace Orvane

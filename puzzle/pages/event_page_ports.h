@@ -38,6 +38,8 @@ struct WinningStreakBadges {
     // The badge in a slot: shown at a level, or filled from one level to another.
     virtual void BadgeInit(eng::GameObject* /*slot*/, int /*lv*/) {}
     virtual void BadgePlayAdd(eng::GameObject* /*slot*/, int /*lastLv*/, int /*targetLv*/) {}
+    // The streak lost: the badge empties and breaks, its effect drawn above the page's order.
+    virtual void BadgePlayBreak(eng::GameObject* /*slot*/, int /*lastLv*/, int /*orderInLayer*/) {}
     // The level-start hand-out: makes that many props free, then calls done. Without the
     // streak the hand-out is skipped and done runs at once.
     virtual void PlayWinningStreak(eng::GameObject* /*slot*/, int /*lv*/, const std::vector<PropItem*>& /*props*/,

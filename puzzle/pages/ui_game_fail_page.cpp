@@ -159,6 +159,7 @@ void UIGameFailPage_WinningStreak::InitEvent() {
     Bind(go, "Panel/RestartBtn", [this] { OnRestartBtnClick(); });
     Bind(go, "Panel/CloseBtn", [this] { OnBackBtnClick(); });
     desc = FindChildComponent<eng::ui::Text>(go, "Panel/Desc");
+    streakBadge = go->FindChild("Panel/ItemWinningStreak");
 }
 
 void UIGameFailPage_WinningStreak::InitView() {
@@ -166,7 +167,14 @@ void UIGameFailPage_WinningStreak::InitView() {
     TakePayload();
     static std::mt19937 pick{std::random_device{}()};
     if (desc) desc->SetText(LanguageManager::GetLanguageTxt(tips[std::uniform_int_distribution<int>(0, 1)(pick)]));
-    // the streak badge and its break animation come with the streak events
+    if (auto* badge = streakBadge.Get()) {
+        auto& badges = PuzzlePorts::Get<WinningStreakBadges>();
+        if (vo->lastWinningStreakLv > 0) {
+            badges.BadgePlayBreak(badge, vo->lastWinningStreakLv, SortingOrder());
+        } else {
+            badges.BadgeInit(badge, 0);
+        }
+    }
 }
 
 }  // namespace Orvane

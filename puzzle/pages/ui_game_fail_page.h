@@ -60,6 +60,7 @@ public:
 
 private:
     eng::Weak<eng::ui::Text> desc;
+    eng::Weak<eng::GameObject> streakBadge;
 };
 
 }  // namespace Orvane
