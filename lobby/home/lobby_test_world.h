@@ -50,8 +50,11 @@ protected:
             Copy(std::string("Assets/Adr/Template/FestivalTemplate/") + f + ".template");
         Copy("Assets/Adr/Template/UI/Home/UILobbyPage.template");
         Copy("Assets/Adr/Template/UI/UILoadingPage.template");
-        for (const char* tab : {"TabPageShop", "TabPageHome", "TabPageRank"})
+        for (const char* tab : {"TabPageHome", "TabPageRank"})
             Copy(std::string("Assets/Adr/Template/UI/Home/TabPage/") + tab + ".template");
+        // the shop's tab holds the shop's own classes: a plain tab stands in for it here
+        world.WriteFile("Assets/Adr/Template/UI/Home/TabPage/TabPageShop.template",
+                        R"({"name": "TabPageShop", "rect": {"anchorMin": 0, "anchorMax": 1}, "components": ["TabPage"]})");
         for (const char* b : kButtons) Copy(std::string("Assets/Adr/Template/UI/Home/Btn/") + b + ".template");
         Player().level = 12;
     }

@@ -720,6 +720,20 @@ def chest_sprites():
     return s
 
 
+def shop_sprites():
+    """The shop's section title bars and card grounds, beside the pack pictures the table names."""
+    s = {}
+    for i, colour in enumerate((RED, ORANGE, PURPLE, BLUE, GREEN, YELLOW), start=1):
+        s["shop_title_bg_%d" % i] = (rounded(256, 96, 36, colour), (60, 36, 60, 36))
+    for i, colour in enumerate(((255, 226, 190), (226, 210, 255)), start=1):
+        s["shop_card_bg_%d" % i] = (rounded(192, 192, 36, colour, shade(colour, 0.86)), (52, 52, 52, 52))
+    for i, colour in enumerate(((255, 196, 120), (150, 205, 255)), start=1):
+        s["shop_top_bg_%d" % i] = (rounded(192, 192, 40, colour, shade(colour, 0.84)), (56, 56, 56, 56))
+    for i, colour in enumerate(((255, 176, 176), (255, 214, 120), (165, 222, 165), (175, 198, 255)), start=1):
+        s["shop_hor_bg_%d" % i] = (rounded(192, 192, 40, colour, shade(colour, 0.84)), (56, 56, 56, 56))
+    return s
+
+
 def all_atlases():
     atlases = {"Common": common_sprites, "Box": box_sprites, "Guide": guide_sprites, "Lobby": lobby_sprites}
     for atlas, sprites in config_sprites().items():
@@ -727,6 +741,8 @@ def all_atlases():
     # the reward atlas holds the chests beside the icons the tables name
     icons = atlases.get("Reward", dict)
     atlases["Reward"] = lambda: {**icons(), **chest_sprites()}
+    shop = atlases.get("ShopItem", dict)
+    atlases["ShopItem"] = lambda: {**shop(), **shop_sprites()}
     # the shop's reward cells show the universal card as a store ticket
     items = atlases.get("Items", dict)
     atlases["Items"] = lambda: {**items(), "icon_store_ticket_01": (pictures.card(sys.modules[__name__], 128), None)}

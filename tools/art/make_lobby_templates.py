@@ -194,8 +194,8 @@ def festival_entrances():
 # ---- the tab pages ----
 
 def tab_pages():
-    # the home tab is written by make_home_templates.py
-    looks = {"TabPageShop": ("#FFE9C7", "Common/icon_shop"), "TabPageRank": ("#E6DAFF", "Common/icon_rank")}
+    # the home tab is written by make_home_templates.py, the shop tab by make_shop_templates.py
+    looks = {"TabPageRank": ("#E6DAFF", "Common/icon_rank")}
     for name, (colour, icon) in looks.items():
         write("UI/Home/TabPage/%s.template" % name,
               node(name, stretch(), [plain(colour), "TabPage"],
