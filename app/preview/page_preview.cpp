@@ -24,7 +24,6 @@
 #include "framework/widgets/widget_registration.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/pages/pages_registration.h"
-#include "shop/pages/shop_pages_registration.h"
 #include "shop/piggy/piggy_registration.h"
 #include "shop/rewards/rewards_registration.h"
 
@@ -59,7 +58,6 @@ void RegisterGamePages() {
     Orvane::RegisterHomeBuildComponents();
     Orvane::RegisterLobbyPagesComponents();
     Orvane::RegisterRewardComponents();
-    Orvane::RegisterShopPageComponents();
     Orvane::RegisterPiggyComponents();
     Orvane::RegisterRaceComponents();
     auto texts = ReadTexts();

@@ -20,7 +20,6 @@
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/widgets/widget_registration.h"
-#include "shop/pages/shop_pages_registration.h"
 #include "shop/piggy/piggy_registration.h"
 #include "shop/piggy/piggy_test_world.h"
 #include "shop/rewards/rewards_registration.h"
@@ -42,7 +41,6 @@ protected:
         RegisterWidgetComponents();
         RegisterLanguageComponents();
         RegisterRewardComponents();
-        RegisterShopPageComponents();
         RegisterPiggyComponents();
         std::string error;
         auto text = std::dynamic_pointer_cast<eng::assets::TextAsset>(

@@ -51,10 +51,14 @@ void UIDepositPage::InitEvent() {
 }
 
 void UIDepositPage::BindOffer(Offer& offer, const char* path, int shopId) {
-    offer.button = ChildComponent<AButton>(GetGameObject(), path);
-    offer.prop = ChildComponent<PurchaseProp>(GetGameObject(), path);
-    auto* prop = offer.prop.Get();
-    if (prop == nullptr) return;
+    eng::GameObject* button = Child(GetGameObject(), path);
+    if (button == nullptr) return;
+    offer.button = button->GetComponent<AButton>();
+    // the shop's buy button, on the template's button: it shows the price and buys
+    auto* prop = button->GetComponent<PurchaseProp>();
+    if (prop == nullptr) prop = button->AddComponent<PurchaseProp>();
+    prop->price = ChildComponent<eng::ui::Text>(button, "Price");
+    offer.prop = prop;
     auto& table = GameConfig::ConfigData::game_shop;
     prop->SetData(table ? table->GetById(shopId) : nullptr, kScene);
     eng::Weak<UIDepositPage> self(this);

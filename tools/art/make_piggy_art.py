@@ -114,8 +114,7 @@ def grey():
 
 def offer_button(name, x, sprite, with_badge):
     path = name + "/Purchase_Btn"
-    buy = node("Purchase_Btn", stretch(), [image("Common/white", color=[1, 1, 1, 0]), "AButton",
-                                           {"PurchaseProp": {"price": path + "/Price:Text"}}], [
+    buy = node("Purchase_Btn", stretch(), [image("Common/white", color=[1, 1, 1, 0]), "AButton"], [
         label("Price", stretch(pos=(0, -26), size=(-40, -90)), "", 52),
         text_node(path + "/Caption", COLLECT, rect(0.5, pos=(0, 34), size=(300, 60)), 40)])
     children = [buy]
