@@ -13,6 +13,7 @@
 
 #include "engine/assets/assets.h"
 #include "events/progress/race/race_pages.h"
+#include "events/seasonal/streak/streak_install.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
 #include "engine/template/template.h"
@@ -60,6 +61,7 @@ void RegisterGamePages() {
     Orvane::RegisterRewardComponents();
     Orvane::RegisterPiggyComponents();
     Orvane::RegisterRaceComponents();
+    Orvane::RegisterStreakComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {
         auto it = texts->find(id);

@@ -55,6 +55,15 @@
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "engine/async/component_routines.h"
+#include "events/seasonal/streak/streak_act_page_vo.h"
+#include "events/seasonal/streak/streak_activity_controller.h"
+#include "events/seasonal/streak/streak_badges.h"
+#include "events/seasonal/streak/winning_streak_controller.h"
+#include "framework/time/event_calendar.h"
+#include "framework/widgets/ui_anim_page.h"
+#include "data/startup/system_unlock.h"
+#include "puzzle/level/level_controller.h"
+#include "puzzle/pages/event_page_ports.h"
 #include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/page_test_assets.h"
 #include "data/config/level_rows.h"
@@ -125,6 +134,63 @@ void InStreak(GamePageServices& s) {
     streaks.lv = [] { return 3; };
     streaks.inActivity = [] { return true; };
     streaks.progress = [] { return std::string("3/5"); };
+}
+
+// The winning streak at `lv` with its own widgets in the pages' slots.
+std::function<void(GamePageServices&)> StreakAt(int lv) {
+    return [lv](GamePageServices& s) {
+        s.isWinningStreakUnlocked = [] { return true; };
+        testing::InstallScriptedStreaks().lv = [lv] { return lv; };
+        PuzzlePorts::Install<WinningStreakBadges>(MakeStreakBadges());
+        LevelController::Services().isSystemUnlock = [](int) { return true; };
+    };
+}
+
+std::any WonFromStreak(int lastLv) {
+    auto vo = std::make_shared<UIGameWinPageVo>();
+    vo->lastWinningStreakLv = lastLv;
+    return vo;
+}
+
+// The charge gift on offer for half an hour more.
+void ChargeGiftOn(GamePageServices&) {
+    auto& record = *DataSaveManager::instance().GetData<WinningStreakSaveData>();
+    record.chargeGiftIsHadShow = true;
+    record.chargeGfitEndTimeStamp = Quenra::UI::Util::EventCalendar::Now() + 1800;
+    WinningStreakController::instance().Init();
+}
+
+// A streak challenge joined an hour ago with `wins` so far, or broken after them.
+std::function<void(GamePageServices&)> ChallengeRun(int wins, bool broken) {
+    return [wins, broken](GamePageServices&) {
+        const std::int64_t now = Quenra::UI::Util::EventCalendar::Now();
+        auto& record = *DataSaveManager::instance().GetData<StreakActivitySaveData>();
+        record = StreakActivitySaveData{};
+        record.isJoin = !broken;
+        record.StartTimeStamp = now - 3600;
+        record.EndTimeStamp = now + 23 * 3600;
+        record.endJoinTimeStamp = now + 30 * 3600;
+        record.StreakCnt = broken ? 0 : wins;
+        record.LastStreakCnt = broken ? wins : 0;
+        record.isInterrupt = broken;
+    };
+}
+
+std::any ChallengeShows(StreakActOpenType type) {
+    auto vo = std::make_shared<UIStreakActPageVo>();
+    vo->openType = type;
+    vo->isCountDown = type != StreakActOpenType::ShowFail;
+    return vo;
+}
+
+// A rules page with its parts popped in: the first tap skips the pop-in.
+void PopInDone(eng::GameObject* page) {
+    if (auto* rules = page->GetComponent<UIAnimPage_1>()) rules->OnBtnClick();
+}
+
+// The level start as the game page hears it: the hand-out flies.
+void HandOutFlying(eng::GameObject*) {
+    PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_LevelLoaded);
 }
 
 // The title and the bar's props are filled once the level is loaded.
@@ -395,6 +461,21 @@ const std::vector<PageShot>& Rows() {
          .christmas = true},
         {"StreakFailTip1", UIConfig::UIGameFailPage_WinningStreak, [] { return Fail(3); }, InStreak, StreakTip(5022)},
         {"StreakFailTip2", UIConfig::UIGameFailPage_WinningStreak, [] { return Fail(3); }, InStreak, StreakTip(5023)},
+        // the streak's widgets and pages
+        {"StartStreak", UIConfig::UIGameStartPage, [] { return std::any(); }, StreakAt(2)},
+        {"WinStreak", UIConfig::UIGameWinPage, [] { return WonFromStreak(1); }, StreakAt(2), WinSettled},
+        {"StreakFailBreak", UIConfig::UIGameFailPage_WinningStreak, [] { return Fail(3); }, StreakAt(0),
+         StreakTip(5022)},
+        // the hand-out's mask dims the page under it by design
+        {"GameStreakHandOut", UIConfig::UIGamePage, [] { return std::any(); }, StreakAt(2), HandOutFlying},
+        {"ChargeGift", UIConfig::UIGiftWinningStreakChargePage, [] { return std::any(); }, ChargeGiftOn},
+        {"StreakJoin", UIConfig::UIStreakActivityJoinPage, [] { return std::any(); }, ChallengeRun(0, true)},
+        {"StreakRun", UIConfig::UIStreakActivityPage, [] { return ChallengeShows(StreakActOpenType::ShowSuccess); },
+         ChallengeRun(3, false)},
+        {"StreakRunFall", UIConfig::UIStreakActivityPage, [] { return ChallengeShows(StreakActOpenType::ShowFail); },
+         ChallengeRun(3, true)},
+        {"StreakRules", UIConfig::UIStreakActivityTipPage, [] { return std::any(); }, [](GamePageServices&) {},
+         PopInDone},
         {"GuideEaster", UIConfig::UIGuidePage, [] { return std::any(); }, [](GamePageServices&) {}, EasterGuide},
         {"Win", UIConfig::UIGameWinPage, [] { return std::any(); }, [](GamePageServices&) {}, WinSettled},
         {"Start", UIConfig::UIGameStartPage},
@@ -466,6 +547,10 @@ GamePageServices NeutralServices() {
     // a player without ads, out of every streak
     testing::InstallScriptedShop().notAD = [] { return true; };
     testing::InstallScriptedStreaks();
+    PuzzlePorts::Install<WinningStreakBadges>(std::make_shared<WinningStreakBadges>());
+    LevelController::Services().isSystemUnlock = [](int type) {
+        return SystemUnlock::IsSystemUnlock(static_cast<SystemUnlockType>(type));
+    };
     return s;
 }
 

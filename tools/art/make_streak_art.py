@@ -80,13 +80,15 @@ def streak_sprites():
 
 def badge():
     """The streak badge: a crown per level on the left, the fill bar and "n/3"."""
-    crowns = node("Crowns", rect((0, 0.5), pos=(70, 0), size=(120, 120)), None, [
+    crowns = node("Crowns", rect((0, 0.5), pos=(60, 0), size=(100, 100)), None, [
         node("C%d" % lv, stretch(), [image("Streak/crown_%d" % lv, preserveAspect=True, raycastTarget=False)],
              active=(lv == 0)) for lv in range(4)])
-    bar = node("Bar", rect(0.5, pos=(50, 0), size=(300, 44)), [image("Common/bar_bg", type=1, raycastTarget=False)],
+    # the bar and its count run from the crown to the slot's right edge, whatever the slot's width
+    bar = node("Bar", rect((0, 0.5), (1, 0.5), pos=(60, 0), size=(-160, 44)),
+               [image("Common/bar_bg", type=1, raycastTarget=False)],
                [node("Fill", stretch(), [image("Common/bar_fill", type=3, fillMethod=0, fillAmount=0,
                                                raycastTarget=False)])])
-    count = label("Text", rect(0.5, pos=(50, 0), size=(300, 44)), "0/3", 30)
+    count = label("Text", rect((0, 0.5), (1, 0.5), pos=(60, 0), size=(-160, 44)), "0/3", 30)
     effect = node("BreakEffect", rect((0, 0.5), pos=(70, 0), size=(10, 10)), [{"ParticleSystem": {
         "duration": 0.5, "looping": False, "playOnAwake": True, "startLifetime": 0.6, "startSpeed": 320,
         "startSize": 34, "startColor": [1.0, 0.8, 0.25, 1.0], "maxParticles": 24, "rateOverTime": 0,
@@ -94,7 +96,8 @@ def badge():
         "sizeOverLifetime": [1, 0.3], "sortingOrder": 5}}], active=False)
     fields = {"progressImg": "Bar/Fill:Image", "progressText": "Text:Text",
               "crownGos": ["Crowns/C%d" % lv for lv in range(4)], "breakEffect": "BreakEffect"}
-    root = node("WinningStreakBadge", stretch(), [plain([0.16, 0.1, 0.24, 0.55]), {"ItemWinningStreak": fields}],
+    root = node("WinningStreakBadge", stretch(), [image("Common/pill", type=1, color=[0.22, 0.14, 0.34, 0.9],
+                                                        raycastTarget=False), {"ItemWinningStreak": fields}],
                 [crowns, bar, count, effect])
     write("UI/WinningStreak/ItemWinningStreak.template", root)
 
@@ -127,8 +130,9 @@ def charge_page():
     cell = node("Cell", rect(0.5, size=(180, 200)), [image("Common/row", type=1, raycastTarget=False)], [
         node("Icon", rect(0.5, pos=(0, 20), size=(130, 130)), [image("Items/icon_item_card", preserveAspect=True,
                                                                       raycastTarget=False)]),
-        label("Count", rect(0.5, pos=(0, -70), size=(170, 50)), "x1", 38)])
-    group = node("AwardGroup", rect(0.5, pos=(0, 40), size=(700, 220)),
+        label("Count", rect(0.5, pos=(0, -70), size=(170, 50)), "x1", 38, color="#5A3A1A",
+              fontMaterial={"outlineWidth": 0})])
+    group = node("AwardGroup", rect(0.5, pos=(0, -30), size=(700, 220)),
                  [{"HorizontalLayoutGroup": {"spacing": 30, "childAlignment": 4, "childForceExpandWidth": False, "childForceExpandHeight": False, "childControlWidth": False,
                                              "childControlHeight": False}}], [cell])
     btn = coloured_button("Panel/Btn", "button_green", 0, (0, -300), size=(440, 140))
@@ -140,9 +144,9 @@ def charge_page():
     children = [
         ribbon("Panel/Title", 20301, 420, width=700),
         close_button("Panel/CloseBtn3", (370, 420)),
-        node("Crown", rect(0.5, pos=(0, 250), size=(170, 170)), [image("Streak/crown_3", preserveAspect=True,
+        node("Crown", rect(0.5, pos=(0, 275), size=(150, 150)), [image("Streak/crown_3", preserveAspect=True,
                                                                       raycastTarget=False)]),
-        ink("Panel/Desc", 26003, rect(0.5, pos=(0, 150), size=(680, 90)), 34),
+        ink("Panel/Desc", 26003, rect(0.5, pos=(0, 135), size=(680, 100)), 34),
         group,
         node("OriPrice", rect(0.5, pos=(0, -170), size=(300, 56)), [text("", 38, colour="#9A8A7A",
                                                                       fontMaterial={"outlineWidth": 0})],
@@ -176,7 +180,7 @@ def join_page():
         close_button("Panel/CloseBtn", (370, 330)),
         node("Crown", rect(0.5, pos=(0, 130), size=(200, 200)), [image("Streak/crown_3", preserveAspect=True,
                                                                       raycastTarget=False)]),
-        label("Desc", rect(0.5, pos=(0, -50), size=(680, 140)), "", 40, color="#5A3A1A",
+        label("Desc", rect(0.5, pos=(0, -50), size=(720, 140)), "", 38, color="#5A3A1A",
               fontMaterial={"outlineWidth": 0}),
         countdown_node("Panel/TimeCount", (0, -150)),
         btn,
@@ -209,13 +213,14 @@ def run_page():
     pro = node("Pro", rect((0.5, 1), pos=(0, -360), size=(800, 120)), None, [
         label("Desc", rect(0.5, pos=(0, 26), size=(800, 60)), "", 40),
         label("Val", rect(0.5, pos=(0, -30), size=(300, 56)), "0/7", 44, color="#FFE08A")])
-    fail = node("FailDesc", rect((0.5, 1), pos=(0, -360), size=(800, 80)), None,
-                [text_node("FailDesc/Text", 26002, stretch(), 40, color="#FFB0A0")], active=False)
+    fail = node("FailDesc", rect((0.5, 1), pos=(0, -370), size=(820, 110)),
+                [image("Common/pill", type=1, color=[0, 0, 0, 0.45], raycastTarget=False)],
+                [text_node("FailDesc/Text", 26002, stretch(size=(-40, -10)), 36)], active=False)
     bubble = node("BubbleItemReward", rect(0.5, size=(360, 160)), [image("Lobby/bubble", type=1), "BubbleItemReward"],
                   active=False)
     root = node("UIStreakActivityPage", stretch(), [plain("#6FB7E8", raycast=True)], [
         node("Ground", rect((0.5, 0), pos=(0, 300), size=(1080, 600)), [plain("#7CC46A")]),
-        board, title, pro, fail, countdown_node("Time", (0, 630)),
+        board, title, pro, fail, countdown_node("Time", (0, -760)),
         node("TipBtn", rect((0, 1), pos=(90, -90), size=(100, 100)), [image("Common/pill", color="#3B7DD8"), "AButton"],
              [label("Text", stretch(), "?", 60)]),
         node("CloseBtn", rect((1, 1), pos=(-90, -90), size=(110, 110)), [image("Common/icon_close"), "AButton"]),
@@ -230,7 +235,7 @@ def tips_page():
     def item(name, key, y):
         return node(name, rect(0.5, pos=(0, y), size=(700, 150)), [image("Common/row", type=1,
                                                                           raycastTarget=False)],
-                    [ink("Panel/%s/Text" % name, key, stretch(size=(-60, -20)), 36)])
+                    [ink("Panel/%s/Text" % name, key, stretch(size=(-60, -20)), 34)])
 
     def arrow(name, y):
         return label(name, rect(0.5, pos=(0, y), size=(80, 60)), "▼", 44, color="#F5A623")
