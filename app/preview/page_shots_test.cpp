@@ -416,8 +416,8 @@ void NameEditor(eng::GameObject* page) {
 
 // The piggy bank with `shown` coins in it and `pending` still to count in, three days into
 // its cycle.
-std::function<void(GamePageServices&)> PiggyHolding(int shown, int pending) {
-    return [shown, pending](GamePageServices&) {
+std::function<void()> PiggyHolding(int shown, int pending) {
+    return [shown, pending] {
         auto& bank = *DataSaveManager::instance().GetData<PiggyBankData>();
         bank = PiggyBankData{};
         bank.CurProcess = shown;
@@ -426,12 +426,12 @@ std::function<void(GamePageServices&)> PiggyHolding(int shown, int pending) {
     };
 }
 // The free stars with the advertisement resting for another three minutes.
-void AdResting(GamePageServices&) {
+void AdResting() {
     auto& cooldowns = *DataSaveManager::instance().GetData<GetCoinCdData>();
     cooldowns.AdTimeStamp = Quenra::UI::Util::EventCalendar::Now() + 185;
     cooldowns.CardTimeStamp = 0;
 }
-void NoneResting(GamePageServices&) { *DataSaveManager::instance().GetData<GetCoinCdData>() = GetCoinCdData{}; }
+void NoneResting() { *DataSaveManager::instance().GetData<GetCoinCdData>() = GetCoinCdData{}; }
 // The in-level gift box on its way across the page.
 void GiftCrossing(eng::GameObject* page) {
     struct Offered : RandomGiftBoxes {
