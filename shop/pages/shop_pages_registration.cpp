@@ -4,6 +4,7 @@
 #include "engine/template/fields.h"
 #include "shop/pages/gift_bottom.h"
 #include "shop/pages/gift_bottom_container.h"
+#include "shop/pages/offer_pages.h"
 #include "shop/pages/purchase_prop.h"
 #include "shop/pages/shop_part_item_cell.h"
 #include "shop/pages/shop_part_items.h"
@@ -99,6 +100,11 @@ void RegisterShopPageComponents() {
     ComponentRegistry::Register<GiftBottomContainer>("GiftBottomContainer");
     Fields<GiftBottomContainer>::Add("BottomType", &GiftBottomContainer::BottomType);
     Fields<GiftBottomContainer>::Add("GiftPackType", &GiftBottomContainer::GiftPackType);
+
+    ComponentRegistry::Register<UIGiftPackNoAdPage>("UIGiftPackNoAdPage");
+    ComponentRegistry::Register<UIGiftPackStarterPage>("UIGiftPackStarterPage");
+    ComponentRegistry::Register<UIGiftPackUpgradePage>("UIGiftPackUpgradePage");
+    ComponentRegistry::Register<UINoAdPackPage>("UINoAdPackPage");
 }
 
 }  // namespace Orvane
