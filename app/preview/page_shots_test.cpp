@@ -444,6 +444,7 @@ void GiftCrossing(eng::GameObject* page) {
     PropsUpdated(page);
     PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_LevelRandomGiftBox);
     for (int i = 0; i < 60 * 4; ++i) eng::loop::Step(1.0f / 60.0f);
+}
 
 // A race joined at level 18 by a player now at 20: two racers ahead, one tied, two behind.
 void RaceUnderWay() {
