@@ -311,7 +311,7 @@ protected:
             }
             if (id == 5002) stars += 220 * units;
             if (id == 2001) stars += 500 * units;
-            if (id == 2002) cards += 2 * units;
+            if (id == 2002 || id == 1001) cards += 2 * units;
             if (id == 4002) stars += 50 * units;
             if (id == 13001) stars += 10 * units;
             expectedOutside.push_back("Purchase " + std::to_string(id));

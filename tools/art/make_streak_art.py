@@ -136,7 +136,6 @@ def charge_page():
                  [{"HorizontalLayoutGroup": {"spacing": 30, "childAlignment": 4, "childForceExpandWidth": False, "childForceExpandHeight": False, "childControlWidth": False,
                                              "childControlHeight": False}}], [cell])
     btn = coloured_button("Panel/Btn", "button_green", 0, (0, -300), size=(440, 140))
-    btn["components"].append({"PurchaseProp": {"price": "Panel/Btn/Price:Text"}})
     btn["children"] = [
         label("Price", stretch(pos=(0, 6), size=(-40, -20)), "", 52),
         node("Image", rect((1, 1), pos=(-10, -6), size=(130, 64)), [image("Common/badge_red", type=1,

@@ -15,7 +15,6 @@
 #include "lobby/home/lobby_ports.h"
 #include "puzzle/level/level_flow_ports.h"
 #include "puzzle/pages/event_page_ports.h"
-#include "shop/pages/shop_pages_registration.h"
 #include "shop/purchase/shop_completions.h"
 
 namespace Orvane {
@@ -72,7 +71,6 @@ public:
 }  // namespace
 
 void RegisterStreakComponents() {
-    RegisterShopPageComponents();  // the charge gift's buy button
     RegisterStreakWidgetComponents();
     RegisterStreakPageComponents();
 }

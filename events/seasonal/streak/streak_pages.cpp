@@ -83,7 +83,14 @@ void UIGiftWinningStreakChargePage::InitEvent() {
     if (shopCfg != nullptr) SetText(discount, shopCfg->Discount);
     Bind(root, "Panel/CloseBtn3", [this] { Close(); });
     // the shop's buy button: one press is one purchase while the store's sheet is up
-    purchase = Find<PurchaseProp>(root, "Panel/Btn");
+    if (eng::GameObject* btn = root->FindChild("Panel/Btn")) {
+        auto* prop = btn->GetComponent<PurchaseProp>();
+        if (prop == nullptr) {
+            prop = btn->AddComponent<PurchaseProp>();
+            prop->price = price;
+        }
+        purchase = prop;
+    }
     if (auto* p = purchase.Get()) {
         if (shopCfg != nullptr) p->SetData(shopCfg, curScene);
         p->SetSuccessCB([](const GameConfig::Game_ShopCfg&) {
