@@ -64,7 +64,6 @@
 #include "data/startup/system_unlock.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/pages/event_page_ports.h"
-#include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/page_test_assets.h"
 #include "data/config/level_rows.h"
 #include "puzzle/pages/game_layer_item.h"
@@ -75,6 +74,9 @@
 #include "puzzle/pages/ui_game_start_page.h"
 #include "data/homebuild/home_build_save_link.h"
 #include "data/items/item_controller.h"
+#include "data/config/tesk_config.h"
+#include "data/sdk/nimbet_sdk.h"
+#include "engine/host/fake_host.h"
 #include "data/save/shop_home_records.h"
 #include "lobby/build/build_home_controller.h"
 #include "shop/rewards/reward_page_vo.h"
@@ -94,8 +96,8 @@ struct PageShot {
     const char* name;  // letters and digits: part of the test's and the picture's names
     const char* page;  // the page's name in the page registry
     std::function<std::any()> payload = [] { return std::any(); };
-    // Changes to the neutral services before the page opens.
-    std::function<void(GamePageServices&)> services = [](GamePageServices&) {};
+    // Changes to the neutral player and the features' answers before the page opens.
+    std::function<void()> setup = [] {};
     // Runs on the open page before it settles and is drawn: what a level's start sends,
     // a text the page's code picks at random.
     std::function<void(eng::GameObject*)> adjust = [](eng::GameObject*) {};
@@ -126,8 +128,16 @@ std::any Fail(int streakLevel) {
     return vo;
 }
 
-void InStreak(GamePageServices& s) {
-    s.isWinningStreakUnlocked = [] { return true; };
+// Opens or closes a feature at the player's level.
+void SetUnlocked(SystemUnlockType type, bool open) {
+    auto& levels = TeskConfig::data().SYSTEM_LEVEL;
+    const auto i = static_cast<std::size_t>(type);
+    if (levels.size() <= i) levels.resize(i + 1, 9999);
+    levels[i] = open ? 0 : 9999;
+}
+
+void InStreak() {
+    SetUnlocked(SystemUnlockType::WinningStreak, true);
     auto& streaks = testing::InstallScriptedStreaks();
     streaks.lv = [] { return 3; };
     streaks.inActivity = [] { return true; };
@@ -135,9 +145,9 @@ void InStreak(GamePageServices& s) {
 }
 
 // The winning streak at `lv` with its own widgets in the pages' slots.
-std::function<void(GamePageServices&)> StreakAt(int lv) {
-    return [lv](GamePageServices& s) {
-        s.isWinningStreakUnlocked = [] { return true; };
+std::function<void()> StreakAt(int lv) {
+    return [lv] {
+        SetUnlocked(SystemUnlockType::WinningStreak, true);
         testing::InstallScriptedStreaks().lv = [lv] { return lv; };
         PuzzlePorts::Install<WinningStreakBadges>(MakeStreakBadges());
         LevelController::Services().isSystemUnlock = [](int) { return true; };
@@ -151,7 +161,7 @@ std::any WonFromStreak(int lastLv) {
 }
 
 // The charge gift on offer for half an hour more.
-void ChargeGiftOn(GamePageServices&) {
+void ChargeGiftOn() {
     auto& record = *DataSaveManager::instance().GetData<WinningStreakSaveData>();
     record.chargeGiftIsHadShow = true;
     record.chargeGfitEndTimeStamp = Quenra::UI::Util::EventCalendar::Now() + 1800;
@@ -159,8 +169,8 @@ void ChargeGiftOn(GamePageServices&) {
 }
 
 // A streak challenge joined an hour ago with `wins` so far, or broken after them.
-std::function<void(GamePageServices&)> ChallengeRun(int wins, bool broken) {
-    return [wins, broken](GamePageServices&) {
+std::function<void()> ChallengeRun(int wins, bool broken) {
+    return [wins, broken] {
         const std::int64_t now = Quenra::UI::Util::EventCalendar::Now();
         auto& record = *DataSaveManager::instance().GetData<StreakActivitySaveData>();
         record = StreakActivitySaveData{};
@@ -202,10 +212,18 @@ std::function<void(eng::GameObject*)> InPlay(std::function<void(UIGamePage&)> mo
     };
 }
 
-void WithBanner(GamePageServices& s) {
-    s.bannerInfo = [] { return std::vector<int>{0, -1}; };
+// Four digits: the widest level number a player reaches.
+void WidestLevel() { DataSaveManager::instance().GetData<PlayerSaveData>()->level = 1234; }
+
+// The banner shows as soon as the page asks for it.
+void WithBanner() {
+    TeskConfig::data().BANNER_INFO = {0, -1};
     testing::InstallScriptedShop().notAD = [] { return false; };
-    s.showBanner = [](std::function<void()> success, std::function<void(std::string)>) { success(); };
+}
+void BannerShown(UIGamePage& page) {
+    page.CheckIsShowBanner();
+    eng::host::FakeHost::Install().Inject("NimbetSDKCallBack", "onBannerShow");
+    for (int i = 0; i < 2; ++i) eng::loop::Step(1.0f / 60.0f);
 }
 
 // The hammer waits for a plate: the bar goes down and the tip panel says what to do, filled
@@ -271,7 +289,7 @@ void ThreeLayers(eng::GameObject* page) {
 
 // The lobby of a player at level 20 (every tab open, the home list and weekly buttons
 // shown), on one tab after its opening switch.
-void LobbyPlayer(GamePageServices&) {
+void LobbyPlayer() {
     if (auto* player = DataSaveManager::instance().GetData<PlayerSaveData>()) player->level = 20;
 }
 std::any LobbyOpening() { return std::make_shared<UILobbyPageVo>(); }
@@ -286,8 +304,8 @@ std::function<void(eng::GameObject*)> OnTab(int tab) {
 // A player at level 20 with 60 stars: the first home built and its reward taken, the second
 // two steps in, the third locked; time-limited home 10001 obtained when `limited`, which then
 // is the kind being built.
-std::function<void(GamePageServices&)> HomePlayer(bool limited) {
-    return [limited](GamePageServices&) {
+std::function<void()> HomePlayer(bool limited) {
+    return [limited] {
         auto* player = DataSaveManager::instance().GetData<PlayerSaveData>();
         player->level = 20;
         player->guideDic["18"] = 1;  // the bonus-level tutorial was seen
@@ -355,7 +373,7 @@ void SignDay4(eng::GameObject* page) {
 }
 
 // The album of a player who has won a few of the first levels.
-void AlbumPlayer(GamePageServices&) {
+void AlbumPlayer() {
     auto& player = *DataSaveManager::instance().GetData<PlayerSaveData>();
     player.collectUnlockList = {1, 2, 4};
     // start-up lists the level rows; the pictures only load the tables
@@ -366,7 +384,7 @@ void AlbumPlayer(GamePageServices&) {
 std::any AlbumOpening() { return std::make_shared<UICollectPageVo>(); }
 
 // A player with a few skins and records, on the skin page's achievements tab.
-void SkinPlayer(GamePageServices&) {
+void SkinPlayer() {
     auto& player = *DataSaveManager::instance().GetData<PlayerSaveData>();
     player.skinUnlockList = {1, 2, 5};
     player.currentSkinId = 2;
@@ -396,8 +414,8 @@ void NameEditor(eng::GameObject* page) {
 
 const std::vector<PageShot>& Rows() {
     static const std::vector<PageShot> rows = {
-        {"Game", UIConfig::UIGamePage, [] { return std::any(); }, [](GamePageServices&) {}, PropsUpdated},
-        {"GameLayers", UIConfig::UIGamePage, [] { return std::any(); }, [](GamePageServices&) {}, ThreeLayers},
+        {"Game", UIConfig::UIGamePage, [] { return std::any(); }, [] {}, PropsUpdated},
+        {"GameLayers", UIConfig::UIGamePage, [] { return std::any(); }, [] {}, ThreeLayers},
         {"Pause", UIConfig::UIGamePausePage},
         {"PropSlot", UIConfig::UIGamePropPage, [] { return PropOffer(PropType::AddSpareSlot); }},
         {"PropHammer", UIConfig::UIGamePropPage, [] { return PropOffer(PropType::BreakItem); }},
@@ -412,11 +430,11 @@ const std::vector<PageShot>& Rows() {
          .payload = [] { return Revive(ReviveType::UnlockMatchObj); },
          .adjust = [](eng::GameObject* go) { go->GetComponent<UIGameRevivePage>()->SetAdTipActive(true); }},
         {"Fail", UIConfig::UIGameFailPage, [] { return Fail(0); }},
-        {.name = "GameTitle", .page = UIConfig::UIGamePage, .adjust = LevelLoaded},
+        {.name = "GameTitle", .page = UIConfig::UIGamePage, .setup = WidestLevel, .adjust = LevelLoaded},
         {.name = "GameBanner",
          .page = UIConfig::UIGamePage,
-         .services = WithBanner,
-         .adjust = InPlay([](UIGamePage& page) { page.CheckIsShowBanner(); })},
+         .setup = WithBanner,
+         .adjust = InPlay(BannerShown)},
         {.name = "GameHammerTips", .page = UIConfig::UIGamePage, .adjust = InPlay(HammerArmed)},
         // the free offer's pill lies over the prop's name
         {.name = "GameFreeMagnet",
@@ -443,22 +461,22 @@ const std::vector<PageShot>& Rows() {
          ChallengeRun(3, false)},
         {"StreakRunFall", UIConfig::UIStreakActivityPage, [] { return ChallengeShows(StreakActOpenType::ShowFail); },
          ChallengeRun(3, true)},
-        {"StreakRules", UIConfig::UIStreakActivityTipPage, [] { return std::any(); }, [](GamePageServices&) {},
+        {"StreakRules", UIConfig::UIStreakActivityTipPage, [] { return std::any(); }, [] {},
          PopInDone},
-        {"GuideEaster", UIConfig::UIGuidePage, [] { return std::any(); }, [](GamePageServices&) {}, EasterGuide},
-        {"Win", UIConfig::UIGameWinPage, [] { return std::any(); }, [](GamePageServices&) {}, WinSettled},
+        {"GuideEaster", UIConfig::UIGuidePage, [] { return std::any(); }, [] {}, EasterGuide},
+        {"Win", UIConfig::UIGameWinPage, [] { return std::any(); }, [] {}, WinSettled},
         {"Start", UIConfig::UIGameStartPage},
-        {"StartHard", UIConfig::UIGameStartPage, [] { return std::any(); }, [](GamePageServices&) {}, HardLevel},
+        {"StartHard", UIConfig::UIGameStartPage, [] { return std::any(); }, [] {}, HardLevel},
         {"LobbyShop", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(0)},
         // the turntable's tip bubble stays at scale 0 while no win is needed for a spin
         {"LobbyHome", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(1), false,
          {"Container/Common/RightTop/TurntableBtn/Tip/Text"}},
         {"LobbyRank", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(2)},
-        {"Reward1", UIConfig::UIRewardPage, Rewards(1), [](GamePageServices&) {}, ChestOpened},
-        {"Reward3", UIConfig::UIRewardPage, Rewards(3, true), [](GamePageServices&) {}, ChestOpened},
-        {"Reward6", UIConfig::UIRewardPage, Rewards(6), [](GamePageServices&) {}, ChestOpened},
+        {"Reward1", UIConfig::UIRewardPage, Rewards(1), [] {}, ChestOpened},
+        {"Reward3", UIConfig::UIRewardPage, Rewards(3, true), [] {}, ChestOpened},
+        {"Reward6", UIConfig::UIRewardPage, Rewards(6), [] {}, ChestOpened},
         {"RewardSkin", UIConfig::UIRewardSkinPage, SkinReward},
-        {"RewardCards", UIConfig::UIRewardSwitchAdCardPage, SwitchCards, [](GamePageServices&) {}, ChestOpened},
+        {"RewardCards", UIConfig::UIRewardSwitchAdCardPage, SwitchCards, [] {}, ChestOpened},
         {"RewardItem", UIConfig::UIRewardUnlockGetPage, ItemReward},
         // the plain tab's label lies under the chosen one's
         {"HomeList", UIConfig::UIHomeShowPage, [] { return std::any(); }, HomePlayer(false), [](eng::GameObject*) {},
@@ -470,7 +488,7 @@ const std::vector<PageShot>& Rows() {
         {"Review", UIConfig::UIReviewPage},
         {"Language", UIConfig::UILanguagePage},
         {"DailySign", UIConfig::UIDailySignPage},
-        {"DailySignDay4", UIConfig::UIDailySignPage, [] { return std::any(); }, [](GamePageServices&) {}, SignDay4},
+        {"DailySignDay4", UIConfig::UIDailySignPage, [] { return std::any(); }, [] {}, SignDay4},
         // the list's spare row lies below its view, clipped away
         {"Album", UIConfig::UICollectPage, AlbumOpening, AlbumPlayer, [](eng::GameObject*) {}, false,
          {"Panel/Scroll View/Viewport/Content/Cell/Pic0/Name", "Panel/Scroll View/Viewport/Content/Cell/Pic1/Name"}},
@@ -489,32 +507,24 @@ const std::vector<PageShot>& Rows() {
     return rows;
 }
 
-// What the pages ask of the game while nothing else runs: a mid-game player.
-GamePageServices NeutralServices() {
-    GamePageServices s;
-    s.getItemCount = [](int id) { return id == kItemBreakItem ? 2 : 0; };
-    s.useItem = [](int, int, const std::string&) { return false; };
-    s.addItem = [](int, int, const std::string&) {};
-    s.getItemUseCount = [](int) { return 1; };
-    // four digits: the widest level number a player reaches
-    s.gamePageTitle = [] { return eng::CsFormat(LanguageManager::GetLanguageTxt(5001), 1234); };
-    s.levelIdFromLevelType = [] { return 1234; };
-    s.levelId = [] { return 1234; };
-    s.isNormalLevel = [] { return true; };
-    s.isBuildLevel = [] { return false; };
-    s.bannerInfo = [] { return std::vector<int>{}; };
-    s.hideBanner = [] {};
-    s.addReviveCount = [] { return 2; };
-    s.isWinningStreakUnlocked = [] { return false; };
-    s.trackEvent = [](std::string, std::vector<std::pair<std::string, int>>) {};
-    // a player without ads, out of every streak
+// The player the pages meet while nothing else runs: on the first level, holding two hammers,
+// every prop used before, without ads and out of every streak.
+void NeutralPlayer() {
+    auto& player = *DataSaveManager::instance().GetData<PlayerSaveData>();
+    player.level = 1;
+    for (const PropType type : {PropType::AddSpareSlot, PropType::BreakItem, PropType::ClearNail}) {
+        const std::string id = std::to_string(PropItemId(type));
+        player.itemDic[id] = type == PropType::BreakItem ? 2 : 0;
+        player.itemUseDic[id] = 1;
+    }
+    TeskConfig::data().BANNER_INFO = {};
+    SetUnlocked(SystemUnlockType::WinningStreak, false);
     testing::InstallScriptedShop().notAD = [] { return true; };
     testing::InstallScriptedStreaks();
     PuzzlePorts::Install<WinningStreakBadges>(std::make_shared<WinningStreakBadges>());
     LevelController::Services().isSystemUnlock = [](int type) {
         return SystemUnlock::IsSystemUnlock(static_cast<SystemUnlockType>(type));
     };
-    return s;
 }
 
 // ---- Pictures and what is measured in them ----
@@ -797,6 +807,9 @@ public:
         if (d.window->gl == nullptr) return;
         KeepDriverLoaded();
         eng::testing::FreshWorld();
+        eng::host::FakeHost::Install();
+        NimbetSDK::instance().Init();
+        LevelController::instance().Init();
         showcase::RegisterAll();
         d.world = std::make_unique<testing::PageWorld>();
         d.world->Build(true);
@@ -853,9 +866,8 @@ TEST_P(PageShotTest, ThePageShowsItsLabelsInsideTheirRects) {
     const int id = UIConfig::GetId(row.page);
     ASSERT_GT(id, 0) << row.page;
     PropItem::FreePropList().clear();
-    GamePageServices services = NeutralServices();
-    row.services(services);
-    SetGamePageServices(services);
+    NeutralPlayer();
+    row.setup();
     LanguageManager::SetLanguageId(language);
     UIManager::instance().ShowView(id, row.payload());
     UIBase* page = UIManager::instance().GetUI(id);

@@ -64,10 +64,25 @@ void NimbetSDK::ShowReward(const std::string& button_id, SdkAction success, SdkT
 void NimbetSDK::ShowInterstitial() {
     if (Ready("ShowInterstitial")) sdk->ShowInterstitial();
 }
+// The SDK may answer late: an answer outlived by a newer show or a hide is dropped, so the
+// game page's bar always follows the latest request.
 void NimbetSDK::ShowBanner(SdkAction success, SdkTextAction fail) {
-    if (Ready("ShowBanner")) sdk->ShowBanner(std::move(success), std::move(fail));
+    const int request = ++bannerRequest;
+    if (!Ready("ShowBanner")) {
+        if (fail) fail("no banner service");
+        return;
+    }
+    auto current = [request] { return NimbetSDK::HasInstance() && NimbetSDK::instance().bannerRequest == request; };
+    sdk->ShowBanner(
+        [current, success = std::move(success)] {
+            if (success && current()) success();
+        },
+        [current, fail = std::move(fail)](const std::string& error) {
+            if (fail && current()) fail(error);
+        });
 }
 void NimbetSDK::HideBanner() {
+    ++bannerRequest;
     if (Ready("HideBanner")) sdk->HideBanner();
 }
 void NimbetSDK::Purchase(const std::string& productId) {

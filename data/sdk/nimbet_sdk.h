@@ -28,6 +28,7 @@ public:
     void ShowReward(const std::string& button_id, SdkAction success, SdkTextAction fail = nullptr,
                     eng::CancellationToken owner = {});
     void ShowInterstitial();
+    // Only the latest show or hide is answered; before Init the banner fails at once.
     void ShowBanner(SdkAction success, SdkTextAction fail);
     void HideBanner();
     void Purchase(const std::string& productId);
@@ -71,4 +72,5 @@ private:
     std::unique_ptr<Orvane::SDK::Channel::INimbetSDK> sdk;
     PlayerSaveData* playerSaveData = nullptr;
     bool isTest = false;
+    int bannerRequest = 0;  // raised by every show and hide request
 };

@@ -13,6 +13,7 @@
 #include "data/sdk/nimbet_sdk.h"
 #include "data/sdk/nimbet_sdk_callback.h"
 #include "data/sdk/purchase_texts.h"
+#include "data/sdk/quiet_tracker.h"
 #include "data/sdk/sdk_ports.h"
 #include "engine/host/fake_host.h"
 #include "engine/scene/game_object.h"
@@ -173,6 +174,37 @@ INSTANTIATE_TEST_SUITE_P(
         RewardCase{"FailedThenLateFinish", {"onRewardVideoShowFail", "onRewardVideoFinish"}, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The SDK may answer a banner late: only the answer to the latest show may reach its
+// caller, never one outlived by a hide or by a newer show.
+TEST_F(NimbetSDKTest, ABannerAnswerOutlivedByAHideOrANewerShowIsDropped) {
+    auto& sdk = NimbetSDK::instance();
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        const char* answer;
+        int shown, failed;
+    };
+    int late = 0;
+    const Case cases[] = {
+        {"nothing", [] {}, "onBannerShow", 1, 0},
+        {"a hide", [&] { sdk.HideBanner(); }, "onBannerShow", 0, 0},
+        {"a hide, then a failure", [&] { sdk.HideBanner(); }, "onBannerShowFail", 0, 0},
+        {"a newer show", [&] { sdk.ShowBanner([&late] { ++late; }, nullptr); }, "onBannerShow", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int shown = 0, failed = 0;
+        late = 0;
+        sdk.ShowBanner([&shown] { ++shown; }, [&failed](const std::string&) { ++failed; });
+        c.meanwhile();
+        host_->Inject(kCallBack, c.answer, "no fill");
+        StepFrames(2);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(failed, c.failed);
+    }
+    EXPECT_EQ(late, 1) << "the newer show takes the answer";
+}
+
 TEST_F(NimbetSDKTest, AFailedAdLeavesNothingArmedForTheNextRequest) {
     int first = 0;
     int second = 0;
@@ -186,21 +218,15 @@ TEST_F(NimbetSDKTest, AFailedAdLeavesNothingArmedForTheNextRequest) {
     EXPECT_EQ(second, 1);
 }
 
-class RecordingTracker final : public ITracker {
+class RecordingTracker final : public QuietTracker {
 public:
     explicit RecordingTracker(std::vector<std::string>* calls) : calls_(calls) {}
-    void Init() override {}
     void CallEvent(const std::string& n) override { calls_->push_back("event " + n); }
     void CallEvent(const std::string& n, const TrackProperties& p) override {
         calls_->push_back("event " + n + " " + p.ToJson());
     }
     void SetSuperProperties(const TrackProperties&) override { calls_->push_back("super"); }
     void UserEventAdd(const TrackProperties& p) override { calls_->push_back("add " + p.ToJson()); }
-    void UserEventUnSet(const TrackProperties&) override {}
-    void UserEventSetOnce(const TrackProperties&) override {}
-    void UserEventSet(const TrackProperties&) override {}
-    void OnAppStart() override {}
-    void OnAppPause() override {}
 
 private:
     std::vector<std::string>* calls_;

@@ -22,6 +22,7 @@
 #include "data/save/progress_event_records.h"
 #include "data/items/item_controller.h"
 #include "data/sdk/game_track_event.h"
+#include "data/sdk/quiet_tracker.h"
 #include "data/startup/byte_left_bar_controller.h"
 #include "data/startup/controller_inits.h"
 #include "data/startup/game_manager.h"
@@ -239,19 +240,11 @@ TEST_F(StartupTest, TheLevelStartsProgressComesBeforeThePagesFull) {
 }
 
 // Records what analytics is told about the player.
-class UserCalls final : public ITracker {
+class UserCalls final : public QuietTracker {
 public:
     explicit UserCalls(std::vector<std::pair<bool, TrackProperties>>* calls) : calls_(calls) {}
-    void Init() override {}
-    void CallEvent(const std::string&) override {}
-    void CallEvent(const std::string&, const TrackProperties&) override {}
-    void SetSuperProperties(const TrackProperties&) override {}
-    void UserEventAdd(const TrackProperties&) override {}
-    void UserEventUnSet(const TrackProperties&) override {}
     void UserEventSetOnce(const TrackProperties& p) override { calls_->push_back({true, p}); }
     void UserEventSet(const TrackProperties& p) override { calls_->push_back({false, p}); }
-    void OnAppStart() override {}
-    void OnAppPause() override {}
 
 private:
     std::vector<std::pair<bool, TrackProperties>>* calls_;

@@ -12,6 +12,7 @@
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/sdk/game_track_event.h"
+#include "data/sdk/quiet_tracker.h"
 #include "data/startup/system_unlock.h"
 #include "framework/time/timer_util.h"
 #include "framework/time/zone_test_fixture.h"
@@ -45,23 +46,15 @@ struct RecordingTasks : PagesWeeklyTasks {
 };
 
 // Analytics events by name with their properties' text.
-class RecordingTracker final : public ITracker {
+class RecordingTracker final : public QuietTracker {
 public:
     explicit RecordingTracker(std::vector<std::string>* calls) : calls_(calls) {}
-    void Init() override {}
     void CallEvent(const std::string& name) override { calls_->push_back(name); }
     void CallEvent(const std::string& name, const TrackProperties& p) override {
         std::string text = name;
         if (const TrackValue* day = p.Get("day_num")) text += " day_num=" + TrackProperties::ValueText(*day);
         calls_->push_back(text);
     }
-    void SetSuperProperties(const TrackProperties&) override {}
-    void UserEventAdd(const TrackProperties&) override {}
-    void UserEventUnSet(const TrackProperties&) override {}
-    void UserEventSetOnce(const TrackProperties&) override {}
-    void UserEventSet(const TrackProperties&) override {}
-    void OnAppStart() override {}
-    void OnAppPause() override {}
 
 private:
     std::vector<std::string>* calls_;

@@ -26,11 +26,12 @@
 #include "puzzle/guide/guide_ports.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/guide/ui_guide_page.h"
-#include "puzzle/pages/game_page_services.h"
+#include "puzzle/level/level_controller.h"
 #include "puzzle/pages/guide_queries.h"
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/pages/prop_type.h"
 #include "puzzle/pages/ui_game_revive_page.h"
+#include "puzzle/play/play_wiring.h"
 
 namespace Orvane {
 namespace {
@@ -335,12 +336,12 @@ TEST_F(GuideTest, TheOverlayStartsEveryShowingClearAndMirrorsTheFingerOnRequest)
     EXPECT_EQ(page->HandImage()->Color().a, 1.0f);
 }
 
-// The play wiring, or any part after it, installs the page services whole: the tutorial's
-// answers must not go with the entries it used to patch into them.
+// The play wiring, installed after the tutorial, leaves the tutorial's answers to the pages
+// in place.
 TEST_F(GuideTest, TheTutorialsAnswersOutliveAnotherInstallerOfThePageServices) {
     InstallGuideStartup();
     ControllerInits::Run("GuideController");
-    SetGamePageServices(GamePageServices{});
+    InstallPuzzlePlay();
     const int card = static_cast<int>(GuideType::AdCard);
     ASSERT_TRUE(Guide().IsShowGuide(GuideType::AdCard));
     GuideQueries& pages = PuzzlePorts::Get<GuideQueries>();
@@ -350,15 +351,13 @@ TEST_F(GuideTest, TheTutorialsAnswersOutliveAnotherInstallerOfThePageServices) {
     EXPECT_TRUE(pages.IsGuiding());
 }
 
-// The revive page's first offer starts the card step through the page services, as
-// start-up wires them.
+// The revive page's first offer, counted by the level flow, starts the card step as
+// start-up wires it.
 TEST_F(GuideTest, TheFirstReviveOfferGivesACardThenPointsAtTheCardButtonUntilAnyButtonIsPressed) {
     constexpr const char* kRevive = "Assets/Adr/Template/UI/Game/UIGameRevivePage.template";
     RegisterGamePageComponents();
     world.WriteFile(kRevive, ReadAsset(kRevive));
-    GamePageServices pages;
-    pages.addReviveCount = [] { return 1; };
-    SetGamePageServices(pages);
+    LevelController::instance().Init();
     InstallGuidePorts();
     std::vector<RewardInfo> granted;
     std::function<void()> closeReward;

@@ -424,22 +424,31 @@ void LevelController::OnLevelCollectionAdd(const std::any& payload) {
     if (const auto* info = std::any_cast<CollectionInfo>(&payload)) collectionInfoDic[info->id] += 1;
 }
 
-int LevelController::GetReviveCount() const { return levelSaveData ? levelSaveData->reviveCount : 0; }
+// A revive offer may come ahead of Init (a page opened by a tool or a test): it still
+// counts on the one level record.
+LevelSaveData& LevelController::LevelRecord() const {
+    if (!levelSaveData) levelSaveData = DataSaveManager::instance().GetData<LevelSaveData>();
+    return *levelSaveData;
+}
+
+int LevelController::GetReviveCount() const { return LevelRecord().reviveCount; }
 
 void LevelController::AddReviveCount() {
-    levelSaveData->reviveCount += 1;
-    levelSaveData->SaveData();
+    LevelSaveData& record = LevelRecord();
+    record.reviveCount += 1;
+    record.SaveData();
 }
 
 void LevelController::AddReviewAdCount(int levelId) {
-    levelSaveData->reviewAdCountDic[std::to_string(levelId)] += 1;
-    levelSaveData->SaveData();
+    LevelSaveData& record = LevelRecord();
+    record.reviewAdCountDic[std::to_string(levelId)] += 1;
+    record.SaveData();
 }
 
 int LevelController::GetReviewAdCount(int levelId) const {
-    if (!levelSaveData) return 0;
-    const auto it = levelSaveData->reviewAdCountDic.find(std::to_string(levelId));
-    return it == levelSaveData->reviewAdCountDic.end() ? 0 : it->second;
+    const LevelSaveData& record = LevelRecord();
+    const auto it = record.reviewAdCountDic.find(std::to_string(levelId));
+    return it == record.reviewAdCountDic.end() ? 0 : it->second;
 }
 
 // ---- level end ----

@@ -123,12 +123,13 @@ private:
     std::vector<int> LevelRowIds() const;
     void SavePlayer();
     void SaveRound();
+    LevelSaveData& LevelRecord() const;
 
     int openbuildLevelGroup = 0;
     RewardInfo buildLevelAward;
     LevelManager* levelManager = nullptr;
     PlayerSaveData* playerSaveData = nullptr;
-    LevelSaveData* levelSaveData = nullptr;
+    mutable LevelSaveData* levelSaveData = nullptr;  // bound at Init, or at the first revive count
     LevelRoundSaveNewData* levelRoundSaveNewData = nullptr;
     LevelType curLevelType = LevelType::Normal;
     int trackLevelId = -1;

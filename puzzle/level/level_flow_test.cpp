@@ -87,6 +87,19 @@ protected:
     std::vector<std::string> adjust_;
 };
 
+// A revive offer may be counted ahead of the flow's Init (a page opened by a tool or a
+// test): it lands on the one level record rather than on nothing.
+TEST_F(LevelFlowTest, ReviveCountsBeforeInitLandOnTheLevelRecord) {
+    LevelController& flow = LevelController::instance();
+    flow.AddReviveCount();
+    flow.AddReviewAdCount(3);
+    const LevelSaveData& record = *DataSaveManager::instance().GetData<LevelSaveData>();
+    EXPECT_EQ(record.reviveCount, 1);
+    EXPECT_EQ(record.reviewAdCountDic.at("3"), 1);
+    EXPECT_EQ(flow.GetReviveCount(), 1);
+    EXPECT_EQ(flow.GetReviewAdCount(3), 1);
+}
+
 TEST_F(LevelFlowTest, ReplayCycleBindsEachLevelBeyondTheTableOnceToARowThatExists) {
     Boot(false);
     auto& flow = LevelController::instance();

@@ -12,6 +12,9 @@ namespace Orvane::model {
 
 inline constexpr int kMaxNails = 256;
 using NailSet = std::bitset<kMaxNails>;
+// Every pose a level's plates can be in: each item resting, and hanging on each of its nails.
+inline constexpr int kMaxPoses = 2 * kMaxNails;
+using PoseSet = std::bitset<kMaxPoses>;
 
 struct NailDef {
     int item = 0;        // index into Level::items
@@ -47,6 +50,18 @@ struct Level {
     // where it rested past its hanging pose and back (holds coverHang[j][k] and coverRest[j]);
     // levels without weighted boxes, which never ask, hold the hanging pose's. Empty: hangs still.
     std::vector<std::vector<NailSet>> coverSwing;
+    // What a player sees of a nail, beyond its head's cover: poseBase[j] numbers item j's poses
+    // (resting, then hanging on its k-th nail at poseBase[j] + 1 + k); views[n] holds, for every
+    // turn of the model from which nail n could be tapped, the poses of the plates and the other
+    // nails in the way. A nail can be tapped only while one of its views is clear of the poses
+    // the plates are in and of the nails still on the model. Empty: a nail whose head is free
+    // can always be tapped.
+    struct View {
+        PoseSet plates;
+        NailSet nails;
+    };
+    std::vector<int> poseBase;
+    std::vector<std::vector<View>> views;
 
     bool AllRandom() const { return matchColorsRd.size() >= 2; }
     int BoxCount() const {

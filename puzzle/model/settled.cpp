@@ -56,13 +56,30 @@ void Settled::UpdateCovers() {
         else if (j < level_->coverRest.size())
             covered_ |= level_->coverRest[j];
     }
+    poses_.reset();
+    onModel_.reset();
+    for (std::size_t n = 0; n < where_.size(); ++n)
+        if (where_[n] == 0) onModel_.set(n);
+    for (std::size_t j = 0; j < level_->items.size() && j < level_->poseBase.size(); ++j) {
+        if (itemState_[j] == 2) continue;
+        const bool hangs = itemState_[j] == 1 && pivot_[j] >= 0;
+        poses_.set(static_cast<std::size_t>(level_->poseBase[j] + (hangs ? 1 + pivot_[j] : 0)));
+    }
+}
+
+bool Settled::Seen(int nail) const {
+    if (level_->views.empty()) return true;
+    const auto& views = level_->views[static_cast<std::size_t>(nail)];
+    return std::any_of(views.begin(), views.end(), [&](const Level::View& inTheWay) {
+        return (inTheWay.plates & poses_).none() && (inTheWay.nails & onModel_).none();
+    });
 }
 
 bool Settled::CanTap(int nail) const {
     const auto i = static_cast<std::size_t>(nail);
     if (outcome_ != Outcome::Playing || i >= where_.size() || where_[i] != 0) return false;
     const auto& def = level_->nails[i];
-    if (!unlocked_[static_cast<std::size_t>(def.item)] || covered_.test(i) || ice_[i] > 0) return false;
+    if (!unlocked_[static_cast<std::size_t>(def.item)] || covered_.test(i) || ice_[i] > 0 || !Seen(nail)) return false;
     for (std::size_t r = 0; r < level_->ropes.size(); ++r) {
         const auto& rope = level_->ropes[r];
         if (!ropeActive_[r] || std::find(rope.begin(), rope.end(), nail) == rope.end()) continue;

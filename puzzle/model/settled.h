@@ -36,6 +36,8 @@ public:
     Where At(int nail) const { return static_cast<Where>(where_[static_cast<std::size_t>(nail)]); }
     int ColorOf(int nail) const { return colors_[static_cast<std::size_t>(nail)]; }
     bool Covered(int nail) const { return covered_.test(static_cast<std::size_t>(nail)); }
+    // Whether a player can see the nail and reach it with a tap from some turn of the model.
+    bool Seen(int nail) const;
     const std::array<BoxState, 4>& Boxes() const { return boxes_; }
     const std::vector<int>& SpareRow() const { return spare_; }  // -1: empty slot
     int SpareCount() const;
@@ -90,6 +92,8 @@ private:
     std::vector<int> keyOrder_;  // colours in the order they first appeared
     std::vector<int> queue_;     // deferred re-placements: 0 spare row, 1 hidden row
     NailSet covered_;
+    PoseSet poses_;    // the poses the plates are in now
+    NailSet onModel_;  // the nails still on the model
     int boxesLeft_ = 0;
     Outcome outcome_ = Outcome::Playing;
     bool surePicksOnly_ = false;

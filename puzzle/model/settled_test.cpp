@@ -113,6 +113,34 @@ TEST(SettledTest, AHangingPlateCoversWhatItsHangingPoseCoversAndAFallenOneNothin
     EXPECT_TRUE(s.CanTap(4));
 }
 
+// A nail whose head is free can still be out of sight: a plate two layers up hides it from every
+// turn once it hangs down in front, and a tap on the screen meets that plate first.
+TEST(SettledTest, ANailCanBeTappedOnlyWhileSomeViewOfItIsClearOfThePlatesInTheWay) {
+    Fixture f;
+    f.AddItem({{{1, 1, 0}, {1, 1, 0}, {1, 1, 0}}});
+    f.AddItem({{{1, 1, 0}, {1, 1, 0}, {1, 1, 0}}});
+    f.Boxes({1, 1});
+    // poses: a resting 0, a hanging on its nails 1..3; b resting 4, hanging 5..7
+    f.level.poseBase = {0, 4};
+    f.level.views.assign(6, {Level::View{}});  // always seen
+    auto& third = f.level.views[3];
+    third.assign(3, Level::View{});
+    third[0].plates.set(0).set(3);  // from one turn a at rest or hanging on its third nail is in the way
+    third[1].plates.set(3);         // from the other only a hanging on its third nail
+    third[2].nails.set(2);          // and from a third the head of a's last nail
+    auto s = f.Play();
+    EXPECT_TRUE(s.CanTap(3));
+    ASSERT_TRUE(s.Tap(0));
+    ASSERT_TRUE(s.Tap(1));  // a hangs on its third nail, in front of nail 3 from every turn
+    EXPECT_FALSE(s.Covered(3));
+    EXPECT_FALSE(s.Seen(3));
+    EXPECT_FALSE(s.CanTap(3));
+    EXPECT_FALSE(s.Tap(3));
+    EXPECT_TRUE(s.CanTap(4));
+    ASSERT_TRUE(s.Tap(2));  // a falls
+    EXPECT_TRUE(s.CanTap(3));
+}
+
 TEST(SettledTest, ALockedItemOpensWhenEveryItemBeforeItHasFallen) {
     Fixture f;
     const int a = f.AddItem({{{1, 1, 0}, {1, 1, 0}, {1, 1, 0}}});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,10 @@
 #include <vector>
 
 #include "data/config/weekly_task_ports.h"
+#include "data/sdk/game_track_event.h"
+#include "data/sdk/nimbet_sdk.h"
+#include "data/sdk/quiet_tracker.h"
+#include "engine/host/fake_host.h"
 #include "puzzle/pages/event_page_ports.h"
 #include "puzzle/pages/guide_queries.h"
 #include "puzzle/pages/shop_page_ports.h"
@@ -95,5 +100,50 @@ struct ScriptedWeeklyTasks : WeeklyTaskReports {
 inline void InstallScriptedWeeklyTasks(std::function<void(WeeklyTaskType, int, int)> add) {
     DataPorts::Install<WeeklyTaskReports>(std::make_shared<ScriptedWeeklyTasks>(std::move(add)));
 }
+
+// The maker's SDK over a fake host, as the pages reach it: the calls they made and the
+// activity's answers, delivered on the next frames.
+class PageHost {
+public:
+    PageHost() : host_(eng::host::FakeHost::Install()) {
+        NimbetSDK::instance().Init();
+        host_.ClearCalls();
+    }
+    int Calls(const std::string& method) const {
+        int n = 0;
+        for (const auto& call : host_.Calls()) n += call.method == method;
+        return n;
+    }
+    void Answer(const std::string& message) { host_.Inject("NimbetSDKCallBack", message); }
+    void ClearCalls() { host_.ClearCalls(); }
+
+private:
+    eng::host::FakeHost& host_;
+};
+
+// Records the analytics events named in `names`, each as "name key=value ..." in the order
+// of its properties.
+class EventRecorder final : public QuietTracker {
+public:
+    EventRecorder(std::vector<std::string> names, std::vector<std::string>& seen) : names_(std::move(names)), seen_(seen) {}
+    static void Install(std::vector<std::string> names, std::vector<std::string>& seen) {
+        GameTrackEvent::AddTracker(std::make_unique<EventRecorder>(std::move(names), seen));
+    }
+    void CallEvent(const std::string& name) override { CallEvent(name, {}); }
+    void CallEvent(const std::string& name, const TrackProperties& props) override {
+        if (std::find(names_.begin(), names_.end(), name) == names_.end()) return;
+        if (props.empty()) {
+            seen_.push_back(name);
+            return;
+        }
+        std::string line = name;
+        for (const auto& [key, value] : props) line += " " + key + "=" + TrackProperties::ValueText(value);
+        seen_.push_back(line);
+    }
+
+private:
+    std::vector<std::string> names_;
+    std::vector<std::string>& seen_;
+};
 
 }  // namespace Orvane::testing

@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "data/config/global_config.h"
+#include "data/config/level_rows.h"
+#include "data/items/item_controller.h"
 #include "engine/anim/animation.h"
 #include "engine/core/lazy.h"
 #include "engine/scene/game_object.h"
-#include "puzzle/pages/child_lookup.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
 #include "framework/bus/game_global_event_config.h"
@@ -15,8 +17,10 @@
 #include "framework/lang/language_manager.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
+#include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_manager.h"
-#include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/child_lookup.h"
+#include "puzzle/state/level_global.h"
 
 namespace Orvane {
 namespace {
@@ -45,7 +49,7 @@ void OpenTips(int textId) {
 
 // A prop with nothing to work on shows why instead of selling it; true when it did.
 bool RefusePropWithNothingToDo(PropType type) {
-    LevelManager* driver = page_seam::LevelDriver();
+    LevelManager* driver = LevelController::instance().GetLevelManager();
     if (driver == nullptr) return false;
     if (type == PropType::AddSpareSlot && driver->IsSpareObjMaxSlot()) {
         OpenTips(kTextNoMoreSlots);
@@ -109,7 +113,7 @@ void PropItem::OnItemUpdateNum(const std::any& param) {
 void PropItem::OnLeaveLevel() { RemoveFreePropList(propType); }
 
 void PropItem::UpdateUI() {
-    const int count = page_seam::GetItemCount(ItemId());
+    const int count = ItemController::instance().GetItemCount(ItemId());
     const auto& free = FreePropList();
     if (std::find(free.begin(), free.end(), propType) != free.end())
         state = kStateFree;
@@ -164,9 +168,9 @@ void PropItem::OnBtnClick() {
     const PropType type = propType;
     const int itemId = ItemId();
     if (state == kStateOwned) {
-        if (page_seam::GetItemCount(itemId) <= 0) return;
+        if (ItemController::instance().GetItemCount(itemId) <= 0) return;
         bus.Publish(Config::EventId_Game_UseProp, PropUseInfo{type, [itemId] {
-                                                                  page_seam::UseItem(itemId, 1);
+                                                                  ItemController::instance().UseItem(itemId, 1, "");
                                                                   PubSubManager::instance().Publish(
                                                                       Config::EventId_Game_UpdateProp);
                                                               }});
@@ -250,9 +254,6 @@ void MatchLockItem::OnButtonClick() {
 
 }  // namespace Orvane
 
-#include "data/config/global_config.h"
-#include "data/config/level_rows.h"
-#include "puzzle/state/level_global.h"
 
 namespace Orvane {
 

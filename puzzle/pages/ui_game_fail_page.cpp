@@ -7,10 +7,9 @@
 
 #include "data/config/tesk_config.h"
 #include "data/config/weekly_task_ports.h"
+#include "data/sdk/nimbet_sdk.h"
 #include "engine/core/lazy.h"
 #include "engine/scene/game_object.h"
-#include "puzzle/pages/child_lookup.h"
-#include "puzzle/pages/event_page_ports.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_tweens.h"
 #include "framework/bus/game_global_event_config.h"
@@ -18,8 +17,10 @@
 #include "framework/core/quenra_logger.h"
 #include "framework/lang/language_manager.h"
 #include "framework/widgets/a_button.h"
-#include "puzzle/pages/game_page_services.h"
+#include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_page_vo.h"
+#include "puzzle/pages/child_lookup.h"
+#include "puzzle/pages/event_page_ports.h"
 #include "puzzle/pages/shop_page_ports.h"
 #include "puzzle/state/level_global.h"
 
@@ -53,7 +54,7 @@ void InterStep(int level, const std::function<void()>& closeCB) {
             ++UIGameFail::Show_InterCount();
         } else {
             UIGameFail::Show_InterCount() = 0;
-            page_seam::ShowInterstitial();
+            NimbetSDK::instance().ShowInterstitial();
             DataPorts::Get<WeeklyTaskReports>().AddTask(WeeklyTaskType::Inver, 1);
             QuenraLogger::LogWarning("Level", "播放插屏。。。");
         }
@@ -68,7 +69,7 @@ int& UIGameFail::Show_NoAdsCount() { return C().Get().noAds; }
 
 void UIGameFail::CheckInterAD(std::function<void()> closeCB) {
     QuenraLogger::Log("准备展示失败插屏");
-    const int n = page_seam::LevelIdFromLevelType();
+    const int n = LevelController::instance().GetLevelIdFromLevelType();
     const auto& inter = TeskConfig::data().INTER_INFO_LOSE;
     if (PuzzlePorts::Get<PurchaseQueries>().IsNotAD()) {
         if (Reached(inter, n)) {
@@ -122,7 +123,7 @@ void UIGameFailPage::InitEvent() {
     eng::GameObject* go = GetGameObject();
     Bind(go, "Panel/RestartBtn", [this] { OnRestartBtnClick(); });
     Bind(go, "Panel/BackBtn", [this] { OnBackBtnClick(); });
-    Bind(go, "ShareBtn", [] { page_seam::Share(); });
+    Bind(go, "ShareBtn", [] { NimbetSDK::instance().Share(); });
     track = FindChildComponent<eng::ui::RectTransform>(go, "Panel/Progress/Bg");
     icon = FindChildComponent<eng::ui::RectTransform>(go, "Panel/Progress/Bg/Icon");
     fill = FindChildComponent<eng::ui::RectTransform>(go, "Panel/Progress/Bg/Fill");

@@ -6,12 +6,15 @@
 #include "data/config/config_data.h"
 #include "data/config/global_config.h"
 #include "data/config/tesk_config.h"
+#include "data/items/item_controller.h"
+#include "data/sdk/game_track_event.h"
+#include "data/sdk/nimbet_sdk.h"
+#include "data/startup/system_unlock.h"
 #include "engine/anim/skeleton.h"
 #include "engine/camera/camera.h"
 #include "engine/core/lazy.h"
 #include "engine/loop/time.h"
 #include "engine/scene/game_object.h"
-#include "puzzle/pages/child_lookup.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
@@ -24,9 +27,10 @@
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/ui_root.h"
+#include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_manager.h"
+#include "puzzle/pages/child_lookup.h"
 #include "puzzle/pages/event_page_ports.h"
-#include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/guide_queries.h"
 #include "puzzle/pages/level_schedule.h"
 #include "puzzle/pages/shop_page_ports.h"
@@ -177,7 +181,7 @@ void UIGamePage::InitView() {
 void UIGamePage::OnDisable() {
     ++bannerGeneration_;
     SetDefaultLayout();
-    page_seam::HideBanner();
+    NimbetSDK::instance().HideBanner();
     UIBase::OnDisable();
 }
 
@@ -210,10 +214,10 @@ void UIGamePage::InitDefault() {
 void UIGamePage::OnLevelLoaded(const std::any&) { InitUI(); }
 
 void UIGamePage::InitUI() {
-    if (titleText) titleText->SetText(page_seam::GamePageTitle());
+    if (titleText) titleText->SetText(LevelController::instance().GetGamePageTitle());
     for (PropItem* item : propItems_) item->UpdateUI();
     const int streakLv = PuzzlePorts::Get<WinningStreakLevel>().Lv();
-    if (streakLv > 0 && page_seam::IsWinningStreakUnlocked() && gameWinningStreak) {
+    if (streakLv > 0 && SystemUnlock::IsSystemUnlock(SystemUnlockType::WinningStreak) && gameWinningStreak) {
         gameWinningStreak->SetActive(true);
         eng::Weak<UIGamePage> self(this);
         PuzzlePorts::Get<WinningStreakBadges>().PlayWinningStreak(gameWinningStreak.Get(), streakLv, propItems_, [self] {
@@ -235,7 +239,7 @@ void UIGamePage::PlayGiftAnim(const char* clip) {
 // The gift crosses the screen along the "WayPath" points, rests 5 s and leaves.
 void UIGamePage::AppearRandomGiftBox() {
     if (!randomGift || waypointsPath.empty() || !PuzzlePorts::Get<RandomGiftBoxes>().IsHaveRandomGiftBox()) return;
-    page_seam::TrackEvent("RandomGift");
+    GameTrackEvent::TrackEvent("RandomGift");
     eng::Transform* t = randomGift->GetTransform();
     eng::tween::Kill(t);
     PlayGiftAnim("anim_gift_Fly");
@@ -270,19 +274,19 @@ void UIGamePage::ClickRandomGiftBox() {
     const std::string page = PuzzlePorts::Get<RandomGiftBoxes>().GetRandomGiftBox();
     if (page.empty()) return;
     PuzzlePorts::Get<RandomGiftBoxes>().OpenRandomGiftPackPage(page);
-    page_seam::TrackEvent("RandomGift_click");
+    GameTrackEvent::TrackEvent("RandomGift_click");
 }
 
 void UIGamePage::CheckIsShowBanner() {
     QuenraLogger::Log(kTag, "准备展示Banner");
     // a newer check outdates the answer to an older request
     const int generation = ++bannerGeneration_;
-    const std::vector<int> schedule = page_seam::BannerInfo();
+    const std::vector<int> schedule = LevelController::instance().GetBannerInfo();
     if (schedule.size() != 2) {
         SetDefaultLayout();
         return;
     }
-    const bool due = IsBannerDue(page_seam::LevelIdFromLevelType(), schedule);
+    const bool due = IsBannerDue(LevelController::instance().GetLevelIdFromLevelType(), schedule);
     const bool noAds = PuzzlePorts::Get<PurchaseQueries>().IsNotAD();
     QuenraLogger::Log(kTag, std::string("是否符合条件：") + TrueFalse(due) + " ,是否免广告：" + TrueFalse(noAds));
     if (!due || noAds) {
@@ -290,7 +294,7 @@ void UIGamePage::CheckIsShowBanner() {
         return;
     }
     eng::Weak<UIGamePage> self(this);
-    page_seam::ShowBanner(
+    NimbetSDK::instance().ShowBanner(
         [self, generation] {
             QuenraLogger::Log(kTag, "横幅广告显示成功");
             if (self && self->bannerGeneration_ == generation) self->SetBannerLayout();
@@ -332,7 +336,7 @@ void UIGamePage::OnSetMatchObjLock(const std::any& param) {
     const glm::vec3* world = std::any_cast<glm::vec3>(&(*args)[1]);
     if (id == nullptr || world == nullptr) return;
     MatchLockItem* item = matchLockItems_[static_cast<size_t>(matchObjLockIndex)];
-    LevelManager* driver = page_seam::LevelDriver();
+    LevelManager* driver = LevelController::instance().GetLevelManager();
     auto* rect = item->GetGameObject()->GetComponent<eng::ui::RectTransform>();
     auto* parent = rect ? dynamic_cast<eng::ui::RectTransform*>(rect->GetParent()) : nullptr;
     if (driver != nullptr && driver->mainCamera != nullptr && parent != nullptr) {
@@ -379,7 +383,7 @@ void UIGamePage::ShowBottom(bool isAnim) { MoveBottom(0.0f, isAnim); }
 void UIGamePage::HideBottom(bool isAnim) { MoveBottom(kBarHiddenY, isAnim); }
 
 void UIGamePage::UsePropItem(const PropUseInfo& info) {
-    LevelManager* driver = page_seam::LevelDriver();
+    LevelManager* driver = LevelController::instance().GetLevelManager();
     if (driver == nullptr || LevelGlobal::IsPropUseing()) return;
     const PropType type = info.propType;
     if ((type == PropType::AddSpareSlot || type == PropType::ClearNail) && RefusePropWithNothingToDo(type)) return;
@@ -392,7 +396,7 @@ void UIGamePage::UsePropItem(const PropUseInfo& info) {
         eng::tween::DelayedCall(
             0.2f,
             [self, type, pay] {
-                if (LevelManager* d = page_seam::LevelDriver()) {
+                if (LevelManager* d = LevelController::instance().GetLevelManager()) {
                     if (type == PropType::AddSpareSlot)
                         d->UsePropAddSpareSlot();
                     else
@@ -420,7 +424,7 @@ void UIGamePage::UsePropItem(const PropUseInfo& info) {
             LevelGlobal::IsPropUseing() = false;
             propBreakItemConsumeAction = nullptr;
             ShowBottom(true);
-            if (LevelManager* d = page_seam::LevelDriver()) d->CancelPropBreakItem();
+            if (LevelManager* d = LevelController::instance().GetLevelManager()) d->CancelPropBreakItem();
         });
     }
 }
@@ -470,7 +474,7 @@ void UIGamePage::StopPropItemAnim(PropType type) {
 }
 
 bool UIGamePage::CheckGameGuide(int guideType) {
-    LevelManager* driver = page_seam::LevelDriver();
+    LevelManager* driver = LevelController::instance().GetLevelManager();
     if (PuzzlePorts::Get<GuideQueries>().IsGuiding() || driver == nullptr || driver->IsGuidePause() || !PuzzlePorts::Get<GuideQueries>().IsShowGuide(guideType))
         return false;
     switch (guideType) {
@@ -497,7 +501,7 @@ void UIGamePage::On5SecWithoutTouch() { CheckGameGuide(kGuideProp2); }
 
 bool UIGamePage::CheckItemPropGuidePrevious(int itemId) const {
     if (PuzzlePorts::Get<GuideQueries>().IsGuiding()) return false;
-    return page_seam::GetItemUseCount(itemId) <= 0;
+    return ItemController::instance().GetItemUseCount(itemId) <= 0;
 }
 
 }  // namespace Orvane

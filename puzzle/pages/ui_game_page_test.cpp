@@ -5,13 +5,21 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/config/config_data.h"
 #include "data/config/global_config.h"
 #include "data/config/level_rows.h"
 #include "data/config/tesk_config.h"
+#include "data/items/item_controller.h"
+#include "data/save/data_save_manager.h"
+#include "data/save/player_records.h"
+#include "data/sdk/nimbet_sdk.h"
+#include "data/startup/system_unlock.h"
+#include "engine/core/cs_format.h"
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
@@ -24,10 +32,10 @@
 #include "framework/ui/ui_root.h"
 #include "engine/input/inject.h"
 #include "framework/widgets/widget_registration.h"
+#include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_manager.h"
 #include "puzzle/pages/event_page_ports.h"
-#include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/level_schedule.h"
 #include "puzzle/level/level_page_vo.h"
 #include "puzzle/pages/page_test_assets.h"
@@ -48,6 +56,13 @@ constexpr const char* kPauseTemplate = "Assets/Adr/Template/UI/Game/UIGamePauseP
 constexpr int kPausePage = 2000;
 constexpr const char* kReviveTemplate = "Assets/Adr/Template/UI/Game/UIGameRevivePage.template";
 constexpr int kRevivePage = 2003;
+
+// The cards and the three props the pages sell.
+constexpr char kItems[] = R"({"game_itemprop":[
+  {"id":3,"type":1,"icon_path":"icon_item_card","icon_reward_path":"icon_item_card_big"},
+  {"id":6,"type":3,"icon_path":"icon_item_hammer","icon_reward_path":"icon_item_hammer_big"},
+  {"id":7,"type":3,"icon_path":"icon_item_magnet","icon_reward_path":"icon_item_magnet_big"},
+  {"id":8,"type":3,"icon_path":"icon_item_slot","icon_reward_path":"icon_item_slot_big"}]})";
 
 using testing::ReadAsset;
 
@@ -114,28 +129,21 @@ protected:
         world.WriteFile(kTemplate, ReadAsset(kTemplate));
         world.WriteFile(kPauseTemplate, ReadAsset(kPauseTemplate));
         world.WriteFile(kReviveTemplate, ReadAsset(kReviveTemplate));
-        GamePageServices s;
-        s.levelDriver = [this] { return mgr_; };
-        s.getItemCount = [this](int id) { return items_[id]; };
-        s.useItem = [this](int id, int n, const std::string& scene) {
-            scenes_.push_back("use " + std::to_string(id) + " " + scene);
-            if (items_[id] < n) return false;
-            items_[id] -= n;
-            PubSubManager::instance().Publish(Ev::EventID_Item_UpdateNum, id);
-            return true;
-        };
-        s.addItem = [this](int id, int n, const std::string& scene) {
-            scenes_.push_back("add " + std::to_string(id) + " " + scene);
-            items_[id] += n;
-            PubSubManager::instance().Publish(Ev::EventID_Item_UpdateNum, id);
-        };
-        s.getItemUseCount = [this](int id) { return items_[id]; };
-        s.bannerInfo = [this] { return banner_; };
-        s.levelIdFromLevelType = [] { return LevelGlobal::Level(); };
-        s.showBanner = [this](std::function<void()> ok, std::function<void(std::string)>) { bannerOk_ = ok; };
-        s.hideBanner = [] {};
-        s.gamePageTitle = [] { return std::string("Level 1"); };
-        SetGamePageServices(s);
+        GameConfig::ConfigData::game_itemprop = GameConfig::BuildReader<GameConfig::Game_ItemPropCfgReader>(kItems);
+        ItemController::instance().Init();
+        LevelController::instance().Init();
+        LevelController::instance().SetLevelManager(mgr_);
+        TeskConfig::data().BANNER_INFO = {};
+        host_.emplace();
+        // what the inventory changes, in order: a count that fell was used, one that rose added
+        PubSubManager::instance().Register(Ev::EventID_Item_UpdateNum, 626262,
+                                           PayloadHandler([this](const std::any& p) {
+                                               const int id = std::any_cast<int>(p);
+                                               const int now = Held(id);
+                                               if (now != counted_[id])
+                                                   changes_.push_back((now < counted_[id] ? "use " : "add ") + std::to_string(id));
+                                               counted_[id] = now;
+                                           }, this, 2));
         PubSubManager::instance().Register(Ev::EventId_Loading_SetProgress, 515151,
                                            PayloadHandler([this](const std::any&) { ++progressOnes_; }, this, 1));
         LevelManager::SetLevelToPlay(1, LevelType::Normal);
@@ -146,15 +154,41 @@ protected:
         ASSERT_NE(page_, nullptr);
         StepFrames(3);
     }
+    void TearDown() override {
+        GameConfig::ConfigData::game_itemprop.reset();
+        AppFixture::TearDown();
+    }
     PropItem* Prop(PropType type) {
         for (PropItem* p : page_->PropItems())
             if (p->propType == type) return p;
         return nullptr;
     }
     void SetCount(int item, int n) {
-        items_[item] = n;
+        Hold(item, n);
         PubSubManager::instance().Publish(Ev::EventID_Item_UpdateNum, item);
         StepFrames(1);
+    }
+    // Changes the count without a message, as a test's starting inventory.
+    void Hold(int item, int n) {
+        DataSaveManager::instance().GetData<PlayerSaveData>()->itemDic[std::to_string(item)] = n;
+        counted_[item] = n;
+    }
+    void HoldNothing() {
+        DataSaveManager::instance().GetData<PlayerSaveData>()->itemDic.clear();
+        counted_.clear();
+    }
+    static int Held(int item) { return ItemController::instance().GetItemCount(item); }
+    // Opens or closes a feature at the player's level.
+    static void SetUnlocked(SystemUnlockType type, bool open) {
+        auto& levels = TeskConfig::data().SYSTEM_LEVEL;
+        const auto i = static_cast<std::size_t>(type);
+        if (levels.size() <= i) levels.resize(i + 1, 9999);
+        levels[i] = open ? 0 : 9999;
+    }
+    // Runs an advertisement the pages asked for to its end.
+    void FinishAd() {
+        host_->Answer("onRewardVideoFinish");
+        StepFrames(2);
     }
     eng::GameObject* Child(PropItem* p, const char* name) { return p->GetGameObject()->FindChild(name); }
 
@@ -162,10 +196,9 @@ protected:
     std::shared_ptr<void> installed_;
     LevelManager* mgr_ = nullptr;
     UIGamePage* page_ = nullptr;
-    std::map<int, int> items_;
-    std::vector<std::string> scenes_;
-    std::vector<int> banner_;
-    std::function<void()> bannerOk_;
+    std::optional<testing::PageHost> host_;
+    std::map<int, int> counted_;
+    std::vector<std::string> changes_;
     int progressOnes_ = 0;
 };
 
@@ -177,7 +210,7 @@ TEST_F(GamePageTest, TheTemplateGivesEveryPathThePageLooksUp) {
     EXPECT_NE(page_->BottomText(), nullptr);
     ASSERT_NE(page_->BottomPropTips(), nullptr);
     EXPECT_FALSE(page_->BottomPropTips()->GetGameObject()->ActiveSelf());
-    EXPECT_EQ(page_->TitleText()->GetText(), "Level 1");
+    EXPECT_EQ(page_->TitleText()->GetText(), eng::CsFormat(LanguageManager::GetLanguageTxt(5001), 1));
     EXPECT_EQ(progressOnes_, 1);
 }
 
@@ -192,7 +225,7 @@ TEST_F(GamePageTest, PropButtonsFollowTheInventoryAndTheFreeList) {
     EXPECT_EQ(Child(slot, "Num/Text")->GetComponent<eng::ui::Text>()->GetText(), "2");
     EXPECT_FALSE(Child(slot, "Add")->ActiveSelf());
 
-    items_[7] = 3;  // changed without a message: only its own message refreshes the hammer
+    Hold(7, 3);  // changed without a message: only its own message refreshes the hammer
     SetCount(6, 0);
     EXPECT_EQ(slot->State(), PropItem::kStateNone);
     EXPECT_TRUE(Child(slot, "Add")->ActiveSelf());
@@ -238,10 +271,10 @@ TEST_F(GamePageTest, AnAddSlotPropIsPaidOnceAfterItWorkedAndASecondRequestMeanwh
     PubSubManager::instance().Publish(Ev::EventId_Game_UseProp,
                                       PropUseInfo{PropType::AddSpareSlot, [&] { ++secondPaid; }});
     StepFrames(20);
-    EXPECT_EQ(items_[6], 2) << "not paid before the prop has worked";
+    EXPECT_EQ(Held(6), 2) << "not paid before the prop has worked";
     StepFrames(80);
     EXPECT_FALSE(LevelGlobal::IsPropUseing());
-    EXPECT_EQ(items_[6], 1);
+    EXPECT_EQ(Held(6), 1);
     EXPECT_EQ(secondPaid, 0);
     EXPECT_EQ(mgr_->GetSpareObjRemain(), remainBefore + 1);
     EXPECT_FLOAT_EQ(page_->BottomRect()->AnchoredPosition().y, 0.0f);
@@ -258,7 +291,7 @@ TEST_F(GamePageTest, ACancelledHammerIsNotPaidAndAHitPaysOnce) {
     EXPECT_FALSE(mgr_->IsBreakItem());
     EXPECT_FALSE(LevelGlobal::IsPropUseing());
     EXPECT_FALSE(page_->BottomPropTips()->GetGameObject()->ActiveSelf());
-    EXPECT_EQ(items_[7], 1);
+    EXPECT_EQ(Held(7), 1);
     EXPECT_FLOAT_EQ(page_->BottomRect()->AnchoredPosition().y, 0.0f);
 
     Prop(PropType::BreakItem)->OnBtnClick();
@@ -266,7 +299,7 @@ TEST_F(GamePageTest, ACancelledHammerIsNotPaidAndAHitPaysOnce) {
     PubSubManager::instance().Publish(Ev::EventId_Game_UsePropBreakItem);
     PubSubManager::instance().Publish(Ev::EventId_Game_UsePropBreakItem);
     StepFrames(2);
-    EXPECT_EQ(items_[7], 0);
+    EXPECT_EQ(Held(7), 0);
     EXPECT_FALSE(page_->BottomPropTips()->GetGameObject()->ActiveSelf());
 }
 
@@ -286,7 +319,7 @@ TEST_F(GamePageTest, AFreePropThatIsAlsoOwnedIsNotChargedToTheInventory) {
     Prop(PropType::AddSpareSlot)->SetFree();
     Prop(PropType::AddSpareSlot)->OnBtnClick();
     StepFrames(80);
-    EXPECT_EQ(items_[6], 2);
+    EXPECT_EQ(Held(6), 2);
     EXPECT_TRUE(PropItem::FreePropList().empty());
     EXPECT_EQ(Prop(PropType::AddSpareSlot)->State(), PropItem::kStateOwned);
 }
@@ -301,19 +334,20 @@ TEST_F(GamePageTest, TheMagnetOverAnEmptySpareRowIsRefusedAndNotPaid) {
 }
 
 TEST_F(GamePageTest, ALateBannerSuccessAfterTheBannerWasHiddenKeepsTheDefaultLayout) {
-    banner_ = {0, -1};
+    TeskConfig::data().BANNER_INFO = {0, -1};
     page_->CheckIsShowBanner();
-    ASSERT_TRUE(bannerOk_);
-    auto late = bannerOk_;
+    EXPECT_EQ(host_->Calls("showBanner"), 1);
     page_->Close();
     StepFrames(1);
-    late();
+    host_->Answer("onBannerShow");
+    StepFrames(2);
     EXPECT_FALSE(page_->IsBannerLayout());
 
     UIManager::instance().PushView(kGamePage);
     StepFrames(2);
-    ASSERT_TRUE(bannerOk_);
-    bannerOk_();
+    EXPECT_EQ(host_->Calls("showBanner"), 2);
+    host_->Answer("onBannerShow");
+    StepFrames(2);
     EXPECT_TRUE(page_->IsBannerLayout());
     EXPECT_FLOAT_EQ(page_->BottomRect()->SizeDelta().y, 330.0f);
     EXPECT_EQ(progressOnes_, 1) << "the start-up bar hears 1.0 once a run";
@@ -328,22 +362,22 @@ TEST_F(GamePageTest, ABannerAnswerOutlivedByAHideOrANewerCheckChangesNoLayout) {
         std::function<void()> meanwhile;
     };
     const Case cases[] = {
-        {"hidden by the prop page", [] { page_seam::HideBanner(); }},
+        {"hidden by the prop page", [] { NimbetSDK::instance().HideBanner(); }},
         {"a newer check wants none",
          [this] {
-             banner_ = {100, 1};
+             TeskConfig::data().BANNER_INFO = {100, 1};
              page_->CheckIsShowBanner();
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        banner_ = {0, -1};
-        bannerOk_ = nullptr;
+        TeskConfig::data().BANNER_INFO = {0, -1};
+        const int asked = host_->Calls("showBanner");
         page_->CheckIsShowBanner();
-        ASSERT_TRUE(bannerOk_);
-        auto late = bannerOk_;
+        EXPECT_EQ(host_->Calls("showBanner"), asked + 1);
         c.meanwhile();
-        late();
+        host_->Answer("onBannerShow");
+        StepFrames(2);
         EXPECT_FALSE(page_->IsBannerLayout());
         EXPECT_FLOAT_EQ(page_->BottomRect()->SizeDelta().y, 215.0f);
     }
@@ -478,7 +512,7 @@ TEST_F(GamePageTest, TheStreakHandOutRunsBeforeTheLevelTakesInput) {
     PuzzlePorts::Install<WinningStreakBadges>(std::make_shared<HandOut>(handedLevel, handOutDone));
     auto& streaks = testing::InstallScriptedStreaks();
     streaks.lv = [] { return 2; };
-    PageServices().isWinningStreakUnlocked = [] { return true; };
+    SetUnlocked(SystemUnlockType::WinningStreak, true);
     eng::GameObject* handOut = page_->GetGameObject()->FindChild("GameWinningStreak");
     page_->InitUI();
     StepFrames(2);
@@ -578,17 +612,8 @@ protected:
         eng::ComponentRegistry::Register<FailPageStandIn>("UIGameFailPage_WinningStreak");
         world.WritePage(2002);
         world.WritePage(2008);
-        auto& s = PageServices();
-        s.addReviveCount = [this] { return ++reviveCount_; };
         testing::InstallScriptedGuide([this](int type) { return type == 8 && !adCardGuideDone_; }, guidesShown_);
-        s.showReward = [this](const std::string& id, std::function<void()> ok) {
-            adButton_ = id;
-            adOk_ = std::move(ok);
-        };
-        s.isNormalLevel = [] { return true; };
-        s.levelId = [] { return 7; };
-        s.addReviewAdCount = [this](int level) { adRevivesOn_.push_back(level); };
-        s.isWinningStreakUnlocked = [this] { return streakUnlocked_; };
+        testing::EventRecorder::Install({"AD_RV_completed", "Revival_Popup_show", "Revival_Popup_close", "Ticket_use"}, tracked_);
         testing::InstallScriptedShop().paid = [this] { return paid_; };
         testing::InstallScriptedStreaks().lv = [] { return 2; };
     }
@@ -613,11 +638,14 @@ protected:
         for (auto& [id, p] : heard_) n += id == Ev::EventId_Game_LevelRevived;
         return n;
     }
-    int reviveCount_ = 0;
-    bool adCardGuideDone_ = false, paid_ = false, streakUnlocked_ = false;
-    std::vector<int> guidesShown_, adRevivesOn_;
-    std::string adButton_;
-    std::function<void()> adOk_;
+    // The advertisement revives counted on the level in play.
+    static int AdRevives() {
+        const LevelController& flow = LevelController::instance();
+        return flow.GetReviewAdCount(flow.LevelId());
+    }
+    bool adCardGuideDone_ = false, paid_ = false;
+    std::vector<int> guidesShown_;
+    std::vector<std::string> tracked_;
 };
 
 TEST_F(RevivePageTest, ACardRevivesWhenHeldAndOpensTheShopOtherwise) {
@@ -630,12 +658,12 @@ TEST_F(RevivePageTest, ACardRevivesWhenHeldAndOpensTheShopOtherwise) {
     StepFrames(2);
     EXPECT_EQ(Revived(), 0);
     EXPECT_TRUE(UIManager::instance().IsShowView(kRevivePage)) << "stays open over the shop";
-    items_[3] = 1;
+    Hold(3, 1);
     page->OnAdCardBtnClick();
     StepFrames(2);
     ASSERT_EQ(Revived(), 1);
     EXPECT_EQ(std::any_cast<ReviveType>(heard_.back().second), ReviveType::UnlockMatchObj);
-    EXPECT_EQ(items_[3], 0);
+    EXPECT_EQ(Held(3), 0);
     EXPECT_FALSE(UIManager::instance().IsShowView(kRevivePage));
 }
 
@@ -645,14 +673,13 @@ TEST_F(RevivePageTest, AnAdvertisementRevivesOnlyWhenWatchedAndCountsTheAdRevive
     ASSERT_NE(page, nullptr);
     page->OnAdBtnClick();
     StepFrames(2);
-    EXPECT_EQ(adButton_, "Ad_reborn");
+    EXPECT_EQ(host_->Calls("showReward"), 1);
     EXPECT_EQ(Revived(), 0) << "nothing until the advertisement was watched";
-    ASSERT_TRUE(adOk_);
-    adOk_();
-    StepFrames(2);
+    FinishAd();
     ASSERT_EQ(Revived(), 1);
     EXPECT_EQ(std::any_cast<ReviveType>(heard_.back().second), ReviveType::ClearNail);
-    EXPECT_EQ(adRevivesOn_, std::vector<int>{7});
+    EXPECT_EQ(AdRevives(), 1);
+    EXPECT_EQ(tracked_.back(), "AD_RV_completed button_id=Ad_reborn");
     EXPECT_FALSE(UIManager::instance().IsShowView(kRevivePage));
 }
 
@@ -661,30 +688,30 @@ TEST_F(RevivePageTest, AnAdvertisementRevivesOnlyWhenWatchedAndCountsTheAdRevive
 // opened again meanwhile for the next loss.
 TEST_F(RevivePageTest, AnAdvertisementFinishingAfterThePageClosedRevivesNothing) {
     HearRevives();
-    UIGameRevivePage* page = OpenRevive(ReviveType::ClearNail);
-    ASSERT_NE(page, nullptr);
-    page->OnAdBtnClick();
-    ASSERT_TRUE(adOk_);
-    auto late = adOk_;
-    page->OnCloseBtnClick();
-    StepFrames(2);
-    late();
-    StepFrames(2);
-    EXPECT_EQ(Revived(), 0) << "a declined offer books a loss, never a revive as well";
-    EXPECT_TRUE(adRevivesOn_.empty());
-
-    page = OpenRevive(ReviveType::ClearNail);
-    ASSERT_NE(page, nullptr);
-    late();
-    StepFrames(2);
-    EXPECT_EQ(Revived(), 0) << "nor on the page's next showing";
-    EXPECT_TRUE(UIManager::instance().IsShowView(kRevivePage));
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "on the page's next showing" : "after the player declined");
+        UIGameRevivePage* page = OpenRevive(ReviveType::ClearNail);
+        ASSERT_NE(page, nullptr);
+        page->OnAdBtnClick();
+        page->OnCloseBtnClick();
+        StepFrames(2);
+        if (reopened) {
+            ASSERT_NE(OpenRevive(ReviveType::ClearNail), nullptr);
+        }
+        FinishAd();
+        EXPECT_EQ(Revived(), 0) << "a declined offer books a loss, never a revive as well";
+        EXPECT_EQ(AdRevives(), 0);
+        EXPECT_EQ(UIManager::instance().IsShowView(kRevivePage), reopened);
+        if (reopened) UIManager::instance().GetUI(kRevivePage)->Close();
+        if (UIManager::instance().IsShowView(2002)) UIManager::instance().GetUI(2002)->Close();
+        StepFrames(2);
+    }
 }
 
 TEST_F(RevivePageTest, DecliningBooksTheLossAndOpensTheStreakFailPageWithTheStreakBeforeTheLoss) {
     for (bool unlocked : {false, true}) {
         SCOPED_TRACE(unlocked);
-        streakUnlocked_ = unlocked;
+        SetUnlocked(SystemUnlockType::WinningStreak, unlocked);
         FailPageStandIn::Last() = nullptr;
         UIGameRevivePage* page = OpenRevive(ReviveType::UnlockMatchObj, FailType::Fail);
         ASSERT_NE(page, nullptr);
@@ -718,29 +745,37 @@ TEST_F(RevivePageTest, TheFirstOfferStartsTheCardTutorialAndANeverPayingPlayerSe
     EXPECT_EQ(guidesShown_.size(), 1u) << "the second offer starts no tutorial";
 }
 
-class FailRuleTest : public eng::testing::AppFixture {};
+// The loss rule on the real level flow, the level in play set by each test.
+class FailRuleTest : public eng::testing::AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        host_.emplace();
+        LevelController::instance().Init();
+    }
+    static void SetLevel(int level) { LevelController::instance().SetLevelId(level); }
+    int Interstitials() const { return host_->Calls("showInterstitial"); }
+    std::optional<testing::PageHost> host_;
+};
 
 TEST_F(FailRuleTest, TheLossRuleCountsExitsFromTheStartLevelOn) {
-    int level = 5, interstitials = 0, offers = 0, closed = 0;
+    int offers = 0, closed = 0;
     std::vector<int> interAt, offerAt;
-    GamePageServices s;
-    s.levelIdFromLevelType = [&] { return level; };
-    s.showInterstitial = [&] { ++interstitials; };
-    SetGamePageServices(s);
+    SetLevel(5);
     testing::InstallScriptedShop().offer = [&](std::function<void()> close) {
         ++offers;
         close();
     };
     for (int exit = 1; exit <= 14; ++exit) {
-        const int i0 = interstitials, o0 = offers;
+        const int i0 = Interstitials(), o0 = offers;
         UIGameFail::CheckInterAD([&] { ++closed; });
-        if (interstitials > i0) interAt.push_back(exit);
+        if (Interstitials() > i0) interAt.push_back(exit);
         if (offers > o0) offerAt.push_back(exit);
     }
     EXPECT_EQ(interAt, (std::vector<int>{3, 6, 9, 12}));
     EXPECT_EQ(offerAt, (std::vector<int>{7, 14}));
     EXPECT_EQ(closed, 14);
-    level = 3;
+    SetLevel(3);
     const int inter = UIGameFail::Show_InterCount(), noAds = UIGameFail::Show_NoAdsCount();
     UIGameFail::CheckInterAD(nullptr);
     EXPECT_EQ(UIGameFail::Show_InterCount(), inter);
@@ -750,9 +785,7 @@ TEST_F(FailRuleTest, TheLossRuleCountsExitsFromTheStartLevelOn) {
 TEST_F(FailRuleTest, ARemotePairShorterThanTwoNumbersNeverQualifies) {
     TeskConfig::data().INTER_INFO_LOSE = {4};
     TeskConfig::data().NO_ADS_INFO_LOSE = {};
-    GamePageServices s;
-    s.levelIdFromLevelType = [] { return 50; };
-    SetGamePageServices(s);
+    SetLevel(50);
     int closed = 0;
     for (int i = 0; i < 10; ++i) UIGameFail::CheckInterAD([&] { ++closed; });
     EXPECT_EQ(closed, 10);
@@ -863,38 +896,39 @@ protected:
         UIManager::instance().PushView(2006, vo);
         if (!StepUntil([] { return UIManager::instance().IsShowView(2006); }, 20)) return nullptr;
         StepFrames(1);
-        scenes_.clear();
+        changes_.clear();
         return dynamic_cast<UIGamePropPage*>(UIManager::instance().GetUI(2006));
     }
 };
 
 TEST_F(PropPageTest, AHammerBoughtWithACardIsGrantedUsedAndPaidOnlyAfterItsHit) {
-    items_[3] = 1;
+    Hold(3, 1);
     UIGamePropPage* page = OpenProp(PropType::BreakItem, 7);
     ASSERT_NE(page, nullptr);
     page->OnAdCardBtnClick();
     StepFrames(2);
-    EXPECT_EQ(scenes_, (std::vector<std::string>{"use 3 Prop_2", "add 7 Prop_2"}));
+    EXPECT_EQ(changes_, (std::vector<std::string>{"use 3", "add 7"}));
+    EXPECT_EQ(tracked_.back(), "Ticket_use item=3 scene=Prop_2");
     EXPECT_TRUE(mgr_->IsBreakItem()) << "the game page armed the hammer";
-    EXPECT_EQ(items_[7], 1);
+    EXPECT_EQ(Held(7), 1);
     PubSubManager::instance().Publish(Ev::EventId_Game_UsePropBreakItem);
     StepFrames(2);
-    EXPECT_EQ(items_[7], 0);
-    EXPECT_EQ(scenes_.back(), "use 7 Prop_2");
+    EXPECT_EQ(Held(7), 0);
+    EXPECT_EQ(changes_.back(), "use 7");
     EXPECT_FALSE(UIManager::instance().IsShowView(2006));
 }
 
 TEST_F(PropPageTest, EachPropBoughtByAdvertisementIsUsedAndAnUnlockGrantsNoItem) {
-    items_.clear();
+    HoldNothing();
     UIGamePropPage* page = OpenProp(PropType::AddSpareSlot, 6);
     ASSERT_NE(page, nullptr);
     const int remain = mgr_->GetSpareObjRemain();
     page->OnAdBtnClick();
-    EXPECT_EQ(adButton_, "Ad_prop_1");
-    adOk_();
+    FinishAd();
+    EXPECT_EQ(tracked_.back(), "AD_RV_completed button_id=Ad_prop_1");
     StepFrames(90);
     EXPECT_EQ(mgr_->GetSpareObjRemain(), remain + 1);
-    EXPECT_EQ(items_[6], 0) << "granted, then paid by its use";
+    EXPECT_EQ(Held(6), 0) << "granted, then paid by its use";
 
     int unlocked = -1;
     PubSubManager::instance().Register(Ev::EventId_Game_SetMatchObjUnlock, 919191,
@@ -902,28 +936,25 @@ TEST_F(PropPageTest, EachPropBoughtByAdvertisementIsUsedAndAnUnlockGrantsNoItem)
                                                       this, 4));
     page = OpenProp(PropType::UnlockBox, 501, 2);
     page->OnAdBtnClick();
-    EXPECT_EQ(adButton_, "Ad_box");
-    adOk_();
-    StepFrames(2);
+    FinishAd();
+    EXPECT_EQ(tracked_.back(), "AD_RV_completed button_id=Ad_box");
     EXPECT_EQ(unlocked, 2);
-    EXPECT_EQ(items_[501], 0);
-    EXPECT_TRUE(scenes_.empty());
+    EXPECT_EQ(Held(501), 0);
+    EXPECT_TRUE(changes_.empty());
 }
 
 TEST_F(PropPageTest, AnAdvertisementFinishingAfterThePageClosedGrantsNothing) {
-    items_.clear();
+    HoldNothing();
     UIGamePropPage* page = OpenProp(PropType::AddSpareSlot, 6);
     ASSERT_NE(page, nullptr);
     const int remain = mgr_->GetSpareObjRemain();
     page->OnAdBtnClick();
-    ASSERT_TRUE(adOk_);
-    auto late = adOk_;
     page->Close();
     StepFrames(2);
-    late();
+    FinishAd();
     StepFrames(90);
     EXPECT_EQ(mgr_->GetSpareObjRemain(), remain);
-    EXPECT_TRUE(scenes_.empty()) << "nothing granted, nothing used";
+    EXPECT_TRUE(changes_.empty()) << "nothing granted, nothing used";
 }
 
 TEST_F(PropPageTest, WithoutACardTheShopOpensAndNothingIsGranted) {
@@ -932,7 +963,7 @@ TEST_F(PropPageTest, WithoutACardTheShopOpensAndNothingIsGranted) {
     EXPECT_EQ(page->CardGroup()->GetSiblingIndex(), 0);
     page->OnAdCardBtnClick();
     StepFrames(2);
-    EXPECT_EQ(items_[8], 0);
+    EXPECT_EQ(Held(8), 0);
     EXPECT_TRUE(UIManager::instance().IsShowView(2006));
     paid_ = true;
     PubSubManager::instance().Publish(Ev::Shop_BuyCharge);
@@ -942,19 +973,19 @@ TEST_F(PropPageTest, WithoutACardTheShopOpensAndNothingIsGranted) {
 
 
 TEST_F(PropPageTest, ClosingThePageAsksTheGamePageForTheBannerAgain) {
-    int hides = 0, checks = 0;
-    PageServices().hideBanner = [&hides] { ++hides; };
+    int checks = 0;
+    const int hidden = host_->Calls("hideBanner");
     PubSubManager::instance().Register(Ev::EventId_Game_CheckIsShowBanner, 929292,
                                        PlainHandler([&checks] { ++checks; }, this, 5));
     UIGamePropPage* page = OpenProp(PropType::BreakItem, 7);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(hides, 1) << "the banner is hidden while the offer is up";
+    EXPECT_EQ(host_->Calls("hideBanner"), hidden + 1) << "the banner is hidden while the offer is up";
     EXPECT_EQ(checks, 0);
     page->GetGameObject()->FindChild("Panel/CloseBtn")->GetComponent<AButton>()->TouchCallback();
     StepFrames(2);
     EXPECT_FALSE(UIManager::instance().IsShowView(2006));
     EXPECT_EQ(checks, 1);
-    EXPECT_TRUE(scenes_.empty()) << "closing buys nothing";
+    EXPECT_TRUE(changes_.empty()) << "closing buys nothing";
 }
 
 // Keeps the text a tips page was opened with.
@@ -988,7 +1019,7 @@ TEST_F(PropPageTest, APressWithNoneLeftOffersThePropOrSaysWhyItCannotWork) {
     for (const Case& c : {Case{PropType::AddSpareSlot, 11, 0}, Case{PropType::ClearNail, 56, 0},
                           Case{PropType::BreakItem, 0, 7004}}) {
         SCOPED_TRACE(static_cast<int>(c.type));
-        items_.clear();
+        HoldNothing();
         TipsPageStandIn::Last().clear();
         PropItem* button = Prop(c.type);
         ASSERT_NE(button, nullptr);
@@ -1008,7 +1039,7 @@ TEST_F(PropPageTest, APressWithNoneLeftOffersThePropOrSaysWhyItCannotWork) {
             UIManager::instance().GetUI(2006)->Close();
         }
         StepFrames(2);
-        EXPECT_TRUE(scenes_.empty()) << "nothing paid or granted";
+        EXPECT_TRUE(changes_.empty()) << "nothing paid or granted";
     }
 }
 
@@ -1048,9 +1079,7 @@ TEST_F(GamePageTest, TheBottomHintFollowsItsMessageAndIgnoresABadOne) {
 // The revive page's look follows the level kind and a running streak challenge, whose
 // fail sign stands exactly while the page is open.
 TEST_F(RevivePageTest, TheOfferShowsItsPicturesAndTheStreakAtStakeOnlyOnNonBuildLevels) {
-    bool build = false;
     std::vector<bool> signs;
-    PageServices().isBuildLevel = [&build] { return build; };
     auto& streaks = testing::InstallScriptedStreaks();
     streaks.inActivity = [] { return true; };
     streaks.progress = [] { return std::string("3/7"); };
@@ -1067,7 +1096,7 @@ TEST_F(RevivePageTest, TheOfferShowsItsPicturesAndTheStreakAtStakeOnlyOnNonBuild
     for (const Case& c : {Case{false, ReviveType::UnlockMatchObj, "Bg2", "Bg3", true, 200.0f, 7032},
                           Case{true, ReviveType::ClearNail, "Bg3", "Bg2", false, 0.0f, 7033}}) {
         SCOPED_TRACE(c.build);
-        build = c.build;
+        LevelController::instance().SetCurLevelTypeForTest(c.build ? LevelType::Build : LevelType::Normal);
         signs.clear();
         UIGameRevivePage* page = OpenRevive(c.revive);
         ASSERT_NE(page, nullptr);
@@ -1095,11 +1124,9 @@ TEST_F(RevivePageTest, TheOfferShowsItsPicturesAndTheStreakAtStakeOnlyOnNonBuild
 }
 
 TEST_F(RevivePageTest, EachWayOfClosingTheOfferIsTrackedWithItsCloseType) {
-    std::vector<std::pair<std::string, int>> tracked;
-    PageServices().trackEvent = [&tracked](std::string name, std::vector<std::pair<std::string, int>> props) {
-        tracked.emplace_back(std::move(name), props.empty() ? -1 : props[0].second);
-    };
-    items_[3] = 1;
+    std::vector<std::string> tracked;
+    testing::EventRecorder::Install({"Revival_Popup_show", "Revival_Popup_close"}, tracked);
+    Hold(3, 1);
     struct Case {
         const char* name;
         std::function<void(UIGameRevivePage*)> act;
@@ -1109,7 +1136,7 @@ TEST_F(RevivePageTest, EachWayOfClosingTheOfferIsTrackedWithItsCloseType) {
         {"advertisement",
          [this](UIGameRevivePage* p) {
              p->OnAdBtnClick();
-             adOk_();
+             FinishAd();
          },
          0},
         {"card", [](UIGameRevivePage* p) { p->OnAdCardBtnClick(); }, 1},
@@ -1122,8 +1149,8 @@ TEST_F(RevivePageTest, EachWayOfClosingTheOfferIsTrackedWithItsCloseType) {
         ASSERT_NE(page, nullptr);
         c.act(page);
         StepFrames(3);
-        EXPECT_EQ(tracked, (std::vector<std::pair<std::string, int>>{{"Revival_Popup_show", -1},
-                                                                     {"Revival_Popup_close", c.closeType}}));
+        EXPECT_EQ(tracked, (std::vector<std::string>{"Revival_Popup_show",
+                                                     "Revival_Popup_close close_type=" + std::to_string(c.closeType)}));
         EXPECT_FALSE(UIManager::instance().IsShowView(kRevivePage));
         if (UIManager::instance().IsShowView(2002)) UIManager::instance().GetUI(2002)->Close();
         StepFrames(2);
@@ -1135,13 +1162,10 @@ TEST_F(RevivePageTest, EachWayOfClosingTheOfferIsTrackedWithItsCloseType) {
 TEST_F(FailRuleTest, TheAdFreeBranchCountsExitsWithoutShowingAnything) {
     TeskConfig::data().INTER_INFO_LOSE = {4, 2};
     TeskConfig::data().NO_ADS_INFO_LOSE = {4, 6};
-    int interstitials = 0, offers = 0, closed = 0;
+    int offers = 0, closed = 0;
     std::vector<int> taskAt;
     int exit = 0;
-    GamePageServices s;
-    s.levelIdFromLevelType = [] { return 9; };
-    s.showInterstitial = [&] { ++interstitials; };
-    SetGamePageServices(s);
+    SetLevel(9);
     auto& shop = testing::InstallScriptedShop();
     shop.notAD = [] { return true; };
     shop.offer = [&](std::function<void()>) { ++offers; };
@@ -1152,7 +1176,7 @@ TEST_F(FailRuleTest, TheAdFreeBranchCountsExitsWithoutShowingAnything) {
         taskAt.push_back(exit);
     });
     for (exit = 1; exit <= 9; ++exit) UIGameFail::CheckInterAD([&] { ++closed; });
-    EXPECT_EQ(interstitials, 0);
+    EXPECT_EQ(Interstitials(), 0);
     EXPECT_EQ(offers, 0);
     EXPECT_EQ(closed, 9);
     EXPECT_EQ(taskAt, (std::vector<int>{3, 6, 9}));
@@ -1162,8 +1186,8 @@ TEST_F(FailRuleTest, TheAdFreeBranchCountsExitsWithoutShowingAnything) {
 // Pages opened from bare templates (no children) or with a payload of the wrong kind
 // show, take every press and close without a crash.
 TEST_F(RevivePageTest, PagesWithoutTheirChildrenOrWithABadPayloadTakeEveryPress) {
-    items_[3] = 5;
-    PageServices().showReward = [](const std::string&, std::function<void()> ok) { ok(); };
+    Hold(3, 5);
+    NimbetSDK::instance().ChangeTestVal();  // test mode: every advertisement pays at once
     struct Case {
         int id;
         std::function<void(UIBase*)> press;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "data/items/item_controller.h"
+#include "data/sdk/nimbet_sdk.h"
 #include "engine/scene/game_object.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
@@ -9,7 +11,7 @@
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
 #include "puzzle/pages/child_lookup.h"
-#include "puzzle/pages/game_page_services.h"
+#include "puzzle/pages/page_reward.h"
 #include "puzzle/pages/shop_page_ports.h"
 
 namespace Orvane {
@@ -72,7 +74,7 @@ void UIGamePropPage::InitView() {
     if (numberText) numberText->SetText("x1");
     if (adText) adText->SetText(Text(18));
     SortCardGroup();
-    page_seam::HideBanner();
+    NimbetSDK::instance().HideBanner();
 }
 
 void UIGamePropPage::Close() {
@@ -92,14 +94,14 @@ void UIGamePropPage::SortCardGroup() {
 void UIGamePropPage::OnAdBtnClick() {
     if (!vo) return;
     eng::Weak<UIGamePropPage> self(this);
-    page_seam::ShowReward(*this, OfferOf(vo->propType).adButton, [self] {
+    ShowPageReward(*this, OfferOf(vo->propType).adButton, [self] {
         if (self) self->GrantAndUse();
     });
 }
 
 void UIGamePropPage::OnAdCardBtnClick() {
     if (!vo) return;
-    if (!page_seam::UseItem(kItemUniversalCard, 1, OfferOf(vo->propType).scene)) {
+    if (!ItemController::instance().UseItem(kItemUniversalCard, 1, OfferOf(vo->propType).scene)) {
         UIManager::instance().PushView(UIConfig::GetId(UIConfig::UIShopPage));
         return;
     }
@@ -112,11 +114,11 @@ void UIGamePropPage::GrantAndUse() {
     auto& bus = PubSubManager::instance();
     if (type == PropType::AddSpareSlot || type == PropType::BreakItem || type == PropType::ClearNail) {
         const int itemId = vo->itemId;
-        page_seam::AddItem(itemId, 1, scene);
-        if (page_seam::GetItemCount(itemId) >= 1) {
+        ItemController::instance().AddItem(itemId, 1, scene);
+        if (ItemController::instance().GetItemCount(itemId) >= 1) {
             bus.Publish(Config::EventId_Game_ClickProp, type);
             bus.Publish(Config::EventId_Game_UseProp, PropUseInfo{type, [itemId, scene] {
-                                                                      page_seam::UseItem(itemId, 1, scene);
+                                                                      ItemController::instance().UseItem(itemId, 1, scene);
                                                                       PubSubManager::instance().Publish(
                                                                           Config::EventId_Game_UpdateProp);
                                                                   }});

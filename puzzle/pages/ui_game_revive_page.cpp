@@ -2,16 +2,20 @@
 
 #include <utility>
 
+#include "data/items/item_controller.h"
+#include "data/sdk/game_track_event.h"
+#include "data/startup/system_unlock.h"
 #include "engine/scene/game_object.h"
-#include "puzzle/pages/child_lookup.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/lang/language_manager.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
+#include "puzzle/level/level_controller.h"
+#include "puzzle/pages/child_lookup.h"
 #include "puzzle/pages/event_page_ports.h"
-#include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/guide_queries.h"
+#include "puzzle/pages/page_reward.h"
 #include "puzzle/pages/prop_type.h"
 #include "puzzle/pages/shop_page_ports.h"
 
@@ -49,7 +53,7 @@ void UIGameRevivePage::InitView() {
     UIBase::InitView();
     const auto* payload = std::any_cast<std::shared_ptr<UIGameRevivePageVo>>(&Data());
     vo = payload != nullptr && *payload ? *payload : std::make_shared<UIGameRevivePageVo>();
-    const bool isBuild = page_seam::IsBuildLevel();
+    const bool isBuild = LevelController::instance().CurLevelType() == LevelType::Build;
     SetActive(bg2.Get(), !isBuild);
     SetActive(bg3.Get(), isBuild);
     eng::GameObject* group = isBuild ? bg3.Get() : bg2.Get();
@@ -58,11 +62,13 @@ void UIGameRevivePage::InitView() {
         SetActive(group->FindChild("Image2"), vo->reviveType == ReviveType::ClearNail);
     }
     if (desc) desc->SetText(LanguageManager::GetLanguageTxt(vo->reviveType == ReviveType::ClearNail ? 7033 : 7032));
-    const int reviveCount = page_seam::AddReviveCount();
+    auto& flow = LevelController::instance();
+    flow.AddReviveCount();
+    const int reviveCount = flow.GetReviveCount();
     SetAdTipActive(false);
     SortCardButton();
     if (reviveCount == 1 && PuzzlePorts::Get<GuideQueries>().IsShowGuide(kGuideAdCard)) PuzzlePorts::Get<GuideQueries>().ShowGuide(kGuideAdCard);
-    page_seam::TrackEvent("Revival_Popup_show");
+    GameTrackEvent::TrackEvent("Revival_Popup_show");
     const bool streak = !isBuild && PuzzlePorts::Get<StreakChallengeStakes>().InInActivity();
     SetActive(streakInfo.Get(), streak);
     if (streak) {
@@ -89,24 +95,25 @@ void UIGameRevivePage::SortCardButton() {
 
 void UIGameRevivePage::OnAdBtnClick() {
     eng::Weak<UIGameRevivePage> self(this);
-    page_seam::ShowReward(*this, "Ad_reborn", [self] {
+    ShowPageReward(*this, "Ad_reborn", [self] {
         if (!self || !self->vo) return;
-        if (page_seam::IsNormalLevel()) page_seam::AddReviewAdCount(page_seam::LevelId());
+        auto& flow = LevelController::instance();
+        if (flow.IsNormalLevel()) flow.AddReviewAdCount(flow.LevelId());
         PubSubManager::instance().Publish(Config::EventId_Game_LevelRevived, self->vo->reviveType);
         self->Close();
-        page_seam::TrackEvent("Revival_Popup_close", {{"close_type", 0}});
+        GameTrackEvent::TrackEvent("Revival_Popup_close", {{"close_type", 0}});
     });
 }
 
 void UIGameRevivePage::OnAdCardBtnClick() {
     if (!vo) return;
-    if (!page_seam::UseItem(kItemUniversalCard, 1, "Reborn")) {
+    if (!ItemController::instance().UseItem(kItemUniversalCard, 1, "Reborn")) {
         UIManager::instance().PushView(UIConfig::GetId(UIConfig::UIShopPage));
         return;
     }
     PubSubManager::instance().Publish(Config::EventId_Game_LevelRevived, vo->reviveType);
     Close();
-    page_seam::TrackEvent("Revival_Popup_close", {{"close_type", 1}});
+    GameTrackEvent::TrackEvent("Revival_Popup_close", {{"close_type", 1}});
 }
 
 void UIGameRevivePage::OnCloseBtnClick() {
@@ -114,14 +121,14 @@ void UIGameRevivePage::OnCloseBtnClick() {
     PubSubManager::instance().Publish(Config::EventId_Game_LevelFail, vo->failType);
     auto failVo = std::make_shared<UIGameFailPageVo>();
     failVo->failType = vo->failType;
-    if (page_seam::IsWinningStreakUnlocked()) {
+    if (SystemUnlock::IsSystemUnlock(SystemUnlockType::WinningStreak)) {
         // read now, before the queued loss reaches the streak
         failVo->lastWinningStreakLv = PuzzlePorts::Get<WinningStreakLevel>().Lv();
         UIManager::instance().PushView(UIConfig::GetId(UIConfig::UIGameFailPage_WinningStreak), failVo);
     } else {
         UIManager::instance().PushView(UIConfig::GetId(UIConfig::UIGameFailPage), failVo);
     }
-    page_seam::TrackEvent("Revival_Popup_close", {{"close_type", 2}});
+    GameTrackEvent::TrackEvent("Revival_Popup_close", {{"close_type", 2}});
     Close();
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/config/level_rows.h"
+#include "data/sdk/game_track_event.h"
 #include "engine/core/cs_format.h"
 #include "engine/core/lazy.h"
 #include "framework/lang/language_manager.h"
@@ -10,7 +11,6 @@
 #include "puzzle/level/level_controller.h"
 #include "puzzle/pages/child_lookup.h"
 #include "puzzle/pages/event_page_ports.h"
-#include "puzzle/pages/game_page_services.h"
 
 namespace Orvane {
 namespace {
@@ -62,7 +62,7 @@ void UIGameStartPage::OnStartBtnClick() {
     const auto& start = LevelStartHook().Get();
     const bool started = start ? start() : LevelController::instance().LevelStart(false);
     if (!started) return;
-    page_seam::TrackEvent("Start_Button_click", {{"button_type", 1}});
+    GameTrackEvent::TrackEvent("Start_Button_click", {{"button_type", 1}});
     Close();
 }
 

@@ -9,6 +9,8 @@
 #include "data/config/weekly_task_ports.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
+#include "data/sdk/game_track_event.h"
+#include "data/sdk/nimbet_sdk.h"
 #include "data/startup/system_unlock.h"
 #include "engine/async/component_routines.h"
 #include "engine/async/waits.h"
@@ -25,11 +27,10 @@
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/widgets/widget_ports.h"
+#include "puzzle/level/level_controller.h"
 #include "puzzle/pages/child_lookup.h"
 #include "puzzle/pages/event_page_ports.h"
-#include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/guide_queries.h"
-#include "puzzle/level/level_controller.h"
 #include "puzzle/pages/level_schedule.h"
 #include "puzzle/pages/prop_type.h"
 #include "puzzle/pages/shop_page_ports.h"
@@ -101,7 +102,7 @@ void UIGameWin::CheckInterAD(std::function<void()> closeCB) {
     auto afterOffer = [n, schedule, closeCB = std::move(closeCB)] {
         if (IsLevelScheduleDue(n, schedule)) {
             if (!PuzzlePorts::Get<PurchaseQueries>().IsNotAD()) {
-                page_seam::ShowInterstitial();
+                NimbetSDK::instance().ShowInterstitial();
                 QuenraLogger::LogWarning("Level", "播放插屏。。。");
             }
             DataPorts::Get<WeeklyTaskReports>().AddTask(WeeklyTaskType::Inver, 1);
@@ -271,7 +272,7 @@ void UIGameWinPage::InitView() {
 
     OnDepthChanged();
     eng::StartRoutine(*this, Entrance());
-    page_seam::TrackEvent("Settlement_Popup_show");
+    GameTrackEvent::TrackEvent("Settlement_Popup_show");
     if (onAccept) onAccept();
 }
 
@@ -443,7 +444,7 @@ void UIGameWinPage::Leave(int closeType) {
             Publish(Config::EventId_Game_LevelExit, LevelExitType::Win);
         else
             Publish(Config::EventId_Game_LevelNext);
-        if (closeType != kNoCloseTrack) page_seam::TrackEvent("Settlement_Popup_close", {{"close_type", closeType}});
+        if (closeType != kNoCloseTrack) GameTrackEvent::TrackEvent("Settlement_Popup_close", {{"close_type", closeType}});
     });
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,7 +36,6 @@
 #include "puzzle/level/level_manager.h"
 #include "puzzle/objects/collection_obj.h"
 #include "puzzle/pages/event_page_ports.h"
-#include "puzzle/pages/game_page_services.h"
 #include "puzzle/pages/page_test_assets.h"
 #include "puzzle/pages/pages_registration.h"
 #include "puzzle/pages/prop_type.h"
@@ -113,13 +113,9 @@ protected:
         };
         WidgetPorts::Install<ItemShelf>(std::make_shared<HeldItems>(items_));
 
-        GamePageServices s;
-        s.levelDriver = [this] { return mgr_; };
-        s.trackEvent = [this](const std::string& name, std::vector<std::pair<std::string, int>> props) {
-            tracked_.push_back(props.empty() ? name : name + " " + props[0].first + "=" + std::to_string(props[0].second));
-        };
-        s.showInterstitial = [this] { ++interstitials_; };
-        SetGamePageServices(s);
+        host_.emplace();
+        testing::EventRecorder::Install({"Settlement_Popup_show", "Settlement_Popup_close", "Start_Button_click"},
+                                        tracked_);
         auto& shop = testing::InstallScriptedShop();
         shop.notAD = [this] { return notAD_; };
         shop.offer = [this](std::function<void()> close) {
@@ -196,9 +192,11 @@ protected:
     std::set<int> unlocked_{kPigUnlock};
     std::set<int> guides_;
     std::vector<int> shown_;
+    int Interstitials() const { return host_->Calls("showInterstitial"); }
+    std::optional<testing::PageHost> host_;
     std::vector<std::string> opened_, tracked_;
     bool notAD_ = false, piggyValid_ = true;
-    int interstitials_ = 0, inver_ = 0, offers_ = 0, nexts_ = 0;
+    int inver_ = 0, offers_ = 0, nexts_ = 0;
     std::vector<LevelExitType> exits_;
     std::function<void()> offerClose_;
 };
@@ -448,7 +446,7 @@ TEST_F(WinPageTest, AfterTheNoAdsPackIsBoughtOnTheWayOutTheNextTapGoesOnWithoutA
     page->OnNextBtnClick();
     StepFrames(2);
     EXPECT_EQ(offers_, 1);
-    EXPECT_EQ(interstitials_, 0);
+    EXPECT_EQ(Interstitials(), 0);
     EXPECT_EQ(inver_, 1) << "the due interstitial still counts for the weekly task";
     EXPECT_EQ(nexts_, 1);
     EXPECT_FALSE(UIManager::instance().IsShowView(kWinPage));
@@ -605,19 +603,20 @@ TEST_F(WinPageTest, LeavingAppliesTheInterstitialScheduleAndTheNoAdsOffer) {
         TeskConfig::data().NO_ADS_INFO = c.noAds;
         TeskConfig::data().INTER_INFO = c.inter;
         notAD_ = c.notAD;
-        offers_ = interstitials_ = inver_ = 0;
+        offers_ = inver_ = 0;
+        host_->ClearCalls();
         offerClose_ = nullptr;
         Player().level = c.won + 1;
         int continued = 0;
         UIGameWin::CheckInterAD([&continued] { ++continued; });
         if (offerClose_) {
             EXPECT_EQ(continued, 0) << "the offer page holds the way on";
-            EXPECT_EQ(interstitials_, 0);
+            EXPECT_EQ(Interstitials(), 0);
             offerClose_();
         }
         EXPECT_EQ(continued, 1);
         EXPECT_EQ(offers_, c.offers);
-        EXPECT_EQ(interstitials_, c.interstitials);
+        EXPECT_EQ(Interstitials(), c.interstitials);
         EXPECT_EQ(inver_, c.inver);
     }
 }
@@ -645,9 +644,9 @@ TEST_F(WinPageTest, TheInterstitialFollowsTheScheduleOfTheLevelKindWon) {
         SCOPED_TRACE(c.kind);
         c.start();
         StepFrames(1);
-        interstitials_ = 0;
+        host_->ClearCalls();
         UIGameWin::CheckInterAD(nullptr);
-        EXPECT_EQ(interstitials_, 1) << "due only by its own kind's schedule";
+        EXPECT_EQ(Interstitials(), 1) << "due only by its own kind's schedule";
     }
 }
 

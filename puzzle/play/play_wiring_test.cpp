@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <any>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "data/sdk/nimbet_sdk.h"
+#include "engine/host/fake_host.h"
 #include "engine/testing/app_fixture.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
 #include "puzzle/level/level_controller.h"
-#include "puzzle/pages/game_page_services.h"
+#include "puzzle/level/level_page_vo.h"
 
 namespace Orvane {
 namespace {
@@ -19,17 +24,19 @@ class PlayWiringTest : public eng::testing::AppFixture {};
 // on its way must not lay the game page's bar out for a banner that is gone.
 TEST_F(PlayWiringTest, AHideByTheLevelFlowOutdatesABannerAnswerStillOnItsWay) {
     InstallPuzzlePlay();
-    int hides = 0, shown = 0;
-    std::function<void()> answer;
-    PageServices().showBanner = [&answer](std::function<void()> ok, std::function<void(std::string)>) {
-        answer = std::move(ok);
-    };
-    PageServices().hideBanner = [&hides] { ++hides; };
-    page_seam::ShowBanner([&shown] { ++shown; }, nullptr);
-    ASSERT_TRUE(answer);
-    ASSERT_TRUE(LevelController::Services().hideBanner);
-    LevelController::Services().hideBanner();
-    answer();
+    auto& host = eng::host::FakeHost::Install();
+    NimbetSDK::instance().Init();
+    LevelController::instance().Init();
+    int shown = 0;
+    NimbetSDK::instance().ShowBanner([&shown] { ++shown; }, nullptr);
+    host.ClearCalls();
+    PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_LevelRevive,
+                                      std::vector<std::any>{ReviveType::ClearNail, FailType::Fail});
+    StepFrames(2);
+    host.Inject("NimbetSDKCallBack", "onBannerShow");
+    StepFrames(2);
+    int hides = 0;
+    for (const auto& call : host.Calls()) hides += call.method == "hideBanner";
     EXPECT_EQ(hides, 1) << "the flow's hide still reaches the banner";
     EXPECT_EQ(shown, 0);
 }

@@ -2,6 +2,9 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/template/fields.h"
+#include "shop/pages/gift_bottom.h"
+#include "shop/pages/gift_bottom_container.h"
+#include "shop/pages/offer_pages.h"
 #include "shop/pages/purchase_prop.h"
 #include "shop/pages/shop_part_item_cell.h"
 #include "shop/pages/shop_part_items.h"
@@ -84,6 +87,24 @@ void RegisterShopPageComponents() {
     Fields<ShopPartItem_ADFreePack>::Add("rewardFor", &ShopPartItem_ADFreePack::rewardFor);
 
     ComponentRegistry::Register<ShopPartItem_OtherPack>("ShopPartItem_OtherPack");
+
+    ComponentRegistry::Register<GiftBottomLarge>("GiftBottomLarge");
+    ComponentRegistry::Register<GiftBottomShort>("GiftBottomShort");
+    Fields<GiftBottom>::Add("bottomType", &GiftBottom::bottomType);
+    Fields<GiftBottom>::Add("buttonGiftPackCarouselView", &GiftBottom::buttonGiftPackCarouselView);
+    Fields<GiftBottom>::Add("lunBoContainer", &GiftBottom::lunBoContainer);
+    Fields<GiftBottom>::Add("giftPackParent", &GiftBottom::giftPackParent);
+    Fields<GiftBottom>::Add("giftPackTrans", &GiftBottom::giftPackTrans);
+    ComponentRegistry::Register<ButtonGiftPackCarousel>("ButtonGiftPackCarousel");
+    ComponentRegistry::Register<ButtonGiftPackCarouselCell>("ButtonGiftPackCarouselCell");
+    ComponentRegistry::Register<GiftBottomContainer>("GiftBottomContainer");
+    Fields<GiftBottomContainer>::Add("BottomType", &GiftBottomContainer::BottomType);
+    Fields<GiftBottomContainer>::Add("GiftPackType", &GiftBottomContainer::GiftPackType);
+
+    ComponentRegistry::Register<UIGiftPackNoAdPage>("UIGiftPackNoAdPage");
+    ComponentRegistry::Register<UIGiftPackStarterPage>("UIGiftPackStarterPage");
+    ComponentRegistry::Register<UIGiftPackUpgradePage>("UIGiftPackUpgradePage");
+    ComponentRegistry::Register<UINoAdPackPage>("UINoAdPackPage");
 }
 
 }  // namespace Orvane

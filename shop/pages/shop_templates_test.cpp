@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/skeleton.h"
 #include "shop/pages/shop_pages_test_world.h"
 #include "shop/pages/shop_part_item_cell.h"
 #include "shop/pages/shop_part_items.h"
@@ -79,6 +80,48 @@ TEST_F(ShopTemplatesTest, EveryChildTheShopLooksUpIsThere) {
         EXPECT_NE(cell->Templates[1]->GetComponent<ShopPartItem_TopPack>()->carousel.Get(), nullptr);
         EXPECT_NE(cell->Templates[3]->GetComponent<ShopPartItem_HorPack>()->carousel.Get(), nullptr);
     }
+}
+
+// The children the offer pages and the strips look up by name.
+TEST_F(ShopTemplatesTest, EveryChildTheOfferPagesAndStripsLookUpIsThere) {
+    const std::vector<std::string> pack = {"Panel/CloseBtn3", "Panel/Btn", "Panel/Btn/Number", "Panel/Btn/Image",
+                                           "Panel/OriginPrice", "Panel/Group"};
+    const struct {
+        const char* address;
+        std::vector<std::string> children;
+    } pages[] = {
+        {"Assets/Adr/Template/UI/GiftPack/UIGiftPackNoAdPage.template",
+         {"Panel/CloseBtn", "Panel/BtnGroup/BtnCancel", "Panel/BtnGroup/BtnBuy", "Panel/BtnGroup/BtnBuy/Number"}},
+        {"Assets/Adr/Template/UI/GiftPack/UIGiftPackStarterPage.template", {"Panel/TimeItem"}},
+        {"Assets/Adr/Template/UI/GiftPack/UIGiftPackUpgradePage.template", {"Panel/Btn/Lock", "Panel/LockTips"}},
+        {"Assets/Adr/Template/UI/Home/UINoAdPackPage.template", {"closeBtn", "chuiziSkeleton", "bg"}},
+        {"Assets/Adr/Template/UI/GiftPack/Bottom/GiftBottomLarge.template", {"LunBo/Carousel/Cell", "Packs"}},
+        {"Assets/Adr/Template/UI/GiftPack/Bottom/GiftBottomShort.template",
+         {"Packs/NoAds/text1", "Packs/NoAds/text2", "Packs/NoAds/querenBtn/Text", "Packs/Festival/Icons",
+          "Packs/Festival/TimeItem", "Packs/Festival/DescBg/ItemDesc", "Packs/FestivalOver/text1",
+          "Packs/FestivalOver/DescBg/ItemDesc"}},
+    };
+    for (const auto& page : pages) {
+        eng::GameObject* root = Place(page.address);
+        ExpectChildren(root, page.children, page.address);
+        const std::string address = page.address;
+        if (address.find("Starter") != std::string::npos || address.find("Upgrade") != std::string::npos)
+            ExpectChildren(root, pack, page.address);
+    }
+    eng::GameObject* large = Place("Assets/Adr/Template/UI/GiftPack/Bottom/GiftBottomLarge.template");
+    ASSERT_NE(large, nullptr);
+    for (int id : {3001, 3003, 3004, 3005, 3002, 2001, 2002, 13001, 13003, 5003, 5007, 10002}) {
+        const std::string c = "Packs/Card" + std::to_string(id);
+        ExpectChildren(large, {c + "/WNItem", c + "/Scroll View", c + "/zhekou/present", c + "/querenBtn/Number",
+                               c + "/Tipstext"}, "large strip");
+    }
+    for (const char* art : {"ChrismasShopPark", "ValentineShopPark", "ChristmasGiftBtm", "ValentineGiftBtm"})
+        EXPECT_NE(Place(std::string("Assets/Adr/Template/FestivalTemplate/") + art + ".template"), nullptr) << art;
+    auto* hammer = Place("Assets/Adr/Template/UI/Home/UINoAdPackPage.template")->FindChild("chuiziSkeleton");
+    auto* skeleton = hammer->GetComponent<eng::anim::SkeletonGraphic>();
+    ASSERT_NE(skeleton, nullptr);
+    for (const char* clip : {"anim_NoADs01", "anim_NoADs02"})
+        EXPECT_NE(skeleton->AnimationState().FindAnimation(clip), nullptr) << clip;
 }
 
 // The sprites the frames and cards name are in their atlases.

@@ -107,9 +107,10 @@ def marker(theme, i):
 def race_page(theme):
     folder, prefix, _, sky, ground = THEMES[theme]
     points = node("Points", stretch(), None, [
-        node("P%d" % n, rect(0.5, pos=(0, POINT_Y[n - 1]), size=(1000, 12)),
+        # the level numbers stand left of the first column, where no marker covers them
+        node("P%d" % n, rect(0.5, pos=(0, POINT_Y[n - 1]), size=(1060, 12)),
              [image("Common/white", color=[1, 1, 1, 0.55], raycastTarget=False)],
-             [label("Text", rect(0.0, pos=(60, 30), size=(120, 44)), str(n), 32)]) for n in range(4, 0, -1)])
+             [label("Text", rect(0.0, pos=(24, 28), size=(44, 44)), str(n), 32)]) for n in range(4, 0, -1)])
     users = node("Users", stretch(), None, [points] + [marker(theme, i) for i in range(5)])
     top = node("Top", stretch(), None, [
         node("TipsBtn", rect((0, 1), pos=(90, -90), size=(100, 100)), [image("Common/pill", color="#3B7DD8"),

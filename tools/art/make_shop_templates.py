@@ -4,8 +4,10 @@
 The lobby's shop tab "TabPageShop" and the shop page "UIShopPage" (4004), each holding the
 section frame "ShopPartItemCell" and the six section templates it copies (festival entry,
 starter and upgrade carousel, limited packs, horizontal carousel, no-ads entries, other packs),
-with every child and reference their code looks up. Drawn with the Common, Items and ShopItem
-atlases (tools/art/make_atlases.py). Run from anywhere; it rewrites the files it owns.
+with every child and reference their code looks up; the gift-pack strips "GiftBottomLarge" and
+"GiftBottomShort"; the festival artwork of the entry and the strip card; and the offer pages
+4005, 4006, 4009 (with the hammer "chuiziSkeleton") and 4012. Drawn with the Common, Items and
+ShopItem atlases (tools/art/make_atlases.py). Run from anywhere; it rewrites the files it owns.
 """
 import os
 import sys
@@ -383,11 +385,119 @@ def festival_art():
         write("FestivalTemplate/%s.template" % name, root)
 
 
+# ---- the offer pages ----
+
+def offer_panel(name, address, size, children, tint=None):
+    comps = [image("Common/panel", type=1, **({"color": tint} if tint else {}))]
+    panel = node("Panel", rect(0.5, size=size), comps, children)
+    root = node(name, stretch(), [plain([0, 0, 0, 0.6], raycast=True)], [panel])
+    root["layer"] = "UI"
+    write(address, root)
+
+
+def page_title(path, key, y, width=760):
+    n = node(path.split("/")[-1], rect(0.5, pos=(0, y), size=(width, 140)),
+             [image("Common/ribbon", type=1, raycastTarget=False)],
+             [label("Text", stretch(pos=(0, 10), size=(-100, -40)), "", 54)])
+    n["children"][0]["components"].append(lang(key, path + "/Text"))
+    return n
+
+
+def close_at(name, pos):
+    return node(name, rect(0.5, pos=pos, size=(110, 110)), [image("Common/icon_close"), "AButton"])
+
+
+def reward_group(y, count=6):
+    slots = [node("Slot%d" % i, rect(0.5, size=(130, 150)), None, [
+        node("Icon", rect(0.5, pos=(0, 18), size=(100, 100)), [image("Items/icon_item_star", preserveAspect=True,
+                                                                      raycastTarget=False)]),
+        ink("Num", rect(0.5, pos=(0, -52), size=(150, 40)), 32)]) for i in range(count)]
+    return node("Group", rect(0.5, pos=(0, y), size=(820, 330)),
+                [{"GridLayoutGroup": {"cellSize": [130, 150], "spacing": [14, 20], "constraint": 1,
+                                      "constraintCount": 5, "childAlignment": 4}}], slots)
+
+
+def pack_buy(path, pos, locked=False):
+    btn = buy_button(path, pos, size=(380, 130), text_size=50, grey=True)
+    btn["children"].append(node("Image", rect(1, pos=(-10, 0), size=(120, 60)),
+                                [image("Common/ribbon", type=1, raycastTarget=False)],
+                                [label("Text", stretch(), "", 30)]))
+    if locked:
+        btn["children"].append(node("Lock", rect(0, pos=(40, 0), size=(70, 70)),
+                                    [image("Common/icon_lock", raycastTarget=False)], active=False))
+    return btn
+
+
+def pack_page(name, address, title_key, pic, upgrade):
+    p = "Panel"
+    children = [page_title(p + "/Title", title_key, 560), close_at("CloseBtn3", (420, 560)),
+                node("Pic", rect(0.5, pos=(0, 300), size=(300, 300)), [image("ShopItem/" + pic, preserveAspect=True,
+                                                                            raycastTarget=False)]),
+                reward_group(-20),
+                ink("OriginPrice", rect(0.5, pos=(0, -250), size=(400, 60)), 40),
+                pack_buy(p + "/Btn", (0, -380), locked=upgrade)]
+    if upgrade:
+        children.append(ink("LockTips", rect(0.5, pos=(0, -490), size=(760, 60)), 36, active=False))
+    else:
+        children.append(node("TimeItem", rect(0.5, pos=(0, -490), size=(300, 56)),
+                             [image("Common/pill", type=1, color=[0, 0, 0, 0.45], raycastTarget=False),
+                              {"Text": {"text": "", "fontSize": 32, "alignment": 4, "raycastTarget": False}},
+                              "CountdownLabel"]))
+    offer_panel(name, address, (900, 1300), children)
+
+
+def no_ad_offer_page():
+    p = "Panel"
+    group = node("BtnGroup", rect(0.5, pos=(0, -330), size=(800, 140)), None, [
+        node("BtnCancel", rect(0.5, pos=(-200, 0), size=(340, 130)), [image("Common/button_grey", type=1), "AButton"],
+             [keyed(p + "/BtnGroup/BtnCancel/Text", 24002, stretch(pos=(0, 4), size=(-20, -10)), 46, dark=False)]),
+        dict(buy_button(p + "/BtnGroup/BtnBuy", (200, 0), size=(340, 130), text_size=48), name="BtnBuy")])
+    offer_panel("UIGiftPackNoAdPage", "UI/GiftPack/UIGiftPackNoAdPage.template", (900, 1000), [
+        page_title(p + "/Title", 102, 410), close_at("CloseBtn", (400, 410)),
+        node("Pic", rect(0.5, pos=(0, 130), size=(280, 280)), [image("ShopItem/shop_noads_sub_2", preserveAspect=True,
+                                                                     raycastTarget=False)]),
+        keyed(p + "/Desc", 7027, rect(0.5, pos=(0, -70), size=(760, 60)), 38),
+        keyed(p + "/Desc2", 7028, rect(0.5, pos=(0, -140), size=(760, 60)), 34),
+        group])
+
+
+def no_ad_pack_page():
+    swing = {"name": "anim_NoADs02", "duration": 0.6, "loop": False, "parts": [
+        {"path": "Hammer", "property": "localEulerAngles.z", "keys": [[0, 0], [0.25, 55], [0.4, -20], [0.6, 0]]}]}
+    idle = {"name": "anim_NoADs01", "duration": 1.2, "loop": True, "parts": [
+        {"path": "Hammer", "property": "localEulerAngles.z", "keys": [[0, 0], [0.6, 8], [1.2, 0]]}]}
+    hammer = node("chuiziSkeleton", rect(0.5, pos=(0, 200), size=(320, 320)), [{"SkeletonGraphic": {
+        "sprite": "Items/icon_item_hammer_big", "color": [1, 1, 1, 0], "raycastTarget": False,
+        "animations": [idle, swing], "startingAnimation": "anim_NoADs01", "startingLoop": True}}], [
+        node("Hammer", rect(0.5, size=(260, 260)), [image("Items/icon_item_hammer_big", preserveAspect=True,
+                                                        raycastTarget=False)])])
+    root = node("UINoAdPackPage", stretch(), [plain([0, 0, 0, 0.0], raycast=True)], [
+        node("bg", stretch(), [plain([0, 0, 0, 0.65], raycast=True)]),
+        node("Panel", rect(0.5, size=(900, 1100)), [image("Common/panel", type=1)], [
+            page_title("Panel/Title", 102, 460),
+            node("Pic", rect(0.5, pos=(0, 200), size=(260, 260)), [image("ShopItem/shop_noads", preserveAspect=True,
+                                                                         raycastTarget=False)]),
+            keyed("Panel/Desc", 7077, rect(0.5, pos=(0, -60), size=(760, 70)), 44),
+            keyed("Panel/Desc2", 7027, rect(0.5, pos=(0, -140), size=(760, 60)), 34),
+            buy_button("Panel/Purchase_Btn", (0, -330), size=(380, 130), text_size=50, grey=True)]),
+        hammer, close_at("closeBtn", (400, 510))])
+    root["layer"] = "UI"
+    write("UI/Home/UINoAdPackPage.template", root)
+
+
+def offer_pages():
+    pack_page("UIGiftPackStarterPage", "UI/GiftPack/UIGiftPackStarterPage.template", 7010, "shop_starter", False)
+    pack_page("UIGiftPackUpgradePage", "UI/GiftPack/UIGiftPackUpgradePage.template", 7026, "shop_level_1", True)
+    no_ad_offer_page()
+    no_ad_pack_page()
+
+
 def main():
     tab_page()
     shop_page()
     gift_bottoms()
     festival_art()
+    offer_pages()
     return 0
 
 

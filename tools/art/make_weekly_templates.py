@@ -52,7 +52,7 @@ def box(row):
     fields = {"id": n, "openObj": at + "Icon/Open", "closeObj": at + "Icon/Close", "collectObj": at + "Claimed",
               "progressText": at + "Num:Text", "btn": at[:-1] + ":AButton", "bubblePoint": at + "Bubble",
               "glowObj": at + "Glow", "anim": at[:-1] + ":Animation"}
-    return node("Box%d" % n, rect((0, 0.5), pos=(x, 100), size=(150, 150)),
+    return node("Box%d" % n, rect((0, 0.5), pos=(x, 125), size=(150, 150)),
                 [plain([1, 1, 1, 0], raycast=True), "AButton", {"WeeklyTaskBoxItem": fields}, clips()], [
         node("Glow", rect(0.5, size=(180, 180)), [image("Common/ring", color="#FFE36B", raycastTarget=False)],
              active=False),
@@ -65,7 +65,7 @@ def box(row):
              active=False),
         node("Num", rect(0.5, pos=(0, -82), size=(110, 40)),
              [image("Common/pill", type=1, color=[0, 0, 0, 0.45], raycastTarget=False), text("", 26)]),
-        node("Bubble", rect(0.5, pos=(bubble_x, -110), size=(10, 10)))])
+        node("Bubble", rect(0.5, pos=(bubble_x, -165), size=(10, 10)))])
 
 
 def top():

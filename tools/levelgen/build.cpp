@@ -7,6 +7,8 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "tools/levelgen/sight.h"
+
 namespace levelgen {
 
 using namespace Orvane::model;
@@ -87,7 +89,7 @@ bool HangingCoversHold(const Built& b, int item, int nail, float degrees) {
     return true;
 }
 
-bool Build(const Source& s, Built& b, std::string* error) {
+bool Build(const Source& s, Built& b, std::string* error, bool withSight) {
     b = Built{};
     auto& level = b.level;
     level.id = s.id;
@@ -168,6 +170,11 @@ bool Build(const Source& s, Built& b, std::string* error) {
             level.coverSwing[j].push_back(level.useWeight ? SweptCover(b, j, pivot) : level.coverHang[j].back());
         }
     }
+    if (items + level.nails.size() > static_cast<std::size_t>(kMaxPoses)) {
+        if (error) *error = "more plate poses than " + std::to_string(kMaxPoses);
+        return false;
+    }
+    if (withSight) AddSight(b, static_cast<float>(s.row.scale));
     return true;
 }
 

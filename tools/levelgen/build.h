@@ -34,9 +34,10 @@ glm::mat4 ItemPose(const SrcItem& item);
 glm::vec3 HeadPoint(const SrcItem& item, const SrcNail& nail);
 std::vector<glm::vec2> Outline(const SrcItem& item);
 
-// Fills the level (row fields, items, nails, ropes) and its cover sets; false with a reason
+// Fills the level (row fields, items, nails, ropes), its cover sets and, unless left out (the
+// checks of a level's shape need no play), what a player sees of each nail; false with a reason
 // when the source refers to what it does not hold.
-bool Build(const Source& source, Built& out, std::string* error);
+bool Build(const Source& source, Built& out, std::string* error, bool withSight = true);
 
 // The nails of other items whose head spheres the plate (of item `item`, in some pose) touches.
 Orvane::model::NailSet CoverOf(const Built& built, const Orvane::model::PlateSolid& plate, std::size_t item);

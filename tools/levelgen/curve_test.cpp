@@ -1,6 +1,10 @@
 #include "tools/levelgen/curve.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
+
+#include "tools/levelgen/generate.h"
 
 namespace levelgen {
 namespace {
@@ -49,6 +53,25 @@ TEST(CurveTest, AnAttemptFitsOnlyWhenEveryRateIsOnItsSideOfTheTarget) {
         {0.3, {0.4, 0.4, 0.4}, 0.3},    // each miss adds up
     };
     for (const Case& c : cases) EXPECT_NEAR(Shortfall(hard, c.solver, c.casual), c.shortfall, 1e-9) << c.solver;
+}
+
+
+// The recipes' spikes: a hard level early on is much bigger than the light levels beside it,
+// where a small spike was felt by nobody; late the spike is the base one and mixes less.
+TEST(CurveTest, HardLevelsSpikeFurthestAboveTheirNeighboursEarlyOn) {
+    auto boxes = [](int id) { return RecipeFor("normal", id).boxes; };
+    auto above = [&](int id) { return boxes(id) - std::max(boxes(id - 1), boxes(id + 1)); };
+    struct Case {
+        int id, atLeast, atMost;
+    };
+    const Case cases[] = {{30, 8, 10}, {35, 5, 7}, {200, 5, 7}, {520, 2, 4}};
+    for (const Case& c : cases) {
+        EXPECT_GE(above(c.id), c.atLeast) << c.id;
+        EXPECT_LE(above(c.id), c.atMost) << c.id;
+    }
+    EXPECT_LT(RecipeFor("normal", 590).mix, 0.8);  // late very hard levels keep some order
+    EXPECT_GT(RecipeFor("normal", 40).mix, RecipeFor("normal", 39).mix + 0.3);
+    EXPECT_GT(RecipeFor("normal", 150).boxes, 6) << "an all-random hard level may grow past six boxes";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/system/random.h"
 #include "puzzle/model/settled.h"
 #include "tools/levelgen/build.h"
+#include "tools/levelgen/curve.h"
 #include "tools/levelgen/fit.h"
 #include "tools/levelgen/validate.h"
 
@@ -67,23 +68,30 @@ Recipe RecipeFor(const std::string& kind, int id) {
     const double d = std::min(1.0, static_cast<double>(n) / 420.0);
     const bool veryHard = n % 10 == 0, hard = !veryHard && n % 5 == 0, relief = n % 5 == 1;
     r.difficult = veryHard ? 3 : hard ? 2 : 1;
-    const int spike = veryHard ? 4 : hard ? 2 : relief ? -1 : 0;
+    // A hard level stands out from the light ones around it: early on, where those are small,
+    // it must be much bigger to be felt as hard; late, where they are big already, it mixes
+    // less, or a player loses it even with props.
+    const bool felt = (veryHard || hard) && n >= kFeltFromLevel;
+    const double early = felt ? 1.0 - d : 0.0;
+    const int spike = (veryHard ? 4 : hard ? 2 : relief ? -1 : 0) + static_cast<int>(std::lround(4.0 * early));
     r.boxes = std::clamp(3 + static_cast<int>(std::lround(9.0 * d)) + spike + (n % 3 == 0), 3, 18);
     if (n < 6) r.boxes = std::min(r.boxes, 2 + n / 2);
-    r.colours = std::clamp(2 + static_cast<int>(std::lround(5.0 * d)) + (veryHard ? 2 : hard ? 1 : 0) + (n > 8),
+    r.colours = std::clamp(2 + static_cast<int>(std::lround(5.0 * d)) + (veryHard ? 2 : hard ? 1 : 0) + (n > 8) +
+                               (early > 0.5),
                            2, std::min(10, r.boxes));
     r.layers = std::clamp(1 + static_cast<int>(std::lround(2.6 * d)) + (spike > 0) + (n >= 6), 1, 4);
     if (n < 6) r.layers = std::min(r.layers, n < 4 ? 1 : 2);
     static const char* kShapes[] = {"board", "box", "prism", "tower"};
     r.archetype = n < 40 ? "board" : kShapes[(n / 3) % 4];
-    r.mix = std::clamp(0.05 + 0.5 * d + (veryHard ? 0.3 : hard ? 0.15 : relief ? -0.1 : 0.0), 0.0, 0.9);
+    const double mixSpike = felt ? (veryHard ? 0.15 : 0.1) + 0.2 * early : veryHard ? 0.3 : hard ? 0.15 : relief ? -0.1 : 0.0;
+    r.mix = std::clamp(0.05 + 0.5 * d + mixSpike, 0.0, 0.9);
     if (n < 8) r.mix = 0;
     r.stars = n >= 12 && n % 3 == 0 ? 0.08 + 0.08 * d : 0;
     r.locks = n >= 25 && n % 4 == 1 ? 1 + (n >= 200) : 0;
     r.allRandom = n >= 100 && n % 7 == 3;
     if (r.allRandom) {  // colours dealt at random everywhere: kept small, or too few deals win
-        r.boxes = std::min(r.boxes, 6);
-        r.layers = std::min(r.layers, 2);
+        r.boxes = std::min(r.boxes, felt ? 8 : 6);
+        r.layers = std::min(r.layers, felt ? 3 : 2);
     }
     r.weight = n >= 30 && n % 3 == 2;
     r.ice = n == 541 || (n > 541 && n % 4 == 2) ? 1 + (n > 560) : 0;
@@ -338,7 +346,7 @@ bool Attempt(const Recipe& r, std::uint64_t seed, Source& s, std::string* error)
     }
     // first built without colours to learn the covers
     Built built;
-    if (!Build(s, built, error)) return false;
+    if (!Build(s, built, error, false)) return false;
     auto covers = [&](std::size_t j, std::size_t target) {
         for (const int n : built.level.items[target].nails) {
             if (built.level.coverRest[j].test(static_cast<std::size_t>(n))) return true;
@@ -382,7 +390,7 @@ bool Attempt(const Recipe& r, std::uint64_t seed, Source& s, std::string* error)
             }
         }
     }
-    if (!Build(s, built, error)) return false;
+    if (!Build(s, built, error, false)) return false;
     // a hanging plate that swings over an item which in turn holds it up would deadlock: such
     // items keep still on their last nail instead (hinge off)
     for (int round = 0; round < 64; ++round) {
@@ -411,9 +419,10 @@ bool Attempt(const Recipe& r, std::uint64_t seed, Source& s, std::string* error)
                 if (direct[j][i] && hangOnly[j][i] && (i == j || reach[i][j])) culprit = static_cast<int>(j);
         if (culprit < 0) break;
         s.items[static_cast<std::size_t>(culprit)].hinge = false;
-        if (!Build(s, built, error)) return false;
+        if (!Build(s, built, error, false)) return false;
     }
-    // draw a removal order with one colour everywhere, then colour it three nails at a time
+    // draw a removal order with one colour everywhere, then colour it three nails at a time (by
+    // the covers alone: the solver certifies the level as a player sees it afterwards)
     Level plain = built.level;
     for (auto& n : plain.nails) n.shape = 1;
     Deal mono;

@@ -44,7 +44,7 @@ std::vector<std::string> ValidateLevel(const Source& s) {
     auto fail = [&](const std::string& what) { out.push_back(where + what); };
     Built b;
     std::string error;
-    if (!Build(s, b, &error)) {
+    if (!Build(s, b, &error, false)) {
         fail(error);
         return out;
     }

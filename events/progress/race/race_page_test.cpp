@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/lists/countdown_label.h"
 #include "engine/ui/text.h"
 #include "events/progress/race/race_pages.h"
 #include "events/progress/race/shipped_pages_world.h"
@@ -201,6 +202,20 @@ TEST_F(RacePageTest, ThePlayersFrameFollowsThePassAndEachRacerWearsItsOwn) {
     StepFrames(30);
     EXPECT_EQ(FrameShown(Marker(page, 1)), 1) << "a bought pass";
     for (int id = 2; id <= 5; ++id) EXPECT_EQ(FrameShown(Marker(page, id)), (id - 2) % 3) << id;
+}
+
+// The race day ends at the device's midnight: the page counts down to it on the device clock,
+// whatever the server says.
+TEST_F(RacePageTest, TheCountdownRunsOnTheDeviceClockTheRaceDayEndsOn) {
+    const std::int64_t serverNow = race_testing::At("2024-03-11 22:30:00 +08:00");
+    eng::ui::CountdownLabel::SetServerClock([serverNow] { return static_cast<double>(serverNow); });
+    At("2024-03-11 23:30:00 +08:00");
+    UIRacePage* page = Join();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(TextAt(page->GetGameObject(), "Title/Time/Text"), "00:30:00");
+    At("2024-03-12 00:00:01 +08:00");
+    StepFrames(5);
+    EXPECT_FALSE(Shown("UIRacePage")) << "the race day is over";
 }
 
 // A finished race plays its result once: ranks 1 to 3 are paid once, through the reward

@@ -202,7 +202,8 @@ void UIRacePage::InitView() {
     SetActive(result, false);
     resultPlaying_ = false;
     if (auto* t = title2.Get()) t->SetText(eng::CsFormat(Text(9304), Race().GetRaceEndLevel()));
-    if (auto* c = countdown.Get()) c->StartWithEndTime(Race().GetLastTimeStamp(), [this] { OnCountdownEnd(); }, true);
+    // the race day ends at the device's midnight, so its countdown runs on the device clock
+    if (auto* c = countdown.Get()) c->StartWithEndTime(Race().GetLastTimeStamp(), [this] { OnCountdownEnd(); });
     if (running_) running_.Stop();
     running_ = eng::StartRoutine(*this, UpdateUser());
 }

@@ -151,6 +151,12 @@ TEST_F(WeeklyPageTest, FinishedTasksClaimOneAfterAnotherAndOnlyOnce) {
     EXPECT_EQ(bars, (std::vector<int>{0, 40, 80, 100})) << "the bar is capped at 100";
     for (int id : {1, 2, 3}) EXPECT_TRUE(Weekly().GetTaskInfo(id)->isCollect) << id;
     EXPECT_EQ(TextAt(page->GetGameObject(), "Panel/Top/Progress/Num"), "100/100");
+    eng::GameObject* fly = page->GetGameObject()->FindChild("Panel/UIFly");
+    ASSERT_NE(fly, nullptr);
+    EXPECT_FALSE(fly->ActiveSelf()) << "the flights are over";
+    for (int i = 0; i < fly->GetTransform()->ChildCount(); ++i) {
+        EXPECT_FALSE(fly->GetTransform()->GetChild(i)->GetGameObject()->ActiveSelf()) << "no flown icon stays";
+    }
     for (int id : {1, 2, 3}) {
         WeeklyTaskItem* cell = CellOf(id);
         ASSERT_NE(cell, nullptr);

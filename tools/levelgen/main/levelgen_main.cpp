@@ -179,6 +179,12 @@ int Replay(const Options& o) {
                     played - static_cast<int>(lost.size()), played);
         for (const int k : lost) std::printf(" %s%d", k == lost.front() ? "lost: " : "", k);
         std::printf("\n");
+        // a lost seed being looked into: the autoplayer's nail and box changes, frame by frame
+        for (const int k : o.log ? lost : std::vector<int>{}) {
+            const auto& taps = s.certificate.taps[static_cast<std::size_t>(k)];
+            const DriverOutcome out = PlayInDriver(o.root, s, k, DecodeTaps(taps, s.NailCount()));
+            std::fprintf(stderr, "%s %d seed %d, taps %s:\n%s", s.kind.c_str(), s.id, k, taps.c_str(), out.eventLog.c_str());
+        }
         return lost.empty();
     });
 }

@@ -1,0 +1,161 @@
+#include "shop/pages/gift_bottom.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
+#include "framework/bus/game_global_event_config.h"
+#include "framework/bus/pub_sub_manager.h"
+#include "shop/pages/gift_bottom_container.h"
+#include "shop/pages/shop_pages_test_world.h"
+
+namespace Orvane {
+namespace {
+
+using namespace shop_pages_testing;
+
+// Win (6) offers five packs, the revive type (5) four, one type a pack of each kind.
+constexpr char kGiftPacks[] = R"({"game_giftpack":[
+  {"id":1,"ShopType":6,"GoodsId":3003,"Priority":4},
+  {"id":2,"ShopType":6,"GoodsId":3001,"Priority":2},
+  {"id":3,"ShopType":6,"GoodsId":5003,"Priority":5},
+  {"id":4,"ShopType":6,"GoodsId":3002,"Priority":1},
+  {"id":5,"ShopType":6,"GoodsId":3004,"Priority":3},
+  {"id":6,"ShopType":5,"GoodsId":3002,"Priority":1},
+  {"id":7,"ShopType":5,"GoodsId":3003,"Priority":2},
+  {"id":8,"ShopType":5,"GoodsId":3004,"Priority":3},
+  {"id":9,"ShopType":5,"GoodsId":3005,"Priority":4},
+  {"id":10,"ShopType":1,"GoodsId":3001,"Priority":1},
+  {"id":11,"ShopType":2,"GoodsId":4001,"Priority":1},
+  {"id":12,"ShopType":2,"GoodsId":15001,"Priority":2}]})";
+
+class GiftBottomTest : public ShopPagesWorld {
+protected:
+    void SetUp() override {
+        ShopPagesWorld::SetUp();
+        GameConfig::ConfigData::game_giftpack = GameConfig::BuildReader<GameConfig::Game_GiftPackCfgReader>(kGiftPacks);
+        // the shipped prop packs sell without limit: here each sells once, so one can be sold
+        for (int id : {3002, 3003, 3004, 3005}) GameConfig::ConfigData::game_shop->GetById(id)->ShopType = {1};
+        auto& bus = PubSubManager::instance();
+        bus.Register(GameGlobalEventConfig::EventId_ScreenBlock, 727272, PlainHandler([this] { ++blocks; }, this, 1));
+        bus.Register(GameGlobalEventConfig::EventId_ScreenUnblock, 727272, PlainHandler([this] { ++unblocks; }, this, 2));
+        Start();
+    }
+    void TearDown() override {
+        GameConfig::ConfigData::game_giftpack.reset();
+        ShopPagesWorld::TearDown();
+    }
+    GiftBottomContainer* Slot(UIGiftPackType type, GiftBottomType kind = GiftBottomType::Large) {
+        auto* go = eng::GameObject::CreateWith<eng::ui::RectTransform>("GiftBottomContainer", pages.frame);
+        auto* slot = go->AddComponent<GiftBottomContainer>();
+        slot->GiftPackType = type;
+        slot->BottomType = kind;
+        return slot;
+    }
+    // Places the strip in the slot and waits for it.
+    GiftBottom* Show(GiftBottomContainer* slot, const std::string& scene = "Win_1") {
+        slot->Init(scene);
+        StepUntil([slot] { return GiftBottomContainer::StripOf(slot->BottomType) != nullptr; }, 60);
+        StepFrames(2);
+        return GiftBottomContainer::StripOf(slot->BottomType);
+    }
+    static bool Loops(GiftBottom* strip) { return strip->buttonGiftPackCarouselView->Loops(); }
+
+    int blocks = 0;
+    int unblocks = 0;
+};
+
+TEST_F(GiftBottomTest, CardsGoByPriorityUpToTheTypesLimit) {
+    const struct {
+        UIGiftPackType type;
+        std::vector<int> ids;
+    } cases[] = {{UIGiftPackType::Win, {3002, 3001}}, {UIGiftPackType::RevivePack, {3002, 3003, 3004}},
+                 {UIGiftPackType::AddHolePack, {3001}}};
+    for (const auto& c : cases) {
+        auto* strip = Show(Slot(c.type));
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->ChosenIds(), c.ids) << static_cast<int>(c.type);
+        EXPECT_EQ(Loops(strip), c.ids.size() >= 2);
+        EXPECT_EQ(shown->back().scene, "Win_1");
+    }
+}
+
+TEST_F(GiftBottomTest, APackNoLongerForSaleLeavesItsPlaceToTheNext) {
+    Record().orderList["3002"] = 1;
+    auto* strip = Show(Slot(UIGiftPackType::Win));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->ChosenIds(), (std::vector<int>{3001, 3004}));
+    EXPECT_EQ(shown->back().ids, "[\n    3001,\n    3004\n]");
+}
+
+TEST_F(GiftBottomTest, NothingForSaleHidesTheCarouselAndReportsNothing) {
+    for (const char* id : {"3002", "3003", "3004", "3005"}) Record().orderList[id] = 1;
+    const auto before = shown->size();
+    auto* strip = Show(Slot(UIGiftPackType::RevivePack));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(strip->lunBoContainer->ActiveSelf());
+    EXPECT_TRUE(strip->ChosenIds().empty());
+    EXPECT_EQ(shown->size(), before);
+}
+
+TEST_F(GiftBottomTest, TheNoAdsCardStaysAwayWhileNoAdsIsHeld) {
+    auto* slot = Slot(UIGiftPackType::BreakGlassPack, GiftBottomType::Short);
+    auto* strip = Show(slot);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->ChosenIds(), std::vector<int>{4001});
+    // as a booking leaves it: ordered and held
+    Record().orderList["4001"] = 1;
+    Subscribe(4001, 1710054000 + 86400);
+    slot->Init();
+    StepFrames(2);
+    EXPECT_TRUE(strip->ChosenIds().empty());
+}
+
+TEST_F(GiftBottomTest, AStripAskedForAgainWhileItLoadsIsMadeOnceAndUnblocksOnce) {
+    auto* first = Slot(UIGiftPackType::Win);
+    auto* second = Slot(UIGiftPackType::RevivePack);
+    first->Init("Win_1");
+    first->Init("Win_1");
+    second->Init("Reborn");
+    ASSERT_TRUE(StepUntil([] { return GiftBottomContainer::StripOf(GiftBottomType::Large) != nullptr; }, 60));
+    StepFrames(5);
+    EXPECT_EQ(eng::FindObjectsOfType<GiftBottom>(true).size(), 1u);
+    eng::GameObject* strip = GiftBottomContainer::StripOf(GiftBottomType::Large)->GetGameObject();
+    EXPECT_EQ(blocks, 1);
+    EXPECT_EQ(unblocks, 1);
+    // the slot that asked last holds it, filled for its own type and scene
+    EXPECT_EQ(strip->GetTransform()->GetParent(), second->GetTransform());
+    EXPECT_EQ(GiftBottomContainer::StripOf(GiftBottomType::Large)->Scene(), "Reborn");
+}
+
+TEST_F(GiftBottomTest, TheStripMovesToTheSlotThatShowsItAndLeavesOnRemove) {
+    auto* win = Slot(UIGiftPackType::Win);
+    auto* strip = Show(win);
+    ASSERT_NE(strip, nullptr);
+    auto* revive = Slot(UIGiftPackType::RevivePack);
+    revive->Init("Reborn");
+    EXPECT_EQ(strip->GetTransform()->GetParent(), revive->GetTransform());
+    EXPECT_EQ(strip->ChosenIds(), (std::vector<int>{3002, 3003, 3004}));
+    EXPECT_EQ(blocks, 1);
+    revive->OnRemove();
+    EXPECT_EQ(strip->GetTransform()->GetParent(), nullptr);
+    EXPECT_FALSE(strip->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(GiftBottomContainer::ActiveGiftBottom(), nullptr);
+}
+
+TEST_F(GiftBottomTest, ATypeWithoutRowsKeepsTheCardsItHad) {
+    auto* slot = Slot(UIGiftPackType::Win);
+    auto* strip = Show(slot);
+    ASSERT_NE(strip, nullptr);
+    slot->ChangeType(UIGiftPackType::ClearPack);
+    EXPECT_FALSE(slot->CheckGift());
+    slot->Init();
+    EXPECT_TRUE(Log().Contains("找不到礼包 检查"));
+    EXPECT_EQ(strip->ChosenIds(), (std::vector<int>{3002, 3001}));
+}
+
+}  // namespace
+}  // namespace Orvane

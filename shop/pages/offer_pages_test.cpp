@@ -1,0 +1,151 @@
+#include "shop/pages/offer_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "framework/ui/ui_manager.h"
+#include "shop/pages/shop_pages_test_world.h"
+
+namespace Orvane {
+namespace {
+
+using namespace shop_pages_testing;
+
+constexpr int kStarter = 4005;
+constexpr int kNoAdOffer = 4006;
+constexpr int kNoAdPack = 4009;
+constexpr int kUpgrade = 4012;
+
+class OfferPagesTest : public ShopPagesWorld {
+protected:
+    void SetUp() override {
+        ShopPagesWorld::SetUp();
+        auto options = StoreOptions();
+        options.storeSeconds = 1.5f;
+        Start(options);
+        AdvanceTime(3.0f);
+    }
+    UIBase* Open(int id, std::any vo = {}) {
+        UIManager::instance().PushView(id, std::move(vo));
+        StepUntil([id] { return UIManager::instance().IsShowView(id); }, 120);
+        AdvanceTime(0.5f);
+        return UIManager::instance().GetUI(id);
+    }
+    static bool Shown(int id) { return UIManager::instance().IsShowView(id); }
+    static AButton* Button(UIBase* page, const char* path) {
+        eng::GameObject* go = page->GetGameObject()->FindChild(path);
+        return go != nullptr ? go->GetComponent<AButton>() : nullptr;
+    }
+    // Presses as an impatient player does while the store's sheet is open.
+    void PressThrice(AButton* button) {
+        for (int i = 0; i < 3; ++i) {
+            button->TouchCallback();
+            AdvanceTime(0.3f);
+        }
+        AdvanceTime(2.0f);
+    }
+    static int Tokens() { return static_cast<int>(Record().purchaseTokens.size()); }
+};
+
+// Every offer button, pressed again and again while the store answers, buys its pack once.
+TEST_F(OfferPagesTest, EachOfferButtonLeadsToOnePurchase) {
+    const struct {
+        int page;
+        const char* button;
+        const char* order;
+    } cases[] = {{kStarter, "Panel/Btn", "2001"},
+                 {kNoAdOffer, "Panel/BtnGroup/BtnBuy", "4003"},
+                 {kNoAdPack, "Panel/Purchase_Btn", "4001"}};
+    int tokens = 0;
+    for (const auto& c : cases) {
+        UIBase* page = Open(c.page, c.page == kNoAdOffer ? std::any(std::make_shared<UIGiftPackNoAdPageVo>()) : std::any());
+        ASSERT_NE(page, nullptr) << c.page;
+        AButton* button = Button(page, c.button);
+        ASSERT_NE(button, nullptr) << c.page;
+        PressThrice(button);
+        EXPECT_EQ(Tokens(), ++tokens) << c.page;
+        EXPECT_EQ(Shop().CheckOrderNum(c.order), 1) << c.page;
+        AdvanceTime(2.0f);
+    }
+}
+
+TEST_F(OfferPagesTest, TheNoAdsOfferGoesOnWithTheOpenersFlowOnceAndNotAfterABuy) {
+    int goneOn = 0;
+    auto vo = std::make_shared<UIGiftPackNoAdPageVo>();
+    vo->closeAction = [&] { ++goneOn; };
+    UIBase* page = Open(kNoAdOffer, vo);
+    ASSERT_NE(page, nullptr);
+    Button(page, "Panel/BtnGroup/BtnCancel")->TouchCallback();
+    AdvanceTime(0.5f);
+    EXPECT_FALSE(Shown(kNoAdOffer));
+    EXPECT_EQ(goneOn, 1);
+    // bought: the page closes at the booking and the opener stays where it was (the shipped
+    // table sells 4003 without limit; here it is one subscription of its group, as it should be)
+    GameConfig::ConfigData::game_shop->GetById(4003)->ShopType = {2};
+    auto second = std::make_shared<UIGiftPackNoAdPageVo>();
+    second->closeAction = [&] { ++goneOn; };
+    page = Open(kNoAdOffer, second);
+    Button(page, "Panel/BtnGroup/BtnBuy")->TouchCallback();
+    AdvanceTime(3.0f);
+    EXPECT_EQ(Shop().CheckOrderNum("4003"), 1);
+    EXPECT_FALSE(Shown(kNoAdOffer));
+    EXPECT_EQ(goneOn, 1);
+}
+
+TEST_F(OfferPagesTest, TheStarterPageShowsTwiceThePriceAsTheListPrice) {
+    UIBase* page = Open(kStarter);
+    ASSERT_NE(page, nullptr);
+    auto* origin = page->GetGameObject()->FindChild("Panel/OriginPrice")->GetComponent<eng::ui::Text>();
+    EXPECT_EQ(origin->GetText(), "5.98");
+    auto* price = page->GetGameObject()->FindChild("Panel/Btn/Number")->GetComponent<eng::ui::Text>();
+    EXPECT_FALSE(price->GetText().empty());
+    ASSERT_FALSE(shown->empty());
+    EXPECT_EQ(shown->back().scene, "StarterPack");
+}
+
+TEST_F(OfferPagesTest, ALockedUpgradePackSaysWhyAndBuysNothing) {
+    Record().orderList["2001"] = 1;
+    Player().level = 1;
+    Shop().UpdateUpgradeShops();
+    UIBase* page = Open(kUpgrade);
+    ASSERT_NE(page, nullptr);
+    auto* upgrade = dynamic_cast<UIGiftPackUpgradePage*>(page);
+    ASSERT_NE(upgrade, nullptr);
+    EXPECT_FALSE(upgrade->IsUnLock());
+    EXPECT_TRUE(page->GetGameObject()->FindChild("Panel/Btn/Lock")->ActiveSelf());
+    EXPECT_TRUE(page->GetGameObject()->FindChild("Panel/LockTips")->ActiveSelf());
+    Button(page, "Panel/Btn")->TouchCallback();
+    AdvanceTime(2.0f);
+    EXPECT_EQ(Tokens(), 0);
+    EXPECT_TRUE(Shown(1004));
+}
+
+TEST_F(OfferPagesTest, TheUpgradePageClosesAtOnceWithoutAPackToOffer) {
+    for (const auto* row : GameConfig::ConfigData::game_shop->GetAllNoSort())
+        if (row->id >= 2002 && row->id <= 2999) Record().orderList[std::to_string(row->id)] = 1;
+    Shop().UpdateUpgradeShops();
+    UIManager::instance().PushView(kUpgrade);
+    AdvanceTime(1.0f);
+    EXPECT_FALSE(Shown(kUpgrade));
+}
+
+TEST_F(OfferPagesTest, BuyingNoAdsOnTheLobbysOfferSwingsTheHammerThenClosesAndRunsOnClosed) {
+    int closed = 0;
+    auto vo = std::make_shared<UIVo>();
+    vo->OnClosed = [&] { ++closed; };
+    UIBase* page = Open(kNoAdPack, vo);
+    ASSERT_NE(page, nullptr);
+    AButton* buy = Button(page, "Panel/Purchase_Btn");
+    buy->TouchCallback();
+    AdvanceTime(1.6f);
+    EXPECT_EQ(Shop().CheckOrderNum("4001"), 1);
+    EXPECT_FALSE(buy->IsInteractable());
+    AdvanceTime(1.5f);
+    EXPECT_FALSE(Shown(kNoAdPack));
+    EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
+}  // namespace Orvane
