@@ -25,6 +25,7 @@
 #include "framework/widgets/widget_registration.h"
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/pages/pages_registration.h"
+#include "shop/pages/shop_pages_registration.h"
 #include "shop/rewards/rewards_registration.h"
 
 namespace preview {
@@ -58,6 +59,7 @@ void RegisterGamePages() {
     Orvane::RegisterHomeBuildComponents();
     Orvane::RegisterLobbyPagesComponents();
     Orvane::RegisterRewardComponents();
+    Orvane::RegisterShopPageComponents();
     Orvane::RegisterRaceComponents();
     Orvane::RegisterStreakComponents();
     auto texts = ReadTexts();

@@ -35,13 +35,3 @@ struct HomeEventWindows {
 };
 
 }  // namespace Orvane
-
-namespace Orvane {
-
-// The weekly tasks, which land later: a finished build step counts one "home build".
-struct HomeWeeklyTasks {
-    virtual ~HomeWeeklyTasks() = default;
-    virtual void AddHomeBuild(int /*count*/) {}
-};
-
-}  // namespace Orvane

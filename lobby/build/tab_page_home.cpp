@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "data/config/weekly_task_ports.h"
 #include "data/items/item_controller.h"
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/game_track_event_config.h"
@@ -323,7 +324,7 @@ void TabPageHome::BtnOnBuildVibrate() {
 
 void TabPageHome::OnBuildResult(bool stepCompleted, bool homeCompleted, int group) {
     eng::Weak<TabPageHome> self(this);
-    if (stepCompleted) LobbyPorts::Get<HomeWeeklyTasks>().AddHomeBuild(1);
+    if (stepCompleted) DataPorts::Get<WeeklyTaskReports>().AddTask(WeeklyTaskType::HomeBuild, 1);
     float wait = 0.0f;
     if (stepCompleted && homeCompleted) {
         Utils::PlayAudio("BuildComplete");

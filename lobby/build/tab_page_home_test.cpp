@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/config/weekly_task_ports.h"
 #include "engine/camera/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/transform.h"
@@ -143,9 +144,11 @@ TEST_F(TabPageHomeTest, WithoutASceneBuildModeOffersOnlyTheWayBackUntilTheSceneA
     EXPECT_TRUE(Shown(root->FindChild("btn_close")));
 }
 
-struct CountedBuilds : Orvane::HomeWeeklyTasks {
+struct CountedBuilds : Orvane::WeeklyTaskReports {
     int builds = 0;
-    void AddHomeBuild(int count) override { builds += count; }
+    void AddTask(Orvane::WeeklyTaskType type, int num, int /*itemId*/) override {
+        if (type == Orvane::WeeklyTaskType::HomeBuild) builds += num;
+    }
 };
 
 // Home 1's first step costs 100: a second of holding finishes it. Build mode stays, no
@@ -153,7 +156,7 @@ struct CountedBuilds : Orvane::HomeWeeklyTasks {
 // to the second with what that one still needs.
 TEST_F(TabPageHomeTest, HoldingThroughAWholeStepFinishesItAndTheBubbleMovesOnToTheNextPart) {
     auto tasks = std::make_shared<CountedBuilds>();
-    Orvane::LobbyPorts::Install<Orvane::HomeWeeklyTasks>(tasks);
+    Orvane::DataPorts::Install<Orvane::WeeklyTaskReports>(tasks);
     eng::Camera* camera = HomeCamera({0.0f, 0.0f, -30.0f});
     auto* left = eng::GameObject::Create("Part_1")->GetTransform();
     left->SetPosition({-10.0f, 0.0f, 0.0f});

@@ -24,10 +24,4 @@ struct PagesRewardGrant {
     }
 };
 
-// The weekly tasks: dressing a skin counts one `Personal` task, a rating one `Revive` task.
-struct PagesWeeklyTasks {
-    virtual ~PagesWeeklyTasks() = default;
-    virtual void AddTask(int /*taskType*/, int /*count*/) {}
-};
-
 }  // namespace Orvane

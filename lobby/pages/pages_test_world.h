@@ -8,6 +8,7 @@
 #include "data/config/config_data.h"
 #include "data/config/table_reader.h"
 #include "data/config/tesk_config.h"
+#include "data/config/weekly_task_ports.h"
 #include "data/items/item_controller.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
@@ -40,9 +41,11 @@ struct RecordingGrant : PagesRewardGrant {
     }
 };
 
-struct RecordingTasks : PagesWeeklyTasks {
+struct RecordingTasks : WeeklyTaskReports {
     std::vector<std::pair<int, int>> added;
-    void AddTask(int type, int count) override { added.emplace_back(type, count); }
+    void AddTask(WeeklyTaskType type, int count, int /*itemId*/) override {
+        added.emplace_back(static_cast<int>(type), count);
+    }
 };
 
 // Analytics events by name with their properties' text.
@@ -108,7 +111,7 @@ protected:
         grant = std::make_shared<RecordingGrant>();
         tasks = std::make_shared<RecordingTasks>();
         LobbyPorts::Install<PagesRewardGrant>(grant);
-        LobbyPorts::Install<PagesWeeklyTasks>(tasks);
+        DataPorts::Install<WeeklyTaskReports>(tasks);
         GameTrackEvent::AddTracker(std::make_unique<RecordingTracker>(&events));
     }
     void TearDown() override {

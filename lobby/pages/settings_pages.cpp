@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/config/global_config.h"
+#include "data/config/weekly_task_ports.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/sdk/nimbet_sdk.h"
@@ -24,7 +25,6 @@ namespace {
 using page_widgets::ButtonAt;
 
 using Ev = GameGlobalEventConfig;
-constexpr int kReviveTask = 4;
 
 PlayerSaveData& Player() { return *DataSaveManager::instance().GetData<PlayerSaveData>(); }
 
@@ -182,7 +182,7 @@ void UIReviewPage::OnStarBtnClick(int index) {
 
 void UIReviewPage::OnReviewBtnClick() {
     NimbetSDK::instance().RequestReview();
-    LobbyPorts::Get<PagesWeeklyTasks>().AddTask(kReviveTask, 1);
+    DataPorts::Get<WeeklyTaskReports>().AddTask(WeeklyTaskType::Revive, 1);
     Close();
 }
 

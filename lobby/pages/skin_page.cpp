@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/config/config_data.h"
+#include "data/config/weekly_task_ports.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "engine/assets/asset.h"
@@ -29,7 +30,6 @@ namespace {
 using Ev = GameGlobalEventConfig;
 using page_widgets::ButtonAt;
 using page_widgets::TextAt;
-constexpr int kPersonalTask = 5;
 constexpr int kSkinCountText = 6002;
 
 SkinController& Skins() { return SkinController::instance(); }
@@ -101,7 +101,7 @@ void SkinItemChild::OnClick() {
     }
     if (Skins().CurrentSkinId() == skinId_) return;
     Skins().SetSkinId(skinId_);
-    LobbyPorts::Get<PagesWeeklyTasks>().AddTask(kPersonalTask, 1);
+    DataPorts::Get<WeeklyTaskReports>().AddTask(WeeklyTaskType::Personal, 1);
     UpdateDress();
 }
 

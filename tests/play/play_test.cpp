@@ -28,6 +28,7 @@
 #include "engine/ui/event_data.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "framework/bus/game_global_event_config.h"
@@ -49,6 +50,8 @@
 #include "puzzle/pages/prop_item.h"
 #include "puzzle/pages/ui_game_win_page.h"
 #include "puzzle/state/level_global.h"
+#include "shop/pages/purchase_prop.h"
+#include "shop/rewards/ui_reward_page.h"
 
 namespace Orvane {
 namespace {
@@ -665,6 +668,43 @@ INSTANTIATE_TEST_SUITE_P(
                       PropCase{PropType::ClearNail, Pay::Card}, PropCase{PropType::UnlockBox, Pay::Ad},
                       PropCase{PropType::UnlockBox, Pay::Card}),
     PropCaseName);
+
+// The shop by touch: the lobby's shop tab opens from its button, a star pack bought on the
+// desktop store shows the reward page, and the stars bar counts up to the stars held.
+TEST_F(PlayTest, AStarPackBoughtInTheShopTabShowsItsRewardsAndTheStarsBarCountsUp) {
+    const int unlock = SystemUnlock::GetSystemUnlockLevel(SystemUnlockType::Build);
+    ASSERT_TRUE(StartInTheLobby(unlock, {TwoBoxLevel(1)}));
+    ASSERT_TRUE(StepUntil([] { return Lobby()->Chain().RunSteps().size() == 17 && !Blocked(); }, 60 * 10));
+    const int before = Items(1);
+    TapUi(kLobbyPage, "Container/Scroll View/Tab/Menu/TabShopBtn");
+    ASSERT_TRUE(StepUntil([] { return Lobby()->GetTabPage(0) != nullptr && !FrameBlocked(); }, 60 * 10));
+    eng::GameObject* tab = Lobby()->GetTabPage(0)->GetGameObject();
+    auto* list = tab->FindChild("ScrollView")->GetComponent<eng::ui::ScrollRect>();
+    ASSERT_NE(list, nullptr);
+    // the star packs stand at the bottom of the list
+    list->SetVerticalNormalizedPosition(0.0f);
+    StepFrames(5);
+    eng::GameObject* buy = nullptr;
+    for (auto* prop : tab->GetComponentsInChildren<PurchaseProp>())
+        if (prop->ShopId() == 5001) buy = prop->GetGameObject();
+    ASSERT_NE(buy, nullptr) << "the 5001 card";
+    TapRect(buy);
+    ASSERT_TRUE(StepUntil([] { return Shown(3000); }, 60 * 10)) << "no reward page";
+    const int after = Items(1);
+    EXPECT_GE(after, before + 100);
+    auto* rewards = dynamic_cast<UIRewardPage*>(UIManager::instance().GetUI(3000));
+    ASSERT_NE(rewards, nullptr);
+    ASSERT_TRUE(StepUntil([rewards] { return rewards->IsCloseButtonShown(); }, 60 * 10));
+    TapUi(3000, "Panel/Btn");
+    ASSERT_TRUE(StepUntil([] { return !Shown(3000); }, 60 * 10));
+    auto* bar = UIManager::instance().GetUI(kLobbyPage)->GetGameObject()->FindChild(
+        "Container/Common/Top/Currency/CurrencyAdBar");
+    ASSERT_NE(bar, nullptr);
+    auto* count = bar->GetComponentInChildren<eng::ui::Text>(true);
+    ASSERT_NE(count, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return count->GetText() == std::to_string(after); }, 60 * 5))
+        << "the bar shows " << count->GetText();
+}
 
 }  // namespace
 }  // namespace Orvane

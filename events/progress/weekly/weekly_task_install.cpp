@@ -7,9 +7,7 @@
 #include "data/startup/startup_ports.h"
 #include "events/progress/weekly/weekly_task_controller.h"
 #include "events/progress/weekly/weekly_task_page.h"
-#include "lobby/build/build_home_ports.h"
 #include "lobby/home/lobby_ports.h"
-#include "lobby/pages/pages_ports.h"
 
 namespace Orvane {
 namespace {
@@ -32,17 +30,6 @@ public:
     void UpdateData() override { C().UpdateData(); }
 };
 
-// The home tab's and the lobby pages' own names for the same reports.
-class LiveHomeBuilds final : public HomeWeeklyTasks {
-public:
-    void AddHomeBuild(int count) override { C().AddTask(WeeklyTaskType::HomeBuild, count, 0); }
-};
-
-class LivePagesTasks final : public PagesWeeklyTasks {
-public:
-    void AddTask(int taskType, int count) override { C().AddTask(static_cast<WeeklyTaskType>(taskType), count, 0); }
-};
-
 }  // namespace
 
 void InstallWeeklyTasks() {
@@ -53,8 +40,6 @@ void InstallWeeklyTasks() {
     DataPorts::Install<WeeklyTaskReports>(std::make_shared<LiveReports>());
     DataPorts::Install<WeeklyTaskLogins>(std::make_shared<LiveLogins>());
     LobbyPorts::Install<WeeklyTaskQueries>(std::make_shared<LiveLobby>());
-    LobbyPorts::Install<HomeWeeklyTasks>(std::make_shared<LiveHomeBuilds>());
-    LobbyPorts::Install<PagesWeeklyTasks>(std::make_shared<LivePagesTasks>());
 }
 
 }  // namespace Orvane
