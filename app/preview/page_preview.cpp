@@ -13,6 +13,7 @@
 
 #include "engine/assets/assets.h"
 #include "events/progress/race/race_pages.h"
+#include "events/progress/weekly/weekly_task_page.h"
 #include "events/seasonal/streak/streak_install.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
@@ -61,6 +62,7 @@ void RegisterGamePages() {
     Orvane::RegisterRewardComponents();
     Orvane::RegisterShopPageComponents();
     Orvane::RegisterRaceComponents();
+    Orvane::RegisterWeeklyTaskComponents();
     Orvane::RegisterStreakComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {

@@ -55,11 +55,14 @@
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "engine/async/component_routines.h"
+#include "events/progress/race/race_controller.h"
+#include "events/progress/weekly/weekly_task_controller.h"
 #include "events/seasonal/streak/streak_act_page_vo.h"
 #include "events/seasonal/streak/streak_activity_controller.h"
 #include "events/seasonal/streak/streak_badges.h"
 #include "events/seasonal/streak/winning_streak_controller.h"
 #include "framework/time/event_calendar.h"
+#include "framework/widgets/a_button.h"
 #include "framework/widgets/ui_anim_page.h"
 #include "data/startup/system_unlock.h"
 #include "puzzle/level/level_controller.h"
@@ -412,6 +415,65 @@ void NameEditor(eng::GameObject* page) {
     }
 }
 
+// A race joined at level 18 by a player now at 20: two racers ahead, one tied, two behind.
+void RaceUnderWay() {
+    DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
+    RaceController::instance().Init();
+    auto& record = *DataSaveManager::instance().GetData<RaceSaveData>();
+    record = RaceSaveData{};
+    record.isJoin = true;
+    record.isAutoPop = false;
+    record.lastTimeStamp = Quenra::UI::Util::EventCalendar::Now() + 3600;
+    record.startLevel = 18;
+    record.endLevel = 21;
+    // the longest name the name table makes
+    const char* names[] = {"CleverKitten", "SunnyTiger", "LuckyPanda", "BrightOtter"};
+    const int passed[] = {3, 1, 0, 2};
+    for (int i = 0; i < 4; ++i) {
+        RaceUserInfo racer;
+        racer.id = i + 2;
+        racer.rank = i + 2;
+        racer.name = names[i];
+        racer.skinId = i + 2;
+        racer.skinFrameId = i % 3;
+        racer.passLevel = passed[i];
+        record.raceUserInfos.push_back(racer);
+    }
+    RaceUserInfo own;
+    own.isOwn = true;
+    own.id = 1;
+    own.rank = 1;
+    record.raceUserInfos.push_back(own);
+}
+
+// The first rank's rewards in the bubble.
+void FirstRankBubble(eng::GameObject* page) {
+    if (auto* button = page->FindChild("BgTop/R1Btn")) {
+        if (auto* b = button->GetComponent<AButton>()) b->TouchCallback();
+    }
+}
+
+// A week of the shipped table begun: one task claimed, the others under way.
+void WeekUnderWay() {
+    DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
+    auto& record = *DataSaveManager::instance().GetData<WeeklyTaskSaveData>();
+    record = WeeklyTaskSaveData{};
+    WeeklyTaskController::instance().Init();
+    int n = 0;
+    for (WeeklyTaskInfo& task : record.currentInfoList) {
+        task.curNum = n == 0 ? task.maxNum : std::min(task.maxNum - 1, n);
+        task.isCollect = n == 0;
+        ++n;
+    }
+    record.boxProgress = 40;
+}
+
+// A week whose tasks are all claimed: the notice shows.
+void WeekDone() {
+    WeekUnderWay();
+    DataSaveManager::instance().GetData<WeeklyTaskSaveData>()->boxProgress = 100;
+}
+
 const std::vector<PageShot>& Rows() {
     static const std::vector<PageShot> rows = {
         {"Game", UIConfig::UIGamePage, [] { return std::any(); }, [] {}, PropsUpdated},
@@ -486,6 +548,16 @@ const std::vector<PageShot>& Rows() {
         {"Settings", UIConfig::UISettingPage},
         {.name = "SettingsChristmas", .page = UIConfig::UISettingPage, .christmas = true},
         {"Review", UIConfig::UIReviewPage},
+        {"RaceJoin", "UIRaceJoinPage", [] { return std::any(std::make_shared<UIVo>()); }},
+        {"Race", "UIRacePage", [] { return std::any(); }, RaceUnderWay},
+        // the bubble lies over the rank buttons' numbers by design
+        {"RaceBubble", "UIRacePage", [] { return std::any(); }, RaceUnderWay,
+         FirstRankBubble, false, {"BgTop/R1Btn/Text", "BgTop/R2Btn/Text"}},
+        {"BoatRace", "UIBoatRacePage", [] { return std::any(); }, RaceUnderWay},
+        {"RaceRules", "UIRaceTipsPage", [] { return std::any(); }, [] {}, PopInDone},
+        {"Weekly", "UIWeeklyTaskPage", [] { return std::any(); }, WeekUnderWay},
+        {"WeeklyDone", "UIWeeklyTaskPage", [] { return std::any(); }, WeekDone},
+        {"WeeklyRules", "UIWeeklyTaskTipsPage", [] { return std::any(); }, [] {}, PopInDone},
         {"Language", UIConfig::UILanguagePage},
         {"DailySign", UIConfig::UIDailySignPage},
         {"DailySignDay4", UIConfig::UIDailySignPage, [] { return std::any(); }, [] {}, SignDay4},

@@ -85,7 +85,7 @@ void LevelManager::TapStep() {
         if (nail && nail->State() == NailObjState::None) {
             if (!IsCanSelectNail(nail)) return;
             SelectNail(nail, false, true);
-            DealWithRope(std::vector<std::any>{nail, true});
+            DealWithRope(std::vector<std::any>{eng::Weak<NailObj>(nail), true});
             NimbetSDK::instance().Vibrate(30);
         }
     }

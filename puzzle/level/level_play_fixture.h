@@ -64,7 +64,7 @@ protected:
     void Tap(NailObj* nail) {
         if (!mgr_->IsCanSelectNail(nail)) return;
         mgr_->SelectNail(nail, false, true);
-        mgr_->DealWithRope(std::vector<std::any>{nail, true});
+        mgr_->DealWithRope(std::vector<std::any>{eng::Weak<NailObj>(nail), true});
     }
     // The first item whose colour has no box standing.
     int UnboxedItem() {

@@ -54,17 +54,18 @@ std::pair<eng::rope::Rope*, std::vector<NailObj*>> LevelManager::CheckIsInRope(N
     return {nullptr, {}};
 }
 
-void LevelManager::OnDealWithRope(const std::any& param) {
-    if (!IsFromLevelLeft()) DealWithRope(param);
-}
+void LevelManager::OnDealWithRope(const std::any& param) { DealWithRope(param); }
 
+// A nail message names its nail by a weak handle: one whose nail went with a level left (or
+// any other way) is dropped.
 void LevelManager::DealWithRope(const std::any& obj) {
     const auto* args = std::any_cast<std::vector<std::any>>(&obj);
     if (!args || args->size() < 2) return;
-    NailObj* const* nail = std::any_cast<NailObj*>(&(*args)[0]);
+    const auto* handle = std::any_cast<eng::Weak<NailObj>>(&(*args)[0]);
     const bool* release = std::any_cast<bool>(&(*args)[1]);
+    NailObj* nail = handle ? handle->Get() : nullptr;
     if (!nail || !release) return;
-    auto [rope, others] = CheckIsInRope(*nail);
+    auto [rope, others] = CheckIsInRope(nail);
     if (!rope) return;
     rope->GetGameObject()->SetActive(false);
     if (!*release) return;
@@ -110,7 +111,7 @@ void LevelManager::SelectNail(NailObj* nailObj, bool isPlace, bool isUser) {
         nailObj->SetState(NailObjState::InMatch);
         show();
         ItemObjSelectNail(nailObj);
-        bus.Publish(Ev::EventId_Game_SelectNail, nailObj);
+        bus.Publish(Ev::EventId_Game_SelectNail, eng::Weak<NailObj>(nailObj));
         nailObj->PlayMove(result.TargetTran, [this, box, generation] {
             if (generation != loadGeneration_) return;
             CheckMatchObj(box);
@@ -122,7 +123,7 @@ void LevelManager::SelectNail(NailObj* nailObj, bool isPlace, bool isUser) {
     if (isPlace) {
         nailObj->SetState(NailObjState::InHide);
         show();
-        bus.Publish(Ev::EventId_Game_SelectNail, nailObj);
+        bus.Publish(Ev::EventId_Game_SelectNail, eng::Weak<NailObj>(nailObj));
         // its landing runs the loss test too: one skipped while it flew would never run again
         nailObj->PlayMove(hidePlace, [this, generation] {
             if (generation == loadGeneration_) CheckFail();
@@ -135,7 +136,7 @@ void LevelManager::SelectNail(NailObj* nailObj, bool isPlace, bool isUser) {
     nailObj->SetState(NailObjState::InSpare);
     show();
     ItemObjSelectNail(nailObj);
-    bus.Publish(Ev::EventId_Game_SelectNail, nailObj);
+    bus.Publish(Ev::EventId_Game_SelectNail, eng::Weak<NailObj>(nailObj));
     nailObj->PlayMove(result.TargetTran, [this, generation] {
         if (generation != loadGeneration_) return;
         CheckFail();
@@ -143,9 +144,9 @@ void LevelManager::SelectNail(NailObj* nailObj, bool isPlace, bool isUser) {
     });
 }
 
-// The bus hands a message over on the next frame. One about a nail or a plate that was
-// sent before a load or an exit names an object of the level left (destroyed with it, its
-// address perhaps already reused by the next level): it is dropped unread. Nothing of a new
+// The bus hands a message over on the next frame. One about a plate that was sent before a
+// load or an exit names an object of the level left (destroyed with it, its address perhaps
+// already reused by the next level): it is dropped unread. Nothing of a new
 // level sends these before its game page has opened, two frames after the load at the least.
 bool LevelManager::IsFromLevelLeft() const {
     if (eng::Time::FrameCount() > leftFrame_ + 1) return false;
@@ -154,13 +155,15 @@ bool LevelManager::IsFromLevelLeft() const {
 }
 
 void LevelManager::OnPlaceNail(const std::any& param) {
-    if (IsFromLevelLeft()) return;
-    if (auto* nail = std::any_cast<NailObj*>(&param)) SelectNail(*nail, true, false);
+    if (const auto* nail = std::any_cast<eng::Weak<NailObj>>(&param); nail && *nail) {
+        SelectNail(nail->Get(), true, false);
+    }
 }
 
 void LevelManager::OnSelectNailMsg(const std::any& param) {
-    if (IsFromLevelLeft()) return;
-    if (auto* nail = std::any_cast<NailObj*>(&param)) colorNailDid_.TryRemoveNailObj(*nail);
+    if (const auto* nail = std::any_cast<eng::Weak<NailObj>>(&param); nail && *nail) {
+        colorNailDid_.TryRemoveNailObj(nail->Get());
+    }
 }
 
 void LevelManager::OnItemObjChangeState(const std::any& param) {

@@ -432,6 +432,32 @@ TEST_F(LevelRulesTest, NailMessagesOfALevelLeftInTheirFrameAreDropped) {
     }
 }
 
+// A nail travels the bus as a handle that tests as gone once the nail is: a message about a
+// nail of the level left names no nail of the next one, whatever its address.
+TEST_F(LevelRulesTest, NailMessagesNameTheirNailByAHandleThatTestsAsGoneOnceTheLevelIsLeft) {
+    for (bool hammer : {false, true}) {
+        SCOPED_TRACE(hammer ? "hammered plate" : "tapped nail");
+        Start(5);
+        for (const char* msg : {Ev::EventId_Game_PlaceNail, Ev::EventId_Game_SelectNail}) Record(msg);
+        const int item = UnboxedItem();
+        if (hammer) {
+            mgr_->ItemObjs()[static_cast<std::size_t>(item)]->BreakItem();
+        } else {
+            Tap(Nail(item, 0));
+        }
+        Load(2);
+        Settle(1.0f);
+        const std::vector<std::any>& sent = seen_[hammer ? Ev::EventId_Game_PlaceNail : Ev::EventId_Game_SelectNail];
+        ASSERT_FALSE(sent.empty());
+        for (const std::any& payload : sent) {
+            const auto* nail = std::any_cast<eng::Weak<NailObj>>(&payload);
+            ASSERT_NE(nail, nullptr) << "a nail goes on the bus as a weak handle";
+            EXPECT_FALSE(*nail) << "its nail went with the level";
+        }
+        Fresh();
+    }
+}
+
 TEST_F(LevelRulesTest, AReviveThatFreesNothingWaitsForTheNextLandingToJudgeAgain) {
     Start(1, {Bars(3)}, 1);
     Tap(Nail(2, 0));  // no box for the third colour: the only spare slot

@@ -388,9 +388,9 @@ void ItemObj::BreakItem() {
     auto& bus = PubSubManager::instance();
     for (NailObj* nail : nailObjList_) nail->ClearIceState();
     for (NailObj* nail : nailObjList_) {
-        bus.Publish(Ev::EventId_Game_DealWithRope, std::vector<std::any>{nail, false});
+        bus.Publish(Ev::EventId_Game_DealWithRope, std::vector<std::any>{eng::Weak<NailObj>(nail), false});
     }
-    for (NailObj* nail : nailObjList_) bus.Publish(Ev::EventId_Game_PlaceNail, nail);
+    for (NailObj* nail : nailObjList_) bus.Publish(Ev::EventId_Game_PlaceNail, eng::Weak<NailObj>(nail));
     nailObjList_.clear();
     for (CollectionObj* collect : GetGameObject()->GetComponentsInChildren<CollectionObj>()) collect->OnClick();
     state_ = ItemObjState::Break;
