@@ -28,6 +28,7 @@
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/pages/pages_registration.h"
 #include "shop/pages/shop_pages_registration.h"
+#include "shop/piggy/piggy_registration.h"
 #include "shop/rewards/rewards_registration.h"
 
 namespace preview {
@@ -62,6 +63,7 @@ void RegisterGamePages() {
     Orvane::RegisterLobbyPagesComponents();
     Orvane::RegisterRewardComponents();
     Orvane::RegisterShopPageComponents();
+    Orvane::RegisterPiggyComponents();
     Orvane::RegisterRaceComponents();
     Orvane::RegisterPassComponents();
     Orvane::RegisterWeeklyTaskComponents();
