@@ -50,6 +50,7 @@
 #include "lobby/pages/collect_page.h"
 #include "lobby/pages/daily_sign_page.h"
 #include "lobby/pages/profile_controller.h"
+#include "lobby/pages/ranking_controller.h"
 #include "lobby/pages/skin_controller.h"
 #include "lobby/pages/skin_page.h"
 #include "data/save/data_save_manager.h"
@@ -296,6 +297,17 @@ void LobbyPlayer() {
     if (auto* player = DataSaveManager::instance().GetData<PlayerSaveData>()) player->level = 20;
 }
 std::any LobbyOpening() { return std::make_shared<UILobbyPageVo>(); }
+// The same player with today's area ranking computed, in an area or in none (-1).
+std::function<void()> RankPlayer(int area) {
+    return [area] {
+        LobbyPlayer();
+        auto& player = *DataSaveManager::instance().GetData<PlayerSaveData>();
+        player.areaId = area;
+        player.currentSkinId = 1;
+        SkinController::instance().Init();
+        RankingController::instance().Init();
+    };
+}
 std::function<void(eng::GameObject*)> OnTab(int tab) {
     return [tab](eng::GameObject* go) {
         for (int i = 0; i < 60; ++i) eng::loop::Step(1.0f / 60.0f);
@@ -544,7 +556,9 @@ const std::vector<PageShot>& Rows() {
         // the turntable's tip bubble stays at scale 0 while no win is needed for a spin
         {"LobbyHome", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(1), false,
          {"Container/Common/RightTop/TurntableBtn/Tip/Text"}},
-        {"LobbyRank", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(2)},
+        {"LobbyRank", UIConfig::UILobbyPage, LobbyOpening, RankPlayer(-1), OnTab(2)},
+        {"LobbyRankOwnArea", UIConfig::UILobbyPage, LobbyOpening, RankPlayer(4), OnTab(2)},
+        {"AreaPicker", UIConfig::UIHomeChangeAreaPage, [] { return std::any(); }, RankPlayer(-1)},
         {"Reward1", UIConfig::UIRewardPage, Rewards(1), [] {}, ChestOpened},
         {"Reward3", UIConfig::UIRewardPage, Rewards(3, true), [] {}, ChestOpened},
         {"Reward6", UIConfig::UIRewardPage, Rewards(6), [] {}, ChestOpened},
@@ -738,11 +752,21 @@ Shot Measure(const eng::GameObject* page) {
         const eng::GameObject* object;
         Box rect;  // a little inset: icons leave a margin in their sprites
     };
+    // a list's rows scrolled partly past its mask are cut off by design: their labels and icons
+    // are not judged
+    auto clippedAway = [&](const eng::ui::DrawItem& d, const Box& b) {
+        if (!d.clipped) return false;
+        const int x0 = static_cast<int>(std::floor(d.clip.x)), x1 = static_cast<int>(std::ceil(d.clip.x + d.clip.width));
+        const int y0 = full.h - 1 - static_cast<int>(std::ceil(d.clip.y + d.clip.height));
+        const int y1 = full.h - 1 - static_cast<int>(std::floor(d.clip.y));
+        return b.x0 < x0 - 1 || b.x1 > x1 + 1 || b.y0 < y0 - 1 || b.y1 > y1 + 1;
+    };
     std::vector<Image> images;
     std::vector<eng::ui::Text*> texts;
     for (const eng::ui::DrawItem& d : items) {
         if (d.graphic == nullptr || d.color.a < 0.1f || !IsAncestor(page, d.graphic->GetGameObject())) continue;
         const eng::GameObject* go = d.graphic->GetGameObject();
+        if (clippedAway(d, screenBox(d))) continue;
         if (d.kind == eng::ui::DrawKind::Image && d.sprite) {
             if (IsEffect(go, page)) continue;
             Box b = screenBox(d);

@@ -53,6 +53,7 @@ using eng::json::Json;
 // pack, an upgrade pack, a limited pack, the no-ads subscription, and a row of each
 // feature family (whose grant is the feature's own).
 constexpr char kRows[] = R"({"game_shop":[
+  {"id":1001,"PayType":9000,"ShopType":[3],"Price":1.99,"IAPId":"p1001","RewardType":[3],"RewardAmount":[2]},
   {"id":2001,"PayType":9000,"ShopType":[1],"Price":2.99,"IAPId":"p2001","RewardType":[1],"RewardAmount":[500]},
   {"id":2002,"PayType":9000,"ShopType":[1],"Price":3.99,"IAPId":"p2002","RewardType":[3],"RewardAmount":[2]},
   {"id":4002,"PayType":9001,"ShopType":[3],"Price":5.99,"LifeTime":"2592000","IAPId":"p4002","RewardType":[1],
@@ -73,7 +74,7 @@ constexpr char kRows[] = R"({"game_shop":[
   {"id":16001,"PayType":9000,"ShopType":[1],"Price":2.99,"IAPId":"p16001","IsNotUseReawrd":1}]})";
 
 // Stars, cards, and one counter per feature family that its completion adds to.
-constexpr char kItems[] = R"({"game_itemprop":[{"id":1,"type":1},{"id":3,"type":1},
+constexpr char kItems[] = R"({"game_itemprop":[{"id":1,"type":1},{"id":3,"type":1},{"id":901,"type":1},
   {"id":906,"type":1},{"id":908,"type":1},{"id":910,"type":1},{"id":911,"type":1},{"id":912,"type":1},
   {"id":914,"type":1},{"id":915,"type":1},{"id":916,"type":1}]})";
 
@@ -81,9 +82,9 @@ constexpr char kItems[] = R"({"game_itemprop":[{"id":1,"type":1},{"id":3,"type":
 struct Family {
     int first, last, counter;
 };
-constexpr Family kFamilies[] = {{6002, 6002, 906},    {8001, 8002, 908},    {10001, 10003, 910},
-                                {11001, 11003, 911}, {12001, 12001, 912}, {14001, 14003, 914},
-                                {15001, 15007, 915}, {16001, 16002, 916}};
+constexpr Family kFamilies[] = {{1001, 1001, 901},   {6002, 6002, 906},   {8001, 8002, 908},
+                                {10001, 10003, 910}, {11001, 11003, 911}, {12001, 12001, 912},
+                                {14001, 14003, 914}, {15001, 15007, 915}, {16001, 16002, 916}};
 
 int CounterOf(int shopId) {
     for (const Family& f : kFamilies)
@@ -310,7 +311,7 @@ protected:
             }
             if (id == 5002) stars += 220 * units;
             if (id == 2001) stars += 500 * units;
-            if (id == 2002) cards += 2 * units;
+            if (id == 2002 || id == 1001) cards += 2 * units;
             if (id == 4002) stars += 50 * units;
             if (id == 13001) stars += 10 * units;
             expectedOutside.push_back("Purchase " + std::to_string(id));
@@ -381,6 +382,7 @@ const Case kCases[] = {
     {"UpgradePack", {2002}},
     {"LimitedPackAtTheBoundary", {13001}},
     {"NoAdsSubscription", {4002}},
+    {"WinningStreakCharge", {1001}},
     {"TurntableOffer", {6002}},
     {"PiggyBank", {8001}},
     {"SeasonPass", {10001}},

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <any>
 #include <cstdlib>
 #include <filesystem>
@@ -34,12 +35,15 @@
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/ui/ui_base.h"
+#include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/ui_root.h"
 #include "engine/storage/store.h"
 #include "lobby/build/build_home_controller.h"
 #include "lobby/build/tab_page_home.h"
 #include "lobby/home/ui_lobby_page.h"
+#include "lobby/pages/change_area_page.h"
+#include "lobby/pages/rank_tab.h"
 #include "puzzle/guide/guide_controller.h"
 #include "puzzle/level/level_auto_player.h"
 #include "puzzle/level/level_controller.h"
@@ -387,6 +391,52 @@ TEST_F(PlayTest, ATapOnTheHomeAndASecondOfHoldingTheBuildButtonBuildAndSave) {
     ASSERT_FALSE(stored._buildHomeDataProesses.empty());
     EXPECT_EQ(player.itemDic.at("1"), Items(kItemStar));
     EXPECT_EQ(stored._buildHomeDataProesses[0].CostMoney, spent);
+}
+
+// The rank tab by touch: the tab button opens today's ranking; without an area the local-area
+// button opens the picker, a tap on an area stores it and closes the picker, the own area's cell
+// takes its look, and the button hides while that cell is on screen.
+TEST_F(PlayTest, TheRankTabAndTheAreaPickerByTouchStoreTheChosenArea) {
+    const int level = std::max(SystemUnlock::GetSystemUnlockLevel(SystemUnlockType::Rank),
+                               SystemUnlock::GetSystemUnlockLevel(SystemUnlockType::Build));
+    ASSERT_TRUE(StartInTheLobby(level, {TwoBoxLevel(1)}));
+    ASSERT_TRUE(StepUntil([] { return Lobby()->Chain().RunSteps().size() == 17 && !Blocked(); }, 60 * 10));
+    TapUi(kLobbyPage, "Container/Scroll View/Tab/Menu/TabRankBtn");
+    TabPageRank* tab = nullptr;
+    ASSERT_TRUE(StepUntil([&tab] {
+        tab = Lobby()->GetGameObject()->GetComponentInChildren<TabPageRank>(true);
+        return tab != nullptr && tab->Scroller()->CellFor(0) != nullptr && !FrameBlocked();
+    }, 60 * 10)) << "no rank tab";
+    EXPECT_EQ(UILobbyPage::CurTabIndex(), 2);
+    EXPECT_EQ(tab->Scroller()->ScrollOffset(), 0.0f) << "no area yet: the top";
+
+    const char* local = "Container/Common/LeftBottom/LocalBtn";
+    TapUi(kLobbyPage, local);
+    const int picker = UIConfig::GetId(UIConfig::UIHomeChangeAreaPage);
+    ASSERT_TRUE(StepUntil([picker] { return Shown(picker) && !FrameBlocked(); }, 60 * 5)) << "no area picker";
+    auto* page = dynamic_cast<UIHomeChangeAreaPage*>(UIManager::instance().GetUI(picker));
+    ASSERT_NE(page, nullptr);
+    ASSERT_GE(page->List().size(), 2u);
+    ChangeAreaItem* second = page->List()[1];
+    TapRect(second->GetGameObject());
+    ASSERT_TRUE(StepUntil([picker] { return !Shown(picker); }, 60 * 5)) << "the picker stays";
+    EXPECT_EQ(DataSaveManager::instance().GetData<PlayerSaveData>()->areaId, second->Id());
+    PlayerSaveData stored;
+    ASSERT_TRUE(stored.ReadJsonText(eng::storage::Default().GetString("PlayerSaveData0")));
+    EXPECT_EQ(stored.areaId, DataSaveManager::instance().GetData<PlayerSaveData>()->areaId);
+
+    const int area = stored.areaId;
+    ASSERT_TRUE(StepUntil([tab, area] {
+        for (int row = 0; row < tab->Scroller()->DataCount(); ++row) {
+            eng::GameObject* cell = tab->Scroller()->CellFor(row);
+            auto* item = cell != nullptr ? cell->GetComponent<HomeRankingItem>() : nullptr;
+            if (item != nullptr && item->Id() == area) return item->bgs[1]->ActiveSelf();
+        }
+        return false;
+    }, 60 * 2)) << "the own area's cell";
+    StepFrames(10);
+    eng::GameObject* button = Lobby()->GetGameObject()->FindChild(local);
+    EXPECT_FALSE(button->ActiveSelf()) << "the own area is on screen";
 }
 
 // What the player hears, read from the audio log: the device is open from start-up, the
