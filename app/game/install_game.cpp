@@ -17,6 +17,8 @@
 #include "puzzle/play/play_wiring.h"
 #include "shop/pages/shop_pages_install.h"
 #include "shop/pages/shop_pages_registration.h"
+#include "shop/piggy/piggy_install.h"
+#include "shop/piggy/piggy_registration.h"
 #include "shop/purchase/shop_install.h"
 #include "shop/rewards/rewards_registration.h"
 
@@ -37,6 +39,8 @@ void InstallGame() {
     InstallShop();
     // the shop's pages and cards, over its rules
     InstallShopPages();
+    // the piggy bank, whose two rows the shop completes
+    InstallPiggyBank();
     // the weekly tasks, then the race whose finishes they count
     InstallWeeklyTasks();
     InstallRace();
@@ -53,6 +57,7 @@ void RegisterGameComponents() {
     RegisterLobbyPagesComponents();
     RegisterRewardComponents();
     RegisterShopPageComponents();
+    RegisterPiggyComponents();
     RegisterRaceComponents();
     RegisterWeeklyTaskComponents();
     RegisterStreakComponents();

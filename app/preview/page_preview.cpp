@@ -27,6 +27,7 @@
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/pages/pages_registration.h"
 #include "shop/pages/shop_pages_registration.h"
+#include "shop/piggy/piggy_registration.h"
 #include "shop/rewards/rewards_registration.h"
 
 namespace preview {
@@ -61,6 +62,7 @@ void RegisterGamePages() {
     Orvane::RegisterLobbyPagesComponents();
     Orvane::RegisterRewardComponents();
     Orvane::RegisterShopPageComponents();
+    Orvane::RegisterPiggyComponents();
     Orvane::RegisterRaceComponents();
     Orvane::RegisterWeeklyTaskComponents();
     Orvane::RegisterStreakComponents();

@@ -83,6 +83,8 @@
 #include "engine/host/fake_host.h"
 #include "data/save/shop_home_records.h"
 #include "lobby/build/build_home_controller.h"
+#include "framework/time/event_calendar.h"
+#include "puzzle/pages/event_page_ports.h"
 #include "shop/rewards/reward_page_vo.h"
 #include "shop/rewards/special_reward_pages.h"
 
@@ -427,6 +429,35 @@ void NameEditor(eng::GameObject* page) {
     }
 }
 
+// The piggy bank with `shown` coins in it and `pending` still to count in, three days into
+// its cycle.
+std::function<void()> PiggyHolding(int shown, int pending) {
+    return [shown, pending] {
+        auto& bank = *DataSaveManager::instance().GetData<PiggyBankData>();
+        bank = PiggyBankData{};
+        bank.CurProcess = shown;
+        bank.CacheProcess = pending;
+        bank.LastResetTime = Quenra::UI::Util::EventCalendar::Now() + 4 * 86400 + 5025;
+    };
+}
+// The free stars with the advertisement resting for another three minutes.
+void AdResting() {
+    auto& cooldowns = *DataSaveManager::instance().GetData<GetCoinCdData>();
+    cooldowns.AdTimeStamp = Quenra::UI::Util::EventCalendar::Now() + 185;
+    cooldowns.CardTimeStamp = 0;
+}
+void NoneResting() { *DataSaveManager::instance().GetData<GetCoinCdData>() = GetCoinCdData{}; }
+// The in-level gift box on its way across the page.
+void GiftCrossing(eng::GameObject* page) {
+    struct Offered : RandomGiftBoxes {
+        bool IsHaveRandomGiftBox() const override { return true; }
+    };
+    PuzzlePorts::Install<RandomGiftBoxes>(std::make_shared<Offered>());
+    PropsUpdated(page);
+    PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_LevelRandomGiftBox);
+    for (int i = 0; i < 60 * 4; ++i) eng::loop::Step(1.0f / 60.0f);
+}
+
 // A race joined at level 18 by a player now at 20: two racers ahead, one tied, two behind.
 void RaceUnderWay() {
     DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
@@ -565,6 +596,12 @@ const std::vector<PageShot>& Rows() {
         {"RewardSkin", UIConfig::UIRewardSkinPage, SkinReward},
         {"RewardCards", UIConfig::UIRewardSwitchAdCardPage, SwitchCards, [] {}, ChestOpened},
         {"RewardItem", UIConfig::UIRewardUnlockGetPage, ItemReward},
+        {"PiggyEmpty", UIConfig::UIDepositPage, [] { return std::any(); }, PiggyHolding(0, 0)},
+        {"PiggyFilling", UIConfig::UIDepositPage, [] { return std::any(); }, PiggyHolding(24, 18)},
+        {"PiggyFull", UIConfig::UIDepositPage, [] { return std::any(); }, PiggyHolding(50, 0)},
+        {"FreeStars", UIConfig::UIGetCoinPage, [] { return std::any(); }, NoneResting},
+        {"FreeStarsAdResting", UIConfig::UIGetCoinPage, [] { return std::any(); }, AdResting},
+        {.name = "GameGiftBox", .page = UIConfig::UIGamePage, .adjust = GiftCrossing},
         // the plain tab's label lies under the chosen one's
         {"HomeList", UIConfig::UIHomeShowPage, [] { return std::any(); }, HomePlayer(false), [](eng::GameObject*) {},
          false, {"tab/ClassicsBtn/Nomal/Text1"}},
