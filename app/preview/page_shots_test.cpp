@@ -551,6 +551,10 @@ void WeekDone() {
     DataSaveManager::instance().GetData<WeeklyTaskSaveData>()->boxProgress = 100;
 }
 
+// where the lobby's shop tab keeps its sections' contents
+const std::string ShopTab =
+    "Container/Scroll View/Viewport/Content/Tab1/TabPageShop/ScrollView/Viewport/Content/ShopPartItemCell/Content/";
+
 const std::vector<PageShot>& Rows() {
     static const std::vector<PageShot> rows = {
         {"Game", UIConfig::UIGamePage, [] { return std::any(); }, [] {}, PropsUpdated},
@@ -606,7 +610,14 @@ const std::vector<PageShot>& Rows() {
         {"Win", UIConfig::UIGameWinPage, [] { return std::any(); }, [] {}, WinSettled},
         {"Start", UIConfig::UIGameStartPage},
         {"StartHard", UIConfig::UIGameStartPage, [] { return std::any(); }, [] {}, HardLevel},
-        {"LobbyShop", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(0)},
+        // a pack's counts sit on the lower edge of their icons, and at this scroll the star section's
+        // title and the prop-pack cards lie under the tab bar
+        {"LobbyShop", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(0), false,
+         {ShopTab + "TopPack/Carousel/Card/Rewards/RewardClone/Num",
+          ShopTab + "LimitedPack/Row/Weekly/Rewards/RewardClone/Num",
+          ShopTab + "LimitedPack/Row/Monthly/Rewards/RewardClone/Num", ShopTab + "HorPack/Carousel/Card/Title",
+          "Container/Scroll View/Viewport/Content/Tab1/TabPageShop/ScrollView/Viewport/Content/ShopPartItemCell/Title/"
+          "txtTitle"}},
         // the turntable's tip bubble stays at scale 0 while no win is needed for a spin
         {"LobbyHome", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(1), false,
          {"Container/Common/RightTop/TurntableBtn/Tip/Text"}},
