@@ -552,8 +552,9 @@ void WeekDone() {
 }
 
 // where the lobby's shop tab keeps its sections' contents
-const std::string ShopTab =
-    "Container/Scroll View/Viewport/Content/Tab1/TabPageShop/ScrollView/Viewport/Content/ShopPartItemCell/Content/";
+const std::string ShopCell =
+    "Container/Scroll View/Viewport/Content/Tab1/TabPageShop/ScrollView/Viewport/Content/ShopPartItemCell/";
+const std::string ShopTab = ShopCell + "Content/";
 
 const std::vector<PageShot>& Rows() {
     static const std::vector<PageShot> rows = {
@@ -616,8 +617,7 @@ const std::vector<PageShot>& Rows() {
          {ShopTab + "TopPack/Carousel/Card/Rewards/RewardClone/Num",
           ShopTab + "LimitedPack/Row/Weekly/Rewards/RewardClone/Num",
           ShopTab + "LimitedPack/Row/Monthly/Rewards/RewardClone/Num", ShopTab + "HorPack/Carousel/Card/Title",
-          "Container/Scroll View/Viewport/Content/Tab1/TabPageShop/ScrollView/Viewport/Content/ShopPartItemCell/Title/"
-          "txtTitle"}},
+          ShopCell + "Title/txtTitle"}},
         // the turntable's tip bubble stays at scale 0 while no win is needed for a spin
         {"LobbyHome", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(1), false,
          {"Container/Common/RightTop/TurntableBtn/Tip/Text"}},

@@ -424,9 +424,10 @@ TEST_F(PlayTest, TheRankTabAndTheAreaPickerByTouchStoreTheChosenArea) {
     ASSERT_NE(page, nullptr);
     ASSERT_GE(page->List().size(), 2u);
     ChangeAreaItem* second = page->List()[1];
+    const int chosen = second->Id();  // the picker's rows go with it when it closes
     TapRect(second->GetGameObject());
     ASSERT_TRUE(StepUntil([picker] { return !Shown(picker); }, 60 * 5)) << "the picker stays";
-    EXPECT_EQ(DataSaveManager::instance().GetData<PlayerSaveData>()->areaId, second->Id());
+    EXPECT_EQ(DataSaveManager::instance().GetData<PlayerSaveData>()->areaId, chosen);
     PlayerSaveData stored;
     ASSERT_TRUE(stored.ReadJsonText(eng::storage::Default().GetString("PlayerSaveData0")));
     EXPECT_EQ(stored.areaId, DataSaveManager::instance().GetData<PlayerSaveData>()->areaId);
