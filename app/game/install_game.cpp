@@ -1,5 +1,7 @@
 #include "app/game/install_game.h"
 
+#include "events/progress/pass/pass_install.h"
+#include "events/progress/pass/pass_shop_pages.h"
 #include "events/progress/race/race_install.h"
 #include "events/progress/race/race_pages.h"
 #include "events/progress/weekly/weekly_task_install.h"
@@ -17,6 +19,8 @@
 #include "puzzle/play/play_wiring.h"
 #include "shop/pages/shop_pages_install.h"
 #include "shop/pages/shop_pages_registration.h"
+#include "shop/piggy/piggy_install.h"
+#include "shop/piggy/piggy_registration.h"
 #include "shop/purchase/shop_install.h"
 #include "shop/rewards/rewards_registration.h"
 
@@ -37,9 +41,13 @@ void InstallGame() {
     InstallShop();
     // the shop's pages and cards, over its rules
     InstallShopPages();
+    // the piggy bank, whose two rows the shop completes
+    InstallPiggyBank();
     // the weekly tasks, then the race whose finishes they count
     InstallWeeklyTasks();
     InstallRace();
+    // the season pass, after the shop that completes its products
+    InstallPass();
     // the winning streak and the streak challenge, which level wins and losses feed
     InstallStreaks();
 }
@@ -53,7 +61,9 @@ void RegisterGameComponents() {
     RegisterLobbyPagesComponents();
     RegisterRewardComponents();
     RegisterShopPageComponents();
+    RegisterPiggyComponents();
     RegisterRaceComponents();
+    RegisterPassComponents();
     RegisterWeeklyTaskComponents();
     RegisterStreakComponents();
 }

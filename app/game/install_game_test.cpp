@@ -19,7 +19,8 @@ TEST_F(InstallGameTest, ClaimsTheLandedControllersOnce) {
     InstallGame();
     const auto open = ControllerInits::Unclaimed();
     for (const char* landed : {"LevelController", "GuideController", "ShopController", "CollectController",
-                               "RankingController", "SkinController", "ProfileController", "DailySiginController"}) {
+                               "RankingController", "SkinController", "ProfileController", "DailySiginController",
+                               "PassController"}) {
         EXPECT_TRUE(ControllerInits::Claimed(landed)) << landed;
         EXPECT_EQ(std::find(open.begin(), open.end(), landed), open.end()) << landed;
     }

@@ -12,7 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/assets.h"
+#include "events/progress/pass/pass_shop_pages.h"
 #include "events/progress/race/race_pages.h"
+#include "events/progress/weekly/weekly_task_page.h"
 #include "events/seasonal/streak/streak_install.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
@@ -26,6 +28,7 @@
 #include "puzzle/guide/guide_startup.h"
 #include "puzzle/pages/pages_registration.h"
 #include "shop/pages/shop_pages_registration.h"
+#include "shop/piggy/piggy_registration.h"
 #include "shop/rewards/rewards_registration.h"
 
 namespace preview {
@@ -60,7 +63,10 @@ void RegisterGamePages() {
     Orvane::RegisterLobbyPagesComponents();
     Orvane::RegisterRewardComponents();
     Orvane::RegisterShopPageComponents();
+    Orvane::RegisterPiggyComponents();
     Orvane::RegisterRaceComponents();
+    Orvane::RegisterPassComponents();
+    Orvane::RegisterWeeklyTaskComponents();
     Orvane::RegisterStreakComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {

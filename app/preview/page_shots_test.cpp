@@ -50,20 +50,26 @@
 #include "lobby/pages/collect_page.h"
 #include "lobby/pages/daily_sign_page.h"
 #include "lobby/pages/profile_controller.h"
+#include "lobby/pages/ranking_controller.h"
 #include "lobby/pages/skin_controller.h"
 #include "lobby/pages/skin_page.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "engine/async/component_routines.h"
+#include "events/progress/race/race_controller.h"
+#include "events/progress/weekly/weekly_task_controller.h"
 #include "events/seasonal/streak/streak_act_page_vo.h"
 #include "events/seasonal/streak/streak_activity_controller.h"
 #include "events/seasonal/streak/streak_badges.h"
 #include "events/seasonal/streak/winning_streak_controller.h"
 #include "framework/time/event_calendar.h"
+#include "framework/widgets/a_button.h"
 #include "framework/widgets/ui_anim_page.h"
 #include "data/startup/system_unlock.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/pages/event_page_ports.h"
+#include "events/progress/pass/pass_controller.h"
+#include "events/progress/pass/pass_page_vo.h"
 #include "puzzle/pages/page_test_assets.h"
 #include "data/config/level_rows.h"
 #include "puzzle/pages/game_layer_item.h"
@@ -79,6 +85,8 @@
 #include "engine/host/fake_host.h"
 #include "data/save/shop_home_records.h"
 #include "lobby/build/build_home_controller.h"
+#include "framework/time/event_calendar.h"
+#include "puzzle/pages/event_page_ports.h"
 #include "shop/rewards/reward_page_vo.h"
 #include "shop/rewards/special_reward_pages.h"
 
@@ -293,6 +301,17 @@ void LobbyPlayer() {
     if (auto* player = DataSaveManager::instance().GetData<PlayerSaveData>()) player->level = 20;
 }
 std::any LobbyOpening() { return std::make_shared<UILobbyPageVo>(); }
+// The same player with today's area ranking computed, in an area or in none (-1).
+std::function<void()> RankPlayer(int area) {
+    return [area] {
+        LobbyPlayer();
+        auto& player = *DataSaveManager::instance().GetData<PlayerSaveData>();
+        player.areaId = area;
+        player.currentSkinId = 1;
+        SkinController::instance().Init();
+        RankingController::instance().Init();
+    };
+}
 std::function<void(eng::GameObject*)> OnTab(int tab) {
     return [tab](eng::GameObject* go) {
         for (int i = 0; i < 60; ++i) eng::loop::Step(1.0f / 60.0f);
@@ -383,6 +402,38 @@ void AlbumPlayer() {
 }
 std::any AlbumOpening() { return std::make_shared<UICollectPageVo>(); }
 
+// A season pass of the theme three levels in: rows 0 to 2 full, row 0's free reward claimed,
+// one point on row 3, the pass bought or not.
+std::function<std::any()> PassPlayer(int theme, bool bought, std::function<std::any()> payload) {
+    return [=] {
+        auto& pass = PassController::instance();
+        if (!pass.IsInitialized) pass.Init();
+        PassData& d = *pass.passData;
+        pass.ResetPassCycle();
+        d.Theme = theme;
+        d.IsBuyPass = d.IsBuyHeightPass = d.IsBuyUpgratePass = false;
+        pass.ActivatePassEvent();
+        for (int level = 1; level <= 2; ++level) {
+            auto& entry = pass.GetProgressByStep(theme, level);
+            entry.IsFinish = true;
+            entry.RateProgress = GameConfig::ConfigData::game_pass->GetCfgByThemIdAndLevel(theme, level)->Rate;
+        }
+        pass.GetProgressByStep(theme, 0).IsNGetReward = true;
+        pass.GetProgressByStep(theme, 3).RateProgress = 1;
+        d.Level = 3;
+        d.SetStagingProgress(0);
+        if (bought) pass.CheckBuyPass(*GameConfig::ConfigData::game_shop->GetById(10001));
+        return payload();
+    };
+}
+std::any PassTrack() { return std::make_shared<UIPassPageVo>(); }
+std::any PassShop() { return std::make_shared<UIPassShopPageVo>(); }
+std::any NoPayload() { return std::any(); }
+// The rules page's parts have all popped in: the continue button ends the pop-in at once.
+void PoppedIn(eng::GameObject* page) {
+    if (auto* p = page->GetComponent<UIAnimPage_1>()) p->OnBtnClick();
+}
+
 // A player with a few skins and records, on the skin page's achievements tab.
 void SkinPlayer() {
     auto& player = *DataSaveManager::instance().GetData<PlayerSaveData>();
@@ -411,6 +462,99 @@ void NameEditor(eng::GameObject* page) {
             input->GetComponent<eng::ui::InputField>()->SetText("a!b");
     }
 }
+
+// The piggy bank with `shown` coins in it and `pending` still to count in, three days into
+// its cycle.
+std::function<void()> PiggyHolding(int shown, int pending) {
+    return [shown, pending] {
+        auto& bank = *DataSaveManager::instance().GetData<PiggyBankData>();
+        bank = PiggyBankData{};
+        bank.CurProcess = shown;
+        bank.CacheProcess = pending;
+        bank.LastResetTime = Quenra::UI::Util::EventCalendar::Now() + 4 * 86400 + 5025;
+    };
+}
+// The free stars with the advertisement resting for another three minutes.
+void AdResting() {
+    auto& cooldowns = *DataSaveManager::instance().GetData<GetCoinCdData>();
+    cooldowns.AdTimeStamp = Quenra::UI::Util::EventCalendar::Now() + 185;
+    cooldowns.CardTimeStamp = 0;
+}
+void NoneResting() { *DataSaveManager::instance().GetData<GetCoinCdData>() = GetCoinCdData{}; }
+// The in-level gift box on its way across the page.
+void GiftCrossing(eng::GameObject* page) {
+    struct Offered : RandomGiftBoxes {
+        bool IsHaveRandomGiftBox() const override { return true; }
+    };
+    PuzzlePorts::Install<RandomGiftBoxes>(std::make_shared<Offered>());
+    PropsUpdated(page);
+    PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_LevelRandomGiftBox);
+    for (int i = 0; i < 60 * 4; ++i) eng::loop::Step(1.0f / 60.0f);
+}
+
+// A race joined at level 18 by a player now at 20: two racers ahead, one tied, two behind.
+void RaceUnderWay() {
+    DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
+    RaceController::instance().Init();
+    auto& record = *DataSaveManager::instance().GetData<RaceSaveData>();
+    record = RaceSaveData{};
+    record.isJoin = true;
+    record.isAutoPop = false;
+    record.lastTimeStamp = Quenra::UI::Util::EventCalendar::Now() + 3600;
+    record.startLevel = 18;
+    record.endLevel = 21;
+    // the longest name the name table makes
+    const char* names[] = {"CleverKitten", "SunnyTiger", "LuckyPanda", "BrightOtter"};
+    const int passed[] = {3, 1, 0, 2};
+    for (int i = 0; i < 4; ++i) {
+        RaceUserInfo racer;
+        racer.id = i + 2;
+        racer.rank = i + 2;
+        racer.name = names[i];
+        racer.skinId = i + 2;
+        racer.skinFrameId = i % 3;
+        racer.passLevel = passed[i];
+        record.raceUserInfos.push_back(racer);
+    }
+    RaceUserInfo own;
+    own.isOwn = true;
+    own.id = 1;
+    own.rank = 1;
+    record.raceUserInfos.push_back(own);
+}
+
+// The first rank's rewards in the bubble.
+void FirstRankBubble(eng::GameObject* page) {
+    if (auto* button = page->FindChild("BgTop/R1Btn")) {
+        if (auto* b = button->GetComponent<AButton>()) b->TouchCallback();
+    }
+}
+
+// A week of the shipped table begun: one task claimed, the others under way.
+void WeekUnderWay() {
+    DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
+    auto& record = *DataSaveManager::instance().GetData<WeeklyTaskSaveData>();
+    record = WeeklyTaskSaveData{};
+    WeeklyTaskController::instance().Init();
+    int n = 0;
+    for (WeeklyTaskInfo& task : record.currentInfoList) {
+        task.curNum = n == 0 ? task.maxNum : std::min(task.maxNum - 1, n);
+        task.isCollect = n == 0;
+        ++n;
+    }
+    record.boxProgress = 40;
+}
+
+// A week whose tasks are all claimed: the notice shows.
+void WeekDone() {
+    WeekUnderWay();
+    DataSaveManager::instance().GetData<WeeklyTaskSaveData>()->boxProgress = 100;
+}
+
+// where the lobby's shop tab keeps its sections' contents
+const std::string ShopCell =
+    "Container/Scroll View/Viewport/Content/Tab1/TabPageShop/ScrollView/Viewport/Content/ShopPartItemCell/";
+const std::string ShopTab = ShopCell + "Content/";
 
 const std::vector<PageShot>& Rows() {
     static const std::vector<PageShot> rows = {
@@ -467,17 +611,31 @@ const std::vector<PageShot>& Rows() {
         {"Win", UIConfig::UIGameWinPage, [] { return std::any(); }, [] {}, WinSettled},
         {"Start", UIConfig::UIGameStartPage},
         {"StartHard", UIConfig::UIGameStartPage, [] { return std::any(); }, [] {}, HardLevel},
-        {"LobbyShop", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(0)},
+        // a pack's counts sit on the lower edge of their icons, and at this scroll the star section's
+        // title and the prop-pack cards lie under the tab bar
+        {"LobbyShop", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(0), false,
+         {ShopTab + "TopPack/Carousel/Card/Rewards/RewardClone/Num",
+          ShopTab + "LimitedPack/Row/Weekly/Rewards/RewardClone/Num",
+          ShopTab + "LimitedPack/Row/Monthly/Rewards/RewardClone/Num", ShopTab + "HorPack/Carousel/Card/Title",
+          ShopCell + "Title/txtTitle"}},
         // the turntable's tip bubble stays at scale 0 while no win is needed for a spin
         {"LobbyHome", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(1), false,
          {"Container/Common/RightTop/TurntableBtn/Tip/Text"}},
-        {"LobbyRank", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(2)},
+        {"LobbyRank", UIConfig::UILobbyPage, LobbyOpening, RankPlayer(-1), OnTab(2)},
+        {"LobbyRankOwnArea", UIConfig::UILobbyPage, LobbyOpening, RankPlayer(4), OnTab(2)},
+        {"AreaPicker", UIConfig::UIHomeChangeAreaPage, [] { return std::any(); }, RankPlayer(-1)},
         {"Reward1", UIConfig::UIRewardPage, Rewards(1), [] {}, ChestOpened},
         {"Reward3", UIConfig::UIRewardPage, Rewards(3, true), [] {}, ChestOpened},
         {"Reward6", UIConfig::UIRewardPage, Rewards(6), [] {}, ChestOpened},
         {"RewardSkin", UIConfig::UIRewardSkinPage, SkinReward},
         {"RewardCards", UIConfig::UIRewardSwitchAdCardPage, SwitchCards, [] {}, ChestOpened},
         {"RewardItem", UIConfig::UIRewardUnlockGetPage, ItemReward},
+        {"PiggyEmpty", UIConfig::UIDepositPage, [] { return std::any(); }, PiggyHolding(0, 0)},
+        {"PiggyFilling", UIConfig::UIDepositPage, [] { return std::any(); }, PiggyHolding(24, 18)},
+        {"PiggyFull", UIConfig::UIDepositPage, [] { return std::any(); }, PiggyHolding(50, 0)},
+        {"FreeStars", UIConfig::UIGetCoinPage, [] { return std::any(); }, NoneResting},
+        {"FreeStarsAdResting", UIConfig::UIGetCoinPage, [] { return std::any(); }, AdResting},
+        {.name = "GameGiftBox", .page = UIConfig::UIGamePage, .adjust = GiftCrossing},
         // the plain tab's label lies under the chosen one's
         {"HomeList", UIConfig::UIHomeShowPage, [] { return std::any(); }, HomePlayer(false), [](eng::GameObject*) {},
          false, {"tab/ClassicsBtn/Nomal/Text1"}},
@@ -486,6 +644,16 @@ const std::vector<PageShot>& Rows() {
         {"Settings", UIConfig::UISettingPage},
         {.name = "SettingsChristmas", .page = UIConfig::UISettingPage, .christmas = true},
         {"Review", UIConfig::UIReviewPage},
+        {"RaceJoin", "UIRaceJoinPage", [] { return std::any(std::make_shared<UIVo>()); }},
+        {"Race", "UIRacePage", [] { return std::any(); }, RaceUnderWay},
+        // the bubble lies over the rank buttons' numbers by design
+        {"RaceBubble", "UIRacePage", [] { return std::any(); }, RaceUnderWay,
+         FirstRankBubble, false, {"BgTop/R1Btn/Text", "BgTop/R2Btn/Text"}},
+        {"BoatRace", "UIBoatRacePage", [] { return std::any(); }, RaceUnderWay},
+        {"RaceRules", "UIRaceTipsPage", [] { return std::any(); }, [] {}, PopInDone},
+        {"Weekly", "UIWeeklyTaskPage", [] { return std::any(); }, WeekUnderWay},
+        {"WeeklyDone", "UIWeeklyTaskPage", [] { return std::any(); }, WeekDone},
+        {"WeeklyRules", "UIWeeklyTaskTipsPage", [] { return std::any(); }, [] {}, PopInDone},
         {"Language", UIConfig::UILanguagePage},
         {"DailySign", UIConfig::UIDailySignPage},
         {"DailySignDay4", UIConfig::UIDailySignPage, [] { return std::any(); }, [] {}, SignDay4},
@@ -503,6 +671,14 @@ const std::vector<PageShot>& Rows() {
           "Panel/Profile/Name", "Panel/Profile/Area/Name", "Panel/Profile/Area/Val", "Panel/Profile/Joined/Name",
           "Panel/Profile/Joined/Val", "Panel/Profile/Level/Name", "Panel/Profile/Level/Val",
           "Panel/AchieveScroll/Viewport/Content/LevelStats/Title"}},
+        {"PassTrack1", "UIPassPage1", PassPlayer(1, false, PassTrack)},
+        {"PassTrack1Owned", "UIPassPage1", PassPlayer(1, true, PassTrack)},
+        {"PassTrack2", "UIPassPage2", PassPlayer(2, false, PassTrack)},
+        {"PassShop1", "UIPassShopPage1", PassPlayer(1, false, PassShop)},
+        {"PassShop1Owned", "UIPassShopPage1", PassPlayer(1, true, PassShop)},
+        {"PassShop2", "UIPassShopPage2", PassPlayer(2, false, PassShop)},
+        {"PassTips1", "UIPassTipsPage1", PassPlayer(1, false, NoPayload), [] {}, PoppedIn},
+        {"PassTips2", "UIPassTipsPage2", PassPlayer(2, false, NoPayload), [] {}, PoppedIn},
     };
     return rows;
 }
@@ -655,11 +831,21 @@ Shot Measure(const eng::GameObject* page) {
         const eng::GameObject* object;
         Box rect;  // a little inset: icons leave a margin in their sprites
     };
+    // a list's rows scrolled partly past its mask are cut off by design: their labels and icons
+    // are not judged
+    auto clippedAway = [&](const eng::ui::DrawItem& d, const Box& b) {
+        if (!d.clipped) return false;
+        const int x0 = static_cast<int>(std::floor(d.clip.x)), x1 = static_cast<int>(std::ceil(d.clip.x + d.clip.width));
+        const int y0 = full.h - 1 - static_cast<int>(std::ceil(d.clip.y + d.clip.height));
+        const int y1 = full.h - 1 - static_cast<int>(std::floor(d.clip.y));
+        return b.x0 < x0 - 1 || b.x1 > x1 + 1 || b.y0 < y0 - 1 || b.y1 > y1 + 1;
+    };
     std::vector<Image> images;
     std::vector<eng::ui::Text*> texts;
     for (const eng::ui::DrawItem& d : items) {
         if (d.graphic == nullptr || d.color.a < 0.1f || !IsAncestor(page, d.graphic->GetGameObject())) continue;
         const eng::GameObject* go = d.graphic->GetGameObject();
+        if (clippedAway(d, screenBox(d))) continue;
         if (d.kind == eng::ui::DrawKind::Image && d.sprite) {
             if (IsEffect(go, page)) continue;
             Box b = screenBox(d);

@@ -3,6 +3,7 @@
 #include <any>
 #include <charconv>
 #include <limits>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -10,6 +11,7 @@
 #include "data/items/item_ports.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
+#include "data/save/save_commit.h"
 #include "data/save/shop_home_records.h"
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/game_track_event_config.h"
@@ -149,6 +151,10 @@ void ItemController::AddItem(int id, int num, const std::string& scene) {
             fmt::format("AddItem refused: skin item {0} has the unreadable skin id \"{1}\"", id, row->param));
         return;
     }
+    // the coins and the piggy bank's count of them reach the store together, or a kill
+    // between the two saves leaves the bag and the bank apart for good
+    std::optional<SaveCommit> piggyCommit;
+    if (id == static_cast<int>(ItemId::Pigge) && num > 0) piggyCommit.emplace("PiggyCoins");
     auto& record = Record();
     if (type != ItemType::Endless) {
         const auto it = record.itemDic.find(Key(id));

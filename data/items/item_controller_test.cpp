@@ -169,6 +169,20 @@ TEST_F(ItemControllerTest, PiggyCoinsReachThePiggyBankAndAreQueuedForSaving) {
     EXPECT_TRUE(piggy->IsModify());
 }
 
+// A process killed right after the grant must find the coins in the bag and in the bank,
+// or the two drift apart for good.
+TEST_F(ItemControllerTest, PiggyCoinsReachTheStoreTogetherWithTheBankThatCountsThem) {
+    items().AddItem(10, 3, "AdCard");
+    PlayerSaveData storedPlayer;
+    PiggyBankData storedPiggy;
+    auto& store = eng::storage::Default();
+    ASSERT_TRUE(storedPlayer.ReadJsonText(store.GetString("PlayerSaveData0")));
+    ASSERT_TRUE(store.HasKey("PiggyBankData0"));
+    ASSERT_TRUE(storedPiggy.ReadJsonText(store.GetString("PiggyBankData0")));
+    EXPECT_EQ(storedPlayer.itemDic["10"], 3);
+    EXPECT_EQ(storedPiggy.CacheProcess, 3);
+}
+
 TEST_F(ItemControllerTest, TheWinningStreakFillsOnlyForAPositiveGrant) {
     struct Streak : Orvane::WinningStreakFill {
         void AddMax() override { ++fills; }

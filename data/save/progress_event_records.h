@@ -72,6 +72,12 @@ public:
     std::map<std::string, int> StagingProgressDic;  // by theme
     std::map<std::string, int> BankDic;             // by theme
     bool IsResult = false;
+    // When the last cycle ended, and when each purchase flag was recorded: one recorded at or
+    // after the ended cycle's end belongs to the next cycle, so the next activation keeps it.
+    eng::DateTime PassEndTime = eng::DateTime::Min();
+    eng::DateTime BuyPassTime = eng::DateTime::Min();
+    eng::DateTime BuyHeightPassTime = eng::DateTime::Min();
+    eng::DateTime BuyUpgratePassTime = eng::DateTime::Min();
 
     // The current theme's entries; reading creates a missing one with 0.
     int BankProgress();
@@ -84,7 +90,8 @@ public:
     void JsonWriteExtra(eng::json::OrderedJson& out) const;
 };
 ENG_JSON_FIELDS(PassData, PassStartTime, BookPassStartTime, Level, ProgressDic, PassState, IsBuyPass,
-                IsBuyHeightPass, IsBuyUpgratePass, Theme, IsShowTips, StagingProgressDic, BankDic, IsResult)
+                IsBuyHeightPass, IsBuyUpgratePass, Theme, IsShowTips, StagingProgressDic, BankDic, IsResult,
+                PassEndTime, BuyPassTime, BuyHeightPassTime, BuyUpgratePassTime)
 
 struct WeeklyTaskInfo {
     int id = 0;

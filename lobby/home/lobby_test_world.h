@@ -6,6 +6,7 @@
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "engine/testing/app_fixture.h"
+#include "engine/ui/effects/effects.h"
 #include "engine/ui/lists/list_registration.h"
 #include "framework/lang/language_components.h"
 #include "framework/ui/page_test_world.h"
@@ -21,9 +22,12 @@
 
 namespace Orvane::testing {
 
-// The home tab's template names its own class, which home building registers; the lobby's
-// tests take a plain tab in its place.
+// The home and rank tabs' templates name their own classes, which home building and the lobby
+// pages register; the lobby's tests take plain stand-ins in their place.
 struct HomeTabStandIn : TabPage {};
+struct RankTabStandIn : TabPage {};
+struct RankListStandIn : eng::Component {};
+struct RankCellStandIn : eng::Component {};
 
 // A page world with the lobby's committed templates copied into a scratch asset root,
 // so a test may take one away or spoil it.
@@ -44,8 +48,12 @@ protected:
         RegisterSharedWidgetComponents();
         RegisterLanguageComponents();
         eng::ui::RegisterListComponents();
+        eng::ui::RegisterEffectComponents();
         RegisterLobbyComponents();
         eng::ComponentRegistry::Register<HomeTabStandIn>("TabPageHome");
+        eng::ComponentRegistry::Register<RankTabStandIn>("TabPageRank");
+        eng::ComponentRegistry::Register<RankListStandIn>("HomeRankingScroller");
+        eng::ComponentRegistry::Register<RankCellStandIn>("HomeRankingItem");
         for (const char* f : {"ChrismasEnter", "ValentineEnter"})
             Copy(std::string("Assets/Adr/Template/FestivalTemplate/") + f + ".template");
         Copy("Assets/Adr/Template/UI/Home/UILobbyPage.template");

@@ -14,6 +14,7 @@
 #include "lobby/pages/lobby_pages_registration.h"
 #include "lobby/pages/preference.h"
 #include "lobby/pages/profile_controller.h"
+#include "lobby/pages/rank_tab.h"
 #include "lobby/pages/ranking_controller.h"
 #include "lobby/pages/skin_controller.h"
 #include "puzzle/level/level_win_feeds.h"
@@ -52,6 +53,7 @@ struct LiveDressedSkin final : DressedSkin {
 
 struct LiveRanking final : RankingQueries {
     int GetOwnerAreaId() const override { return RankingController::instance().GetOwnerAreaId(); }
+    bool IsAreaCellShown(int areaId) const override { return HomeRankingItem::IsAreaShown(areaId); }
 };
 
 }  // namespace

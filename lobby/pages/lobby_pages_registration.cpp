@@ -2,8 +2,10 @@
 
 #include "engine/scene/component_registry.h"
 #include "engine/template/fields.h"
+#include "lobby/pages/change_area_page.h"
 #include "lobby/pages/collect_page.h"
 #include "lobby/pages/daily_sign_page.h"
+#include "lobby/pages/rank_tab.h"
 #include "lobby/pages/settings_pages.h"
 #include "lobby/pages/skin_page.h"
 
@@ -36,6 +38,14 @@ void RegisterLobbyPagesComponents() {
     CollectScroller::RegisterFields();
     ComponentRegistry::Register<CollectItem>("CollectItem");
     ComponentRegistry::Register<CollectItemChild>("CollectItemChild");
+    ComponentRegistry::Register<TabPageRank>("TabPageRank");
+    ComponentRegistry::Register<HomeRankingScroller>("HomeRankingScroller");
+    HomeRankingScroller::RegisterFields();
+    ComponentRegistry::Register<HomeRankingItem>("HomeRankingItem");
+    HomeRankingItem::RegisterFields();
+    ComponentRegistry::Register<UIHomeChangeAreaPage>("UIHomeChangeAreaPage");
+    ComponentRegistry::Register<ChangeAreaItem>("ChangeAreaItem");
+    ChangeAreaItem::RegisterFields();
     ComponentRegistry::Register<ProfileView>("ProfileView");
     ENG_TEMPLATE_FIELD(ProfileView, icon);
     ENG_TEMPLATE_FIELD(ProfileView, userid);

@@ -63,6 +63,14 @@ std::vector<RankingAreaInfo> RankingController::Rank(const std::vector<const Gam
     return list;
 }
 
+std::vector<const GameConfig::Game_RankingCfg*> RankingController::AreaRows() {
+    std::vector<const GameConfig::Game_RankingCfg*> rows;
+    if (const auto& table = GameConfig::ConfigData::game_ranking)
+        for (const auto& row : table->Rows()) rows.push_back(&row);
+    std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
+    return rows;
+}
+
 void RankingController::InitData() {
     auto& player = Player();
     auto& daily = dailyRankingData != nullptr ? *dailyRankingData : player.dailyRankingData;
@@ -78,11 +86,7 @@ void RankingController::InitData() {
     int own = 0;
     if (const auto it = player.dailyPassDic.find(std::to_string(zero)); it != player.dailyPassDic.end()) own = it->second;
 
-    std::vector<const GameConfig::Game_RankingCfg*> rows;
-    if (const auto& table = GameConfig::ConfigData::game_ranking)
-        for (const auto& row : table->Rows()) rows.push_back(&row);
-    std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) { return a->id < b->id; });
-    rankingAreaInfoList = Rank(rows, total, player.areaId, own);
+    rankingAreaInfoList = Rank(AreaRows(), total, player.areaId, own);
     daily.totalRankingPassNum = total;
     eng::log::Info("排行榜数据：" + eng::json::ToText(rankingAreaInfoList, -1));
 

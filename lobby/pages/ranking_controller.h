@@ -48,6 +48,8 @@ public:
     // The day's total at `t` seconds after local midnight: 0 until 01:00:00, then
     // floor(0.02 x x) in single precision with x = (t div 600 + base) + r x ((t - 3600) div 600).
     static int TotalPasses(std::int64_t t, int base, int r);
+    // The area rows in ascending id order.
+    static std::vector<const GameConfig::Game_RankingCfg*> AreaRows();
     // The ranked areas for a total, the player's passes added to the own area.
     static std::vector<RankingAreaInfo> Rank(const std::vector<const GameConfig::Game_RankingCfg*>& rows, int total,
                                              int ownAreaId, int ownPasses);

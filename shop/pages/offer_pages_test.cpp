@@ -139,8 +139,8 @@ TEST_F(OfferPagesTest, BuyingNoAdsOnTheLobbysOfferSwingsTheHammerThenClosesAndRu
     ASSERT_NE(page, nullptr);
     AButton* buy = Button(page, "Panel/Purchase_Btn");
     buy->TouchCallback();
-    AdvanceTime(1.6f);
-    EXPECT_EQ(Shop().CheckOrderNum("4001"), 1);
+    // the store answers after its delay, counted from when the page's loads let the sheet open
+    ASSERT_TRUE(StepUntil([] { return Shop().CheckOrderNum("4001") == 1; }, 60 * 5));
     EXPECT_FALSE(buy->IsInteractable());
     AdvanceTime(1.5f);
     EXPECT_FALSE(Shown(kNoAdPack));

@@ -22,6 +22,7 @@
 #include "data/items/item_controller.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
+#include "data/save/shop_home_records.h"
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/nimbet_sdk.h"
 #include "engine/core/log.h"
@@ -41,6 +42,7 @@
 #include "shop/purchase/shop_completions.h"
 #include "shop/purchase/shop_controller.h"
 #include "shop/purchase/shop_install.h"
+#include "shop/piggy/piggy_install.h"
 
 namespace Orvane {
 namespace {
@@ -53,6 +55,7 @@ using eng::json::Json;
 // pack, an upgrade pack, a limited pack, the no-ads subscription, and a row of each
 // feature family (whose grant is the feature's own).
 constexpr char kRows[] = R"({"game_shop":[
+  {"id":1001,"PayType":9000,"ShopType":[3],"Price":1.99,"IAPId":"p1001","RewardType":[3],"RewardAmount":[2]},
   {"id":2001,"PayType":9000,"ShopType":[1],"Price":2.99,"IAPId":"p2001","RewardType":[1],"RewardAmount":[500]},
   {"id":2002,"PayType":9000,"ShopType":[1],"Price":3.99,"IAPId":"p2002","RewardType":[3],"RewardAmount":[2]},
   {"id":4002,"PayType":9001,"ShopType":[3],"Price":5.99,"LifeTime":"2592000","IAPId":"p4002","RewardType":[1],
@@ -73,17 +76,17 @@ constexpr char kRows[] = R"({"game_shop":[
   {"id":16001,"PayType":9000,"ShopType":[1],"Price":2.99,"IAPId":"p16001","IsNotUseReawrd":1}]})";
 
 // Stars, cards, and one counter per feature family that its completion adds to.
-constexpr char kItems[] = R"({"game_itemprop":[{"id":1,"type":1},{"id":3,"type":1},
+constexpr char kItems[] = R"({"game_itemprop":[{"id":1,"type":1},{"id":3,"type":1},{"id":901,"type":1},
   {"id":906,"type":1},{"id":908,"type":1},{"id":910,"type":1},{"id":911,"type":1},{"id":912,"type":1},
-  {"id":914,"type":1},{"id":915,"type":1},{"id":916,"type":1}]})";
+  {"id":914,"type":1},{"id":915,"type":1},{"id":916,"type":1},{"id":10,"type":1}]})";
 
 
 struct Family {
     int first, last, counter;
 };
-constexpr Family kFamilies[] = {{6002, 6002, 906},    {8001, 8002, 908},    {10001, 10003, 910},
-                                {11001, 11003, 911}, {12001, 12001, 912}, {14001, 14003, 914},
-                                {15001, 15007, 915}, {16001, 16002, 916}};
+constexpr Family kFamilies[] = {{1001, 1001, 901},   {6002, 6002, 906},   {8001, 8002, 908},
+                                {10001, 10003, 910}, {11001, 11003, 911}, {12001, 12001, 912},
+                                {14001, 14003, 914}, {15001, 15007, 915}, {16001, 16002, 916}};
 
 int CounterOf(int shopId) {
     for (const Family& f : kFamilies)
@@ -101,7 +104,11 @@ struct Case {
     bool firstInstall = false;        // nothing bought before on this install
     std::int64_t deviceAhead = 0;     // device clock minus the server's
     float ackSeconds = 0;
+    bool piggy = false;  // the piggy bank's own completion breaks a bank of 110 coins
 };
+
+constexpr int kPiggyBefore = 110;
+constexpr Family kPiggyFamily = {8001, 8002, 908};
 
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
 
@@ -187,6 +194,10 @@ protected:
             shop.total_pay_amount = 1.99f;
             saves.GetData<PlayerSaveData>()->itemDic["1"] = 220;
         }
+        if (GetParam().piggy) {
+            saves.GetData<PiggyBankData>()->CurProcess = kPiggyBefore;
+            saves.GetData<PlayerSaveData>()->itemDic["10"] = kPiggyBefore;
+        }
         ASSERT_TRUE(saves.SaveData());
         eng::storage::OpenDefaultInMemory();
     }
@@ -223,12 +234,14 @@ protected:
         ItemController::instance().Init();
         // each feature's controller registers its completion at start-up
         for (const Family& f : kFamilies) {
+            if (c.piggy && f.first == kPiggyFamily.first) continue;
             ShopCompletions::Register(f.first, f.last, [counter = f.counter](const GameConfig::Game_ShopCfg&,
                                                                              const std::string&) {
                 ItemController::instance().AddItem(counter, 1, "test");
             });
         }
         InstallShop();
+        if (c.piggy) InstallPiggyBank();
         ShopController::instance().init();
         PayController::instance().init();
         if (killable) {
@@ -299,7 +312,8 @@ protected:
             const std::string product = order.value("productId", "");
             const int id = std::stoi(product.substr(1));
             unitsOf[id] += units;
-            if (const int counter = CounterOf(id)) counters[counter] += 1;
+            if (const int counter = CounterOf(id); counter && !(c.piggy && counter == kPiggyFamily.counter))
+                counters[counter] += 1;
             if (id == 5001) {
                 stars += 100 * units;
                 if (!bonus5001) {
@@ -310,13 +324,20 @@ protected:
             }
             if (id == 5002) stars += 220 * units;
             if (id == 2001) stars += 500 * units;
-            if (id == 2002) cards += 2 * units;
+            if (id == 2002 || id == 1001) cards += 2 * units;
             if (id == 4002) stars += 50 * units;
             if (id == 13001) stars += 10 * units;
             expectedOutside.push_back("Purchase " + std::to_string(id));
             if (id == 4002) expectedOutside.push_back("adjust k3q8wd");
         }
         EXPECT_EQ(items.Has(1), stars);
+        if (c.piggy) {
+            const auto& bank = *DataSaveManager::instance().GetData<PiggyBankData>();
+            const int broken = unitsOf[8001] > 0 ? 1 : 0;  // one break, whatever the units
+            EXPECT_EQ(bank.IsBuy, broken == 1);
+            EXPECT_EQ(bank.CurProcess, kPiggyBefore - 50 * broken);
+            EXPECT_EQ(items.Has(10), kPiggyBefore - 50 * broken);
+        }
         EXPECT_EQ(items.Has(3), cards);
         for (const Family& f : kFamilies) EXPECT_EQ(items.Has(f.counter), counters[f.counter]) << f.first;
         const auto& record = shop.Record();
@@ -381,8 +402,10 @@ const Case kCases[] = {
     {"UpgradePack", {2002}},
     {"LimitedPackAtTheBoundary", {13001}},
     {"NoAdsSubscription", {4002}},
+    {"WinningStreakCharge", {1001}},
     {"TurntableOffer", {6002}},
     {"PiggyBank", {8001}},
+    {"PiggyBankBrokenOnce", {8001}, 1, false, false, 0, 0.0f, true},
     {"SeasonPass", {10001}},
     {"CollectionRaceGift", {11001}},
     {"PersonalCollectionGift", {12001}},

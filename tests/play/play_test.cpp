@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <any>
 #include <cstdlib>
 #include <filesystem>
@@ -11,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "app/game/install_game.h"
+#include "data/config/tesk_config.h"
 #include "data/items/item_controller.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
+#include "data/save/shop_home_records.h"
 #include "data/startup/startup_registration.h"
 #include "data/startup/startup_ports.h"
 #include "data/startup/system_unlock.h"
@@ -34,12 +37,16 @@
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/ui/ui_base.h"
+#include "framework/ui/ui_config.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/ui_root.h"
 #include "engine/storage/store.h"
 #include "lobby/build/build_home_controller.h"
 #include "lobby/build/tab_page_home.h"
+#include "lobby/home/event_buttons.h"
 #include "lobby/home/ui_lobby_page.h"
+#include "lobby/pages/change_area_page.h"
+#include "lobby/pages/rank_tab.h"
 #include "puzzle/guide/guide_controller.h"
 #include "puzzle/level/level_auto_player.h"
 #include "puzzle/level/level_controller.h"
@@ -166,13 +173,13 @@ protected:
 
     // As Start, for a player at `level` past the home-building unlock level, whose first
     // page is the lobby; true once it has placed its buttons.
-    bool StartInTheLobby(int level, std::vector<FixtureLevel> levels) {
+    bool StartInTheLobby(int level, std::vector<FixtureLevel> levels, std::function<void()> records = {}) {
         if (!OpenGameStore(dir_)) return false;
         eng::host::Install(eng::host::MakeDesktopHost({}));
         RegisterGame();
         InstallGame();
         // once the records and config tables are in and before the first page is chosen
-        BeforeFirstPage([this, level, levels = std::move(levels)] {
+        BeforeFirstPage([this, level, levels = std::move(levels), records = std::move(records)] {
             eng::log::SetEnabled(true);
             DataSaveManager::instance().GetData<PlayerSaveData>()->level = level;
             // today's sign-in taken, free and doubled: the lobby's chains run without its page
@@ -182,6 +189,9 @@ protected:
             sign.lastSignDay = sign.day;
             sign.lastDoubleSignDay = sign.day;
             sign.doubleState = 1;
+            // the piggy bank already introduced itself: its first pop-up would hold the chain too
+            SystemUnlock::SetSystemUnlockCache(SystemUnlockType::Pig);
+            if (records) records();
             levels_ = InstallFixtureLevels(levels);
         });
         if (!Boot(kFirstScene)) return false;
@@ -387,6 +397,53 @@ TEST_F(PlayTest, ATapOnTheHomeAndASecondOfHoldingTheBuildButtonBuildAndSave) {
     ASSERT_FALSE(stored._buildHomeDataProesses.empty());
     EXPECT_EQ(player.itemDic.at("1"), Items(kItemStar));
     EXPECT_EQ(stored._buildHomeDataProesses[0].CostMoney, spent);
+}
+
+// The rank tab by touch: the tab button opens today's ranking; without an area the local-area
+// button opens the picker, a tap on an area stores it and closes the picker, the own area's cell
+// takes its look, and the button hides while that cell is on screen.
+TEST_F(PlayTest, TheRankTabAndTheAreaPickerByTouchStoreTheChosenArea) {
+    const int level = std::max(SystemUnlock::GetSystemUnlockLevel(SystemUnlockType::Rank),
+                               SystemUnlock::GetSystemUnlockLevel(SystemUnlockType::Build));
+    ASSERT_TRUE(StartInTheLobby(level, {TwoBoxLevel(1)}));
+    ASSERT_TRUE(StepUntil([] { return Lobby()->Chain().RunSteps().size() == 17 && !Blocked(); }, 60 * 10));
+    TapUi(kLobbyPage, "Container/Scroll View/Tab/Menu/TabRankBtn");
+    TabPageRank* tab = nullptr;
+    ASSERT_TRUE(StepUntil([&tab] {
+        tab = Lobby()->GetGameObject()->GetComponentInChildren<TabPageRank>(true);
+        return tab != nullptr && tab->Scroller()->CellFor(0) != nullptr && !FrameBlocked();
+    }, 60 * 10)) << "no rank tab";
+    EXPECT_EQ(UILobbyPage::CurTabIndex(), 2);
+    EXPECT_EQ(tab->Scroller()->ScrollOffset(), 0.0f) << "no area yet: the top";
+
+    const char* local = "Container/Common/LeftBottom/LocalBtn";
+    TapUi(kLobbyPage, local);
+    const int picker = UIConfig::GetId(UIConfig::UIHomeChangeAreaPage);
+    ASSERT_TRUE(StepUntil([picker] { return Shown(picker) && !FrameBlocked(); }, 60 * 5)) << "no area picker";
+    auto* page = dynamic_cast<UIHomeChangeAreaPage*>(UIManager::instance().GetUI(picker));
+    ASSERT_NE(page, nullptr);
+    ASSERT_GE(page->List().size(), 2u);
+    ChangeAreaItem* second = page->List()[1];
+    const int chosen = second->Id();  // the picker's rows go with it when it closes
+    TapRect(second->GetGameObject());
+    ASSERT_TRUE(StepUntil([picker] { return !Shown(picker); }, 60 * 5)) << "the picker stays";
+    EXPECT_EQ(DataSaveManager::instance().GetData<PlayerSaveData>()->areaId, chosen);
+    PlayerSaveData stored;
+    ASSERT_TRUE(stored.ReadJsonText(eng::storage::Default().GetString("PlayerSaveData0")));
+    EXPECT_EQ(stored.areaId, DataSaveManager::instance().GetData<PlayerSaveData>()->areaId);
+
+    const int area = stored.areaId;
+    ASSERT_TRUE(StepUntil([tab, area] {
+        for (int row = 0; row < tab->Scroller()->DataCount(); ++row) {
+            eng::GameObject* cell = tab->Scroller()->CellFor(row);
+            auto* item = cell != nullptr ? cell->GetComponent<HomeRankingItem>() : nullptr;
+            if (item != nullptr && item->Id() == area) return item->bgs[1]->ActiveSelf();
+        }
+        return false;
+    }, 60 * 2)) << "the own area's cell";
+    StepFrames(10);
+    eng::GameObject* button = Lobby()->GetGameObject()->FindChild(local);
+    EXPECT_FALSE(button->ActiveSelf()) << "the own area is on screen";
 }
 
 // What the player hears, read from the audio log: the device is open from start-up, the
@@ -668,6 +725,75 @@ INSTANTIATE_TEST_SUITE_P(
                       PropCase{PropType::ClearNail, Pay::Card}, PropCase{PropType::UnlockBox, Pay::Ad},
                       PropCase{PropType::UnlockBox, Pay::Card}),
     PropCaseName);
+
+// Won levels fill the piggy bank; full, the lobby's piggy button opens it, and its offer
+// bought on the desktop store breaks it once: the bag's fifty coins go, the offer's stars
+// arrive, and once the reward page has gone the lobby hears the coins fly.
+TEST_F(PlayTest, WinsFillThePiggyBankWhoseOfferBoughtOnTheDesktopStoreBreaksItOnce) {
+    constexpr int kPiggyCoin = 10;
+    constexpr int kDepositPage = 4007;
+    constexpr int kRewardPage = 3000;
+    const int unlock = SystemUnlock::GetSystemUnlockLevel(SystemUnlockType::Build);
+    ASSERT_TRUE(StartInTheLobby(unlock, {TwoBoxLevel(1), TwoBoxLevel(2)}, [] {
+        auto& bank = *DataSaveManager::instance().GetData<PiggyBankData>();
+        bank.CurProcess = 48;
+        DataSaveManager::instance().GetData<PlayerSaveData>()->itemDic["10"] = 48;
+        TeskConfig::data().REVIEW.clear();  // no review prompt over the second win page
+    }));
+    int flights = 0;
+    PubSubManager::instance().Register(Ev::EventId_Home_PlayCoinCellect, 987657,
+                                       PayloadHandler([&flights](const std::any&) { ++flights; }, this, 1));
+    // the opening's chain runs 17 steps, the one after a win 15
+    std::size_t steps = 17;
+    for (int win = 1; win <= 2; ++win) {
+        SCOPED_TRACE(win);
+        ASSERT_TRUE(StepUntil([steps] { return Lobby()->Chain().RunSteps().size() == steps && !Blocked(); }, 60 * 20));
+        steps = 15;
+        TapUi(kLobbyPage, "Container/Scroll View/StartBtn");
+        ASSERT_TRUE(StepUntil([] { return Shown(kGamePage) && Driver() && Driver()->IsStageComplete(); }, 60 * 10));
+        TapNails(kWinningTaps);
+        ASSERT_TRUE(StepUntil([] { return Shown(kWinPage); }, 60 * 10)) << "no win page";
+        auto* page = dynamic_cast<UIGameWinPage*>(UIManager::instance().GetUI(kWinPage));
+        ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 60 * 10));
+        TapUi(kWinPage, "Panel/Content/NextBtnRect/Btn");
+        ASSERT_TRUE(StepUntil([] { return Shown(kLobbyPage) && Lobby()->OpeningDone(); }, 60 * 10));
+    }
+    EXPECT_EQ(Items(kPiggyCoin), 50);
+    // the full bank pops up by itself once a cycle, or waits for its button
+    ASSERT_TRUE(StepUntil([] {
+        return Shown(kDepositPage) || (Lobby()->Chain().RunSteps().size() == 15 && !Blocked());
+    }, 60 * 20));
+    if (!Shown(kDepositPage)) {
+        auto buttons = Lobby()->GetGameObject()->GetComponentsInChildren<HomePigBtn>(false);
+        ASSERT_EQ(buttons.size(), 1u) << "the lobby shows the piggy button";
+        TapRect(buttons.front()->GetGameObject());
+    }
+    ASSERT_TRUE(StepUntil([] { return Shown(kDepositPage); }, 60 * 5)) << "the bank opens";
+    const int stars = Items(kItemStar);
+    StepFrames(60 * 3);  // the two coins count in
+    TapUi(kDepositPage, "CollectBtn/Purchase_Btn");
+    ASSERT_TRUE(StepUntil([] { return Shown(kRewardPage); }, 60 * 10)) << "the offer's reward page";
+    EXPECT_FALSE(Shown(kDepositPage));
+    const auto& bank = *DataSaveManager::instance().GetData<PiggyBankData>();
+    EXPECT_TRUE(bank.IsBuy);
+    EXPECT_EQ(bank.CurProcess, 0);
+    EXPECT_EQ(Items(kPiggyCoin), 0);
+    EXPECT_EQ(Items(kItemStar), stars + 50);
+    EXPECT_EQ(flights, 0) << "the coins fly once the reward page has gone";
+    // the chest opens and its cells fly out; its button closes it
+    auto closeShown = [] {
+        eng::GameObject* btn = UIManager::instance().GetUI(kRewardPage)->GetGameObject()->FindChild("Panel/Btn");
+        return btn != nullptr && btn->ActiveInHierarchy();
+    };
+    for (int press = 0; press < 4 && Shown(kRewardPage); ++press) {
+        ASSERT_TRUE(StepUntil([&] { return !Shown(kRewardPage) || closeShown(); }, 60 * 10));
+        if (Shown(kRewardPage)) TapUi(kRewardPage, "Panel/Btn");
+        StepFrames(30);
+    }
+    ASSERT_TRUE(StepUntil([&flights] { return flights == 1; }, 60 * 5));
+    EXPECT_TRUE(Lobby()->GetGameObject()->GetComponentsInChildren<HomePigBtn>(false).empty())
+        << "a broken bank's button goes until its next cycle";
+}
 
 // The shop by touch: the lobby's shop tab opens from its button, a star pack bought on the
 // desktop store shows the reward page, and the stars bar counts up to the stars held.

@@ -19,6 +19,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 import backgrounds
+import level_pictures
 import pictures
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -271,8 +272,21 @@ def letter_for(name):
     return base + (digits[-1][-2:] if digits else "")
 
 
+_LEVELS = []
+
+
+def level_rows():
+    if not _LEVELS:
+        _LEVELS.append(level_pictures.Levels(ASSETS))
+    return _LEVELS[0]
+
+
 def config_icon(name, size, atlas=None):
     kit = sys.modules[__name__]
+    if atlas == "Collect" and name.startswith("level_pic_"):
+        drawn = level_pictures.picture(kit, level_rows(), name, size)
+        if drawn is not None:
+            return drawn
     if atlas == "Items":
         for pattern, draw in pictures.ITEMS:
             if re.search(pattern, name):
@@ -502,7 +516,7 @@ def config_sprites():
             for row in rows:
                 name = row.get(field)
                 if isinstance(name, str) and name:
-                    size = 192 if name.endswith("_big") else 128
+                    size = 192 if name.endswith("_big") else LEVEL_PICTURE if name.startswith("level_pic_") else 128
                     atlases.setdefault(atlas, {})[name] = None, size
     out = {}
     for atlas, names in atlases.items():
@@ -623,10 +637,19 @@ def pack(sprites, page_width=1024):
     return page, frames
 
 
+# the album holds a picture of every level: a wide page keeps it one page, and a palette of 256
+# colours (which the pictures' few plate and nail colours barely need) keeps it small to ship
+PAGE_WIDTHS = {"Collect": 4096}
+PALETTE_PAGES = {"Collect"}
+LEVEL_PICTURE = 108
+
+
 def write_atlas(name, sprites):
     folder = os.path.join(ASSETS, "Atlas")
     os.makedirs(folder, exist_ok=True)
-    page, frames = pack(sprites)
+    page, frames = pack(sprites, PAGE_WIDTHS.get(name, 1024))
+    if name in PALETTE_PAGES:
+        page = page.quantize(colors=256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE)
     page.save(os.path.join(folder, name + ".png"), optimize=True)
     with open(os.path.join(folder, name + ".atlas"), "w", encoding="utf-8") as f:
         json.dump({"picture": name + ".png", "sprites": frames}, f, ensure_ascii=False, indent=1)

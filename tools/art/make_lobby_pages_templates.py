@@ -2,8 +2,8 @@
 """Writes the templates of the small lobby features under assets/Adr/Template/UI.
 
 The settings page (and its festival variant) with its switches and graphics preference, the
-rating page, the language page and the daily sign-in page, with every child their code looks
-up. Drawn with the Common, Items and Lobby atlases (tools/art/make_atlases.py). Run from
+rating page, the language page, the daily sign-in page, the skin page, the album, the lobby's
+rank tab with its cell and the area picker, with every child their code looks up. Drawn with the Common, Items and Lobby atlases (tools/art/make_atlases.py). Run from
 anywhere; it rewrites the files it owns.
 """
 import os
@@ -335,7 +335,97 @@ def album_page():
         address="UI/Collect/UICollectPage.template")
 
 
+# ---- area ranking ----
+
+GOLD = "#FFD24A"
+
+
+def rank_cell(base):
+    """One ranked area: badge, name, passes of the day and skin faces; the own area's
+    ground, badge and tag are the second of each pair."""
+    path = base + "/Cell"
+    faces = [node("Face%d" % i, rect(0.5, pos=(150 + 78 * i, -40), size=(72, 72)),
+                  [image("Skin/skin_head_1", preserveAspect=True, raycastTarget=False)]) for i in range(3)]
+    owner = node("Owner", rect(0.5, pos=(400, 0), size=(150, 150)), [image("Common/white", color=[1, 1, 1, 0]),
+                                                                      "AButton"], [
+        node("Icon", rect(0.5, size=(136, 136)), [image("Skin/skin_head_1", preserveAspect=True, raycastTarget=False),
+                                                  {"ShineEffect": {}}, {"ShadowEffect": {}}]),
+        node("Talk", rect(0.5, pos=(-70, 70), size=(76, 64)), [image("Common/pill", type=1, color=GOLD,
+                                                                     raycastTarget=False)],
+             [node("Heart", rect(0.5, size=(40, 40)), [image("Common/icon_heart", raycastTarget=False)])],
+             active=False)])
+    fields = {"bgs": [path + "/Bg0", path + "/Bg1"], "titles": [path + "/Title0", path + "/Title1"],
+              "rankText": path + "/Rank:Text", "nameText": path + "/Name:Text", "dayText": path + "/Day:Text",
+              "numText": path + "/Num:Text", "tipText": path + "/Title1/Tip:Text",
+              "otherSkins": [path + "/Face%d" % i for i in range(3)], "ownerSkinImage": path + "/Owner/Icon:Image",
+              "talkTran": path + "/Owner/Talk", "ownerBtn": path + "/Owner:AButton"}
+    count = {"color": INK, "fontMaterial": PLAIN}
+    return node("Cell", rect(0.5, size=(980, 200)), [{"HomeRankingItem": fields}], [
+        node("Bg0", stretch(), [image("Common/row", type=1, raycastTarget=False)]),
+        node("Bg1", stretch(), [image("Common/row", type=1, color=[1.0, 0.86, 0.45, 1.0], raycastTarget=False)],
+             active=False),
+        node("Title0", rect(0.5, pos=(-390, 20), size=(170, 110)),
+             [image("Common/pill", type=1, color="#7FA8E8", raycastTarget=False)]),
+        node("Title1", rect(0.5, pos=(-390, 0), size=(170, 150)), None, [
+            node("Badge", rect(0.5, pos=(0, 20), size=(170, 110)), [image("Common/pill", type=1, color="#F39C34",
+                                                                           raycastTarget=False)]),
+            label("Tip", rect(0.5, pos=(0, -62), size=(200, 40)), "", 28, **count)], active=False),
+        label("Rank", rect(0.5, pos=(-390, 20), size=(160, 70)), "", 40),
+        label("Name", rect((0, 0.5), pivot=(0, 0.5), pos=(210, 38), size=(420, 70)), "", 48, align=3, **count),
+        label("Day", rect((0, 0.5), pivot=(0, 0.5), pos=(210, -38), size=(230, 50)), "", 32, align=3, **count),
+        label("Num", rect((0, 0.5), pivot=(0, 0.5), pos=(450, -38), size=(180, 56)), "0", 44, align=3,
+              color="#2E8B3A", fontMaterial=PLAIN)] + faces + [owner], active=False)
+
+
+def rank_tab():
+    base = "Scroll View"
+    scroll = node(base, stretch(pos=(0, 120), size=(-60, -1000)), [
+        {"ScrollRect": {"content": base + "/Viewport/Content", "viewport": base + "/Viewport", "horizontal": False,
+                        "vertical": True, "movementType": 1}},
+        {"HomeRankingScroller": {"cellTemplate": base + "/Cell", "cellSize": 200, "spacing": 16, "paddingHead": 12,
+                                 "paddingTail": 12}}], [
+        node("Viewport", stretch(), ["RectMask2D"], [node("Content", rect((0, 1), (1, 1), (0.5, 1), size=(0, 0)))]),
+        rank_cell(base)])
+    title = node("Title", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -248), size=(820, 120)),
+                 [image("Common/ribbon", type=1, raycastTarget=False)],
+                 [text_node("Title/Text", 22037, stretch(pos=(0, 10), size=(-110, -36)), 52)])
+    ground = node("Panel", stretch(pos=(0, 120), size=(-30, -970)), [image("Common/panel", type=1,
+                                                                           raycastTarget=False)])
+    tab = node("TabPageRank", stretch(), [plain("#E6DAFF"), "TabPageRank"], [ground, scroll, title])
+    write("UI/Home/TabPage/TabPageRank.template", tab)
+
+
+def change_area_page():
+    item_path = "Panel/Scroll View/Viewport/Content/Item"
+    item = node("Item", rect((0.5, 1), pivot=(0.5, 1), size=(640, 120)), [
+        image("Common/white", color=[1, 1, 1, 0]), "AButton",
+        {"ChangeAreaItem": {"onObj": item_path + "/On", "offObj": item_path + "/Off",
+                            "text1": item_path + "/On/Text1:Text", "text2": item_path + "/Off/Text2:Text"}}], [
+        node("On", stretch(), [image("Common/button_green", type=1, raycastTarget=False)], [
+            label("Text1", stretch(pos=(-20, 6), size=(-160, -24)), "", 46),
+            node("Check", rect((1, 0.5), pos=(-60, 0), size=(64, 64)), [image("Common/icon_check",
+                                                                              raycastTarget=False)])],
+             active=False),
+        node("Off", stretch(), [image("Common/row", type=1, raycastTarget=False)],
+             [label("Text2", stretch(pos=(0, 4), size=(-60, -24)), "", 46, color=INK, fontMaterial=PLAIN)])],
+        active=False)
+    layout = {"VerticalLayoutGroup": {"spacing": 20, "childAlignment": 1, "childForceExpandWidth": False,
+                                      "childForceExpandHeight": False, "padding": {"top": 10}}}
+    content = node("Content", stretch(), [layout], [item])
+    scroll = node("Scroll View", rect(0.5, pos=(0, -110), size=(700, 720)), None,
+                  [node("Viewport", stretch(), ["RectMask2D"], [content])])
+    panel = node("Panel", rect(0.5, size=(860, 1160)), [image("Common/panel", type=1)], [
+        ribbon("Panel/Title", 22038, 530, width=640), close_button("Panel/CloseBtn", (380, 490)),
+        ink("Panel/Desc", 22039, rect(0.5, pos=(0, 340), size=(720, 130)), 38), scroll])
+    mask = node("Mask", stretch(), [plain([0, 0, 0, 0.6], raycast=True), "AButton"])
+    root = node("UIHomeChangeAreaPage", stretch(), None, [mask, panel])
+    root["layer"] = "UI"
+    write("UI/Home/UIHomeChangeAreaPage.template", root)
+
+
 def main():
+    rank_tab()
+    change_area_page()
     album_page()
     skin_page()
     settings_page("UISettingPage", True)

@@ -191,16 +191,8 @@ def festival_entrances():
               node(name, rect(0.5, size=BUTTON), [image(sprite, raycastTarget=False)]))
 
 
-# ---- the tab pages ----
-
-def tab_pages():
-    # the home tab is written by make_home_templates.py, the shop tab by make_shop_templates.py
-    looks = {"TabPageRank": ("#E6DAFF", "Common/icon_rank")}
-    for name, (colour, icon) in looks.items():
-        write("UI/Home/TabPage/%s.template" % name,
-              node(name, stretch(), [plain(colour), "TabPage"],
-                   [node("Icon", rect(0.5, pos=(0, 80), size=(320, 320)),
-                         [image(icon, color=[1, 1, 1, 0.35], raycastTarget=False)])]))
+# The tab pages are written by make_shop_templates.py, make_home_templates.py and
+# make_lobby_pages_templates.py.
 
 
 # ---- the lobby page ----
@@ -332,7 +324,6 @@ def lobby_page():
 
 def main():
     lobby_page()
-    tab_pages()
     buttons()
     festival_entrances()
     return 0

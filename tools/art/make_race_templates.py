@@ -79,7 +79,8 @@ def marker(theme, i):
     x = COLUMNS[i]
     own = racer == 1
     at = "Users/U%d/" % racer  # references count from the page's root
-    ranks = node("Rank", rect(0.5, pos=(60, 70), size=(64, 64)), None, [
+    # the rank badge sits clear of the avatar's frame
+    ranks = node("Rank", rect(0.5, pos=(94, 78), size=(64, 64)), None, [
         node(str(r), stretch(), [image("Common/badge_red", color=RANK_COLOURS[r - 1], raycastTarget=False)],
              [label("Text", stretch(), str(r), 34)], active=(r == racer)) for r in range(1, 6)])
     balloon = node("Balloon", rect(0.5, pos=(x, START_Y), size=(170, 230)), None, [
@@ -90,8 +91,12 @@ def marker(theme, i):
                                                                        preserveAspect=True, raycastTarget=False)]),
         frame(at + "Balloon/"),
         ranks,
-        label("Name", rect(0.5, pos=(0, -70), size=(200, 44)), "", 28),
-        label("Level", rect(0.5, pos=(0, -108), size=(160, 40)), "", 30, color="#FFF4C2"),
+        label("Name", rect(0.5, pos=(0, -70), size=(196, 40)), "", 22),
+        # a light pill under the level keeps either theme's level colours legible on the sky
+        node("LevelBg", rect(0.5, pos=(0, -116), size=(120, 44)),
+             [image("Common/row", type=1, raycastTarget=False)]),
+        label("Level", rect(0.5, pos=(0, -116), size=(100, 38)), "", 30, color="#7A3B12",
+              fontMaterial={"outlineWidth": 0}),
     ])
     fields = {"id": racer, "balloonRect": at + "Balloon", "nameText": at + "Balloon/Name:Text",
               "levelText": at + "Balloon/Level:Text", "skinImg": at + "Balloon/Head:Image",

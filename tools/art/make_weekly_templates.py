@@ -17,7 +17,7 @@ from make_lobby_pages_templates import INK, PLAIN, close_button, ink, ribbon  # 
 from make_race_templates import bubble, rules_page  # noqa: E402
 
 FOLDER = "UI/WeeklyTask/"
-BAR_WIDTH = 700
+BAR_WIDTH = 660
 TITLE, ENDS_IN, ALL_DONE = 23001, 23002, 23003
 RULES = [23004, 23005, 23006]
 CONTINUE = 9315
@@ -52,29 +52,31 @@ def box(row):
     fields = {"id": n, "openObj": at + "Icon/Open", "closeObj": at + "Icon/Close", "collectObj": at + "Claimed",
               "progressText": at + "Num:Text", "btn": at[:-1] + ":AButton", "bubblePoint": at + "Bubble",
               "glowObj": at + "Glow", "anim": at[:-1] + ":Animation"}
-    return node("Box%d" % n, rect((0, 0.5), pos=(x, 125), size=(150, 150)),
+    return node("Box%d" % n, rect((0, 0.5), pos=(x, 150), size=(130, 130)),
                 [plain([1, 1, 1, 0], raycast=True), "AButton", {"WeeklyTaskBoxItem": fields}, clips()], [
-        node("Glow", rect(0.5, size=(180, 180)), [image("Common/ring", color="#FFE36B", raycastTarget=False)],
+        node("Glow", rect(0.5, pos=(0, 8), size=(124, 124)), [image("Common/ring", color="#FFE36B",
+                                                                       raycastTarget=False)],
              active=False),
-        node("Icon", rect(0.5, size=(140, 120)), None, [
+        node("Icon", rect(0.5, pos=(0, 8), size=(120, 104)), None, [
             node("Close", stretch(), [image("Reward/box_close_%d" % row["BoxId"], preserveAspect=True,
                                             raycastTarget=False)]),
             node("Open", stretch(), [image("Reward/box_open_%d" % row["BoxId"], preserveAspect=True,
                                            raycastTarget=False)], active=False)]),
         node("Claimed", rect(0.5, pos=(40, -40), size=(70, 70)), [image("Common/icon_check", raycastTarget=False)],
              active=False),
-        node("Num", rect(0.5, pos=(0, -82), size=(110, 40)),
+        node("Num", rect(0.5, pos=(0, -78), size=(110, 40)),
              [image("Common/pill", type=1, color=[0, 0, 0, 0.45], raycastTarget=False), text("", 26)]),
-        node("Bubble", rect(0.5, pos=(bubble_x, -165), size=(10, 10)))])
+        node("Bubble", rect(0.5, pos=(bubble_x, -180), size=(10, 10)))])
 
 
 def top():
-    bar = node("Progress", rect(0.5, pos=(0, -70), size=(BAR_WIDTH, 44)),
+    bar = node("Progress", rect(0.5, pos=(0, -90), size=(BAR_WIDTH, 44)),
                [image("Common/bar_bg", type=1, raycastTarget=False)], [
         node("Forward", stretch(), [image("Common/bar_fill", type=3, fillMethod=0, fillAmount=0,
                                           raycastTarget=False)]),
-        label("Num", stretch(), "", 30),
-        node("Target", rect((0, 0.5), size=(70, 70)), [image("Common/icon_star", preserveAspect=True,
+        # the points stand over the bar's start, clear of the boxes and the marker that runs along it
+        label("Num", rect((0, 0.5), pos=(64, 60), size=(128, 44)), "", 26, color=INK, fontMaterial=PLAIN),
+        node("Target", rect((0, 0.5), size=(60, 60)), [image("Common/icon_star", preserveAspect=True,
                                                             raycastTarget=False)])] + [box(r) for r in stages()])
     return node("Top", rect(0.5, pos=(0, 470), size=(860, 300)), None, [bar])
 
@@ -84,7 +86,8 @@ def cell(base):
     fields = {"icon": at + "Icon:Image", "descText": at + "Desc:Text", "progressImg": at + "Progress/Fill:Image",
               "progressText": at + "Progress/Num:Text", "collectObj": at + "Claimed", "rewardObj": at + "Reward",
               "rewardText": at + "Reward/Num:Text", "lockObj": at + "Lock", "lockText": at + "Lock/Text:Text"}
-    return node("Cell", rect(0.5, size=(860, 170)),
+    # six rows, a week's group, fit the list without scrolling
+    return node("Cell", rect(0.5, size=(860, 150)),
                 [image("Common/row", type=1), {"WeeklyTaskItem": fields}], [
         node("Icon", rect((0, 0.5), pos=(90, 0), size=(120, 120)), [image("Reward/task_star", preserveAspect=True,
                                                                          raycastTarget=False)]),
@@ -98,7 +101,7 @@ def cell(base):
         node("Reward", rect((1, 0.5), pos=(-100, 0), size=(130, 130)), None, [
             node("Star", rect(0.5, pos=(0, 14), size=(96, 96)), [image("Common/icon_star", preserveAspect=True,
                                                                        raycastTarget=False)]),
-            label("Num", rect(0.5, pos=(0, -44), size=(130, 44)), "", 34)]),
+            label("Num", rect(0.5, pos=(0, -44), size=(130, 44)), "", 34, color=INK, fontMaterial=PLAIN)]),
         node("Claimed", rect((1, 0.5), pos=(-100, 0), size=(100, 100)),
              [image("Common/icon_check", preserveAspect=True, raycastTarget=False)], active=False),
         node("Lock", stretch(), [image("Common/row", type=1, color=[0.25, 0.22, 0.2, 0.7], raycastTarget=False)], [
@@ -113,7 +116,7 @@ def task_list(base):
     return node("Scroll View", rect(0.5, pos=(0, -210), size=(900, 1010)), [
         {"ScrollRect": {"content": at + "/Viewport/Content", "viewport": at + "/Viewport", "horizontal": False,
                         "vertical": True, "movementType": 1}},
-        {"WeeklyTaskScroller": {"cellTemplate": at + "/Cell", "cellSize": 170, "spacing": 14, "paddingHead": 10,
+        {"WeeklyTaskScroller": {"cellTemplate": at + "/Cell", "cellSize": 150, "spacing": 12, "paddingHead": 10,
                                 "paddingTail": 10}}], [
         node("Viewport", stretch(), ["RectMask2D"], [node("Content", rect((0, 1), (1, 1), (0.5, 1), size=(0, 0)))]),
         cell(at)])

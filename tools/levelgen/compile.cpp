@@ -122,7 +122,8 @@ json LevelRow(const Source& s) {
                 {"match_colors", r.match_colors},
                 {"match_colors_rd", r.match_colors_rd},
                 {"bg_path", r.bg_path},
-                {"icon_path", r.icon_path},
+                // a normal level's album picture is drawn from its own model
+                {"icon_path", s.kind == "normal" ? "level_pic_" + std::to_string(s.id) : r.icon_path},
                 {"info_scale", InfoScale(r)},
                 {"info_angle", angle},
                 {"rotate_strength", Round4(r.rotate_strength)},

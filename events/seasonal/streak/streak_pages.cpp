@@ -31,6 +31,7 @@
 #include "framework/widgets/a_button.h"
 #include "framework/widgets/bubble_item_reward.h"
 #include "lobby/home/lobby_ports.h"
+#include "shop/pages/purchase_prop.h"
 #include "shop/purchase/shop_controller.h"
 
 namespace Orvane {
@@ -81,7 +82,23 @@ void UIGiftWinningStreakChargePage::InitEvent() {
     countDown = Find<eng::ui::CountdownLabel>(root, "Panel/TimeCount");
     if (shopCfg != nullptr) SetText(discount, shopCfg->Discount);
     Bind(root, "Panel/CloseBtn3", [this] { Close(); });
-    Bind(root, "Panel/Btn", [this] { OnBuyBtnClick(); });
+    // the shop's buy button: one press is one purchase while the store's sheet is up
+    if (eng::GameObject* btn = root->FindChild("Panel/Btn")) {
+        auto* prop = btn->GetComponent<PurchaseProp>();
+        if (prop == nullptr) {
+            prop = btn->AddComponent<PurchaseProp>();
+            prop->price = price;
+        }
+        purchase = prop;
+    }
+    if (auto* p = purchase.Get()) {
+        if (shopCfg != nullptr) p->SetData(shopCfg, curScene);
+        p->SetSuccessCB([](const GameConfig::Game_ShopCfg&) {
+            PubSubManager::instance().Publish(Ev::EventID_Home_UpdateBtn);
+        });
+    } else {
+        Bind(root, "Panel/Btn", [this] { OnBuyBtnClick(); });
+    }
     GameTrackEvent::TrackEvent("WinningPack");
 }
 
@@ -119,7 +136,11 @@ void UIGiftWinningStreakChargePage::InitView() {
     if (shopCfg != nullptr) {
         // the store's prices may have come since the page woke
         const std::string now = ShopController::instance().GetFromPrice(shopCfg->id);
-        SetText(price, now);
+        if (auto* p = purchase.Get()) {
+            p->UpdateView();
+        } else {
+            SetText(price, now);
+        }
         SetText(oriPriceText, ShopController::GetPriceFormat(now, 2.0f));
         GameTrackEvent::TrackEventPurchaseShow({shopCfg->id}, curScene);
     }
@@ -130,6 +151,10 @@ void UIGiftWinningStreakChargePage::InitView() {
 
 void UIGiftWinningStreakChargePage::OnBuyBtnClick() {
     if (shopCfg == nullptr) return;
+    if (auto* p = purchase.Get()) {
+        p->Buy();
+        return;
+    }
     ShopController::instance().Buy(
         *shopCfg, [](const GameConfig::Game_ShopCfg&) { PubSubManager::instance().Publish(Ev::EventID_Home_UpdateBtn); },
         curScene);

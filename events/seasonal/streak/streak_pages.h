@@ -20,6 +20,8 @@ namespace Orvane {
 
 // The one-hour charge gift after the day's first loss (shop row 1001): its rewards, price
 // against a doubled former price, the discount and the hour's countdown.
+class PurchaseProp;
+
 class UIGiftWinningStreakChargePage : public UIBase {
 public:
     UIGiftWinningStreakChargePage() = default;
@@ -42,6 +44,7 @@ private:
 
     const GameConfig::Game_ShopCfg* shopCfg = nullptr;
     std::shared_ptr<UIVo> vo;
+    eng::Weak<PurchaseProp> purchase;
     eng::Weak<eng::ui::Text> price, oriPriceText, discount;
     eng::Weak<eng::ui::CountdownLabel> countDown;
 };

@@ -224,7 +224,10 @@ eng::Routine GameWinningStreak::PlayIEn(int lv, std::vector<eng::Weak<PropItem>>
         Sound("prop_in");
         co_await eng::WaitForSeconds(0.2f);
     }
-    co_await eng::WaitUntil([playNum, lv] { return *playNum >= lv; });
+    // the wait reads the count through the frame's own pointer: g++ frees a shared_ptr copied into
+    // a co_await's temporary lambda one time too many
+    const int* landed = playNum.get();
+    co_await eng::WaitUntil([landed, lv] { return *landed >= lv; });
 
     if (mask != nullptr) eng::ui::tweens::Fade(mask, 0.0f, 0.5f);
     SetActive(curCrown, false);
