@@ -7,6 +7,7 @@
 #include "events/progress/weekly/weekly_task_install.h"
 #include "events/progress/weekly/weekly_task_page.h"
 #include "events/seasonal/streak/streak_install.h"
+#include "events/seasonal/supply/supply_install.h"
 #include "lobby/build/build_home_install.h"
 #include "lobby/build/build_home_registration.h"
 #include "lobby/home/lobby_install.h"
@@ -50,6 +51,8 @@ void InstallGame() {
     InstallPass();
     // the winning streak and the streak challenge, which level wins and losses feed
     InstallStreaks();
+    // the unlimited supply, whose paid steps the shop completes
+    InstallUnlimitSupply();
 }
 
 void RegisterGameComponents() {
