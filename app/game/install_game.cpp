@@ -6,6 +6,7 @@
 #include "events/progress/race/race_pages.h"
 #include "events/progress/weekly/weekly_task_install.h"
 #include "events/progress/weekly/weekly_task_page.h"
+#include "events/seasonal/easter/easter_install.h"
 #include "events/seasonal/streak/streak_install.h"
 #include "lobby/build/build_home_install.h"
 #include "lobby/build/build_home_registration.h"
@@ -50,6 +51,8 @@ void InstallGame() {
     InstallPass();
     // the winning streak and the streak challenge, which level wins and losses feed
     InstallStreaks();
+    // the Easter event, after the shop that completes its gifts and the home building it opens homes in
+    InstallEaster();
 }
 
 void RegisterGameComponents() {
