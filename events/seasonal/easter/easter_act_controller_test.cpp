@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "data/save/shop_home_records.h"
 #include "engine/core/log.h"
+#include "events/seasonal/easter/easter_install.h"
 #include "events/seasonal/easter/easter_test_world.h"
 #include "events/seasonal/easter/easter_window.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "puzzle/level/level_controller.h"
+#include "shop/purchase/shop_completions.h"
 
 namespace Orvane {
 namespace {
@@ -222,6 +225,32 @@ TEST_F(EasterActTest, TheAllLevelsGiftUnlocksEveryLevelOnce) {
     Act().UpdateGiftLockLevel();
     for (int n = 1; n <= 20; ++n) EXPECT_TRUE(Act().GetLevelItemInfo(n).unlocked) << n;
     EXPECT_EQ(Record().advanceUnLockLevel.size(), 20u);
+}
+
+// The gift reaches the game by its purchase's completion, and again by the restore check
+// after every shop update (a new install learns of it only there): every level opens, each
+// once, however often it is told.
+TEST_F(EasterActTest, TheAllLevelsGiftRecoveredByTheShopUnlocksTheLevelsOnce) {
+    AtLocal("2025-04-11 12:00:00");
+    InstallEaster();
+    Act().Init();
+    ASSERT_TRUE(ShopCompletions::Has(16002));
+    ASSERT_TRUE(ShopCompletions::Has(16001));
+    DataSaveManager::instance().GetData<ShopSaveData>()->orderList["16002"] = 1;
+    PubSubManager::instance().Publish(GameGlobalEventConfig::Shop_InfoUpDate);
+    AdvanceTime(0.3f);
+    EXPECT_FALSE(Act().GetLevelItemInfo(20).unlocked) << "the restore check waits half a second";
+    AdvanceTime(0.5f);
+    EXPECT_TRUE(Act().GetLevelItemInfo(20).unlocked);
+    ShopCompletions::Complete(*Act().LimitGiftShopCfg(), "token-1");
+    for (int i = 0; i < 3; ++i) PubSubManager::instance().Publish(GameGlobalEventConfig::Shop_InfoUpDate);
+    AdvanceTime(1.0f);
+    for (int n = 1; n <= 20; ++n) EXPECT_TRUE(Act().GetLevelItemInfo(n).unlocked) << n;
+    EXPECT_EQ(Record().advanceUnLockLevel.size(), 20u);
+
+    ASSERT_TRUE(Act().IsCanBuyDaily());
+    ShopCompletions::Complete(*Act().DailyGiftShopCfg(), "token-2");
+    EXPECT_FALSE(Act().IsCanBuyDaily()) << "the day's gift is spent with its purchase";
 }
 
 TEST_F(EasterActTest, TwoClaimableProgressRewardsAreClaimedTogetherInIdOrder) {
