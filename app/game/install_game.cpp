@@ -9,6 +9,7 @@
 #include "events/progress/weekly/weekly_task_page.h"
 #include "events/seasonal/easter/easter_install.h"
 #include "events/seasonal/streak/streak_install.h"
+#include "events/seasonal/supply/supply_install.h"
 #include "lobby/build/build_home_install.h"
 #include "lobby/build/build_home_registration.h"
 #include "lobby/home/lobby_install.h"
@@ -54,6 +55,8 @@ void InstallGame() {
     InstallTurntable();
     // the winning streak and the streak challenge, which level wins and losses feed
     InstallStreaks();
+    // the unlimited supply, whose paid steps the shop completes
+    InstallUnlimitSupply();
     // the Easter event, after the shop that completes its gifts and the home building it opens homes in
     InstallEaster();
 }
