@@ -1,5 +1,6 @@
 #include "app/game/install_game.h"
 
+#include "events/progress/collection/collection_install.h"
 #include "events/progress/pass/pass_install.h"
 #include "events/progress/pass/pass_shop_pages.h"
 #include "events/progress/race/race_install.h"
@@ -50,6 +51,8 @@ void InstallGame() {
     InstallPass();
     // the winning streak and the streak challenge, which level wins and losses feed
     InstallStreaks();
+    // the two collection events, whose gift packs the shop completes
+    InstallCollections();
 }
 
 void RegisterGameComponents() {
