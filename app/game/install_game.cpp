@@ -9,6 +9,7 @@
 #include "events/progress/weekly/weekly_task_install.h"
 #include "events/progress/weekly/weekly_task_page.h"
 #include "events/seasonal/streak/streak_install.h"
+#include "events/seasonal/supply/supply_install.h"
 #include "lobby/build/build_home_install.h"
 #include "lobby/build/build_home_registration.h"
 #include "lobby/home/lobby_install.h"
@@ -56,6 +57,8 @@ void InstallGame() {
     InstallStreaks();
     // the two collection events, whose gift packs the shop completes
     InstallCollections();
+    // the unlimited supply, whose paid steps the shop completes
+    InstallUnlimitSupply();
 }
 
 void RegisterGameComponents() {
