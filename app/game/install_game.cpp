@@ -75,6 +75,7 @@ void RegisterGameComponents() {
     RegisterPassComponents();
     RegisterWeeklyTaskComponents();
     RegisterStreakComponents();
+    RegisterCollectionComponents();
 }
 
 }  // namespace Orvane

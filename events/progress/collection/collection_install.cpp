@@ -10,9 +10,12 @@
 #include "events/progress/collection/collection_page_vo.h"
 #include "events/progress/collection/collection_personal_controller.h"
 #include "events/progress/collection/collection_race_controller.h"
+#include "events/progress/collection/collection_widgets.h"
+#include "framework/widgets/slot_widget.h"
 #include "lobby/home/lobby_ports.h"
 #include "puzzle/level/level_flow_ports.h"
 #include "puzzle/level/level_manager.h"
+#include "puzzle/pages/event_page_ports.h"
 #include "puzzle/state/puzzle_ports.h"
 #include "shop/purchase/shop_completions.h"
 
@@ -90,6 +93,22 @@ public:
     }
 };
 
+// The win page's strip and the game page's counters dress their slots.
+class LiveStrips final : public CollectionStrips {
+public:
+    void ItemCollectionInit(eng::GameObject* slot) override {
+        slot_widget::With<ItemCollection>(slot, kItemCollectionTemplate, "Collection", [](ItemCollection* w) {
+            if (w) w->Init();
+        });
+    }
+    void GameCollectionInit(eng::GameObject* slot) override {
+        slot_widget::With<GameCollectionItem>(slot, kGameCollectionItemTemplate, "Collection",
+                                              [](GameCollectionItem* w) {
+                                                  if (w) w->Init();
+                                              });
+    }
+};
+
 // The personal event's collectibles first, then the race's.
 std::vector<CollectionInfo> LevelCollectibles() {
     std::vector<CollectionInfo> infos = P().GetCollectionInfo();
@@ -100,6 +119,8 @@ std::vector<CollectionInfo> LevelCollectibles() {
 
 }  // namespace
 
+void RegisterCollectionComponents() { RegisterCollectionWidgetComponents(); }
+
 void InstallCollections() {
     ControllerInits::Claim("CollectionPersonalController", [] { P().Init(); });
     ControllerInits::Claim("CollectionRaceController", [] { R().Init(); });
@@ -108,6 +129,7 @@ void InstallCollections() {
     DataPorts::Install<CollectionPersonalIcon>(std::make_shared<PersonalIcon>());
     DataPorts::Install<CollectionRaceIcon>(std::make_shared<RaceIcon>());
     PuzzlePorts::Install<LevelCollections>(std::make_shared<LiveLevelCollections>());
+    PuzzlePorts::Install<CollectionStrips>(std::make_shared<LiveStrips>());
     LevelManager::SetCollectionInfoSource(&LevelCollectibles);
     // inside the shop's commit, so a pack recovered after a kill sets its flag exactly once
     ShopCompletions::Register(CollectionPersonalController::kGiftShopId, CollectionPersonalController::kGiftShopId,

@@ -7,4 +7,7 @@ namespace Orvane {
 // collectibles and completes the events' gift packs.
 void InstallCollections();
 
+// The collection widgets and pages, for the page manager and templates.
+void RegisterCollectionComponents();
+
 }  // namespace Orvane
