@@ -8,6 +8,7 @@
 #include "data/config/weekly_task_ports.h"
 #include "data/items/item_ports.h"
 #include "data/sdk/sdk_ports.h"
+#include "data/sdk/track_ports.h"
 #include "data/startup/startup_ports.h"
 #include "engine/core/teardown.h"
 #include "engine/testing/app_fixture.h"
@@ -49,6 +50,13 @@ const std::vector<PortCase>& Cases() {
          }},
         {"CollectionPersonalIcon", [] { return DataPorts::Get<CollectionPersonalIcon>().ImgPath(true).empty(); }},
         {"CollectionRaceIcon", [] { return DataPorts::Get<CollectionRaceIcon>().ImgPath(false).empty(); }},
+        {"TrackedLevel",
+         [] {
+             const auto& l = DataPorts::Get<TrackedLevel>();
+             return l.TrackLevelId() == -1 && l.LevelType() == -1 && l.MaxMatchObjNum() == 0;
+         }},
+        {"TrackedItems", [] { return !DataPorts::Get<TrackedItems>().ItemCount(4).has_value(); }},
+        {"TrackedStreak", [] { return !DataPorts::Get<TrackedStreak>().WinningRank().has_value(); }},
         {"GuideQueries",
          [] {
              const GuideQueries& g = PuzzlePorts::Get<GuideQueries>();

@@ -15,6 +15,7 @@
 #include "data/save/shop_home_records.h"
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/game_track_event_config.h"
+#include "data/sdk/track_ports.h"
 #include "engine/assets/asset.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
@@ -31,6 +32,14 @@ namespace Orvane {
 namespace {
 
 using Quenra::UI::Util::TimerUtil;
+
+// Every event's super properties carry the coins and props held, once the inventory is up.
+struct LiveTrackedItems final : TrackedItems {
+    std::optional<int> ItemCount(int id) const override {
+        if (!ItemController::HasInstance() || !ItemController::instance().IsInit()) return std::nullopt;
+        return ItemController::instance().GetItemCount(id);
+    }
+};
 
 std::string Key(int id) {
     return std::to_string(id);
@@ -90,10 +99,7 @@ void ItemController::Init() {
     itemUnitDic[ItemId::Energy_Infinite] = 8011;
     TimerManager::instance().Register(1.0f, ownerId_, TimerCallback(this, &ItemController::OnTimeUpdate),
                                       true);
-    GameTrackEvent::sources().itemCount = [](int id) -> std::optional<int> {
-        if (!HasInstance() || !instance().IsInit()) return std::nullopt;
-        return instance().GetItemCount(id);
-    };
+    DataPorts::Install<TrackedItems>(std::make_shared<LiveTrackedItems>());
     InstallWidgetPorts();
     isInit_ = true;
 }

@@ -10,6 +10,7 @@
 #include "data/sdk/adjust_event_data.h"
 #include "data/sdk/game_track_event_config.h"
 #include "data/sdk/nimbet_sdk.h"
+#include "data/sdk/track_ports.h"
 #include "engine/core/lazy.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
@@ -22,7 +23,6 @@ namespace {
 
 struct State {
     std::vector<std::unique_ptr<ITracker>> trackers;
-    GameTrackEvent::Sources sources;
     std::string logStr;
 };
 
@@ -98,10 +98,6 @@ const std::map<int, std::string>& AdjustEventData::LevelEvents() {
     return events;
 }
 
-GameTrackEvent::Sources& GameTrackEvent::sources() {
-    return S().sources;
-}
-
 void GameTrackEvent::Init() {
     AddTracker(std::make_unique<TrackerZq>());
 }
@@ -112,26 +108,21 @@ void GameTrackEvent::AddTracker(std::unique_ptr<ITracker> tracker) {
 }
 
 TrackProperties GameTrackEvent::BuildSuperProperties() {
-    const Sources& src = S().sources;
-    auto itemCount = [&](int id) {
-        if (!src.itemCount) return -1;
-        return src.itemCount(id).value_or(-1);
-    };
+    const auto& level = Orvane::DataPorts::Get<Orvane::TrackedLevel>();
+    const auto& items = Orvane::DataPorts::Get<Orvane::TrackedItems>();
+    auto itemCount = [&items](int id) { return items.ItemCount(id).value_or(-1); };
     int progress = 0;
-    if (src.matchObjNum && src.maxMatchObjNum) {
-        const int max = src.maxMatchObjNum();
-        if (max > 0) progress = static_cast<int>(static_cast<double>(src.matchObjNum()) / max * 100.0);
-    }
-    const int levelType = src.levelType ? src.levelType() : -1;
+    if (const int max = level.MaxMatchObjNum(); max > 0)
+        progress = static_cast<int>(static_cast<double>(level.MatchObjNum()) / max * 100.0);
+    const int levelType = level.LevelType();
     std::string preId;
-    if (src.trackLevelIdForPreName && levelType >= 0)
-        preId = LevelPreId(src.trackLevelIdForPreName(), levelType);
+    if (levelType >= 0) preId = LevelPreId(level.TrackLevelIdForPreName(), levelType);
 
     TrackProperties map;
     map.Set(GameTrackEventConfig::version, Orvane::GlobalConfig::AppVersion());
     map.Set(GameTrackEventConfig::ditch_name, Orvane::GlobalConfig::AppID());
-    map.Set(GameTrackEventConfig::level, src.trackLevelId ? src.trackLevelId() : -1);
-    map.Set(GameTrackEventConfig::winning_rank, src.winningRank ? src.winningRank().value_or(-1) : -1);
+    map.Set(GameTrackEventConfig::level, level.TrackLevelId());
+    map.Set(GameTrackEventConfig::winning_rank, Orvane::DataPorts::Get<Orvane::TrackedStreak>().WinningRank().value_or(-1));
     map.Set(GameTrackEventConfig::progress, progress);
     map.Set(GameTrackEventConfig::setting_quality, PrefsDataService::GetInt("PreferenceSet") != 1 ? 1 : 0);
     map.Set(GameTrackEventConfig::event_id, levelType);

@@ -40,22 +40,10 @@ public:
 };
 
 // The one front for analytics. Before every event the twelve super properties are rebuilt
-// and sent; their sources in later subsystems are installed through SetSources.
+// and sent; what they carry of the game comes through the ports of track_ports.h.
 class GameTrackEvent {
 public:
     static constexpr char TAG[] = "Analysis";
-
-    // Where the super properties come from. An unset source gives the fallback (-1 or "").
-    struct Sources {
-        std::function<int()> trackLevelId;                        // "level"
-        std::function<int()> trackLevelIdForPreName;              // row whose model names "level_pre_id"
-        std::function<int()> levelType;                           // "event_id": LevelType as a number
-        std::function<std::optional<int>()> winningRank;          // nothing until the streak is set up
-        std::function<int()> matchObjNum;                         // boxes filled in the level
-        std::function<int()> maxMatchObjNum;                      // boxes in the level
-        std::function<std::optional<int>(int itemId)> itemCount;  // nothing until the inventory is set up
-    };
-    static Sources& sources();
 
     static void Init();
     // Adds a tracker (tests watch the calls with one of their own).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/game_track_event_config.h"
 #include "data/sdk/nimbet_sdk.h"
+#include "data/sdk/track_ports.h"
 #include "engine/host/fake_host.h"
 #include "engine/testing/app_fixture.h"
 
@@ -30,12 +33,17 @@ protected:
 
 TEST_F(GameTrackEventTest, EachEventSendsTheSuperPropertiesFirstInTheirOrder) {
     Orvane::GlobalConfig::AppVersion() = "1.2.3";
-    auto& src = GameTrackEvent::sources();
-    src.trackLevelId = [] { return 42; };
-    src.levelType = [] { return 0; };
-    src.matchObjNum = [] { return 7; };
-    src.maxMatchObjNum = [] { return 9; };
-    src.itemCount = [](int id) -> std::optional<int> { return id * 10; };
+    struct Level : Orvane::TrackedLevel {
+        int TrackLevelId() const override { return 42; }
+        int LevelType() const override { return 0; }
+        int MatchObjNum() const override { return 7; }
+        int MaxMatchObjNum() const override { return 9; }
+    };
+    struct Items : Orvane::TrackedItems {
+        std::optional<int> ItemCount(int id) const override { return id * 10; }
+    };
+    Orvane::DataPorts::Install<Orvane::TrackedLevel>(std::make_shared<Level>());
+    Orvane::DataPorts::Install<Orvane::TrackedItems>(std::make_shared<Items>());
 
     GameTrackEvent::TrackEvent(
         GameTrackEventConfig::Coin_get,

@@ -18,6 +18,7 @@
 #include "data/sdk/adjust_event_data.h"
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/nimbet_sdk.h"
+#include "data/sdk/track_ports.h"
 #include "data/startup/system_unlock.h"
 #include "engine/core/cs_format.h"
 #include "engine/core/number.h"
@@ -83,6 +84,23 @@ bool Contains(const std::vector<int>& ids, int id) {
 void Track(const std::string& name, const TrackProperties& props) {
     Do(LevelController::Services().track, "track", name, props);
 }
+
+// Every event's super properties carry the level in play; asked through the instance, which
+// a teardown may have taken away.
+class LiveTrackedLevel final : public TrackedLevel {
+public:
+    int TrackLevelId() const override {
+        return LevelController::HasInstance() ? LevelController::instance().TrackLevelId() : -1;
+    }
+    int TrackLevelIdForPreName() const override {
+        return LevelController::HasInstance() ? LevelController::instance().TrackLevelIdForPreName() : -1;
+    }
+    int LevelType() const override {
+        return LevelController::HasInstance() ? static_cast<int>(LevelController::instance().CurLevelType()) : -1;
+    }
+    int MatchObjNum() const override { return LevelGlobal::CurrentMatchObjNum(); }
+    int MaxMatchObjNum() const override { return LevelGlobal::MaxMatchObjNum(); }
+};
 
 }  // namespace
 
@@ -157,14 +175,7 @@ void LevelController::Init() {
     LevelManager::SetPlayerLevelSource([this] { return LevelId(); });
     trackLevelId = playerSaveData->level;
     trackLevelIdForPreName = GetLevelIdFromLevelType();
-    // every event's super properties carry the level in play; asked through the instance,
-    // which a teardown may have taken away
-    auto& track = GameTrackEvent::sources();
-    track.trackLevelId = [] { return HasInstance() ? instance().trackLevelId : -1; };
-    track.trackLevelIdForPreName = [] { return HasInstance() ? instance().trackLevelIdForPreName : -1; };
-    track.levelType = [] { return HasInstance() ? static_cast<int>(instance().curLevelType) : -1; };
-    track.matchObjNum = [] { return LevelGlobal::CurrentMatchObjNum(); };
-    track.maxMatchObjNum = [] { return LevelGlobal::MaxMatchObjNum(); };
+    DataPorts::Install<TrackedLevel>(std::make_shared<LiveTrackedLevel>());
 }
 
 // ---- starts ----
