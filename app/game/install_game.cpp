@@ -72,6 +72,7 @@ void RegisterGameComponents() {
     RegisterPassComponents();
     RegisterWeeklyTaskComponents();
     RegisterStreakComponents();
+    RegisterSupplyComponents();
 }
 
 }  // namespace Orvane
