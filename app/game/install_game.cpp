@@ -1,5 +1,6 @@
 #include "app/game/install_game.h"
 
+#include "events/progress/collection/collection_install.h"
 #include "events/progress/pass/pass_install.h"
 #include "events/progress/pass/pass_shop_pages.h"
 #include "events/progress/race/race_install.h"
@@ -54,6 +55,8 @@ void InstallGame() {
     InstallTurntable();
     // the winning streak and the streak challenge, which level wins and losses feed
     InstallStreaks();
+    // the two collection events, whose gift packs the shop completes
+    InstallCollections();
     // the unlimited supply, whose paid steps the shop completes
     InstallUnlimitSupply();
 }
@@ -73,6 +76,7 @@ void RegisterGameComponents() {
     RegisterWeeklyTaskComponents();
     RegisterStreakComponents();
     RegisterSupplyComponents();
+    RegisterCollectionComponents();
 }
 
 }  // namespace Orvane
