@@ -19,7 +19,6 @@
 #include "shop/pages/ui_shop_item.h"
 #include "shop/pages/ui_shop_page.h"
 #include "shop/purchase/shop_controller.h"
-#include "shop/rewards/reward_helper.h"
 
 namespace Orvane {
 namespace {
@@ -218,12 +217,9 @@ void ButtonGiftPackCarouselCell::FillLarge(eng::GameObject* copy) {
         ShopController::instance().Buy(
             *rowPtr,
             [strip](const GameConfig::Game_ShopCfg& bought) {
-                if (bought.IsNotUseReawrd == 1 && Pass().IsPassShopId(bought.id)) {
-                    const auto infos = Pass().GetRewardInfoByCfg(bought);
-                    RewardHelper::OnRewardSaveData(infos, "Pass");
-                    RewardHelper::OnRewardShowView(infos, nullptr, [] {}, bought.BoxId, "");
-                    Pass().CheckBuyPass(bought);
-                }
+                // the pass's completion granted its rewards in the purchase's commit, and the
+                // pass shows them: granting them here would pay them twice
+                if (Pass().IsPassShopId(bought.id)) Pass().CheckBuyPass(bought);
                 if (strip) strip->RefreshUI();
             },
             scene);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,11 @@
 #include "engine/ui/rect_transform.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
+#include "framework/widgets/a_button.h"
 #include "shop/pages/gift_bottom_container.h"
+#include "shop/pages/shop_pages_ports.h"
 #include "shop/pages/shop_pages_test_world.h"
+#include "shop/purchase/shop_completions.h"
 
 namespace Orvane {
 namespace {
@@ -155,6 +159,37 @@ TEST_F(GiftBottomTest, ATypeWithoutRowsKeepsTheCardsItHad) {
     slot->Init();
     EXPECT_TRUE(Log().Contains("找不到礼包 检查"));
     EXPECT_EQ(strip->ChosenIds(), (std::vector<int>{3002, 3001}));
+}
+
+// The pass as the game has it: its completion grants the pass rewards inside the purchase's
+// commit.
+struct GrantingPass : ShopPassQueries {
+    bool IsHasNotBuyPass() const override { return true; }
+    bool IsPassShopId(int shopId) const override { return shopId >= 10001 && shopId <= 10003; }
+    std::vector<RewardInfo> GetRewardInfoByCfg(const GameConfig::Game_ShopCfg& /*row*/) const override {
+        return {RewardInfo{1, 300, 0}};
+    }
+};
+
+TEST_F(GiftBottomTest, APassBoughtFromTheStripIsGrantedOnceByItsCompletion) {
+    GameConfig::ConfigData::game_giftpack = GameConfig::BuildReader<GameConfig::Game_GiftPackCfgReader>(
+        R"({"game_giftpack":[{"id":1,"ShopType":3,"GoodsId":10002,"Priority":1}]})");
+    ShopPorts::Install<ShopPassQueries>(std::make_shared<GrantingPass>());
+    ShopCompletions::Register(10001, 10003, [](const GameConfig::Game_ShopCfg&, const std::string&) {
+        ItemController::instance().AddItem(1, 300, "Pass");
+    });
+    auto* strip = Show(Slot(UIGiftPackType::ClearPack));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->ChosenIds(), std::vector<int>{10002});
+    AButton* buy = nullptr;
+    for (auto* cell : strip->GetGameObject()->GetComponentsInChildren<ButtonGiftPackCarouselCell>(false)) {
+        if (eng::GameObject* card = cell->Shown()) buy = card->FindChild("querenBtn")->GetComponent<AButton>();
+    }
+    ASSERT_NE(buy, nullptr);
+    const int before = Held(1);
+    buy->TouchCallback();
+    AdvanceTime(2.0f);
+    EXPECT_EQ(Held(1), before + 300);
 }
 
 }  // namespace
