@@ -1,5 +1,6 @@
 #include "app/game/install_game.h"
 
+#include "events/progress/collection/collection_install.h"
 #include "events/progress/pass/pass_install.h"
 #include "events/progress/pass/pass_shop_pages.h"
 #include "events/progress/race/race_install.h"
@@ -8,7 +9,9 @@
 #include "events/progress/turntable/turntable_page.h"
 #include "events/progress/weekly/weekly_task_install.h"
 #include "events/progress/weekly/weekly_task_page.h"
+#include "events/seasonal/easter/easter_install.h"
 #include "events/seasonal/streak/streak_install.h"
+#include "events/seasonal/supply/supply_install.h"
 #include "lobby/build/build_home_install.h"
 #include "lobby/build/build_home_registration.h"
 #include "lobby/home/lobby_install.h"
@@ -54,6 +57,12 @@ void InstallGame() {
     InstallTurntable();
     // the winning streak and the streak challenge, which level wins and losses feed
     InstallStreaks();
+    // the two collection events, whose gift packs the shop completes
+    InstallCollections();
+    // the unlimited supply, whose paid steps the shop completes
+    InstallUnlimitSupply();
+    // the Easter event, after the shop that completes its gifts and the home building it opens homes in
+    InstallEaster();
 }
 
 void RegisterGameComponents() {
@@ -71,6 +80,8 @@ void RegisterGameComponents() {
     RegisterWeeklyTaskComponents();
     RegisterTurntableComponents();
     RegisterStreakComponents();
+    RegisterSupplyComponents();
+    RegisterCollectionComponents();
 }
 
 }  // namespace Orvane
