@@ -443,7 +443,8 @@ TEST_F(PlayTest, TheWinThatBanksAFreeSpinOpensTheTurntableWhoseFreeSpinShowsItsP
     TapUi(kTurntablePage, "Panel/CloseBtn");
     ASSERT_TRUE(StepUntil([] { return !Shown(kTurntablePage); }, 60 * 5));
 
-    ASSERT_TRUE(StepUntil([] { return Lobby()->Chain().RunSteps().size() == 15 && !Blocked(); }, 60 * 20))
+    ASSERT_TRUE(StepUntilClosingOffers([] { return Lobby()->Chain().RunSteps().size() == 15 && !Blocked(); },
+                                       60 * 20))
         << "steps run: " << ::testing::PrintToString(Lobby()->Chain().RunSteps());
     auto buttons = Lobby()->GetGameObject()->GetComponentsInChildren<HomeTurntableBtn>(false);
     ASSERT_EQ(buttons.size(), 1u) << "the lobby shows the turntable button";
