@@ -36,6 +36,10 @@ constexpr char kGiftPacks[] = R"({"game_giftpack":[
   {"id":11,"ShopType":2,"GoodsId":4001,"Priority":1},
   {"id":12,"ShopType":2,"GoodsId":15001,"Priority":2}]})";
 
+struct ShownFestival : ShopFestivalQueries {
+    bool IsShow() override { return true; }
+};
+
 class GiftBottomTest : public ShopPagesWorld {
 protected:
     void SetUp() override {
@@ -159,6 +163,35 @@ TEST_F(GiftBottomTest, ATypeWithoutRowsKeepsTheCardsItHad) {
     slot->Init();
     EXPECT_TRUE(Log().Contains("找不到礼包 检查"));
     EXPECT_EQ(strip->ChosenIds(), (std::vector<int>{3002, 3001}));
+}
+
+// Each type's rows mix the two kinds of card: a strip passes over the other kind's cards
+// without calling them missing, and still names a pack that no strip has a card for.
+TEST_F(GiftBottomTest, AStripPassesOverTheOtherKindsCardsQuietly) {
+    GameConfig::ConfigData::game_giftpack =
+        GameConfig::BuildReader<GameConfig::Game_GiftPackCfgReader>(ShippedText("Game_GiftPackCfg.json"));
+    auto festival = std::make_shared<ShownFestival>();
+    ShopPorts::Install<ShopFestivalQueries>(festival);
+    const struct {
+        UIGiftPackType type;
+        GiftBottomType kind;
+        std::vector<int> ids;
+    } cases[] = {{UIGiftPackType::Win, GiftBottomType::Large, {2001}},
+                 {UIGiftPackType::Win, GiftBottomType::Short, {15001}},
+                 {UIGiftPackType::RevivePack, GiftBottomType::Large, {3002}},
+                 {UIGiftPackType::RevivePack, GiftBottomType::Short, {4001}}};
+    for (const auto& c : cases) {
+        Log().Clear();
+        auto* strip = Show(Slot(c.type, c.kind));
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->ChosenIds(), c.ids) << static_cast<int>(c.type) << " " << static_cast<int>(c.kind);
+        EXPECT_FALSE(Log().Contains("没有对应id")) << static_cast<int>(c.type) << " " << static_cast<int>(c.kind);
+    }
+    GameConfig::ConfigData::game_giftpack = GameConfig::BuildReader<GameConfig::Game_GiftPackCfgReader>(
+        R"({"game_giftpack":[{"id":1,"ShopType":6,"GoodsId":5001,"Priority":1}]})");
+    Log().Clear();
+    Show(Slot(UIGiftPackType::Win));
+    EXPECT_TRUE(Log().Contains("没有对应id：5001的礼包"));
 }
 
 // The pass as the game has it: its completion grants the pass rewards inside the purchase's

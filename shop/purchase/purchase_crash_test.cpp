@@ -79,7 +79,8 @@ constexpr char kRows[] = R"({"game_shop":[
    "LimitedInfo":[2]},
   {"id":14001,"PayType":9000,"ShopType":[3],"Price":2.99,"IAPId":"p14001","IsNotUseReawrd":1},
   {"id":15001,"PayType":9000,"ShopType":[3],"Price":2.99,"IAPId":"p15001","IsNotUseReawrd":1},
-  {"id":16001,"PayType":9000,"ShopType":[1],"Price":2.99,"IAPId":"p16001","IsNotUseReawrd":1}]})";
+  {"id":16001,"PayType":9000,"ShopType":[1],"Price":2.99,"IAPId":"p16001","IsNotUseReawrd":1},
+  {"id":16002,"PayType":9000,"ShopType":[1],"Price":4.99,"IAPId":"p16002","IsNotUseReawrd":1}]})";
 
 // Stars, cards, and one counter per feature family that its completion adds to.
 constexpr char kItems[] = R"({"game_itemprop":[{"id":1,"type":1},{"id":3,"type":1},{"id":901,"type":1},
@@ -252,8 +253,8 @@ protected:
             GameConfig::ConfigData::game_passshop =
                 GameConfig::BuildReader<GameConfig::Game_PassShopCfgReader>(kPassRewards);
         }
-        // the pass and the Easter gift are owned for good, the rest consumed
-        shop_testing::WriteCatalogue(folder_ + "/catalogue.json", {"p10001", "p10002", "p10003", "p16001"});
+        // the passes and the Easter gifts are owned for good, the rest consumed
+        shop_testing::WriteCatalogue(folder_ + "/catalogue.json", {"p10001", "p10002", "p10003", "p16001", "p16002"});
         Quenra::UI::Util::TimerUtil::SetServerTimeStamp(kNow - 1);
         eng::host::DesktopHostOptions options;
         options.catalogue = folder_ + "/catalogue.json";
@@ -461,6 +462,7 @@ const Case kCases[] = {
     {"UnlimitedSupply", {14001}},
     {"FestivalHomePack", {15001}},
     {"EasterGift", {16001}},
+    {"EasterAllLevelsGift", {16002}},
     {"QuantityAbsent", {5001}, std::nullopt},
     {"QuantityZero", {5001}, 0},
     {"QuantityThree", {5001}, 3},
