@@ -11,6 +11,7 @@
 #include "events/progress/weekly/weekly_task_page.h"
 #include "events/seasonal/easter/easter_install.h"
 #include "events/seasonal/streak/streak_install.h"
+#include "events/seasonal/kitchen/kitchen_install.h"
 #include "events/seasonal/supply/supply_install.h"
 #include "lobby/build/build_home_install.h"
 #include "lobby/build/build_home_registration.h"
@@ -61,6 +62,8 @@ void InstallGame() {
     InstallCollections();
     // the unlimited supply, whose paid steps the shop completes
     InstallUnlimitSupply();
+    // the sweet kitchen, which normal wins on Fridays feed
+    InstallSweetKitchen();
     // the Easter event, after the shop that completes its gifts and the home building it opens homes in
     InstallEaster();
 }
@@ -81,6 +84,7 @@ void RegisterGameComponents() {
     RegisterTurntableComponents();
     RegisterStreakComponents();
     RegisterSupplyComponents();
+    RegisterKitchenComponents();
     RegisterCollectionComponents();
 }
 
