@@ -66,6 +66,7 @@
 #include "framework/widgets/a_button.h"
 #include "framework/widgets/ui_anim_page.h"
 #include "data/startup/system_unlock.h"
+#include "data/startup/system_unlock_testing.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/pages/event_page_ports.h"
 #include "events/progress/pass/pass_controller.h"
@@ -137,15 +138,8 @@ std::any Fail(int streakLevel) {
 }
 
 // Opens or closes a feature at the player's level.
-void SetUnlocked(SystemUnlockType type, bool open) {
-    auto& levels = TeskConfig::data().SYSTEM_LEVEL;
-    const auto i = static_cast<std::size_t>(type);
-    if (levels.size() <= i) levels.resize(i + 1, 9999);
-    levels[i] = open ? 0 : 9999;
-}
-
 void InStreak() {
-    SetUnlocked(SystemUnlockType::WinningStreak, true);
+    testing::SetUnlocked(SystemUnlockType::WinningStreak, true);
     auto& streaks = testing::InstallScriptedStreaks();
     streaks.lv = [] { return 3; };
     streaks.inActivity = [] { return true; };
@@ -155,10 +149,9 @@ void InStreak() {
 // The winning streak at `lv` with its own widgets in the pages' slots.
 std::function<void()> StreakAt(int lv) {
     return [lv] {
-        SetUnlocked(SystemUnlockType::WinningStreak, true);
+        testing::SetUnlocked(SystemUnlockType::WinningStreak, true);
         testing::InstallScriptedStreaks().lv = [lv] { return lv; };
         PuzzlePorts::Install<WinningStreakBadges>(MakeStreakBadges());
-        LevelController::Services().isSystemUnlock = [](int) { return true; };
     };
 }
 
@@ -694,13 +687,10 @@ void NeutralPlayer() {
         player.itemUseDic[id] = 1;
     }
     TeskConfig::data().BANNER_INFO = {};
-    SetUnlocked(SystemUnlockType::WinningStreak, false);
+    testing::SetUnlocked(SystemUnlockType::WinningStreak, false);
     testing::InstallScriptedShop().notAD = [] { return true; };
     testing::InstallScriptedStreaks();
     PuzzlePorts::Install<WinningStreakBadges>(std::make_shared<WinningStreakBadges>());
-    LevelController::Services().isSystemUnlock = [](int type) {
-        return SystemUnlock::IsSystemUnlock(static_cast<SystemUnlockType>(type));
-    };
 }
 
 // ---- Pictures and what is measured in them ----
