@@ -1,12 +1,15 @@
 #include "app/game/install_game.h"
 
+#include "events/progress/collection/collection_install.h"
 #include "events/progress/pass/pass_install.h"
 #include "events/progress/pass/pass_shop_pages.h"
 #include "events/progress/race/race_install.h"
 #include "events/progress/race/race_pages.h"
+#include "events/progress/turntable/turntable_install.h"
 #include "events/progress/weekly/weekly_task_install.h"
 #include "events/progress/weekly/weekly_task_page.h"
 #include "events/seasonal/streak/streak_install.h"
+#include "events/seasonal/supply/supply_install.h"
 #include "lobby/build/build_home_install.h"
 #include "lobby/build/build_home_registration.h"
 #include "lobby/home/lobby_install.h"
@@ -48,8 +51,14 @@ void InstallGame() {
     InstallRace();
     // the season pass, after the shop that completes its products
     InstallPass();
+    // the win turntable, whose paid spin the shop completes and which level wins feed
+    InstallTurntable();
     // the winning streak and the streak challenge, which level wins and losses feed
     InstallStreaks();
+    // the two collection events, whose gift packs the shop completes
+    InstallCollections();
+    // the unlimited supply, whose paid steps the shop completes
+    InstallUnlimitSupply();
 }
 
 void RegisterGameComponents() {
@@ -66,6 +75,7 @@ void RegisterGameComponents() {
     RegisterPassComponents();
     RegisterWeeklyTaskComponents();
     RegisterStreakComponents();
+    RegisterCollectionComponents();
 }
 
 }  // namespace Orvane

@@ -64,6 +64,12 @@ protected:
         body->WakeUp();
         return {nail, plate, joint};
     }
+    // The angle in degrees between a hung plate's face normal and its model's forward axis: how far
+    // it leans out of the plane it hangs in.
+    static float LeanOutOfPlane(const Hung& h, const GameObject* model) {
+        glm::vec3 normal = model->GetTransform()->InverseTransformDirection(h.plate->GetTransform()->Forward());
+        return glm::degrees(std::acos(std::clamp(std::fabs(glm::normalize(normal).z), 0.0f, 1.0f)));
+    }
 };
 
 TEST_F(PhysicsTest, DragBecomesBulletDampingThatMatchesTheFormulaPerStep) {
@@ -315,6 +321,56 @@ TEST_F(PhysicsTest, AHangingPlateRefittedAfterAZoomHangsAtTheNewDistance) {
     glm::vec3 along = h.plate->GetTransform()->Right();
     EXPECT_EQ(OverlapSphere(plate + along * 0.7f, 0.01f).size(), 1u) << "the plate grew with the zoom";
     EXPECT_TRUE(OverlapSphere(plate + along * 0.8f, 0.01f).empty());
+}
+
+TEST_F(PhysicsTest, AHangingPlateZoomedInStepsWhileItsModelTurnsComesBackToTheRestOfOneNeverZoomed) {
+    // models far apart, turned alike; all but the last zoom, one small step a frame, the way the
+    // puzzle eases its model in for a front layer, and the puzzle refits the hinge at each step
+    // with the axis read back through the scaled transforms, exactly or with a float's noise
+    struct Refit {
+        const char* name;
+        glm::vec3 noise;
+    };
+    const Refit refits[] = {{"the same axis", {0, 0, 0}}, {"the axis with float noise", {3e-7f, -1e-7f, 0}}};
+    struct Model {
+        GameObject* model;
+        Hung hung;
+        glm::vec3 nailLocal;
+    };
+    std::vector<Model> models;
+    for (int k = 0; k <= 2; ++k) {
+        GameObject* m = GameObject::Create("Model");
+        const glm::vec3 at(20.0f * static_cast<float>(k), 0, 0);
+        m->GetTransform()->SetPosition(at);
+        Hung h = HangPlate(at + glm::vec3(0.3f, 2, 0), 0.5f, m);
+        models.push_back({m, h, h.plate->GetTransform()->InverseTransformPoint(h.nail->GetTransform()->Position())});
+    }
+    const Model& still = models.back();
+    float turn = 0.0f;
+    float lean = 0.0f;
+    for (int i = 0; i < 240; ++i) {
+        turn += 3.0f;  // the player turns the model the whole time
+        for (Model& m : models) m.model->GetTransform()->SetRotation(glm::angleAxis(glm::radians(turn), glm::vec3(0, 1, 0)));
+        for (std::size_t k = 0; k < std::size(refits) && i < 120; ++k) {
+            models[k].model->GetTransform()->SetLocalScale(glm::vec3(1.0f + 0.005f * static_cast<float>(i + 1)));
+            models[k].hung.joint->SetAnchor(models[k].nailLocal);
+            models[k].hung.joint->SetAxis(glm::normalize(glm::vec3(0, 0, 1) + refits[k].noise * static_cast<float>(i % 3)));
+        }
+        Steps(1);
+        lean = std::max(lean, LeanOutOfPlane(still.hung, still.model));
+    }
+    Steps(600);
+    EXPECT_GT(lean, 0.5f) << "the turn makes a plate lean while it turns";
+    EXPECT_LT(LeanOutOfPlane(still.hung, still.model), 0.5f);
+    const glm::quat rest = glm::inverse(still.model->GetTransform()->Rotation()) * still.hung.plate->GetTransform()->Rotation();
+    for (std::size_t k = 0; k < std::size(refits); ++k) {
+        SCOPED_TRACE(refits[k].name);
+        const Model& m = models[k];
+        EXPECT_LT(LeanOutOfPlane(m.hung, m.model), 0.5f) << "the zoom locked a lean into the hinge";
+        const glm::quat own = glm::inverse(m.model->GetTransform()->Rotation()) * m.hung.plate->GetTransform()->Rotation();
+        const float apart = 2.0f * std::acos(std::min(1.0f, std::fabs((glm::inverse(own) * rest).w)));
+        EXPECT_LT(glm::degrees(apart), 1.0f) << "both hang straight below their nails";
+    }
 }
 
 TEST_F(PhysicsTest, OverlapFindsOnlyTheMaskedLayers) {

@@ -533,6 +533,15 @@ void RebuildJoint(JointState& js) {
         pivotB = pivotB * pb.scale;
         bodyB = b->rigid.get();
     }
+    // the axis is read back through scaled transforms: a change of float noise is no new axis
+    if (js.fitted && glm::dot(js.fittedAxis, axis) > 1.0f - 1e-6f && js.fittedTo == other) {
+        relative = js.restRelative;
+    } else {
+        js.fitted = true;
+        js.restRelative = relative;
+        js.fittedAxis = axis;
+        js.fittedTo = other;
+    }
     frameB = btTransform(detail::ToBt(relative) * arc, detail::ToBt(pivotB));
     if (b != nullptr) frameB = b->offset.inverse() * frameB;
     if (old) {

@@ -68,6 +68,12 @@ struct JointState {
     Actor* a = nullptr;
     Actor* b = nullptr;
     bool dirty = true;
+    // the hinge's frame in the connected body's space (or the world's) as first fitted: a refit for
+    // a zoom or a moved anchor keeps it, so a plate's give at that moment is not locked in
+    bool fitted = false;
+    glm::quat restRelative{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 fittedAxis{0.0f};
+    const Rigidbody* fittedTo = nullptr;
 };
 
 struct Access {

@@ -731,6 +731,8 @@ TEST_F(PlayTest, WinsFillThePiggyBankWhoseOfferBoughtOnTheDesktopStoreBreaksItOn
     constexpr int kPiggyCoin = 10;
     constexpr int kDepositPage = 4007;
     constexpr int kRewardPage = 3000;
+    constexpr int kPassPage = 5100;
+    constexpr int kPassTipsPage = 5102;
     const int unlock = SystemUnlock::GetSystemUnlockLevel(SystemUnlockType::Build);
     ASSERT_TRUE(StartInTheLobby(unlock, {TwoBoxLevel(1), TwoBoxLevel(2)}, [] {
         auto& bank = *DataSaveManager::instance().GetData<PiggyBankData>();
@@ -757,6 +759,17 @@ TEST_F(PlayTest, WinsFillThePiggyBankWhoseOfferBoughtOnTheDesktopStoreBreaksItOn
         ASSERT_TRUE(StepUntil([] { return Shown(kLobbyPage) && Lobby()->OpeningDone(); }, 60 * 10));
     }
     EXPECT_EQ(Items(kPiggyCoin), 50);
+    // the second win reaches the season pass, whose first cycle starts: the lobby shows its
+    // tips over its track once, and the player closes both
+    ASSERT_TRUE(StepUntil([] { return Shown(kPassTipsPage); }, 60 * 10)) << "the pass introduces itself";
+    // the first tap skips its parts' pop-in, the next closes it
+    for (int press = 0; press < 2 && Shown(kPassTipsPage); ++press) {
+        TapUi(kPassTipsPage, "ContinueBtn");
+        StepFrames(30);
+    }
+    ASSERT_TRUE(StepUntil([] { return !Shown(kPassTipsPage); }, 60 * 5));
+    TapUi(kPassPage, "Content/closeBtn");
+    ASSERT_TRUE(StepUntil([] { return !Shown(kPassPage); }, 60 * 5));
     // the full bank pops up by itself once a cycle, or waits for its button
     ASSERT_TRUE(StepUntil([] {
         return Shown(kDepositPage) || (Lobby()->Chain().RunSteps().size() == 15 && !Blocked());

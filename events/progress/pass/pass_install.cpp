@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "data/startup/controller_inits.h"
 #include "events/progress/pass/pass_controller.h"
@@ -11,6 +12,8 @@
 #include "events/progress/pass/pass_shop_pages.h"
 #include "framework/widgets/widget_ports.h"
 #include "lobby/home/lobby_ports.h"
+#include "puzzle/level/level_win_feeds.h"
+#include "shop/pages/shop_pages_ports.h"
 #include "shop/purchase/shop_completions.h"
 
 namespace Orvane {
@@ -49,6 +52,24 @@ public:
     bool IsByPassHeightAndActivatePass() const override { return C().IsByPassHeightAndActivatePass(); }
 };
 
+// The shop's cards and the gift strip offer a pass only while a cycle runs with time left: one
+// bought outside it would be paid and not given.
+class LivePassSales final : public ShopPassQueries {
+public:
+    bool IsHasNotBuyPass() const override { return C().IsPassOnSale() && C().IsHasNotBuyPass(); }
+    bool IsPassShopId(int shopId) const override { return C().IsPassShopId(shopId); }
+    std::vector<RewardInfo> GetRewardInfoByCfg(const GameConfig::Game_ShopCfg& row) const override {
+        return C().GetRewardInfoByCfg(row);
+    }
+    void CheckBuyPass(const GameConfig::Game_ShopCfg& row) override { C().CheckBuyPass(row); }
+};
+
+// A normal win starts the first cycle when it can, then brings its point.
+void CountWin(int /*wonLevel*/) {
+    if (C().IsCanActivatePass()) C().ActivatePassEvent();
+    C().AddStagingProgress(1);
+}
+
 }  // namespace
 
 void InstallPass() {
@@ -62,6 +83,8 @@ void InstallPass() {
     });
     LobbyPorts::Install<PassQueries>(std::make_shared<LivePass>());
     WidgetPorts::Install<PassLooks>(std::make_shared<LivePassLooks>());
+    ShopPorts::Install<ShopPassQueries>(std::make_shared<LivePassSales>());
+    LevelWinFeeds::Set(WinFeed::Pass, CountWin);
 }
 
 }  // namespace Orvane

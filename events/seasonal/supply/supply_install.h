@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Orvane {
+
+// The unlimited supply: its start-up, the lobby's button and pop-up step, the shop's
+// completion of its paid steps and its page.
+void InstallUnlimitSupply();
+
+}  // namespace Orvane
