@@ -4,6 +4,8 @@
 #include <any>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -44,6 +46,7 @@
 #include "lobby/build/build_home_controller.h"
 #include "lobby/build/tab_page_home.h"
 #include "lobby/home/event_buttons.h"
+#include "lobby/home/procedure_chain.h"
 #include "lobby/home/ui_lobby_page.h"
 #include "lobby/pages/change_area_page.h"
 #include "lobby/pages/rank_tab.h"
@@ -71,6 +74,8 @@ constexpr int kFailPage = 2002;
 constexpr int kRevivePage = 2003;
 constexpr int kPropPage = 2006;
 constexpr int kWinPage = 2001;
+constexpr int kNoAdsOfferPage = 4006;
+constexpr int kStarterPage = 4005;
 constexpr int kItemStar = 1;
 constexpr int kItemUniversalCard = 3;
 constexpr int kItemUnlockBox = 501;
@@ -224,6 +229,25 @@ protected:
         ASSERT_TRUE(go->ActiveInHierarchy()) << path;
         TapRect(go);
     }
+    // Steps until `done`, closing on the way every offer that pops up, as a player not
+    // buying would: the no-ads offer before an interstitial, the lobby's starter pack.
+    bool StepUntilClosingOffers(const std::function<bool()>& done, int frames) {
+        static constexpr struct {
+            int page;
+            const char* close;
+        } kOffers[] = {{kNoAdsOfferPage, "Panel/CloseBtn"}, {kStarterPage, "Panel/CloseBtn3"}};
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            for (const auto& offer : kOffers) {
+                if (!Shown(offer.page)) continue;
+                ++offersClosed[offer.page];
+                TapUi(offer.page, offer.close);
+            }
+            StepFrames(1);
+        }
+        return done();
+    }
+    std::map<int, int> offersClosed;  // by page
     static glm::vec2 ScreenPoint(eng::GameObject* go) {
         auto* rect = eng::ui::AsRect(go->GetTransform());
         const glm::vec3 world = rect->TransformPoint(glm::vec3(rect->GetRect().Center(), 0.0f));
@@ -335,8 +359,12 @@ TEST_F(PlayTest, PastTheUnlockLevelStartUpAndTheWinEndInTheLobbyWhoseStartButton
     auto* page = dynamic_cast<UIGameWinPage*>(UIManager::instance().GetUI(kWinPage));
     ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 60 * 10));
     TapUi(kWinPage, "Panel/Content/NextBtnRect/Btn");
+    // the no-ads offer comes before the interstitial; closing it goes on to the lobby
+    ASSERT_TRUE(StepUntil([] { return Shown(kNoAdsOfferPage); }, 60 * 10)) << "no no-ads offer";
+    TapUi(kNoAdsOfferPage, "Panel/CloseBtn");
 
     ASSERT_TRUE(StepUntil([] { return Shown(kLobbyPage) && Lobby()->OpeningDone(); }, 60 * 10)) << "back in the lobby";
+    EXPECT_FALSE(Shown(kNoAdsOfferPage));
     EXPECT_TRUE(Log().Contains("LevelExitType:Win"));
     // the opening switch, then the won level's animations hold the screen; the chain follows
     int blockedFrames = 0;
@@ -747,7 +775,8 @@ TEST_F(PlayTest, WinsFillThePiggyBankWhoseOfferBoughtOnTheDesktopStoreBreaksItOn
     std::size_t steps = 17;
     for (int win = 1; win <= 2; ++win) {
         SCOPED_TRACE(win);
-        ASSERT_TRUE(StepUntil([steps] { return Lobby()->Chain().RunSteps().size() == steps && !Blocked(); }, 60 * 20));
+        ASSERT_TRUE(StepUntilClosingOffers(
+            [steps] { return Lobby()->Chain().RunSteps().size() == steps && !Blocked(); }, 60 * 20));
         steps = 15;
         TapUi(kLobbyPage, "Container/Scroll View/StartBtn");
         ASSERT_TRUE(StepUntil([] { return Shown(kGamePage) && Driver() && Driver()->IsStageComplete(); }, 60 * 10));
@@ -756,7 +785,7 @@ TEST_F(PlayTest, WinsFillThePiggyBankWhoseOfferBoughtOnTheDesktopStoreBreaksItOn
         auto* page = dynamic_cast<UIGameWinPage*>(UIManager::instance().GetUI(kWinPage));
         ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 60 * 10));
         TapUi(kWinPage, "Panel/Content/NextBtnRect/Btn");
-        ASSERT_TRUE(StepUntil([] { return Shown(kLobbyPage) && Lobby()->OpeningDone(); }, 60 * 10));
+        ASSERT_TRUE(StepUntilClosingOffers([] { return Shown(kLobbyPage) && Lobby()->OpeningDone(); }, 60 * 10));
     }
     EXPECT_EQ(Items(kPiggyCoin), 50);
     // the second win reaches the season pass, whose first cycle starts: the lobby shows its
@@ -771,9 +800,13 @@ TEST_F(PlayTest, WinsFillThePiggyBankWhoseOfferBoughtOnTheDesktopStoreBreaksItOn
     TapUi(kPassPage, "Content/closeBtn");
     ASSERT_TRUE(StepUntil([] { return !Shown(kPassPage); }, 60 * 5));
     // the full bank pops up by itself once a cycle, or waits for its button
-    ASSERT_TRUE(StepUntil([] {
-        return Shown(kDepositPage) || (Lobby()->Chain().RunSteps().size() == 15 && !Blocked());
+    // the chain of this return (starting a level stopped the one before), not the one before
+    ASSERT_TRUE(StepUntilClosingOffers([] {
+        const ProcedureChain& chain = Lobby()->Chain();
+        return Shown(kDepositPage) || (chain.ProcedureStart() && chain.GetState() == ProcedureChain::State::Idle &&
+                                       chain.RunSteps().size() == 15 && !Blocked());
     }, 60 * 20));
+    EXPECT_EQ(offersClosed[kStarterPage], 1) << "the starter pack is offered once, after the second win";
     if (!Shown(kDepositPage)) {
         auto buttons = Lobby()->GetGameObject()->GetComponentsInChildren<HomePigBtn>(false);
         ASSERT_EQ(buttons.size(), 1u) << "the lobby shows the piggy button";
