@@ -8,6 +8,7 @@
 #include "events/progress/turntable/turntable_install.h"
 #include "events/progress/weekly/weekly_task_install.h"
 #include "events/progress/weekly/weekly_task_page.h"
+#include "events/seasonal/easter/easter_install.h"
 #include "events/seasonal/streak/streak_install.h"
 #include "events/seasonal/supply/supply_install.h"
 #include "lobby/build/build_home_install.h"
@@ -59,6 +60,8 @@ void InstallGame() {
     InstallCollections();
     // the unlimited supply, whose paid steps the shop completes
     InstallUnlimitSupply();
+    // the Easter event, after the shop that completes its gifts and the home building it opens homes in
+    InstallEaster();
 }
 
 void RegisterGameComponents() {
@@ -75,6 +78,7 @@ void RegisterGameComponents() {
     RegisterPassComponents();
     RegisterWeeklyTaskComponents();
     RegisterStreakComponents();
+    RegisterSupplyComponents();
     RegisterCollectionComponents();
 }
 

@@ -62,6 +62,7 @@
 #include "events/seasonal/streak/streak_activity_controller.h"
 #include "events/seasonal/streak/streak_badges.h"
 #include "events/seasonal/streak/winning_streak_controller.h"
+#include "events/seasonal/supply/unlimit_supply_controller.h"
 #include "framework/time/event_calendar.h"
 #include "framework/widgets/a_button.h"
 #include "framework/widgets/ui_anim_page.h"
@@ -167,6 +168,16 @@ void ChargeGiftOn() {
     record.chargeGiftIsHadShow = true;
     record.chargeGfitEndTimeStamp = Quenra::UI::Util::EventCalendar::Now() + 1800;
     WinningStreakController::instance().Init();
+}
+
+// The supply's chain at its second step with a third of the bar, on a weekday.
+void SupplyOn() {
+    SetUnlocked(SystemUnlockType::UnlimitSupply, true);
+    auto& record = *DataSaveManager::instance().GetData<UnlimitSupplySaveData>();
+    record = UnlimitSupplySaveData{};
+    record.curSupplyId = 2;
+    record.curScore = 10;
+    UnlimitSupplyController::instance().Init();
 }
 
 // A streak challenge joined an hour ago with `wins` so far, or broken after them.
@@ -593,6 +604,7 @@ const std::vector<PageShot>& Rows() {
         // the hand-out's mask dims the page under it by design
         {"GameStreakHandOut", UIConfig::UIGamePage, [] { return std::any(); }, StreakAt(2), HandOutFlying},
         {"ChargeGift", UIConfig::UIGiftWinningStreakChargePage, [] { return std::any(); }, ChargeGiftOn},
+        {"UnlimitSupply", UIConfig::UIGiftUnlimitSupplyPage, [] { return std::any(std::make_shared<UIVo>()); }, SupplyOn},
         {"StreakJoin", UIConfig::UIStreakActivityJoinPage, [] { return std::any(); }, ChallengeRun(0, true)},
         {"StreakRun", UIConfig::UIStreakActivityPage, [] { return ChallengeShows(StreakActOpenType::ShowSuccess); },
          ChallengeRun(3, false)},

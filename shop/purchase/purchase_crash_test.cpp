@@ -73,7 +73,8 @@ constexpr char kRows[] = R"({"game_shop":[
    "LimitedInfo":[2]},
   {"id":14001,"PayType":9000,"ShopType":[3],"Price":2.99,"IAPId":"p14001","IsNotUseReawrd":1},
   {"id":15001,"PayType":9000,"ShopType":[3],"Price":2.99,"IAPId":"p15001","IsNotUseReawrd":1},
-  {"id":16001,"PayType":9000,"ShopType":[1],"Price":2.99,"IAPId":"p16001","IsNotUseReawrd":1}]})";
+  {"id":16001,"PayType":9000,"ShopType":[1],"Price":2.99,"IAPId":"p16001","IsNotUseReawrd":1},
+  {"id":16002,"PayType":9000,"ShopType":[1],"Price":4.99,"IAPId":"p16002","IsNotUseReawrd":1}]})";
 
 // Stars, cards, and one counter per feature family that its completion adds to.
 constexpr char kItems[] = R"({"game_itemprop":[{"id":1,"type":1},{"id":3,"type":1},{"id":901,"type":1},
@@ -218,8 +219,8 @@ protected:
         GameConfig::ConfigData::game_shop = GameConfig::BuildReader<GameConfig::Game_ShopCfgReader>(kRows);
         GameConfig::ConfigData::game_itemprop = GameConfig::BuildReader<GameConfig::Game_ItemPropCfgReader>(kItems);
         TeskConfig::data().PURCHASE_FIRST_REWARD = 1;
-        // the pass and the Easter gift are owned for good, the rest consumed
-        shop_testing::WriteCatalogue(folder_ + "/catalogue.json", {"p10001", "p16001"});
+        // the pass and the Easter gifts are owned for good, the rest consumed
+        shop_testing::WriteCatalogue(folder_ + "/catalogue.json", {"p10001", "p16001", "p16002"});
         Quenra::UI::Util::TimerUtil::SetServerTimeStamp(kNow - 1);
         eng::host::DesktopHostOptions options;
         options.catalogue = folder_ + "/catalogue.json";
@@ -412,6 +413,7 @@ const Case kCases[] = {
     {"UnlimitedSupply", {14001}},
     {"FestivalHomePack", {15001}},
     {"EasterGift", {16001}},
+    {"EasterAllLevelsGift", {16002}},
     {"QuantityAbsent", {5001}, std::nullopt},
     {"QuantityZero", {5001}, 0},
     {"QuantityThree", {5001}, 3},
