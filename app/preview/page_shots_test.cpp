@@ -172,7 +172,7 @@ void ChargeGiftOn() {
 
 // The supply's chain at its second step with a third of the bar, on a weekday.
 void SupplyOn() {
-    SetUnlocked(SystemUnlockType::UnlimitSupply, true);
+    testing::SetUnlocked(SystemUnlockType::UnlimitSupply, true);
     auto& record = *DataSaveManager::instance().GetData<UnlimitSupplySaveData>();
     record = UnlimitSupplySaveData{};
     record.curSupplyId = 2;
