@@ -26,9 +26,10 @@ public:
             seen_.push_back(name);
             return;
         }
-        std::string line = name;
+        std::string line;
+        line += name;
         for (const auto& [key, value] : props) line += " " + key + "=" + TrackProperties::ValueText(value);
-        seen_.push_back(line);
+        seen_.push_back(std::move(line));
     }
 
 private:
