@@ -101,6 +101,8 @@
 namespace Orvane {
 namespace {
 
+using testing::SetUnlocked;
+
 // ---- The pages: one row per page and state; a page added later gets its row here. ----
 
 struct PageShot {
@@ -141,7 +143,7 @@ std::any Fail(int streakLevel) {
 
 // Opens or closes a feature at the player's level.
 void InStreak() {
-    testing::SetUnlocked(SystemUnlockType::WinningStreak, true);
+    SetUnlocked(SystemUnlockType::WinningStreak, true);
     auto& streaks = testing::InstallScriptedStreaks();
     streaks.lv = [] { return 3; };
     streaks.inActivity = [] { return true; };
@@ -151,7 +153,7 @@ void InStreak() {
 // The winning streak at `lv` with its own widgets in the pages' slots.
 std::function<void()> StreakAt(int lv) {
     return [lv] {
-        testing::SetUnlocked(SystemUnlockType::WinningStreak, true);
+        SetUnlocked(SystemUnlockType::WinningStreak, true);
         testing::InstallScriptedStreaks().lv = [lv] { return lv; };
         PuzzlePorts::Install<WinningStreakBadges>(MakeStreakBadges());
     };
@@ -173,7 +175,7 @@ void ChargeGiftOn() {
 
 // The supply's chain at its second step with a third of the bar, on a weekday.
 void SupplyOn() {
-    testing::SetUnlocked(SystemUnlockType::UnlimitSupply, true);
+    SetUnlocked(SystemUnlockType::UnlimitSupply, true);
     auto& record = *DataSaveManager::instance().GetData<UnlimitSupplySaveData>();
     record = UnlimitSupplySaveData{};
     record.curSupplyId = 2;
@@ -721,7 +723,7 @@ void NeutralPlayer() {
         player.itemUseDic[id] = 1;
     }
     TeskConfig::data().BANNER_INFO = {};
-    testing::SetUnlocked(SystemUnlockType::WinningStreak, false);
+    SetUnlocked(SystemUnlockType::WinningStreak, false);
     testing::InstallScriptedShop().notAD = [] { return true; };
     testing::InstallScriptedStreaks();
     PuzzlePorts::Install<WinningStreakBadges>(std::make_shared<WinningStreakBadges>());
