@@ -16,6 +16,7 @@
 #include "events/progress/race/race_pages.h"
 #include "events/progress/weekly/weekly_task_page.h"
 #include "events/seasonal/streak/streak_install.h"
+#include "events/seasonal/kitchen/kitchen_install.h"
 #include "events/seasonal/supply/supply_install.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
@@ -70,6 +71,7 @@ void RegisterGamePages() {
     Orvane::RegisterWeeklyTaskComponents();
     Orvane::RegisterStreakComponents();
     Orvane::RegisterSupplyComponents();
+    Orvane::RegisterKitchenComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {
         auto it = texts->find(id);

@@ -256,8 +256,8 @@ def kitchen_page(theme):
         countdown_node("Panel/TimeCount", (0, 190)),
         label("Desc", rect(0.5, pos=(0, 100), size=(720, 100)), "", 36, color=INK, fontMaterial=PLAIN),
         progress,
-        coloured_button("Panel/GoBtn", "button_green", GO, (0, -330), size=(400, 130)),
-        coloured_button("Panel/ClaimBtn", "button_yellow", CLAIM, (0, -330), size=(400, 130)),
+        coloured_button("Panel/GoBtn", "button_blue", GO, (0, -330), size=(400, 130)),
+        coloured_button("Panel/ClaimBtn", "button_green", CLAIM, (0, -330), size=(400, 130)),
         bubble("Panel/", "BubbleItemReward"),
     ]
     panel = node("Panel", rect(0.5, size=(860, 1280)), [image("Common/panel", type=1, color=[
