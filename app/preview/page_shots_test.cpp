@@ -57,6 +57,8 @@
 #include "data/save/player_records.h"
 #include "engine/async/component_routines.h"
 #include "events/progress/race/race_controller.h"
+#include "events/progress/turntable/turntable_controller.h"
+#include "events/progress/turntable/turntable_page.h"
 #include "events/progress/weekly/weekly_task_controller.h"
 #include "events/seasonal/streak/streak_act_page_vo.h"
 #include "events/seasonal/streak/streak_activity_controller.h"
@@ -595,6 +597,40 @@ void WeekDone() {
     DataSaveManager::instance().GetData<WeeklyTaskSaveData>()->boxProgress = 100;
 }
 
+// A player past their first spin with a free one banked; a chest due on the wheel given.
+void TurntableAt(int chestDue) {
+    DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
+    auto& record = *DataSaveManager::instance().GetData<TurntableSaveData>();
+    record = TurntableSaveData{};
+    record.totalCollectNum = 3;
+    record.currentProgress = 7;
+    record.collectIdDic["0"] = {2};
+    record.progressDic["0"] = 3;
+    record.progressDic["1"] = 1;
+    if (chestDue >= 0) record.progressDic[std::to_string(chestDue)] = 5;
+    TurntableController::instance().Init();
+}
+
+// Starts a spin of the wheel given and leaves it turning when the page is drawn (the wheel
+// turns longer than it would, so the settling frames do not stop it).
+std::function<void(eng::GameObject*)> WheelTurning(int wheel) {
+    return [wheel](eng::GameObject* go) {
+        auto* page = go->GetComponent<UIGameWinTurnTablePage>();
+        page->SetType(wheel, false);
+        ItemTurn* turning = page->Holder()->Wheel(wheel);
+        turning->RotateNumber = 12;
+        // off a slot's middle, so the picture shows it between two
+        turning->rotateTran->SetLocalEulerAngles({0, 0, 20});
+        if (wheel == 0) {
+            dynamic_cast<ItemTurnNormal*>(turning)->OnFreeBtn();
+        } else {
+            TurntableController::instance().CompletePaidSpin();
+            PubSubManager::instance().Publish(GameGlobalEventConfig::Shop_BuyCharge,
+                                              GameConfig::ConfigData::game_shop->GetById(6002));
+        }
+    };
+}
+
 // where the lobby's shop tab keeps its sections' contents
 const std::string ShopCell =
     "Container/Scroll View/Viewport/Content/Tab1/TabPageShop/ScrollView/Viewport/Content/ShopPartItemCell/";
@@ -703,6 +739,12 @@ const std::vector<PageShot>& Rows() {
         {"Weekly", "UIWeeklyTaskPage", [] { return std::any(); }, WeekUnderWay},
         {"WeeklyDone", "UIWeeklyTaskPage", [] { return std::any(); }, WeekDone},
         {"WeeklyRules", "UIWeeklyTaskTipsPage", [] { return std::any(); }, [] {}, PopInDone},
+        {"TurntableSpin", "UIGameWinTurnTablePage", [] { return std::any(); }, [] { TurntableAt(-1); },
+         WheelTurning(0)},
+        {"TurntablePaidSpin", "UIGameWinTurnTablePage", [] { return std::any(); }, [] { TurntableAt(-1); },
+         WheelTurning(1)},
+        // the chest due when the page opens lifts over the block layer and opens
+        {"TurntableChest", "UIGameWinTurnTablePage", [] { return std::any(); }, [] { TurntableAt(0); }},
         {"Language", UIConfig::UILanguagePage},
         {"DailySign", UIConfig::UIDailySignPage},
         {"DailySignDay4", UIConfig::UIDailySignPage, [] { return std::any(); }, [] {}, SignDay4},
