@@ -71,6 +71,7 @@
 #include "framework/widgets/a_button.h"
 #include "framework/widgets/ui_anim_page.h"
 #include "data/startup/system_unlock.h"
+#include "data/startup/system_unlock_testing.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/pages/event_page_ports.h"
 #include "events/progress/pass/pass_controller.h"
@@ -102,6 +103,8 @@
 // checks follow the templates. Needs a display (CI runs Xvfb); skipped without one.
 namespace Orvane {
 namespace {
+
+using testing::SetUnlocked;
 
 // ---- The pages: one row per page and state; a page added later gets its row here. ----
 
@@ -142,13 +145,6 @@ std::any Fail(int streakLevel) {
 }
 
 // Opens or closes a feature at the player's level.
-void SetUnlocked(SystemUnlockType type, bool open) {
-    auto& levels = TeskConfig::data().SYSTEM_LEVEL;
-    const auto i = static_cast<std::size_t>(type);
-    if (levels.size() <= i) levels.resize(i + 1, 9999);
-    levels[i] = open ? 0 : 9999;
-}
-
 void InStreak() {
     SetUnlocked(SystemUnlockType::WinningStreak, true);
     auto& streaks = testing::InstallScriptedStreaks();
@@ -163,7 +159,6 @@ std::function<void()> StreakAt(int lv) {
         SetUnlocked(SystemUnlockType::WinningStreak, true);
         testing::InstallScriptedStreaks().lv = [lv] { return lv; };
         PuzzlePorts::Install<WinningStreakBadges>(MakeStreakBadges());
-        LevelController::Services().isSystemUnlock = [](int) { return true; };
     };
 }
 
@@ -789,9 +784,6 @@ void NeutralPlayer() {
     testing::InstallScriptedShop().notAD = [] { return true; };
     testing::InstallScriptedStreaks();
     PuzzlePorts::Install<WinningStreakBadges>(std::make_shared<WinningStreakBadges>());
-    LevelController::Services().isSystemUnlock = [](int type) {
-        return SystemUnlock::IsSystemUnlock(static_cast<SystemUnlockType>(type));
-    };
 }
 
 // ---- Pictures and what is measured in them ----
