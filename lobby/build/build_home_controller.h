@@ -111,6 +111,9 @@ public:
     // when the order is settled (granted now or before) and may be acknowledged; false
     // (logged) when no festival pack belongs to the row.
     bool BuyFinishResult(const GameConfig::Game_ShopCfg& shopRow, const std::string& purchaseToken);
+    // Whether that order brings anything: a pack it paid for, or the shop row's own rewards.
+    // One that brings nothing is left unacknowledged for the store to list again.
+    bool CanSettleFestivalOrder(const GameConfig::Game_ShopCfg& shopRow, const std::string& purchaseToken);
     bool IsGetNewTimeLimit() const { return isGetNewTimeLimit; }
     void SetIsGetNewTimeLimit(bool value) { isGetNewTimeLimit = value; }
     const std::vector<int>& NewUnLockTimeLimit() const { return newUnLockTimeLimit; }

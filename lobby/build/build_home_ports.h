@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/config/seasonal_event_rows.h"
+#include "data/config/shop_rows.h"
 #include "framework/core/reward_info.h"
 #include "lobby/home/lobby_ports.h"
 
@@ -32,6 +33,10 @@ struct HomeEventWindows {
     }
     // Grants festival pack rewards and queues their page (the festival shop's own path).
     virtual void GrantFestivalPack(const std::vector<RewardInfo>& /*rewards*/, int /*shopId*/, int /*boxId*/) {}
+    // The festival row an unfinished order of `shopRow` paid for: the pending row when that
+    // shop row sells it, else the only row it sells; none when that does not tell.
+    virtual const GameConfig::Game_FestivalShopCfg* FestivalPackForOrder(const GameConfig::Game_ShopCfg& shopRow,
+                                                                         int pendingId);
 };
 
 }  // namespace Orvane

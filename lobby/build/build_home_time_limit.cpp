@@ -131,6 +131,31 @@ void BuildHomeController::UpdateShopCfgId(int id) {
     BuildHomeData->SaveData();
 }
 
+const GameConfig::Game_FestivalShopCfg* HomeEventWindows::FestivalPackForOrder(const GameConfig::Game_ShopCfg& shopRow,
+                                                                                int pendingId) {
+    const auto& table = GameConfig::ConfigData::game_festivalshop;
+    if (!table) return nullptr;
+    if (const auto* pending = table->GetById(pendingId); pending != nullptr && pending->ShopId == shopRow.id)
+        return pending;
+    const GameConfig::Game_FestivalShopCfg* found = nullptr;
+    for (const auto* row : table->GetAll()) {
+        if (row->ShopId != shopRow.id) continue;
+        if (found != nullptr) return nullptr;
+        found = row;
+    }
+    return found;
+}
+
+bool BuildHomeController::CanSettleFestivalOrder(const GameConfig::Game_ShopCfg& shopRow,
+                                                 const std::string& purchaseToken) {
+    const auto& settled = BuildHomeData->settledFestivalOrders;
+    if (!purchaseToken.empty() && std::find(settled.begin(), settled.end(), purchaseToken) != settled.end()) return true;
+    if (LobbyPorts::Get<HomeEventWindows>().FestivalPackForOrder(shopRow, BuildHomeData->FestivalShopCfgId) != nullptr)
+        return true;
+    // without a pack the shop row's own rewards are all the order brings
+    return !shopRow.RewardType.empty();
+}
+
 bool BuildHomeController::BuyFinishResult(const GameConfig::Game_ShopCfg& shopRow, const std::string& purchaseToken) {
     QuenraLogger::Log(fmt::format("家装核销：{0}", BuildHomeData->FestivalShopCfgId));
     auto& settled = BuildHomeData->settledFestivalOrders;
@@ -138,27 +163,21 @@ bool BuildHomeController::BuyFinishResult(const GameConfig::Game_ShopCfg& shopRo
         QuenraLogger::Log("BuildHomeController", fmt::format("festival order {0} was granted before", purchaseToken));
         return true;
     }
-    // the pack comes from the order's own shop row, never from what was last started
-    const GameConfig::Game_FestivalShopCfg* pack = nullptr;
-    if (const auto& table = GameConfig::ConfigData::game_festivalshop) {
-        for (const auto* row : table->GetAll())
-            if (row->ShopId == shopRow.id) {
-                pack = row;
-                break;
-            }
-    }
-    if (pack == nullptr) {
-        QuenraLogger::LogError("BuildHomeController",
-                               fmt::format("no festival pack for shop row {0}: order left unacknowledged", shopRow.id));
-        return false;
-    }
     auto& windows = LobbyPorts::Get<HomeEventWindows>();
+    // the pack comes from the order's own shop row, never from what was last started
+    const GameConfig::Game_FestivalShopCfg* pack = windows.FestivalPackForOrder(shopRow, BuildHomeData->FestivalShopCfgId);
+    if (pack == nullptr) {
+        QuenraLogger::LogWarning("BuildHomeController",
+                                 fmt::format("no single festival pack for shop row {0}: only its own rewards", shopRow.id));
+        return !shopRow.RewardType.empty();
+    }
     const std::vector<RewardInfo> rewards = windows.FestivalRewards(*pack);
     {
         SaveCommit commit("FestivalHomePack");
         if (BuildHomeData->FestivalShopCfgId == pack->id) BuildHomeData->FestivalShopCfgId = -1;
         if (!purchaseToken.empty()) settled.push_back(purchaseToken);
-        windows.GrantFestivalPack(rewards, shopRow.id, shopRow.BoxId);
+        // a row that pays its own rewards has them from the shop already
+        if (shopRow.IsNotUseReawrd != 0) windows.GrantFestivalPack(rewards, shopRow.id, shopRow.BoxId);
         OnUpdateLimitBuild(rewards);
         BuildHomeData->SaveData();
         commit.End();

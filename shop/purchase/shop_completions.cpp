@@ -15,6 +15,7 @@ struct Range {
     int first;
     int last;
     ShopCompletions::Handler handler;
+    ShopCompletions::Ready ready;
 };
 
 std::vector<Range>& Ranges() {
@@ -30,7 +31,7 @@ const Range* Find(int shopId) {
 
 }  // namespace
 
-bool ShopCompletions::Register(int firstId, int lastId, Handler handler) {
+bool ShopCompletions::Register(int firstId, int lastId, Handler handler, Ready ready) {
     using Quenra::Utils::QuenraLogger;
     if (firstId > lastId || !handler) {
         QuenraLogger::LogError("ShopCompletions", fmt::format("refused the empty range {0} to {1}", firstId, lastId));
@@ -44,7 +45,7 @@ bool ShopCompletions::Register(int firstId, int lastId, Handler handler) {
             return false;
         }
     }
-    Ranges().push_back({firstId, lastId, std::move(handler)});
+    Ranges().push_back({firstId, lastId, std::move(handler), std::move(ready)});
     return true;
 }
 
@@ -57,5 +58,14 @@ void ShopCompletions::Complete(const GameConfig::Game_ShopCfg& row, const std::s
 }
 
 bool ShopCompletions::Has(int shopId) { return Find(shopId) != nullptr; }
+
+bool ShopCompletions::IsReady(const GameConfig::Game_ShopCfg& row, const std::string& token) {
+    const Range* range = Find(row.id);
+    if (range == nullptr || !range->ready) return true;
+    const Ready ready = range->ready;
+    bool answer = true;
+    eng::Guarded([&] { return fmt::format("readiness of shop row {0}", row.id); }, [&] { answer = ready(row, token); });
+    return answer;
+}
 
 }  // namespace Orvane

@@ -83,6 +83,9 @@ void InstallShop() {
     ShopCompletions::Register(kFirstFestivalHomePack, kLastFestivalHomePack,
                               [](const GameConfig::Game_ShopCfg& row, const std::string& token) {
                                   BuildHomeController::instance().BuyFinishResult(row, token);
+                              },
+                              [](const GameConfig::Game_ShopCfg& row, const std::string& token) {
+                                  return BuildHomeController::instance().CanSettleFestivalOrder(row, token);
                               });
     LobbyPorts::Install<PagesRewardGrant>(std::make_shared<ShopPagesRewardGrant>());
     PuzzlePorts::Install<PurchaseQueries>(std::make_shared<LivePurchaseQueries>());

@@ -182,6 +182,12 @@ void ShopController::Book(const Row& cfg, const PurchaseTokenEntry* entry, int u
 }
 
 void ShopController::Settle(const Row& cfg, const std::string& token) {
+    if (!ShopCompletions::IsReady(cfg, token)) {
+        // kept as received: the store lists it again and the next start tries once more
+        QuenraLogger::LogError(fmt::format("shop row {0} (token {1}) has nothing to grant yet: left unacknowledged",
+                                           cfg.id, SDK::MaskToken(token)));
+        return;
+    }
     const std::int64_t now = TimerUtil::GetServerTimeStamp(true);
     const PurchaseTokenEntry* journalled = Journalled(token);
     const int units = journalled != nullptr ? PurchaseNumbers::Units(journalled->quantity) : 1;

@@ -56,6 +56,10 @@ public:
         RewardHelper::OnRewardSaveData(rewards, "ChrismasShop");
         RewardHelper::AddOnRewardQueue(rewards, shopId, boxId, "ChrismasShop", "");
     }
+    const GameConfig::Game_FestivalShopCfg* FestivalPackForOrder(const GameConfig::Game_ShopCfg& shopRow,
+                                                                 int pendingId) override {
+        return F().PackForOrder(shopRow, pendingId);
+    }
 
 private:
     std::shared_ptr<HomeEventWindows> before_;
