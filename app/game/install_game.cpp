@@ -8,7 +8,9 @@
 #include "events/progress/turntable/turntable_install.h"
 #include "events/progress/weekly/weekly_task_install.h"
 #include "events/progress/weekly/weekly_task_page.h"
+#include "events/seasonal/easter/easter_install.h"
 #include "events/seasonal/streak/streak_install.h"
+#include "events/seasonal/kitchen/kitchen_install.h"
 #include "events/seasonal/supply/supply_install.h"
 #include "lobby/build/build_home_install.h"
 #include "lobby/build/build_home_registration.h"
@@ -59,6 +61,10 @@ void InstallGame() {
     InstallCollections();
     // the unlimited supply, whose paid steps the shop completes
     InstallUnlimitSupply();
+    // the sweet kitchen, which normal wins on Fridays feed
+    InstallSweetKitchen();
+    // the Easter event, after the shop that completes its gifts and the home building it opens homes in
+    InstallEaster();
 }
 
 void RegisterGameComponents() {
@@ -75,6 +81,8 @@ void RegisterGameComponents() {
     RegisterPassComponents();
     RegisterWeeklyTaskComponents();
     RegisterStreakComponents();
+    RegisterSupplyComponents();
+    RegisterKitchenComponents();
     RegisterCollectionComponents();
 }
 

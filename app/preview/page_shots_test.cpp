@@ -63,6 +63,8 @@
 #include "events/seasonal/streak/streak_activity_controller.h"
 #include "events/seasonal/streak/streak_badges.h"
 #include "events/seasonal/streak/winning_streak_controller.h"
+#include "events/seasonal/kitchen/sweet_kitchen_controller.h"
+#include "events/seasonal/supply/unlimit_supply_controller.h"
 #include "framework/time/event_calendar.h"
 #include "framework/widgets/a_button.h"
 #include "framework/widgets/ui_anim_page.h"
@@ -176,6 +178,35 @@ void ChargeGiftOn() {
     record.chargeGiftIsHadShow = true;
     record.chargeGfitEndTimeStamp = Quenra::UI::Util::EventCalendar::Now() + 1800;
     WinningStreakController::instance().Init();
+}
+
+// The supply's chain at its second step with a third of the bar, on a weekday.
+void SupplyOn() {
+    SetUnlocked(SystemUnlockType::UnlimitSupply, true);
+    auto& record = *DataSaveManager::instance().GetData<UnlimitSupplySaveData>();
+    record = UnlimitSupplySaveData{};
+    record.curSupplyId = 2;
+    record.curScore = 10;
+    UnlimitSupplyController::instance().Init();
+}
+
+// This week's kitchen in the theme given, with four wins: stage 1 reached, stage 2 on its way.
+std::function<void()> KitchenOn(int theme) {
+    return [theme] {
+        SetUnlocked(SystemUnlockType::SweetKitchen, true);
+        const std::int64_t now = Quenra::UI::Util::EventCalendar::Now();
+        auto& record = *DataSaveManager::instance().GetData<SweetKitchenSaveData>();
+        record = SweetKitchenSaveData{};
+        record.id = theme;
+        record.startTimeStamp = now - 3600;
+        record.endTimeStamp = now + 20 * 3600;
+        record.getAwardEndTimeStamp = record.endTimeStamp + 43200;
+        record.nextStartTime = record.endTimeStamp + 6 * 86400;
+        record.lastRestDataTime = now;
+        record.canAwardList = {1};
+        record.curPassCnt = 1;
+        SweetKitchenController::instance().Init();
+    };
 }
 
 // A streak challenge joined an hour ago with `wins` so far, or broken after them.
@@ -617,6 +648,9 @@ const std::vector<PageShot>& Rows() {
         // the hand-out's mask dims the page under it by design
         {"GameStreakHandOut", UIConfig::UIGamePage, [] { return std::any(); }, StreakAt(2), HandOutFlying},
         {"ChargeGift", UIConfig::UIGiftWinningStreakChargePage, [] { return std::any(); }, ChargeGiftOn},
+        {"UnlimitSupply", UIConfig::UIGiftUnlimitSupplyPage, [] { return std::any(std::make_shared<UIVo>()); }, SupplyOn},
+        {"SweetKitchen1", UIConfig::UIGiftSweetKitchenPage1, [] { return std::any(std::shared_ptr<UIVo>(std::make_shared<UIGiftSweetKitchenPageVo>())); }, KitchenOn(1)},
+        {"SweetKitchen2", UIConfig::UIGiftSweetKitchenPage2, [] { return std::any(std::shared_ptr<UIVo>(std::make_shared<UIGiftSweetKitchenPageVo>())); }, KitchenOn(2)},
         {"StreakJoin", UIConfig::UIStreakActivityJoinPage, [] { return std::any(); }, ChallengeRun(0, true)},
         {"StreakRun", UIConfig::UIStreakActivityPage, [] { return ChallengeShows(StreakActOpenType::ShowSuccess); },
          ChallengeRun(3, false)},
