@@ -6,6 +6,7 @@
 #include "events/progress/race/race_install.h"
 #include "events/progress/race/race_pages.h"
 #include "events/progress/turntable/turntable_install.h"
+#include "events/progress/turntable/turntable_page.h"
 #include "events/progress/weekly/weekly_task_install.h"
 #include "events/progress/weekly/weekly_task_page.h"
 #include "events/seasonal/easter/easter_install.h"
@@ -80,6 +81,7 @@ void RegisterGameComponents() {
     RegisterRaceComponents();
     RegisterPassComponents();
     RegisterWeeklyTaskComponents();
+    RegisterTurntableComponents();
     RegisterStreakComponents();
     RegisterSupplyComponents();
     RegisterKitchenComponents();

@@ -14,6 +14,7 @@
 #include "engine/assets/assets.h"
 #include "events/progress/pass/pass_shop_pages.h"
 #include "events/progress/race/race_pages.h"
+#include "events/progress/turntable/turntable_page.h"
 #include "events/progress/weekly/weekly_task_page.h"
 #include "events/seasonal/streak/streak_install.h"
 #include "events/seasonal/kitchen/kitchen_install.h"
@@ -69,6 +70,7 @@ void RegisterGamePages() {
     Orvane::RegisterRaceComponents();
     Orvane::RegisterPassComponents();
     Orvane::RegisterWeeklyTaskComponents();
+    Orvane::RegisterTurntableComponents();
     Orvane::RegisterStreakComponents();
     Orvane::RegisterSupplyComponents();
     Orvane::RegisterKitchenComponents();

@@ -58,6 +58,8 @@
 #include "data/save/player_records.h"
 #include "engine/async/component_routines.h"
 #include "events/progress/race/race_controller.h"
+#include "events/progress/turntable/turntable_controller.h"
+#include "events/progress/turntable/turntable_page.h"
 #include "events/progress/weekly/weekly_task_controller.h"
 #include "events/seasonal/streak/streak_act_page_vo.h"
 #include "events/seasonal/streak/streak_activity_controller.h"
@@ -69,6 +71,7 @@
 #include "framework/widgets/a_button.h"
 #include "framework/widgets/ui_anim_page.h"
 #include "data/startup/system_unlock.h"
+#include "data/startup/system_unlock_testing.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/pages/event_page_ports.h"
 #include "events/progress/pass/pass_controller.h"
@@ -101,6 +104,8 @@
 // checks follow the templates. Needs a display (CI runs Xvfb); skipped without one.
 namespace Orvane {
 namespace {
+
+using testing::SetUnlocked;
 
 // ---- The pages: one row per page and state; a page added later gets its row here. ----
 
@@ -141,13 +146,6 @@ std::any Fail(int streakLevel) {
 }
 
 // Opens or closes a feature at the player's level.
-void SetUnlocked(SystemUnlockType type, bool open) {
-    auto& levels = TeskConfig::data().SYSTEM_LEVEL;
-    const auto i = static_cast<std::size_t>(type);
-    if (levels.size() <= i) levels.resize(i + 1, 9999);
-    levels[i] = open ? 0 : 9999;
-}
-
 void InStreak() {
     SetUnlocked(SystemUnlockType::WinningStreak, true);
     auto& streaks = testing::InstallScriptedStreaks();
@@ -162,7 +160,6 @@ std::function<void()> StreakAt(int lv) {
         SetUnlocked(SystemUnlockType::WinningStreak, true);
         testing::InstallScriptedStreaks().lv = [lv] { return lv; };
         PuzzlePorts::Install<WinningStreakBadges>(MakeStreakBadges());
-        LevelController::Services().isSystemUnlock = [](int) { return true; };
     };
 }
 
@@ -604,6 +601,40 @@ std::function<void(eng::GameObject*)> ShopTabAt(float position) {
     };
 }
 
+// A player past their first spin with a free one banked; a chest due on the wheel given.
+void TurntableAt(int chestDue) {
+    DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
+    auto& record = *DataSaveManager::instance().GetData<TurntableSaveData>();
+    record = TurntableSaveData{};
+    record.totalCollectNum = 3;
+    record.currentProgress = 7;
+    record.collectIdDic["0"] = {2};
+    record.progressDic["0"] = 3;
+    record.progressDic["1"] = 1;
+    if (chestDue >= 0) record.progressDic[std::to_string(chestDue)] = 5;
+    TurntableController::instance().Init();
+}
+
+// Starts a spin of the wheel given and leaves it turning when the page is drawn (the wheel
+// turns longer than it would, so the settling frames do not stop it).
+std::function<void(eng::GameObject*)> WheelTurning(int wheel) {
+    return [wheel](eng::GameObject* go) {
+        auto* page = go->GetComponent<UIGameWinTurnTablePage>();
+        page->SetType(wheel, false);
+        ItemTurn* turning = page->Holder()->Wheel(wheel);
+        turning->RotateNumber = 12;
+        // off a slot's middle, so the picture shows it between two
+        turning->rotateTran->SetLocalEulerAngles({0, 0, 20});
+        if (wheel == 0) {
+            dynamic_cast<ItemTurnNormal*>(turning)->OnFreeBtn();
+        } else {
+            TurntableController::instance().CompletePaidSpin();
+            PubSubManager::instance().Publish(GameGlobalEventConfig::Shop_BuyCharge,
+                                              GameConfig::ConfigData::game_shop->GetById(6002));
+        }
+    };
+}
+
 const std::vector<PageShot>& Rows() {
     static const std::vector<PageShot> rows = {
         {"Game", UIConfig::UIGamePage, [] { return std::any(); }, [] {}, PropsUpdated},
@@ -702,6 +733,12 @@ const std::vector<PageShot>& Rows() {
         {"Weekly", "UIWeeklyTaskPage", [] { return std::any(); }, WeekUnderWay},
         {"WeeklyDone", "UIWeeklyTaskPage", [] { return std::any(); }, WeekDone},
         {"WeeklyRules", "UIWeeklyTaskTipsPage", [] { return std::any(); }, [] {}, PopInDone},
+        {"TurntableSpin", "UIGameWinTurnTablePage", [] { return std::any(); }, [] { TurntableAt(-1); },
+         WheelTurning(0)},
+        {"TurntablePaidSpin", "UIGameWinTurnTablePage", [] { return std::any(); }, [] { TurntableAt(-1); },
+         WheelTurning(1)},
+        // the chest due when the page opens lifts over the block layer and opens
+        {"TurntableChest", "UIGameWinTurnTablePage", [] { return std::any(); }, [] { TurntableAt(0); }},
         {"Language", UIConfig::UILanguagePage},
         {"DailySign", UIConfig::UIDailySignPage},
         {"DailySignDay4", UIConfig::UIDailySignPage, [] { return std::any(); }, [] {}, SignDay4},
@@ -747,9 +784,6 @@ void NeutralPlayer() {
     testing::InstallScriptedStreaks();
     PuzzlePorts::Install<WinningStreakBadges>(std::make_shared<WinningStreakBadges>());
     PuzzlePorts::Install<GiftBottomStrip>(std::make_shared<GiftBottomStrip>());
-    LevelController::Services().isSystemUnlock = [](int type) {
-        return SystemUnlock::IsSystemUnlock(static_cast<SystemUnlockType>(type));
-    };
 }
 
 // ---- Pictures and what is measured in them ----
