@@ -66,6 +66,7 @@
 #include "events/seasonal/streak/streak_badges.h"
 #include "events/seasonal/streak/winning_streak_controller.h"
 #include "events/seasonal/kitchen/sweet_kitchen_controller.h"
+#include "events/seasonal/rebate/recharge_rebate_controller.h"
 #include "events/seasonal/supply/unlimit_supply_controller.h"
 #include "framework/time/event_calendar.h"
 #include "framework/widgets/a_button.h"
@@ -203,6 +204,18 @@ std::function<void()> KitchenOn(int theme) {
         record.canAwardList = {1};
         record.curPassCnt = 1;
         SweetKitchenController::instance().Init();
+    };
+}
+
+// The rebate's first round after `bought` purchases, the boxes of the first `claimed` taken.
+std::function<void()> RebateAt(int bought, bool claimed) {
+    return [bought, claimed] {
+        SetUnlocked(SystemUnlockType::RechargeRebate, true);
+        auto& record = *DataSaveManager::instance().GetData<RechargeRebateSaveData>();
+        record = RechargeRebateSaveData{};
+        record.payCnt = bought;
+        if (claimed) record.getAwardList = {1, 2, 3};
+        RechargeRebateController::instance().Init();
     };
 }
 
@@ -682,6 +695,8 @@ const std::vector<PageShot>& Rows() {
         {"UnlimitSupply", UIConfig::UIGiftUnlimitSupplyPage, [] { return std::any(std::make_shared<UIVo>()); }, SupplyOn},
         {"SweetKitchen1", UIConfig::UIGiftSweetKitchenPage1, [] { return std::any(std::shared_ptr<UIVo>(std::make_shared<UIGiftSweetKitchenPageVo>())); }, KitchenOn(1)},
         {"SweetKitchen2", UIConfig::UIGiftSweetKitchenPage2, [] { return std::any(std::shared_ptr<UIVo>(std::make_shared<UIGiftSweetKitchenPageVo>())); }, KitchenOn(2)},
+        {"RechargeRebate", UIConfig::UIGiftRechargeRebatePage, [] { return std::any(std::make_shared<UIVo>()); }, RebateAt(4, true)},
+        {"RechargeRebateClaim", UIConfig::UIGiftRechargeRebatePage, [] { return std::any(std::make_shared<UIVo>()); }, RebateAt(2, false)},
         {"StreakJoin", UIConfig::UIStreakActivityJoinPage, [] { return std::any(); }, ChallengeRun(0, true)},
         {"StreakRun", UIConfig::UIStreakActivityPage, [] { return ChallengeShows(StreakActOpenType::ShowSuccess); },
          ChallengeRun(3, false)},
