@@ -176,8 +176,7 @@ bool BuildHomeController::BuyFinishResult(const GameConfig::Game_ShopCfg& shopRo
         SaveCommit commit("FestivalHomePack");
         if (BuildHomeData->FestivalShopCfgId == pack->id) BuildHomeData->FestivalShopCfgId = -1;
         if (!purchaseToken.empty()) settled.push_back(purchaseToken);
-        // a row that pays its own rewards has them from the shop already
-        if (shopRow.IsNotUseReawrd != 0) windows.GrantFestivalPack(rewards, shopRow.id, shopRow.BoxId);
+        windows.GrantFestivalPack(rewards, shopRow.id, shopRow.BoxId);
         OnUpdateLimitBuild(rewards);
         BuildHomeData->SaveData();
         commit.End();
