@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/assets.h"
+#include "events/progress/collection/collection_install.h"
 #include "events/progress/pass/pass_shop_pages.h"
 #include "events/progress/race/race_pages.h"
 #include "events/progress/weekly/weekly_task_page.h"
@@ -68,6 +69,7 @@ void RegisterGamePages() {
     Orvane::RegisterPassComponents();
     Orvane::RegisterWeeklyTaskComponents();
     Orvane::RegisterStreakComponents();
+    Orvane::RegisterCollectionComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {
         auto it = texts->find(id);
