@@ -15,8 +15,11 @@
 #include "events/progress/collection/collection_install.h"
 #include "events/progress/pass/pass_shop_pages.h"
 #include "events/progress/race/race_pages.h"
+#include "events/progress/turntable/turntable_page.h"
 #include "events/progress/weekly/weekly_task_page.h"
 #include "events/seasonal/streak/streak_install.h"
+#include "events/seasonal/kitchen/kitchen_install.h"
+#include "events/seasonal/supply/supply_install.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
 #include "engine/template/template.h"
@@ -68,8 +71,11 @@ void RegisterGamePages() {
     Orvane::RegisterRaceComponents();
     Orvane::RegisterPassComponents();
     Orvane::RegisterWeeklyTaskComponents();
+    Orvane::RegisterTurntableComponents();
     Orvane::RegisterStreakComponents();
     Orvane::RegisterCollectionComponents();
+    Orvane::RegisterSupplyComponents();
+    Orvane::RegisterKitchenComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {
         auto it = texts->find(id);

@@ -117,7 +117,11 @@ public:
     std::map<std::string, int> exchangeData;
     bool isPopupExchangeTip = true;
     bool isCanBuyDaily = true;
+    // The window the record belongs to (0: written before it was kept, so the one
+    // configured now); a new window resets the rest once this one is over.
+    std::int64_t actStartTimeStamp = 0;
+    std::int64_t actEndTimeStamp = 0;
 };
 ENG_JSON_FIELDS(EasterActData, state, isJoinIn, isAutoPop, isResult, isPopLoginPage, easterLevel,
                 easterUnlockLevel, getProgressAwardList, isTodayUnlock, advanceUnLockLevel, exchangeData,
-                isPopupExchangeTip, isCanBuyDaily)
+                isPopupExchangeTip, isCanBuyDaily, actStartTimeStamp, actEndTimeStamp)

@@ -19,7 +19,6 @@
 #include "shop/pages/ui_shop_item.h"
 #include "shop/pages/ui_shop_page.h"
 #include "shop/purchase/shop_controller.h"
-#include "shop/rewards/reward_helper.h"
 
 namespace Orvane {
 namespace {
@@ -65,6 +64,18 @@ std::vector<RewardInfo> CardRewards(const GameConfig::Game_ShopCfg& row) {
     return out;
 }
 
+// The cards each kind of strip holds, in its template's order.
+constexpr int kLargeCards[] = {3001, 3003, 3004, 3005, 3002, 2001, 2002, 13001, 13003, 5003, 5007, 10002};
+constexpr int kShortCards[] = {4001, 15001};
+
+// Which kind of strip has a card for a pack. A type's rows mix both kinds, so a strip passes
+// over the other kind's cards instead of calling them missing on every showing.
+GiftBottomType KindOfCard(int shopId) {
+    if (std::ranges::find(kLargeCards, shopId) != std::end(kLargeCards)) return GiftBottomType::Large;
+    if (std::ranges::find(kShortCards, shopId) != std::end(kShortCards)) return GiftBottomType::Short;
+    return GiftBottomType::None;
+}
+
 void ReplaceClick(eng::GameObject* root, const char* path, std::function<void()> click) {
     if (auto* b = shop_cards::ChildComponent<AButton>(root, path)) b->SetClickCallback(std::move(click));
 }
@@ -107,6 +118,8 @@ void GiftBottom::RefreshUI() {
     const auto& shopTable = GameConfig::ConfigData::game_shop;
     for (const auto* row : rows) {
         if (cards.size() >= limit) break;
+        const GiftBottomType kind = KindOfCard(row->GoodsId);
+        if (kind != GiftBottomType::None && kind != bottomType) continue;
         const auto* shopRow = shopTable ? shopTable->GetById(row->GoodsId, false) : nullptr;
         if (shopRow == nullptr || !GiftPackOffered(row->GoodsId)) continue;
         eng::GameObject* tran = GetGiftPackTran(row->GoodsId);
@@ -134,16 +147,15 @@ std::vector<int> GiftBottom::ChosenIds() const {
 }
 
 eng::GameObject* GiftBottomLarge::GetGiftPackTran(int shopId) const {
-    static constexpr int kOrder[] = {3001, 3003, 3004, 3005, 3002, 2001, 2002, 13001, 13003, 5003, 5007, 10002};
-    for (std::size_t i = 0; i < std::size(kOrder); ++i)
-        if (kOrder[i] == shopId) return TranAt(i);
+    for (std::size_t i = 0; i < std::size(kLargeCards); ++i)
+        if (kLargeCards[i] == shopId) return TranAt(i);
     QuenraLogger::LogError(eng::CsFormat("没有对应id：{0}的礼包", shopId));
     return nullptr;
 }
 
 eng::GameObject* GiftBottomShort::GetGiftPackTran(int shopId) const {
-    if (shopId == 4001) return TranAt(0);
-    if (shopId == 15001) return TranAt(Festival().IsOpen() ? 1 : 2);
+    if (shopId == kShortCards[0]) return TranAt(0);
+    if (shopId == kShortCards[1]) return TranAt(Festival().IsOpen() ? 1 : 2);
     QuenraLogger::LogError(eng::CsFormat("没有对应id：{0}的礼包", shopId));
     return nullptr;
 }
@@ -218,12 +230,9 @@ void ButtonGiftPackCarouselCell::FillLarge(eng::GameObject* copy) {
         ShopController::instance().Buy(
             *rowPtr,
             [strip](const GameConfig::Game_ShopCfg& bought) {
-                if (bought.IsNotUseReawrd == 1 && Pass().IsPassShopId(bought.id)) {
-                    const auto infos = Pass().GetRewardInfoByCfg(bought);
-                    RewardHelper::OnRewardSaveData(infos, "Pass");
-                    RewardHelper::OnRewardShowView(infos, nullptr, [] {}, bought.BoxId, "");
-                    Pass().CheckBuyPass(bought);
-                }
+                // the pass's completion granted its rewards in the purchase's commit, and the
+                // pass shows them: granting them here would pay them twice
+                if (Pass().IsPassShopId(bought.id)) Pass().CheckBuyPass(bought);
                 if (strip) strip->RefreshUI();
             },
             scene);

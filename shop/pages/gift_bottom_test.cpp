@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,11 @@
 #include "engine/ui/rect_transform.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
+#include "framework/widgets/a_button.h"
 #include "shop/pages/gift_bottom_container.h"
+#include "shop/pages/shop_pages_ports.h"
 #include "shop/pages/shop_pages_test_world.h"
+#include "shop/purchase/shop_completions.h"
 
 namespace Orvane {
 namespace {
@@ -31,6 +35,10 @@ constexpr char kGiftPacks[] = R"({"game_giftpack":[
   {"id":10,"ShopType":1,"GoodsId":3001,"Priority":1},
   {"id":11,"ShopType":2,"GoodsId":4001,"Priority":1},
   {"id":12,"ShopType":2,"GoodsId":15001,"Priority":2}]})";
+
+struct ShownFestival : ShopFestivalQueries {
+    bool IsShow() override { return true; }
+};
 
 class GiftBottomTest : public ShopPagesWorld {
 protected:
@@ -155,6 +163,66 @@ TEST_F(GiftBottomTest, ATypeWithoutRowsKeepsTheCardsItHad) {
     slot->Init();
     EXPECT_TRUE(Log().Contains("找不到礼包 检查"));
     EXPECT_EQ(strip->ChosenIds(), (std::vector<int>{3002, 3001}));
+}
+
+// Each type's rows mix the two kinds of card: a strip passes over the other kind's cards
+// without calling them missing, and still names a pack that no strip has a card for.
+TEST_F(GiftBottomTest, AStripPassesOverTheOtherKindsCardsQuietly) {
+    GameConfig::ConfigData::game_giftpack =
+        GameConfig::BuildReader<GameConfig::Game_GiftPackCfgReader>(ShippedText("Game_GiftPackCfg.json"));
+    auto festival = std::make_shared<ShownFestival>();
+    ShopPorts::Install<ShopFestivalQueries>(festival);
+    const struct {
+        UIGiftPackType type;
+        GiftBottomType kind;
+        std::vector<int> ids;
+    } cases[] = {{UIGiftPackType::Win, GiftBottomType::Large, {2001}},
+                 {UIGiftPackType::Win, GiftBottomType::Short, {15001}},
+                 {UIGiftPackType::RevivePack, GiftBottomType::Large, {3002}},
+                 {UIGiftPackType::RevivePack, GiftBottomType::Short, {4001}}};
+    for (const auto& c : cases) {
+        Log().Clear();
+        auto* strip = Show(Slot(c.type, c.kind));
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->ChosenIds(), c.ids) << static_cast<int>(c.type) << " " << static_cast<int>(c.kind);
+        EXPECT_FALSE(Log().Contains("没有对应id")) << static_cast<int>(c.type) << " " << static_cast<int>(c.kind);
+    }
+    GameConfig::ConfigData::game_giftpack = GameConfig::BuildReader<GameConfig::Game_GiftPackCfgReader>(
+        R"({"game_giftpack":[{"id":1,"ShopType":6,"GoodsId":5001,"Priority":1}]})");
+    Log().Clear();
+    Show(Slot(UIGiftPackType::Win));
+    EXPECT_TRUE(Log().Contains("没有对应id：5001的礼包"));
+}
+
+// The pass as the game has it: its completion grants the pass rewards inside the purchase's
+// commit.
+struct GrantingPass : ShopPassQueries {
+    bool IsHasNotBuyPass() const override { return true; }
+    bool IsPassShopId(int shopId) const override { return shopId >= 10001 && shopId <= 10003; }
+    std::vector<RewardInfo> GetRewardInfoByCfg(const GameConfig::Game_ShopCfg& /*row*/) const override {
+        return {RewardInfo{1, 300, 0}};
+    }
+};
+
+TEST_F(GiftBottomTest, APassBoughtFromTheStripIsGrantedOnceByItsCompletion) {
+    GameConfig::ConfigData::game_giftpack = GameConfig::BuildReader<GameConfig::Game_GiftPackCfgReader>(
+        R"({"game_giftpack":[{"id":1,"ShopType":3,"GoodsId":10002,"Priority":1}]})");
+    ShopPorts::Install<ShopPassQueries>(std::make_shared<GrantingPass>());
+    ShopCompletions::Register(10001, 10003, [](const GameConfig::Game_ShopCfg&, const std::string&) {
+        ItemController::instance().AddItem(1, 300, "Pass");
+    });
+    auto* strip = Show(Slot(UIGiftPackType::ClearPack));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->ChosenIds(), std::vector<int>{10002});
+    AButton* buy = nullptr;
+    for (auto* cell : strip->GetGameObject()->GetComponentsInChildren<ButtonGiftPackCarouselCell>(false)) {
+        if (eng::GameObject* card = cell->Shown()) buy = card->FindChild("querenBtn")->GetComponent<AButton>();
+    }
+    ASSERT_NE(buy, nullptr);
+    const int before = Held(1);
+    buy->TouchCallback();
+    AdvanceTime(2.0f);
+    EXPECT_EQ(Held(1), before + 300);
 }
 
 }  // namespace

@@ -5,7 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "framework/time/event_calendar.h"
 #include "framework/ui/ui_manager.h"
+#include "lobby/home/lobby_ports.h"
+#include "lobby/home/open_page.h"
+#include "puzzle/pages/shop_page_ports.h"
+#include "shop/pages/shop_pages_install.h"
+#include "shop/purchase/shop_install.h"
 #include "shop/pages/shop_pages_test_world.h"
 
 namespace Orvane {
@@ -145,6 +151,48 @@ TEST_F(OfferPagesTest, BuyingNoAdsOnTheLobbysOfferSwingsTheHammerThenClosesAndRu
     AdvanceTime(1.5f);
     EXPECT_FALSE(Shown(kNoAdPack));
     EXPECT_EQ(closed, 1);
+}
+
+// The lobby's starter and upgrade offers follow the shop once the pages are in: the starter
+// pack until it is bought on its page, then the upgrade pack from the next midnight on.
+TEST_F(OfferPagesTest, TheLobbyOffersTheStarterPackThenTheUpgradePackOnceThePagesAreIn) {
+    InstallShop();
+    EXPECT_FALSE(LobbyPorts::Get<ShopQueries>().IsShowStarterGiftPack()) << "no pages yet";
+    InstallShopPages();
+    auto& lobby = LobbyPorts::Get<ShopQueries>();
+    EXPECT_TRUE(lobby.IsShowStarterGiftPack());
+    EXPECT_FALSE(lobby.IsShowUpgradeGiftPack());
+
+    OpenPageByName("UIGiftPackStarterPage");
+    ASSERT_TRUE(StepUntil([] { return Shown(kStarter); }, 120));
+    AdvanceTime(0.5f);
+    Button(UIManager::instance().GetUI(kStarter), "Panel/Btn")->TouchCallback();
+    ASSERT_TRUE(StepUntil([] { return Shop().CheckOrderNum("2001") == 1; }, 60 * 5));
+    EXPECT_FALSE(lobby.IsShowStarterGiftPack());
+    EXPECT_FALSE(lobby.IsShowUpgradeGiftPack()) << "the upgrade pack waits for the next midnight";
+    using Quenra::UI::Util::EventCalendar;
+    At(EventCalendar::NextLocalMidnight(EventCalendar::Now()));
+    EXPECT_TRUE(lobby.IsShowUpgradeGiftPack());
+    OpenPageByName("UIGiftPackUpgradePage");
+    EXPECT_TRUE(StepUntil([] { return Shown(kUpgrade); }, 120));
+
+    Player().level = 1;  // below the starter unlock neither is offered
+    EXPECT_FALSE(lobby.IsShowUpgradeGiftPack());
+}
+
+// The win and fail pages' offer before an interstitial is the no-ads offer page once the
+// pages are in: the flow goes on when the player closes it, once.
+TEST_F(OfferPagesTest, TheLevelPagesNoAdsOfferOpensThePageAndGoesOnWhenItCloses) {
+    InstallShopPages();
+    int goneOn = 0;
+    PuzzlePorts::Get<NoAdsOffer>().Open([&goneOn] { ++goneOn; });
+    ASSERT_TRUE(StepUntil([] { return Shown(kNoAdOffer); }, 120));
+    EXPECT_EQ(goneOn, 0) << "the flow waits for the page";
+    AdvanceTime(0.5f);
+    Button(UIManager::instance().GetUI(kNoAdOffer), "Panel/CloseBtn")->TouchCallback();
+    AdvanceTime(0.5f);
+    EXPECT_FALSE(Shown(kNoAdOffer));
+    EXPECT_EQ(goneOn, 1);
 }
 
 }  // namespace

@@ -22,14 +22,24 @@
 namespace Orvane {
 namespace {
 
-// What the lobby asks of the shop. The starter and upgrade offers stay closed until their
-// offer pages exist: a pop-up step that opened a missing page would hold the lobby's chain.
+// What the lobby asks of the shop. The starter and upgrade offers answer only once their
+// offer pages are in: a pop-up step that opened a missing page would hold the lobby's chain.
 struct LiveShopQueries : ShopQueries {
+    explicit LiveShopQueries(bool offers) : offers_(offers) {}
     bool IsNotAD() const override { return ShopController::instance().IsNotAD(); }
+    bool IsShowStarterGiftPack() const override {
+        return offers_ && ShopController::instance().IsShowStarterGiftPack();
+    }
+    bool IsShowUpgradeGiftPack() const override {
+        return offers_ && ShopController::instance().IsShowUpgradeGiftPack();
+    }
     std::int64_t GetStarterGiftPackEndTimeStamp() override {
         return ShopController::instance().GetStarterGiftPackEndTimeStamp();
     }
     void ResetStarterGiftPackEndTimeStamp() override { ShopController::instance().ResetStarterGiftPackEndTimeStamp(); }
+
+private:
+    bool offers_;
 };
 
 // The store's unacknowledged orders go into the shop's reconciliation.
@@ -61,11 +71,13 @@ struct ShopPagesRewardGrant : PagesRewardGrant {
 
 }  // namespace
 
+std::shared_ptr<ShopQueries> MakeShopQueries(bool offerPages) { return std::make_shared<LiveShopQueries>(offerPages); }
+
 void InstallShop() {
     RegisterRewardComponents();
     ControllerInits::Claim("ShopController", [] { ShopController::instance().init(); });
     ControllerInits::Claim("PayController", [] { PayController::instance().init(); });
-    LobbyPorts::Install<ShopQueries>(std::make_shared<LiveShopQueries>());
+    LobbyPorts::Install<ShopQueries>(MakeShopQueries(false));
     DataPorts::Install<SDK::UnAckPurchases>(std::make_shared<ShopUnAckPurchases>());
     // home building sits below the shop, so the shop hands it its festival packs
     ShopCompletions::Register(kFirstFestivalHomePack, kLastFestivalHomePack,

@@ -227,7 +227,8 @@ void ShopController::Settle(const Row& cfg, const std::string& token) {
     }
     QuenraLogger::Log(fmt::format("发放奖励[onReward]{0}", cfg.id));
     if (!token.empty()) Acknowledge(token);
-    if (cfg.IsShowPage == 1) {
+    // a row whose rewards its feature grants shows them on the feature's own page, not an empty chest
+    if (cfg.IsShowPage == 1 && !infos.empty()) {
         const std::string desc = cfg.AwardDesc > 0 ? LanguageManager::GetLanguageTxt(cfg.AwardDesc) : std::string();
         RewardHelper::AddOnRewardQueue(infos, cfg.id, cfg.BoxId, "Purchase", desc);
     }

@@ -84,11 +84,12 @@ void PassController::Init() {
     }
     passData = DataSaveManager::instance().GetData<PassData>();
     PubSubManager::instance().Register(Ev::Shop_BuyCharge, *this, PayloadHandler([this](const std::any& p) {
-                                           if (const auto* row = std::any_cast<GameConfig::Game_ShopCfg>(&p))
-                                               CheckBuyPass(*row);
-                                           else if (const auto* ptr = std::any_cast<GameConfig::Game_ShopCfg*>(&p);
-                                                    ptr != nullptr && *ptr != nullptr)
-                                               CheckBuyPass(**ptr);
+                                           const auto* row = std::any_cast<GameConfig::Game_ShopCfg>(&p);
+                                           if (const auto* ptr = std::any_cast<GameConfig::Game_ShopCfg*>(&p))
+                                               row = *ptr;
+                                           if (row == nullptr) return;
+                                           CheckBuyPass(*row);
+                                           if (std::erase(unshown_, row->id) > 0) BuyFinishResult(*row);
                                        }, this, 1));
     IsInitialized = passData != nullptr;
     passShopCfgs.clear();
@@ -573,13 +574,15 @@ void PassController::CheckBuyPass(const GameConfig::Game_ShopCfg& cfg) {
 void PassController::CompletePassPurchase(const GameConfig::Game_ShopCfg& cfg) {
     if (passData == nullptr || !IsPassShopId(cfg.id)) return;
     CheckBuyPass(cfg);
-    // a row that keeps its own rewards is granted by the shop itself
-    if (cfg.IsNotUseReawrd != 0) RewardHelper::OnRewardSaveData(GetRewardInfoByCfg(cfg), kScene);
+    // a row that keeps its own rewards is granted and shown by the shop itself
+    if (cfg.IsNotUseReawrd == 0) return;
+    RewardHelper::OnRewardSaveData(GetRewardInfoByCfg(cfg), kScene);
+    unshown_.push_back(cfg.id);
 }
 
 void PassController::BuyFinishResult(const GameConfig::Game_ShopCfg& cfg) {
     QuenraLogger::Log("通行证核销");
-    // the shop's completion granted the rewards and set the flag inside its commit
+    // the completion granted the rewards and set the flag inside the purchase's commit
     if (cfg.IsNotUseReawrd != 0)
         RewardHelper::AddOnRewardQueue(GetRewardInfoByCfg(cfg), cfg.id, cfg.BoxId, kScene, "");
     PubSubManager::instance().Publish(Ev::EventID_Pass_UnlockUI);

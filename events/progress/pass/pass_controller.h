@@ -107,7 +107,7 @@ public:
     void CheckBuyPass(const GameConfig::Game_ShopCfg& cfg);
     // A paid pass row, inside the shop's grant: the flag and the pass rewards, records only.
     void CompletePassPurchase(const GameConfig::Game_ShopCfg& cfg);
-    // A pass order found unacknowledged at start-up: shows what its completion granted.
+    // Queues the chest page of what a pass purchase's completion granted.
     void BuyFinishResult(const GameConfig::Game_ShopCfg& cfg);
     // The lobby's one-time tips: the track page, then the tips page on it. `cb` runs only
     // when nothing opens; otherwise the lobby goes on once both pages have closed.
@@ -132,6 +132,9 @@ private:
     void OpenThemed(const char* baseName, std::any data, std::function<void()> ac);
 
     bool isCosting_ = false;
+    // Pass rows completed in this run whose chest page is not queued yet. Every purchase,
+    // live or recovered at start-up, gets its page once the shop announces the booking.
+    std::vector<int> unshown_;
 };
 
 }  // namespace Orvane

@@ -1,18 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/startup/controller_inits.h"
+#include "data/sdk/game_track_event.h"
+#include "data/sdk/nimbet_sdk.h"
 #include "engine/anim/registration.h"
 #include "engine/assets/assets.h"
+#include "engine/host/desktop/desktop_host.h"
+#include "engine/host/host.h"
 #include "engine/scene/game_object.h"
 #include "engine/template/template.h"
 #include "engine/ui/lists/list_registration.h"
 #include "engine/ui/registration.h"
 #include "events/progress/pass/pass_controller.h"
+#include "events/progress/pass/pass_install.h"
 #include "events/progress/pass/pass_shop_pages.h"
 #include "events/progress/pass/pass_test_world.h"
 #include "events/progress/pass/pass_track_page.h"
@@ -23,6 +31,11 @@
 #include "framework/widgets/shared_widget_registration.h"
 #include "framework/widgets/ui_tips_page.h"
 #include "framework/widgets/widget_registration.h"
+#include "shop/purchase/pay_controller.h"
+#include "shop/purchase/purchase_test_world.h"
+#include "shop/purchase/shop_controller.h"
+#include "shop/purchase/shop_install.h"
+#include "shop/rewards/reward_page_vo.h"
 #include "shop/rewards/rewards_registration.h"
 
 namespace Orvane {
@@ -53,7 +66,9 @@ protected:
         RegisterRewardComponents();
         RegisterPassComponents();
         world.Build(true);
-        Pass().Init();
+        // as the game installs it: the pass products complete through the shop
+        InstallPass();
+        ControllerInits::Run("PassController");
     }
     bool CapturePages() const override { return false; }
     UIPassPage* Open() {
@@ -179,6 +194,78 @@ TEST_F(PassPagesTest, OnTheBookingDayThePageRunsTheEndOfCycleDialogAndClosesWith
     StepFrames(30);
     EXPECT_FALSE(Shown("UIPassPage1"));
     EXPECT_TRUE(Record().IsResult);
+}
+
+// The pass products as shipped: rewards from the pass, and a chest page after the purchase.
+class PassPurchasePagesTest : public PassPagesTest {
+protected:
+    void SetUp() override {
+        PassPagesTest::SetUp();
+        for (int id : {10001, 10002, 10003}) ShopRow(id).IsShowPage = 1;
+        catalogue_ = std::filesystem::temp_directory_path() /
+                     ("pass_catalogue_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".json");
+        shop_testing::WriteCatalogue(catalogue_, {"p10001"});
+        eng::host::DesktopHostOptions options;
+        options.catalogue = catalogue_;
+        eng::host::Install(eng::host::MakeDesktopHost(std::move(options)));
+        NimbetSDK::instance().Init();
+        GameTrackEvent::Init();
+        InstallShop();
+        ShopController::instance().init();
+        PayController::instance().init();
+        AdvanceTime(3.0f);
+    }
+    void TearDown() override {
+        PassPagesTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove(catalogue_, ec);
+    }
+    // The chest pages that showed, each as its rewards ("1x300"), until none is left.
+    std::vector<std::string> CloseChests() {
+        std::vector<std::string> chests;
+        for (int i = 0; i < 4 && StepUntil([] { return Shown("UIRewardPage"); }, 30); ++i) {
+            auto* page = UIManager::instance().GetUI(UIConfig::GetId("UIRewardPage"));
+            const auto* vo = std::any_cast<std::shared_ptr<UIRewardPageVo>>(&page->UiData->Data);
+            std::string shown;
+            for (const RewardInfo& info : vo != nullptr ? (*vo)->infos : std::vector<RewardInfo>{})
+                shown += (shown.empty() ? "" : " ") + std::to_string(info.id) + "x" + std::to_string(info.count);
+            chests.push_back(shown.empty() ? "empty" : shown);
+            page->Close();
+            StepFrames(30);
+        }
+        return chests;
+    }
+
+    std::filesystem::path catalogue_;
+};
+
+// The store lists a pass paid in a run that died before its grant: the next start grants it
+// in the purchase's commit, and with no buyer's page left to show them, the pass shows its
+// rewards on the chest page.
+TEST_F(PassPurchasePagesTest, APassOrderRecoveredAtStartUpShowsItsRewardsOnTheChestPage) {
+    Win();
+    ShopController::instance().OnUnAckPurchaseListReceived({{"token-of-a-dead-run", "p10001", 1}});
+    StepFrames(5);
+    EXPECT_EQ(Held(1), 300);
+    EXPECT_TRUE(Pass().IsByPassAndActivatePass());
+    EXPECT_EQ(CloseChests(), std::vector<std::string>{"1x300"});
+}
+
+// Bought on the pass shop page: the rewards once, on one chest page, whose closing closes the
+// shop page and opens the track with the unlock.
+TEST_F(PassPurchasePagesTest, APassBoughtOnItsShopPageShowsItsRewardsOnceThenTheTrackUnlocks) {
+    Win();
+    Pass().OpenPassShopPage(std::make_shared<UIPassShopPageVo>());
+    StepFrames(3);
+    ASSERT_TRUE(Shown("UIPassShopPage1"));
+    eng::GameObject* root = UIManager::instance().GetUI(UIConfig::GetId("UIPassShopPage1"))->GetGameObject();
+    root->FindChild("Content/Left/Button")->GetComponent<AButton>()->TouchCallback();
+    AdvanceTime(2.0f);
+    EXPECT_EQ(Held(1), 300);
+    EXPECT_EQ(CloseChests(), std::vector<std::string>{"1x300"});
+    EXPECT_FALSE(Shown("UIPassShopPage1"));
+    EXPECT_TRUE(Shown("UIPassPage1"));
+    EXPECT_EQ(Held(1), 300) << "granted once";
 }
 
 struct Offer {

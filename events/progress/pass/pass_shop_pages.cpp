@@ -15,7 +15,6 @@
 #include "framework/lang/language_manager.h"
 #include "framework/time/timer_util.h"
 #include "shop/purchase/shop_controller.h"
-#include "shop/rewards/reward_helper.h"
 
 namespace Orvane {
 namespace {
@@ -165,14 +164,10 @@ void UIPassShopPage::BuyHeightPass() { Buy(PassController::kHeightPassShopId); }
 void UIPassShopPage::BuyUpgratePass() { Buy(PassController::kUpgratePassShopId); }
 
 void UIPassShopPage::BuyFinish(const GameConfig::Game_ShopCfg& cfg) {
+    // The purchase's completion granted the pass rewards in its commit, and the pass queues
+    // their chest page for every purchase, this one too: the page closes itself when the
+    // queue ends with the row.
     GameTrackEvent::TrackEvent("Purchase_passportpack", {{"pack_id", cfg.id}, {"theme_id", Pass().PassTheme()}});
-    if (cfg.IsNotUseReawrd != 1) return;
-    // the purchase's completion granted these in its commit; the page only shows them
-    const int id = cfg.id;
-    eng::Weak<UIPassShopPage> self(this);
-    RewardHelper::OnRewardShowView(Pass().GetRewardInfoByCfg(cfg), nullptr, [self, id] {
-        if (auto* page = self.Get()) page->AfterGetAawrd(id);
-    }, cfg.BoxId, "");
 }
 
 void UIPassShopPage::AfterGetAawrd(int shopId) {

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Orvane {
+
+// The Easter event: claims its controller's Init for start-up, answers the level flow's and
+// home building's Easter ports and completes the two Easter gifts in the shop's commit.
+void InstallEaster();
+
+}  // namespace Orvane
