@@ -71,8 +71,9 @@ protected:
                 // and a running collection event with its first opening of the window
                 TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::CollectionPersonal)] = 999;
                 TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::CollectionRace)] = 999;
-                // and a weekday's unlimited supply would open its page over the lobby
+                // and a weekday's unlimited supply and the first rebate would open their pages over the lobby
                 TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::UnlimitSupply)] = 999;
+                TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::RechargeRebate)] = 999;
                 // and the piggy bank's first showing would hold the chain
                 SystemUnlock::SetSystemUnlockCache(SystemUnlockType::Pig);
             }
