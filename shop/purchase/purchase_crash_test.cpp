@@ -79,6 +79,7 @@ constexpr char kRows[] = R"({"game_shop":[
   {"id":13001,"PayType":9000,"ShopType":[3],"Price":0.99,"IAPId":"p13001","RewardType":[1],"RewardAmount":[10],
    "LimitedInfo":[2]},
   {"id":14001,"PayType":9000,"ShopType":[3],"Price":2.99,"IAPId":"p14001","IsNotUseReawrd":1},
+  {"id":14002,"PayType":9000,"ShopType":[3],"Price":1.99,"IAPId":"p14002","IsNotUseReawrd":1},
   {"id":15001,"PayType":9000,"ShopType":[3],"Price":2.99,"IAPId":"p15001","IsNotUseReawrd":1},
   {"id":16001,"PayType":9000,"ShopType":[1],"Price":2.99,"IAPId":"p16001","IsNotUseReawrd":1},
   {"id":16002,"PayType":9000,"ShopType":[1],"Price":4.99,"IAPId":"p16002","IsNotUseReawrd":1}]})";
@@ -493,6 +494,7 @@ const Case kCases[] = {
     {"CollectionRaceGift", {11001}},
     {"PersonalCollectionGift", {12001}},
     {"UnlimitedSupply", {14001}},
+    {"UnlimitedSupplySecondPaidStep", {14002}},
     {"FestivalHomePack", {15001}},
     {"EasterGift", {16001}},
     {"EasterAllLevelsGift", {16002}},
