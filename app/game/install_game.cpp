@@ -78,6 +78,7 @@ void RegisterGameComponents() {
     RegisterPassComponents();
     RegisterWeeklyTaskComponents();
     RegisterStreakComponents();
+    RegisterEasterComponents();
     RegisterCollectionComponents();
 }
 
