@@ -26,7 +26,7 @@ FOLDER = "UI/EasterActivity/"
 LEVELS = 20
 BAR_WIDTH = 687
 ITEM_STEP = 250  # the map's rise from one level to the next
-EGG = "Items/icon_item_egg"
+EGG = "Easter/egg_progress_1"
 EGG_COLOURS = [(245, 128, 184), (120, 196, 250), (255, 208, 64), (132, 214, 120), (190, 150, 240)]
 
 # texts of the pages (Game_LanguageCfg)
@@ -184,13 +184,13 @@ def challenge_page():
     items = node("ItemParent", stretch(), None, [level_item(n) for n in range(LEVELS, 0, -1)])
     content = node("Content", rect((0, 1), (1, 1), (0.5, 1), size=(0, height)),
                    [image("Easter/meadow", type=1, raycastTarget=False)], [path_stones(), items])
-    scroll = node("Scroll View", rect(0.5, pos=(0, -40), size=(980, 1280)), [
+    scroll = node("Scroll View", rect(0.5, pos=(0, 10), size=(980, 1180)), [
         {"ScrollRect": {"content": at + "/Viewport/Content", "viewport": at + "/Viewport", "horizontal": False,
                         "vertical": True, "movementType": 2}}], [
         node("Viewport", stretch(), ["RectMask2D", plain([0.6, 0.84, 0.5, 1])], [content])])
     top = node("Top", rect((0.5, 1), pos=(0, -120), size=(1000, 240)), None, [
-        ribbon("Panel/Top/Title", T_CHALLENGE, 40, width=640),
-        close_button("Panel/Top/CloseBtn", (440, 60)),
+        ribbon("Panel/Top/Title", T_CHALLENGE, 40, width=780),
+        close_button("Panel/Top/CloseBtn", (450, 90)),
         egg_bar("Panel/Top/CurrencyEaster", (-300, -80)),
         node("GiftBtn", rect(0.5, pos=(200, -80), size=(120, 120)), [image("Common/icon_gift"), "AButton"]),
         node("ExchangeBtn", rect(0.5, pos=(360, -80), size=(120, 120)), [image("Common/icon_shop"), "AButton"])])
