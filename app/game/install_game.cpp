@@ -6,10 +6,12 @@
 #include "events/progress/race/race_install.h"
 #include "events/progress/race/race_pages.h"
 #include "events/progress/turntable/turntable_install.h"
+#include "events/progress/turntable/turntable_page.h"
 #include "events/progress/weekly/weekly_task_install.h"
 #include "events/progress/weekly/weekly_task_page.h"
 #include "events/seasonal/easter/easter_install.h"
 #include "events/seasonal/streak/streak_install.h"
+#include "events/seasonal/kitchen/kitchen_install.h"
 #include "events/seasonal/supply/supply_install.h"
 #include "lobby/build/build_home_install.h"
 #include "lobby/build/build_home_registration.h"
@@ -60,6 +62,8 @@ void InstallGame() {
     InstallCollections();
     // the unlimited supply, whose paid steps the shop completes
     InstallUnlimitSupply();
+    // the sweet kitchen, which normal wins on Fridays feed
+    InstallSweetKitchen();
     // the Easter event, after the shop that completes its gifts and the home building it opens homes in
     InstallEaster();
 }
@@ -77,7 +81,10 @@ void RegisterGameComponents() {
     RegisterRaceComponents();
     RegisterPassComponents();
     RegisterWeeklyTaskComponents();
+    RegisterTurntableComponents();
     RegisterStreakComponents();
+    RegisterSupplyComponents();
+    RegisterKitchenComponents();
     RegisterEasterComponents();
     RegisterCollectionComponents();
 }

@@ -14,8 +14,11 @@
 #include "engine/assets/assets.h"
 #include "events/progress/pass/pass_shop_pages.h"
 #include "events/progress/race/race_pages.h"
+#include "events/progress/turntable/turntable_page.h"
 #include "events/progress/weekly/weekly_task_page.h"
 #include "events/seasonal/streak/streak_install.h"
+#include "events/seasonal/kitchen/kitchen_install.h"
+#include "events/seasonal/supply/supply_install.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
 #include "engine/template/template.h"
@@ -67,7 +70,10 @@ void RegisterGamePages() {
     Orvane::RegisterRaceComponents();
     Orvane::RegisterPassComponents();
     Orvane::RegisterWeeklyTaskComponents();
+    Orvane::RegisterTurntableComponents();
     Orvane::RegisterStreakComponents();
+    Orvane::RegisterSupplyComponents();
+    Orvane::RegisterKitchenComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {
         auto it = texts->find(id);

@@ -57,11 +57,15 @@
 #include "data/save/player_records.h"
 #include "engine/async/component_routines.h"
 #include "events/progress/race/race_controller.h"
+#include "events/progress/turntable/turntable_controller.h"
+#include "events/progress/turntable/turntable_page.h"
 #include "events/progress/weekly/weekly_task_controller.h"
 #include "events/seasonal/streak/streak_act_page_vo.h"
 #include "events/seasonal/streak/streak_activity_controller.h"
 #include "events/seasonal/streak/streak_badges.h"
 #include "events/seasonal/streak/winning_streak_controller.h"
+#include "events/seasonal/kitchen/sweet_kitchen_controller.h"
+#include "events/seasonal/supply/unlimit_supply_controller.h"
 #include "framework/time/event_calendar.h"
 #include "framework/widgets/a_button.h"
 #include "framework/widgets/ui_anim_page.h"
@@ -174,6 +178,35 @@ void ChargeGiftOn() {
     record.chargeGiftIsHadShow = true;
     record.chargeGfitEndTimeStamp = Quenra::UI::Util::EventCalendar::Now() + 1800;
     WinningStreakController::instance().Init();
+}
+
+// The supply's chain at its second step with a third of the bar, on a weekday.
+void SupplyOn() {
+    SetUnlocked(SystemUnlockType::UnlimitSupply, true);
+    auto& record = *DataSaveManager::instance().GetData<UnlimitSupplySaveData>();
+    record = UnlimitSupplySaveData{};
+    record.curSupplyId = 2;
+    record.curScore = 10;
+    UnlimitSupplyController::instance().Init();
+}
+
+// This week's kitchen in the theme given, with four wins: stage 1 reached, stage 2 on its way.
+std::function<void()> KitchenOn(int theme) {
+    return [theme] {
+        SetUnlocked(SystemUnlockType::SweetKitchen, true);
+        const std::int64_t now = Quenra::UI::Util::EventCalendar::Now();
+        auto& record = *DataSaveManager::instance().GetData<SweetKitchenSaveData>();
+        record = SweetKitchenSaveData{};
+        record.id = theme;
+        record.startTimeStamp = now - 3600;
+        record.endTimeStamp = now + 20 * 3600;
+        record.getAwardEndTimeStamp = record.endTimeStamp + 43200;
+        record.nextStartTime = record.endTimeStamp + 6 * 86400;
+        record.lastRestDataTime = now;
+        record.canAwardList = {1};
+        record.curPassCnt = 1;
+        SweetKitchenController::instance().Init();
+    };
 }
 
 // A streak challenge joined an hour ago with `wins` so far, or broken after them.
@@ -551,6 +584,40 @@ void WeekDone() {
     DataSaveManager::instance().GetData<WeeklyTaskSaveData>()->boxProgress = 100;
 }
 
+// A player past their first spin with a free one banked; a chest due on the wheel given.
+void TurntableAt(int chestDue) {
+    DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
+    auto& record = *DataSaveManager::instance().GetData<TurntableSaveData>();
+    record = TurntableSaveData{};
+    record.totalCollectNum = 3;
+    record.currentProgress = 7;
+    record.collectIdDic["0"] = {2};
+    record.progressDic["0"] = 3;
+    record.progressDic["1"] = 1;
+    if (chestDue >= 0) record.progressDic[std::to_string(chestDue)] = 5;
+    TurntableController::instance().Init();
+}
+
+// Starts a spin of the wheel given and leaves it turning when the page is drawn (the wheel
+// turns longer than it would, so the settling frames do not stop it).
+std::function<void(eng::GameObject*)> WheelTurning(int wheel) {
+    return [wheel](eng::GameObject* go) {
+        auto* page = go->GetComponent<UIGameWinTurnTablePage>();
+        page->SetType(wheel, false);
+        ItemTurn* turning = page->Holder()->Wheel(wheel);
+        turning->RotateNumber = 12;
+        // off a slot's middle, so the picture shows it between two
+        turning->rotateTran->SetLocalEulerAngles({0, 0, 20});
+        if (wheel == 0) {
+            dynamic_cast<ItemTurnNormal*>(turning)->OnFreeBtn();
+        } else {
+            TurntableController::instance().CompletePaidSpin();
+            PubSubManager::instance().Publish(GameGlobalEventConfig::Shop_BuyCharge,
+                                              GameConfig::ConfigData::game_shop->GetById(6002));
+        }
+    };
+}
+
 // where the lobby's shop tab keeps its sections' contents
 const std::string ShopCell =
     "Container/Scroll View/Viewport/Content/Tab1/TabPageShop/ScrollView/Viewport/Content/ShopPartItemCell/";
@@ -600,6 +667,9 @@ const std::vector<PageShot>& Rows() {
         // the hand-out's mask dims the page under it by design
         {"GameStreakHandOut", UIConfig::UIGamePage, [] { return std::any(); }, StreakAt(2), HandOutFlying},
         {"ChargeGift", UIConfig::UIGiftWinningStreakChargePage, [] { return std::any(); }, ChargeGiftOn},
+        {"UnlimitSupply", UIConfig::UIGiftUnlimitSupplyPage, [] { return std::any(std::make_shared<UIVo>()); }, SupplyOn},
+        {"SweetKitchen1", UIConfig::UIGiftSweetKitchenPage1, [] { return std::any(std::shared_ptr<UIVo>(std::make_shared<UIGiftSweetKitchenPageVo>())); }, KitchenOn(1)},
+        {"SweetKitchen2", UIConfig::UIGiftSweetKitchenPage2, [] { return std::any(std::shared_ptr<UIVo>(std::make_shared<UIGiftSweetKitchenPageVo>())); }, KitchenOn(2)},
         {"StreakJoin", UIConfig::UIStreakActivityJoinPage, [] { return std::any(); }, ChallengeRun(0, true)},
         {"StreakRun", UIConfig::UIStreakActivityPage, [] { return ChallengeShows(StreakActOpenType::ShowSuccess); },
          ChallengeRun(3, false)},
@@ -654,6 +724,12 @@ const std::vector<PageShot>& Rows() {
         {"Weekly", "UIWeeklyTaskPage", [] { return std::any(); }, WeekUnderWay},
         {"WeeklyDone", "UIWeeklyTaskPage", [] { return std::any(); }, WeekDone},
         {"WeeklyRules", "UIWeeklyTaskTipsPage", [] { return std::any(); }, [] {}, PopInDone},
+        {"TurntableSpin", "UIGameWinTurnTablePage", [] { return std::any(); }, [] { TurntableAt(-1); },
+         WheelTurning(0)},
+        {"TurntablePaidSpin", "UIGameWinTurnTablePage", [] { return std::any(); }, [] { TurntableAt(-1); },
+         WheelTurning(1)},
+        // the chest due when the page opens lifts over the block layer and opens
+        {"TurntableChest", "UIGameWinTurnTablePage", [] { return std::any(); }, [] { TurntableAt(0); }},
         {"Language", UIConfig::UILanguagePage},
         {"DailySign", UIConfig::UIDailySignPage},
         {"DailySignDay4", UIConfig::UIDailySignPage, [] { return std::any(); }, [] {}, SignDay4},

@@ -22,27 +22,31 @@
 #include "data/items/item_controller.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
+#include "data/save/progress_event_records.h"
 #include "data/save/shop_home_records.h"
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/nimbet_sdk.h"
+#include "data/startup/controller_inits.h"
 #include "engine/core/log.h"
 #include "engine/host/desktop/desktop_host.h"
 #include "engine/host/host.h"
+#include "engine/json/date_time.h"
 #include "engine/json/json.h"
 #include "engine/storage/crash_points.h"
 #include "engine/storage/store.h"
 #include "engine/system/clock.h"
 #include "engine/testing/app_fixture.h"
 #include "engine/testing/worlds/worlds.h"
+#include "events/progress/pass/pass_install.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/time/timer_util.h"
+#include "shop/piggy/piggy_install.h"
 #include "shop/purchase/pay_controller.h"
 #include "shop/purchase/purchase_test_world.h"
 #include "shop/purchase/shop_completions.h"
 #include "shop/purchase/shop_controller.h"
 #include "shop/purchase/shop_install.h"
-#include "shop/piggy/piggy_install.h"
 
 namespace Orvane {
 namespace {
@@ -67,6 +71,8 @@ constexpr char kRows[] = R"({"game_shop":[
   {"id":6002,"PayType":9000,"ShopType":[3],"Price":1.99,"IAPId":"p6002","IsNotUseReawrd":1},
   {"id":8001,"PayType":9000,"ShopType":[3],"Price":2.99,"IAPId":"p8001","IsNotUseReawrd":1},
   {"id":10001,"PayType":9000,"ShopType":[1],"Price":4.99,"IAPId":"p10001","IsNotUseReawrd":1},
+  {"id":10002,"PayType":9000,"ShopType":[1],"Price":9.99,"IAPId":"p10002","IsNotUseReawrd":1},
+  {"id":10003,"PayType":9000,"ShopType":[1],"Price":4.99,"IAPId":"p10003","IsNotUseReawrd":1},
   {"id":11001,"PayType":9000,"ShopType":[3],"Price":1.99,"IAPId":"p11001","IsNotUseReawrd":1},
   {"id":12001,"PayType":9000,"ShopType":[3],"Price":1.99,"IAPId":"p12001","IsNotUseReawrd":1},
   {"id":13001,"PayType":9000,"ShopType":[3],"Price":0.99,"IAPId":"p13001","RewardType":[1],"RewardAmount":[10],
@@ -79,7 +85,17 @@ constexpr char kRows[] = R"({"game_shop":[
 // Stars, cards, and one counter per feature family that its completion adds to.
 constexpr char kItems[] = R"({"game_itemprop":[{"id":1,"type":1},{"id":3,"type":1},{"id":901,"type":1},
   {"id":906,"type":1},{"id":908,"type":1},{"id":910,"type":1},{"id":911,"type":1},{"id":912,"type":1},
-  {"id":914,"type":1},{"id":915,"type":1},{"id":916,"type":1},{"id":10,"type":1}]})";
+  {"id":914,"type":1},{"id":915,"type":1},{"id":916,"type":1},{"id":10,"type":1},{"id":920,"type":1}]})";
+
+// The season pass's own tables: one level, and each product's rewards in item 920 at its own
+// scale, so the sum tells which were paid.
+constexpr char kPassLevels[] = R"({"game_pass":[{"id":1,"ThemeId":1,"Level":0,"Rate":0}]})";
+constexpr char kPassRewards[] = R"({"game_passshop":[
+  {"id":1,"Theme":1,"ShopId":10001,"RewardType":[920],"RewardAmount":[1]},
+  {"id":2,"Theme":1,"ShopId":10002,"RewardType":[920],"RewardAmount":[10]},
+  {"id":3,"Theme":1,"ShopId":10003,"RewardType":[920],"RewardAmount":[100]}]})";
+
+int PassRewardOf(int shopId) { return shopId == 10001 ? 1 : shopId == 10002 ? 10 : shopId == 10003 ? 100 : 0; }
 
 
 struct Family {
@@ -106,10 +122,17 @@ struct Case {
     std::int64_t deviceAhead = 0;     // device clock minus the server's
     float ackSeconds = 0;
     bool piggy = false;  // the piggy bank's own completion breaks a bank of 110 coins
+    bool pass = false;   // the season pass's own completion, in a running cycle
 };
 
 constexpr int kPiggyBefore = 110;
 constexpr Family kPiggyFamily = {8001, 8002, 908};
+constexpr Family kPassFamily = {10001, 10003, 910};
+
+// The family whose own controller completes its rows in this case, instead of a counter.
+bool RealFamily(const Case& c, const Family& f) {
+    return (c.piggy && f.first == kPiggyFamily.first) || (c.pass && f.first == kPassFamily.first);
+}
 
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
 
@@ -199,6 +222,12 @@ protected:
             saves.GetData<PiggyBankData>()->CurProcess = kPiggyBefore;
             saves.GetData<PlayerSaveData>()->itemDic["10"] = kPiggyBefore;
         }
+        if (GetParam().pass) {
+            // a cycle that started yesterday
+            auto& pass = *saves.GetData<PassData>();
+            pass.PassState = ::PassState::Activated;
+            pass.PassStartTime = *eng::DateTime::FromUnixSeconds(kNow - 86400);
+        }
         ASSERT_TRUE(saves.SaveData());
         eng::storage::OpenDefaultInMemory();
     }
@@ -219,8 +248,13 @@ protected:
         GameConfig::ConfigData::game_shop = GameConfig::BuildReader<GameConfig::Game_ShopCfgReader>(kRows);
         GameConfig::ConfigData::game_itemprop = GameConfig::BuildReader<GameConfig::Game_ItemPropCfgReader>(kItems);
         TeskConfig::data().PURCHASE_FIRST_REWARD = 1;
-        // the pass and the Easter gifts are owned for good, the rest consumed
-        shop_testing::WriteCatalogue(folder_ + "/catalogue.json", {"p10001", "p16001", "p16002"});
+        if (c.pass) {
+            GameConfig::ConfigData::game_pass = GameConfig::BuildReader<GameConfig::Game_PassCfgReader>(kPassLevels);
+            GameConfig::ConfigData::game_passshop =
+                GameConfig::BuildReader<GameConfig::Game_PassShopCfgReader>(kPassRewards);
+        }
+        // the passes and the Easter gifts are owned for good, the rest consumed
+        shop_testing::WriteCatalogue(folder_ + "/catalogue.json", {"p10001", "p10002", "p10003", "p16001", "p16002"});
         Quenra::UI::Util::TimerUtil::SetServerTimeStamp(kNow - 1);
         eng::host::DesktopHostOptions options;
         options.catalogue = folder_ + "/catalogue.json";
@@ -235,7 +269,7 @@ protected:
         ItemController::instance().Init();
         // each feature's controller registers its completion at start-up
         for (const Family& f : kFamilies) {
-            if (c.piggy && f.first == kPiggyFamily.first) continue;
+            if (RealFamily(c, f)) continue;
             ShopCompletions::Register(f.first, f.last, [counter = f.counter](const GameConfig::Game_ShopCfg&,
                                                                              const std::string&) {
                 ItemController::instance().AddItem(counter, 1, "test");
@@ -243,8 +277,10 @@ protected:
         }
         InstallShop();
         if (c.piggy) InstallPiggyBank();
+        if (c.pass) InstallPass();
         ShopController::instance().init();
         PayController::instance().init();
+        if (c.pass) ControllerInits::Run("PassController");
         if (killable) {
             for (const char* message : {Ev::Pay_PayFinish, Ev::EventId_SaveAllData, Ev::Shop_BuyCharge})
                 PubSubManager::instance().Register(message, 777, PayloadHandler([](const std::any&) { Hit(); }, this, 9));
@@ -309,12 +345,15 @@ protected:
         int cards = 0;
         std::vector<std::string> expectedOutside;
         bool bonus5001 = false;
+        int passRewards = 0;
         for (const Json& order : state.charged) {
             const std::string product = order.value("productId", "");
             const int id = std::stoi(product.substr(1));
             unitsOf[id] += units;
-            if (const int counter = CounterOf(id); counter && !(c.piggy && counter == kPiggyFamily.counter))
-                counters[counter] += 1;
+            bool real = false;
+            for (const Family& f : kFamilies) real = real || (id >= f.first && id <= f.last && RealFamily(c, f));
+            if (const int counter = CounterOf(id); counter && !real) counters[counter] += 1;
+            passRewards += c.pass ? PassRewardOf(id) : 0;
             if (id == 5001) {
                 stars += 100 * units;
                 if (!bonus5001) {
@@ -340,6 +379,13 @@ protected:
             EXPECT_EQ(items.Has(10), kPiggyBefore - 50 * broken);
         }
         EXPECT_EQ(items.Has(3), cards);
+        if (c.pass) {
+            const auto& pass = *DataSaveManager::instance().GetData<PassData>();
+            EXPECT_EQ(items.Has(920), passRewards) << "each pass product's rewards once";
+            EXPECT_EQ(pass.IsBuyPass, unitsOf[10001] > 0);
+            EXPECT_EQ(pass.IsBuyHeightPass, unitsOf[10002] > 0);
+            EXPECT_EQ(pass.IsBuyUpgratePass, unitsOf[10003] > 0);
+        }
         for (const Family& f : kFamilies) EXPECT_EQ(items.Has(f.counter), counters[f.counter]) << f.first;
         const auto& record = shop.Record();
         for (int id : c.buys) {
@@ -408,6 +454,9 @@ const Case kCases[] = {
     {"PiggyBank", {8001}},
     {"PiggyBankBrokenOnce", {8001}, 1, false, false, 0, 0.0f, true},
     {"SeasonPass", {10001}},
+    {"SeasonPassCompletedByThePass", {10001}, 1, false, false, 0, 0.0f, false, true},
+    {"HighPassCompletedByThePass", {10002}, 1, false, false, 0, 0.0f, false, true},
+    {"PassAndUpgradeInFlight", {10001, 10003}, 1, false, false, 0, 0.0f, false, true},
     {"CollectionRaceGift", {11001}},
     {"PersonalCollectionGift", {12001}},
     {"UnlimitedSupply", {14001}},

@@ -18,6 +18,7 @@
 #include "data/items/item_controller.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
+#include "data/save/progress_event_records.h"
 #include "data/save/shop_home_records.h"
 #include "data/startup/startup_registration.h"
 #include "data/startup/startup_ports.h"
@@ -36,6 +37,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "events/progress/turntable/turntable_controller.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/ui/ui_base.h"
@@ -74,6 +76,7 @@ constexpr int kFailPage = 2002;
 constexpr int kRevivePage = 2003;
 constexpr int kPropPage = 2006;
 constexpr int kWinPage = 2001;
+constexpr int kRewardPageId = 3000;
 constexpr int kNoAdsOfferPage = 4006;
 constexpr int kStarterPage = 4005;
 constexpr int kItemStar = 1;
@@ -196,6 +199,8 @@ protected:
             sign.doubleState = 1;
             // the piggy bank already introduced itself: its first pop-up would hold the chain too
             SystemUnlock::SetSystemUnlockCache(SystemUnlockType::Pig);
+            // and so did the turntable, whose first free spin would open it after a win
+            SystemUnlock::SetSystemUnlockCache(SystemUnlockType::Turntable);
             if (records) records();
             levels_ = InstallFixtureLevels(levels);
         });
@@ -298,6 +303,18 @@ protected:
         eng::Destroy(player);
         StepFrames(1);
     }
+    // The reward page's chest opens and its cells fly out; its button closes it.
+    void CloseRewardPage() {
+        auto closeShown = [] {
+            eng::GameObject* btn = UIManager::instance().GetUI(kRewardPageId)->GetGameObject()->FindChild("Panel/Btn");
+            return btn != nullptr && btn->ActiveInHierarchy();
+        };
+        for (int press = 0; press < 4 && Shown(kRewardPageId); ++press) {
+            ASSERT_TRUE(StepUntil([&] { return !Shown(kRewardPageId) || closeShown(); }, 60 * 10));
+            if (Shown(kRewardPageId)) TapUi(kRewardPageId, "Panel/Btn");
+            StepFrames(30);
+        }
+    }
     // Fills the spare row with nails no box takes: the loss test offers a revive.
     void Lose() {
         const int slots = Driver()->spareObj->RemainNum();
@@ -385,6 +402,58 @@ TEST_F(PlayTest, PastTheUnlockLevelStartUpAndTheWinEndInTheLobbyWhoseStartButton
                           60 * 10));
     EXPECT_EQ(LevelManager::PlayLevelId(), unlock + 1);
     EXPECT_EQ(static_cast<int>(Driver()->NailObjs().size()), 6);
+}
+
+// The turntable by touch: the win that banks the fifth point has the lobby open the turntable
+// by itself; a tap on the free button turns the normal wheel to the player's first prize (row 1)
+// and shows it. The lobby's turntable button opens it again, now offering card and video spins.
+TEST_F(PlayTest, TheWinThatBanksAFreeSpinOpensTheTurntableWhoseFreeSpinShowsItsPrize) {
+    constexpr int kTurntablePage = 2004;
+    const int level = std::max(SystemUnlock::GetSystemUnlockLevel(SystemUnlockType::Build),
+                               SystemUnlock::GetSystemUnlockLevel(SystemUnlockType::Turntable));
+    ASSERT_TRUE(StartInTheLobby(level, {TwoBoxLevel(1), TwoBoxLevel(2)}, [] {
+        DataSaveManager::instance().GetData<TurntableSaveData>()->currentProgress = 4;
+        TeskConfig::data().REVIEW.clear();  // no review prompt over the win page
+        // nor the season pass's first cycle introducing itself after the turntable
+        TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::Pass)] = 999;
+    }));
+    ASSERT_TRUE(StepUntil([] { return Lobby()->Chain().RunSteps().size() == 17 && !Blocked(); }, 60 * 20));
+    EXPECT_FALSE(Shown(kTurntablePage)) << "four points buy no spin";
+    TapUi(kLobbyPage, "Container/Scroll View/StartBtn");
+    ASSERT_TRUE(StepUntil([] { return Shown(kGamePage) && Driver() && Driver()->IsStageComplete(); }, 60 * 10));
+    TapNails(kWinningTaps);
+    ASSERT_TRUE(StepUntil([] { return Shown(kWinPage); }, 60 * 10)) << "no win page";
+    auto* win = dynamic_cast<UIGameWinPage*>(UIManager::instance().GetUI(kWinPage));
+    ASSERT_TRUE(StepUntil([win] { return !win->IsEntranceRunning(); }, 60 * 10));
+    TapUi(kWinPage, "Panel/Content/NextBtnRect/Btn");
+    ASSERT_TRUE(StepUntil([] { return Shown(kTurntablePage); }, 60 * 20)) << "the lobby opens the turntable";
+    auto& turntable = TurntableController::instance();
+    EXPECT_TRUE(turntable.IsFree());
+    EXPECT_FALSE(turntable.IsAutoPop()) << "once";
+
+    const int stars = Items(kItemStar);
+    TapUi(kTurntablePage, "Panel/TurnTable/BtnGroup1/ClickBtn/FreeBtn");
+    EXPECT_EQ(turntable.GetCollectTurntableIdList(0), std::vector<int>{1}) << "granted at the tap";
+    EXPECT_EQ(Items(kItemStar), stars + 20);
+    EXPECT_FALSE(Shown(kRewardPageId)) << "the wheel turns first";
+    ASSERT_TRUE(StepUntil([] { return Shown(kRewardPageId); }, 60 * 15)) << "the wheel stops and shows the prize";
+    CloseRewardPage();
+    ASSERT_FALSE(Shown(kRewardPageId));
+    EXPECT_EQ(turntable.GetCurrentProgress(), 0);
+    TapUi(kTurntablePage, "Panel/CloseBtn");
+    ASSERT_TRUE(StepUntil([] { return !Shown(kTurntablePage); }, 60 * 5));
+
+    ASSERT_TRUE(StepUntilClosingOffers([] { return Lobby()->Chain().RunSteps().size() == 15 && !Blocked(); },
+                                       60 * 20))
+        << "steps run: " << ::testing::PrintToString(Lobby()->Chain().RunSteps());
+    auto buttons = Lobby()->GetGameObject()->GetComponentsInChildren<HomeTurntableBtn>(false);
+    ASSERT_EQ(buttons.size(), 1u) << "the lobby shows the turntable button";
+    TapRect(buttons.front()->GetGameObject());
+    ASSERT_TRUE(StepUntil([] { return Shown(kTurntablePage); }, 60 * 5)) << "its button opens it";
+    StepFrames(30);
+    eng::GameObject* page = UIManager::instance().GetUI(kTurntablePage)->GetGameObject();
+    EXPECT_FALSE(page->FindChild("Panel/TurnTable/BtnGroup1/ClickBtn/FreeBtn")->ActiveInHierarchy());
+    EXPECT_TRUE(page->FindChild("Panel/TurnTable/BtnGroup1/ClickBtn/CardBtn")->ActiveInHierarchy());
 }
 
 // Home building by touch: a tap on the home enters build mode, and a second of holding the
@@ -760,7 +829,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayTest, WinsFillThePiggyBankWhoseOfferBoughtOnTheDesktopStoreBreaksItOnce) {
     constexpr int kPiggyCoin = 10;
     constexpr int kDepositPage = 4007;
-    constexpr int kRewardPage = 3000;
     constexpr int kPassPage = 5100;
     constexpr int kPassTipsPage = 5102;
     const int unlock = SystemUnlock::GetSystemUnlockLevel(SystemUnlockType::Build);
@@ -818,7 +886,7 @@ TEST_F(PlayTest, WinsFillThePiggyBankWhoseOfferBoughtOnTheDesktopStoreBreaksItOn
     const int stars = Items(kItemStar);
     StepFrames(60 * 3);  // the two coins count in
     TapUi(kDepositPage, "CollectBtn/Purchase_Btn");
-    ASSERT_TRUE(StepUntil([] { return Shown(kRewardPage); }, 60 * 10)) << "the offer's reward page";
+    ASSERT_TRUE(StepUntil([] { return Shown(kRewardPageId); }, 60 * 10)) << "the offer's reward page";
     EXPECT_FALSE(Shown(kDepositPage));
     const auto& bank = *DataSaveManager::instance().GetData<PiggyBankData>();
     EXPECT_TRUE(bank.IsBuy);
@@ -826,16 +894,7 @@ TEST_F(PlayTest, WinsFillThePiggyBankWhoseOfferBoughtOnTheDesktopStoreBreaksItOn
     EXPECT_EQ(Items(kPiggyCoin), 0);
     EXPECT_EQ(Items(kItemStar), stars + 50);
     EXPECT_EQ(flights, 0) << "the coins fly once the reward page has gone";
-    // the chest opens and its cells fly out; its button closes it
-    auto closeShown = [] {
-        eng::GameObject* btn = UIManager::instance().GetUI(kRewardPage)->GetGameObject()->FindChild("Panel/Btn");
-        return btn != nullptr && btn->ActiveInHierarchy();
-    };
-    for (int press = 0; press < 4 && Shown(kRewardPage); ++press) {
-        ASSERT_TRUE(StepUntil([&] { return !Shown(kRewardPage) || closeShown(); }, 60 * 10));
-        if (Shown(kRewardPage)) TapUi(kRewardPage, "Panel/Btn");
-        StepFrames(30);
-    }
+    CloseRewardPage();
     ASSERT_TRUE(StepUntil([&flights] { return flights == 1; }, 60 * 5));
     EXPECT_TRUE(Lobby()->GetGameObject()->GetComponentsInChildren<HomePigBtn>(false).empty())
         << "a broken bank's button goes until its next cycle";

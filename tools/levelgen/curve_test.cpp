@@ -74,5 +74,25 @@ TEST(CurveTest, HardLevelsSpikeFurthestAboveTheirNeighboursEarlyOn) {
     EXPECT_GT(RecipeFor("normal", 150).boxes, 6) << "an all-random hard level may grow past six boxes";
 }
 
+// Late, where the light levels are big already, a hard level's spike is felt in its boxes: its
+// colours, mixing and stars come down to its neighbours', or it was lost even with two props.
+TEST(CurveTest, LateHardLevelsSpikeInBoxesOnlyNotInColoursMixingOrStars) {
+    struct Case {
+        int id;
+        double starsAtMost;
+    };
+    const Case cases[] = {{420, 0.0}, {480, 0.0}, {525, 0.09}, {555, 0.09}, {585, 0.09}, {600, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const Recipe hard = RecipeFor("normal", c.id);
+        const Recipe before = RecipeFor("normal", c.id - 1), after = RecipeFor("normal", c.id + 1);
+        EXPECT_GT(hard.boxes, std::max(before.boxes, after.boxes));
+        EXPECT_LE(hard.colours, std::max(before.colours, after.colours));
+        EXPECT_LE(hard.mix, std::max(before.mix, after.mix) + 0.01);
+        EXPECT_LE(hard.stars, c.starsAtMost);
+    }
+    EXPECT_GT(RecipeFor("normal", 60).colours, RecipeFor("normal", 59).colours) << "early on the spike is in everything";
+}
+
 }  // namespace
 }  // namespace levelgen

@@ -73,20 +73,25 @@ Recipe RecipeFor(const std::string& kind, int id) {
     // less, or a player loses it even with props.
     const bool felt = (veryHard || hard) && n >= kFeltFromLevel;
     const double early = felt ? 1.0 - d : 0.0;
-    const int spike = (veryHard ? 4 : hard ? 2 : relief ? -1 : 0) + static_cast<int>(std::lround(4.0 * early));
-    r.boxes = std::clamp(3 + static_cast<int>(std::lround(9.0 * d)) + spike + (n % 3 == 0), 3, 18);
+    // late, where the light levels are big already, a full spike of boxes, colours and stars
+    // was lost by a casual player even with two props: it eases off from the middle of the curve
+    const double late = felt ? std::clamp((d - 0.3) / 0.45, 0.0, 1.0) : 0.0;
+    const int spike = (veryHard ? 4 : hard ? 2 : relief ? -1 : 0) + static_cast<int>(std::lround(4.0 * early)) -
+                      static_cast<int>(std::lround(late));
+    r.boxes = std::clamp(3 + static_cast<int>(std::lround(9.0 * d)) + spike + (n % 3 == 0 && late < 0.5), 3, 18);
     if (n < 6) r.boxes = std::min(r.boxes, 2 + n / 2);
     r.colours = std::clamp(2 + static_cast<int>(std::lround(5.0 * d)) + (veryHard ? 2 : hard ? 1 : 0) + (n > 8) +
-                               (early > 0.5),
+                               (early > 0.5) - static_cast<int>(std::lround((veryHard ? 3.0 : 2.0) * late)),
                            2, std::min(10, r.boxes));
     r.layers = std::clamp(1 + static_cast<int>(std::lround(2.6 * d)) + (spike > 0) + (n >= 6), 1, 4);
     if (n < 6) r.layers = std::min(r.layers, n < 4 ? 1 : 2);
     static const char* kShapes[] = {"board", "box", "prism", "tower"};
     r.archetype = n < 40 ? "board" : kShapes[(n / 3) % 4];
-    const double mixSpike = felt ? (veryHard ? 0.15 : 0.1) + 0.2 * early : veryHard ? 0.3 : hard ? 0.15 : relief ? -0.1 : 0.0;
+    const double mixSpike = felt ? (veryHard ? 0.15 : 0.1) + 0.2 * early - 0.15 * late
+                                 : veryHard ? 0.3 : hard ? 0.15 : relief ? -0.1 : 0.0;
     r.mix = std::clamp(0.05 + 0.5 * d + mixSpike, 0.0, 0.9);
     if (n < 8) r.mix = 0;
-    r.stars = n >= 12 && n % 3 == 0 ? 0.08 + 0.08 * d : 0;
+    r.stars = n >= 12 && n % 3 == 0 ? (0.08 + 0.08 * d) * (1.0 - (veryHard ? 1.0 : 0.5) * late) : 0;
     r.locks = n >= 25 && n % 4 == 1 ? 1 + (n >= 200) : 0;
     r.allRandom = n >= 100 && n % 7 == 3;
     if (r.allRandom) {  // colours dealt at random everywhere: kept small, or too few deals win

@@ -6,6 +6,7 @@
 #include "data/startup/controller_inits.h"
 #include "data/startup/system_unlock.h"
 #include "events/progress/turntable/turntable_controller.h"
+#include "events/progress/turntable/turntable_page.h"
 #include "lobby/home/lobby_ports.h"
 #include "puzzle/level/level_win_feeds.h"
 #include "shop/purchase/shop_completions.h"
@@ -31,6 +32,7 @@ public:
 
 void InstallTurntable() {
     ControllerInits::Claim("TurntableController", [] {
+        RegisterTurntableComponents();
         ShopCompletions::Register(TurntableController::kPaidSpinShopId, TurntableController::kPaidSpinShopId,
                                   [](const GameConfig::Game_ShopCfg& /*row*/, const std::string& /*token*/) {
                                       C().CompletePaidSpin();

@@ -5,6 +5,7 @@
 
 #include "data/startup/controller_inits.h"
 #include "events/seasonal/supply/unlimit_supply_controller.h"
+#include "events/seasonal/supply/unlimit_supply_page.h"
 #include "lobby/home/lobby_ports.h"
 #include "shop/purchase/shop_completions.h"
 
@@ -22,8 +23,13 @@ public:
 
 }  // namespace
 
+void RegisterSupplyComponents() { RegisterSupplyPageComponents(); }
+
 void InstallUnlimitSupply() {
-    ControllerInits::Claim("UnlimitSupplyController", [] { U().Init(); });
+    ControllerInits::Claim("UnlimitSupplyController", [] {
+        RegisterSupplyComponents();
+        U().Init();
+    });
     LobbyPorts::Install<UnlimitSupplyQueries>(std::make_shared<LiveSupplyLobby>());
     // a paid step is granted and the chain moved in the purchase's own commit
     ShopCompletions::Register(UnlimitSupplyController::kFirstShopId, UnlimitSupplyController::kLastShopId,

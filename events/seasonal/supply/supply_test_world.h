@@ -16,6 +16,7 @@
 #include "data/sdk/game_track_event.h"
 #include "data/startup/system_unlock.h"
 #include "engine/system/calendar.h"
+#include "events/seasonal/supply/supply_install.h"
 #include "events/seasonal/supply/unlimit_supply_controller.h"
 #include "framework/time/zone_test_fixture.h"
 
@@ -72,5 +73,28 @@ inline UnlimitSupplyController& Supply() { return UnlimitSupplyController::insta
 inline UnlimitSupplySaveData& Record() { return *DataSaveManager::instance().GetData<UnlimitSupplySaveData>(); }
 inline int Stars() { return ItemController::instance().GetItemCount(1); }
 inline int Cards() { return ItemController::instance().GetItemCount(3); }
+
+// A player at level 20 with the supply unlocked and installed, in UTC+8 unless a test moves
+// the zone, on a fake clock.
+class SupplyWorld : public Quenra::UI::Util::time_testing::ZoneTest {
+protected:
+    void SetUp() override {
+        ZoneTest::SetUp();
+        Tables();
+        ASSERT_TRUE(Boot([] {}));
+        DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
+        ItemController::instance().Init();
+        InstallUnlimitSupply();
+    }
+    void TearDown() override {
+        ClearTables();
+        ZoneTest::TearDown();
+    }
+    // A start-up at that moment.
+    static void StartAt(const char* moment) {
+        ZoneTest::At(Stamp(moment));
+        Supply().Init();
+    }
+};
 
 }  // namespace Orvane::supply_testing

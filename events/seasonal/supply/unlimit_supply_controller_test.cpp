@@ -21,24 +21,8 @@ constexpr const char* kShanghai = "CST-8";
 constexpr const char* kBogota = "EST5";
 constexpr const char* kNewYork = "EST5EDT,M3.2.0,M11.1.0";
 
-class UnlimitSupplyTest : public Quenra::UI::Util::time_testing::ZoneTest {
+class UnlimitSupplyTest : public SupplyWorld {
 protected:
-    void SetUp() override {
-        ZoneTest::SetUp();
-        Tables();
-        ASSERT_TRUE(Boot([] {}));
-        DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
-        ItemController::instance().Init();
-        InstallUnlimitSupply();
-    }
-    void TearDown() override {
-        ClearTables();
-        ZoneTest::TearDown();
-    }
-    static void StartAt(const char* moment) {
-        ZoneTest::At(Stamp(moment));
-        Supply().Init();
-    }
     static void At(const char* moment) { ZoneTest::At(Stamp(moment)); }
     // The store's paid answer for a row, booked as the shop books every purchase.
     void Paid(int shopId) {
