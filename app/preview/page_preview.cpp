@@ -16,6 +16,7 @@
 #include "events/progress/race/race_pages.h"
 #include "events/progress/turntable/turntable_page.h"
 #include "events/progress/weekly/weekly_task_page.h"
+#include "events/seasonal/easter/easter_install.h"
 #include "events/seasonal/streak/streak_install.h"
 #include "events/seasonal/kitchen/kitchen_install.h"
 #include "events/seasonal/supply/supply_install.h"
@@ -72,6 +73,7 @@ void RegisterGamePages() {
     Orvane::RegisterWeeklyTaskComponents();
     Orvane::RegisterTurntableComponents();
     Orvane::RegisterStreakComponents();
+    Orvane::RegisterEasterComponents();
     Orvane::RegisterSupplyComponents();
     Orvane::RegisterKitchenComponents();
     auto texts = ReadTexts();

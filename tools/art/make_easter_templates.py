@@ -102,9 +102,9 @@ def reward_cell(name="Cell", size=150):
                                                                              "preferredHeight": size + 20}},
                                                           "RewardItem"], [
         node("Content", stretch(), None, [
-            node("Icon", rect(0.5, pos=(0, 14), size=(size - 40, size - 40)),
+            node("Icon", rect(0.5, pos=(0, 26), size=(size - 66, size - 66)),
                  [image("Items/icon_item_star", preserveAspect=True, raycastTarget=False)]),
-            label("Num", rect(0.5, pos=(0, -(size // 2) + 6), size=(size, 44)), "", 32, color=INK,
+            label("Num", rect(0.5, pos=(0, -(size // 2) + 2), size=(size, 40)), "", 30, color=INK,
                   fontMaterial=PLAIN)])])
 
 
@@ -235,14 +235,14 @@ def login_page():
     mask = node("MaskBtn", rect(0.5, size=(1080, 1920)), [plain([0, 0, 0, 0.01], raycast=True), "AButton"],
                 active=False)
     children = [
-        ribbon("Panel/Title", T_LOGIN, 330, width=700),
+        ribbon("Panel/Title", T_LOGIN, 330, width=780),
         close_button("Panel/CloseBtn", (370, 330)),
         label("RestTime", rect(0.5, pos=(0, 190), size=(700, 60)), "", 34, color=INK, fontMaterial=PLAIN),
         node("Egg", rect(0.5, pos=(0, 30), size=(200, 200)), [image("Items/icon_item_egg_big", preserveAspect=True,
                                                                    raycastTarget=False)]),
         ink("Panel/Desc", T_LOGIN_DESC, rect(0.5, pos=(0, -110), size=(700, 80)), 34),
         coloured_button("Panel/ClaimBtn", "button_green", T_CLAIM, (0, -260), size=(420, 130)),
-        egg_bar("Panel/CurrencyEaster", (-230, 440)),
+        egg_bar("Panel/CurrencyEaster", (0, 540)),
         egg_fly("Panel/UIFlyEgg"),
         mask]
     panel_page("UIEasterLoginPage", (820, 820), children)
@@ -293,9 +293,9 @@ def exchange_cell(name, y_group1=None, icon=None):
         label("NotTip", rect(0.5, pos=(0, -95), size=(220, 70)), "", 30, color="#9A8A7A", fontMaterial=PLAIN,
               active=False)]
     if icon is not None:
-        kids.insert(0, node("Effect", rect(0.5, pos=(0, 50), size=(170, 170)),
+        kids.insert(0, node("Effect", rect(0.5, pos=(0, 66), size=(130, 130)),
                             [image("Easter/glow", color="#FFE36B", raycastTarget=False)]))
-        kids.insert(1, node("Pic", rect(0.5, pos=(0, 50), size=(130, 130)), [image(icon, preserveAspect=True,
+        kids.insert(1, node("Pic", rect(0.5, pos=(0, 66), size=(104, 104)), [image(icon, preserveAspect=True,
                                                                                  raycastTarget=False)]))
     else:
         kids.insert(0, node("Icon", rect(0.5, pos=(0, 50), size=(120, 120)),
