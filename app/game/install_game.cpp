@@ -12,6 +12,7 @@
 #include "events/seasonal/easter/easter_install.h"
 #include "events/seasonal/streak/streak_install.h"
 #include "events/seasonal/kitchen/kitchen_install.h"
+#include "events/seasonal/rebate/rebate_install.h"
 #include "events/seasonal/supply/supply_install.h"
 #include "lobby/build/build_home_install.h"
 #include "lobby/build/build_home_registration.h"
@@ -64,6 +65,8 @@ void InstallGame() {
     InstallUnlimitSupply();
     // the sweet kitchen, which normal wins on Fridays feed
     InstallSweetKitchen();
+    // the recharge rebate, which counts the shop's booked purchases
+    InstallRechargeRebate();
     // the Easter event, after the shop that completes its gifts and the home building it opens homes in
     InstallEaster();
 }
@@ -85,6 +88,7 @@ void RegisterGameComponents() {
     RegisterStreakComponents();
     RegisterSupplyComponents();
     RegisterKitchenComponents();
+    RegisterRebateComponents();
     RegisterEasterComponents();
     RegisterCollectionComponents();
 }

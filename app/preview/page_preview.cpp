@@ -19,6 +19,7 @@
 #include "events/seasonal/easter/easter_install.h"
 #include "events/seasonal/streak/streak_install.h"
 #include "events/seasonal/kitchen/kitchen_install.h"
+#include "events/seasonal/rebate/rebate_install.h"
 #include "events/seasonal/supply/supply_install.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/layers.h"
@@ -76,6 +77,7 @@ void RegisterGamePages() {
     Orvane::RegisterEasterComponents();
     Orvane::RegisterSupplyComponents();
     Orvane::RegisterKitchenComponents();
+    Orvane::RegisterRebateComponents();
     auto texts = ReadTexts();
     Orvane::LanguageManager::SetTextLookup([texts](int id) -> std::optional<Orvane::LanguageTexts> {
         auto it = texts->find(id);

@@ -68,11 +68,13 @@
 #include "events/seasonal/streak/streak_badges.h"
 #include "events/seasonal/streak/winning_streak_controller.h"
 #include "events/seasonal/kitchen/sweet_kitchen_controller.h"
+#include "events/seasonal/rebate/recharge_rebate_controller.h"
 #include "events/seasonal/supply/unlimit_supply_controller.h"
 #include "framework/time/event_calendar.h"
 #include "framework/widgets/a_button.h"
 #include "framework/widgets/ui_anim_page.h"
 #include "data/startup/system_unlock.h"
+#include "data/startup/system_unlock_testing.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/pages/event_page_ports.h"
 #include "events/progress/pass/pass_controller.h"
@@ -104,6 +106,8 @@
 // checks follow the templates. Needs a display (CI runs Xvfb); skipped without one.
 namespace Orvane {
 namespace {
+
+using testing::SetUnlocked;
 
 // ---- The pages: one row per page and state; a page added later gets its row here. ----
 
@@ -144,13 +148,6 @@ std::any Fail(int streakLevel) {
 }
 
 // Opens or closes a feature at the player's level.
-void SetUnlocked(SystemUnlockType type, bool open) {
-    auto& levels = TeskConfig::data().SYSTEM_LEVEL;
-    const auto i = static_cast<std::size_t>(type);
-    if (levels.size() <= i) levels.resize(i + 1, 9999);
-    levels[i] = open ? 0 : 9999;
-}
-
 void InStreak() {
     SetUnlocked(SystemUnlockType::WinningStreak, true);
     auto& streaks = testing::InstallScriptedStreaks();
@@ -165,7 +162,6 @@ std::function<void()> StreakAt(int lv) {
         SetUnlocked(SystemUnlockType::WinningStreak, true);
         testing::InstallScriptedStreaks().lv = [lv] { return lv; };
         PuzzlePorts::Install<WinningStreakBadges>(MakeStreakBadges());
-        LevelController::Services().isSystemUnlock = [](int) { return true; };
     };
 }
 
@@ -209,6 +205,18 @@ std::function<void()> KitchenOn(int theme) {
         record.canAwardList = {1};
         record.curPassCnt = 1;
         SweetKitchenController::instance().Init();
+    };
+}
+
+// The rebate's first round after `bought` purchases, the boxes of the first `claimed` taken.
+std::function<void()> RebateAt(int bought, bool claimed) {
+    return [bought, claimed] {
+        SetUnlocked(SystemUnlockType::RechargeRebate, true);
+        auto& record = *DataSaveManager::instance().GetData<RechargeRebateSaveData>();
+        record = RechargeRebateSaveData{};
+        record.payCnt = bought;
+        if (claimed) record.getAwardList = {1, 2, 3};
+        RechargeRebateController::instance().Init();
     };
 }
 
@@ -695,6 +703,8 @@ const std::vector<PageShot>& Rows() {
         {"UnlimitSupply", UIConfig::UIGiftUnlimitSupplyPage, [] { return std::any(std::make_shared<UIVo>()); }, SupplyOn},
         {"SweetKitchen1", UIConfig::UIGiftSweetKitchenPage1, [] { return std::any(std::shared_ptr<UIVo>(std::make_shared<UIGiftSweetKitchenPageVo>())); }, KitchenOn(1)},
         {"SweetKitchen2", UIConfig::UIGiftSweetKitchenPage2, [] { return std::any(std::shared_ptr<UIVo>(std::make_shared<UIGiftSweetKitchenPageVo>())); }, KitchenOn(2)},
+        {"RechargeRebate", UIConfig::UIGiftRechargeRebatePage, [] { return std::any(std::make_shared<UIVo>()); }, RebateAt(4, true)},
+        {"RechargeRebateClaim", UIConfig::UIGiftRechargeRebatePage, [] { return std::any(std::make_shared<UIVo>()); }, RebateAt(2, false)},
         {"StreakJoin", UIConfig::UIStreakActivityJoinPage, [] { return std::any(); }, ChallengeRun(0, true)},
         {"StreakRun", UIConfig::UIStreakActivityPage, [] { return ChallengeShows(StreakActOpenType::ShowSuccess); },
          ChallengeRun(3, false)},
@@ -806,9 +816,6 @@ void NeutralPlayer() {
     testing::InstallScriptedShop().notAD = [] { return true; };
     testing::InstallScriptedStreaks();
     PuzzlePorts::Install<WinningStreakBadges>(std::make_shared<WinningStreakBadges>());
-    LevelController::Services().isSystemUnlock = [](int type) {
-        return SystemUnlock::IsSystemUnlock(static_cast<SystemUnlockType>(type));
-    };
 }
 
 // ---- Pictures and what is measured in them ----

@@ -12,11 +12,11 @@
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/lang/language_manager.h"
+#include "framework/ui/open_page.h"
 #include "framework/ui/ui_config.h"
 #include "framework/widgets/a_button.h"
 #include "lobby/build/home_widgets.h"
 #include "lobby/build/ui_home_show_page.h"
-#include "lobby/home/open_page.h"
 #include "puzzle/level/level_controller.h"
 
 namespace Orvane {

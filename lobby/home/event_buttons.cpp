@@ -18,9 +18,9 @@
 #include "framework/core/quenra_logger.h"
 #include "framework/lang/language_manager.h"
 #include "framework/time/timer_util.h"
+#include "framework/ui/open_page.h"
 #include "lobby/home/lobby_page_vo.h"
 #include "lobby/home/lobby_ports.h"
-#include "lobby/home/open_page.h"
 
 namespace Orvane {
 namespace {

@@ -14,8 +14,8 @@
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/lang/language_manager.h"
+#include "framework/ui/open_page.h"
 #include "lobby/home/lobby_ports.h"
-#include "lobby/home/open_page.h"
 #include "puzzle/level/level_controller.h"
 
 namespace Orvane {

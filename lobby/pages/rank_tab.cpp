@@ -21,7 +21,7 @@
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/lang/language_manager.h"
-#include "lobby/home/open_page.h"
+#include "framework/ui/open_page.h"
 #include "lobby/pages/skin_controller.h"
 
 namespace Orvane {

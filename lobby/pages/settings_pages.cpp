@@ -13,9 +13,9 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/lang/language_manager.h"
+#include "framework/ui/open_page.h"
 #include "lobby/pages/page_widgets.h"
 #include "framework/ui/ui_config.h"
-#include "lobby/home/open_page.h"
 #include "lobby/pages/pages_ports.h"
 #include "lobby/pages/preference.h"
 

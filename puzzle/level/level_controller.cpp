@@ -1,7 +1,6 @@
 #include "puzzle/level/level_controller.h"
 
 #include <algorithm>
-#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
@@ -29,6 +28,9 @@
 #include "framework/core/utils.h"
 #include "framework/lang/language_manager.h"
 #include "framework/time/timer_util.h"
+#include "framework/ui/open_page.h"
+#include "framework/ui/ui_config.h"
+#include "framework/ui/ui_manager.h"
 #include "puzzle/level/level_env_manager.h"
 #include "puzzle/level/level_flow_ports.h"
 #include "puzzle/level/level_manager.h"
@@ -54,23 +56,17 @@ constexpr int kItemEasterEgg = 1300;
 constexpr int kCollectionPersonal = 1;
 constexpr int kCollectionRace = 2;
 
-void Missing(std::string_view seam) {
-    QuenraLogger::LogWarning(LevelController::TAG, fmt::format("level flow service not filled: {}", seam));
-}
+bool Unlocked(SystemUnlockType type) { return SystemUnlock::IsSystemUnlock(type); }
 
-// Calls a filled service, or logs the gap and answers the fallback.
-template <typename R, typename F, typename... A>
-R Call(const F& fn, std::string_view name, R fallback, A&&... args) {
-    if (!fn) {
-        Missing(name);
-        return fallback;
-    }
-    return fn(std::forward<A>(args)...);
-}
-template <typename F, typename... A>
-void Do(const F& fn, std::string_view name, A&&... args) {
-    if (!fn) return Missing(name);
-    fn(std::forward<A>(args)...);
+void AddItem(int id, int count) { ItemController::instance().AddItem(id, count, "LevelWin"); }
+
+// The level start loads the level right after opening the game page; the page must be
+// listening for the level's loaded message by then, so it is made now, not a frame later.
+void OpenGamePage() {
+    auto& ui = UIManager::instance();
+    const int id = UIConfig::GetId(UIConfig::UIGamePage);
+    if (ui.IsInited() && !ui.HasUI(id)) return ui.ShowView(id);
+    OpenPageByName(UIConfig::UIGamePage);
 }
 
 std::string JsonList(const std::vector<int>& ids) {
@@ -81,9 +77,7 @@ bool Contains(const std::vector<int>& ids, int id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-void Track(const std::string& name, const TrackProperties& props) {
-    Do(LevelController::Services().track, "track", name, props);
-}
+void Track(const std::string& name, const TrackProperties& props) { GameTrackEvent::TrackEvent(name, props); }
 
 // Every event's super properties carry the level in play; asked through the instance, which
 // a teardown may have taken away.
@@ -114,37 +108,13 @@ const char* ToString(LevelExitType type) {
     return "None";
 }
 
-LevelFlowServices& LevelController::Services() {
-    static LevelFlowServices services;
-    return services;
-}
-
 LevelController::LevelController() {
     buildLevelAward = RewardInfo{kItemUniversalCard, GlobalConfig::BuildLevelWin_GetUniversalCard(), 0};
     easterLevelAward = RewardInfo{kItemEasterEgg, 0, 0};
-    auto& s = Services();
-    if (!s.addItem) {
-        s.addItem = [](int id, int count, const std::string& source) {
-            ItemController::instance().AddItem(id, count, source);
-        };
-    }
-    if (!s.track) s.track = [](const std::string& name, const TrackProperties& p) { GameTrackEvent::TrackEvent(name, p); };
-    if (!s.sdkLevelWin) s.sdkLevelWin = [](int level) { NimbetSDK::instance().SetLevelWin(level); };
-    if (!s.sdkLevelLose) s.sdkLevelLose = [](int level, int percent) { NimbetSDK::instance().SetLevelLose(level, percent); };
-    if (!s.hideBanner) s.hideBanner = [] { NimbetSDK::instance().HideBanner(); };
-    if (!s.sendAdjustEvent) {
-        s.sendAdjustEvent = [](const std::string& token, const std::string& key, const std::string& value) {
-            if (key.empty()) return NimbetSDK::instance().SendAdjustEvent(token);
-            NimbetSDK::instance().SendAdjustEvent(token, key, value);
-        };
-    }
-    if (!s.isSystemUnlock) {
-        s.isSystemUnlock = [](int type) { return SystemUnlock::IsSystemUnlock(static_cast<SystemUnlockType>(type)); };
-    }
 }
 
 void LevelExitPage::Open(const std::any& lobbyVo) {
-    Do(LevelController::Services().openPage, "openPage", std::string("UILobbyPage"), lobbyVo);
+    OpenPageByName("UILobbyPage", lobbyVo);
 }
 
 LevelController::~LevelController() {
@@ -203,8 +173,8 @@ bool LevelController::EasterLevelStart() {
 }
 
 void LevelController::LevelStartBtnClick() {
-    if (Services().isSystemUnlock(static_cast<int>(SystemUnlockType::WinningStreak))) {
-        Do(Services().openPage, "openPage", std::string("UIGameStartPage"), std::any{});
+    if (Unlocked(SystemUnlockType::WinningStreak)) {
+        OpenPageByName("UIGameStartPage");
         return;
     }
     LevelStart(false);
@@ -234,7 +204,7 @@ void LevelController::StartNewLevel(LevelType type) {
     curLevelType = type;
     auto& bus = PubSubManager::instance();
     bus.Publish(Ev::EventId_Game_LevelStartPrevious);
-    Do(Services().openPage, "openPage", std::string("UIGamePage"), std::any{});
+    OpenGamePage();
     if (levelManager) {
         HandToDriver(type, 0);
     } else {
@@ -483,16 +453,14 @@ bool LevelController::BeginWin() {
 
 // Input stays blocked until the player accepts the win page.
 void LevelController::OpenWinPage(std::shared_ptr<UIGameWinPageVo> vo) {
-    auto& s = Services();
     vo->OnAccept = [] { PubSubManager::instance().Publish(Ev::EventId_ScreenUnblock); };
-    Do(s.openPage, "openPage", std::string("UIGameWinPage"), std::any(std::move(vo)));
+    OpenPageByName("UIGameWinPage", std::move(vo));
     PubSubManager::instance().Publish(Ev::EventId_Game_LevelWinEnd);
-    Do(s.hideBanner, "hideBanner");
+    NimbetSDK::instance().HideBanner();
 }
 
 void LevelController::OnLevelWin() {
     if (!BeginWin()) return;
-    auto& s = Services();
     auto& player = *playerSaveData;
     const int level = player.level;
     Track("Level_win", {{"level_id", level}, {"time", GlobalConfig::PassTime()}});
@@ -509,8 +477,8 @@ void LevelController::OnLevelWin() {
         ReportWinToWeeklyTasks();
         auto& streak = PuzzlePorts::Get<WinningStreakLevel>();
         lastStreakLv = streak.Lv();
-        if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::WinningStreak))) streak.AddLv(1);
-        if (s.isSystemUnlock(static_cast<int>(SystemUnlockType::StreakActivity))) {
+        if (Unlocked(SystemUnlockType::WinningStreak)) streak.AddLv(1);
+        if (Unlocked(SystemUnlockType::StreakActivity)) {
             PuzzlePorts::Get<StreakChallengeStakes>().AddStreak();
         }
         player.temp_max_win_streak += 1;
@@ -519,7 +487,7 @@ void LevelController::OnLevelWin() {
         player.level_win_cnt += 1;
         if (const auto& easter = PuzzlePorts::Get<EasterLevels>(); easter.IsShowEasterActEnter()) {
             player.win_streak_for_act += 1;
-            s.addItem(kItemEasterEgg, easter.GetStreakEggNum(), "LevelWin");
+            AddItem(kItemEasterEgg, easter.GetStreakEggNum());
         }
         SavePlayer();
         for (const auto& [id, raw] : collectionInfoDic) {
@@ -528,10 +496,10 @@ void LevelController::OnLevelWin() {
             if (id == kCollectionPersonal || id == kCollectionRace)
                 PuzzlePorts::Get<LevelCollections>().AddCollection(id, n);
         }
-        s.addItem(kItemStar, GlobalConfig::LevelWin_GetStar(), "LevelWin");
+        AddItem(kItemStar, GlobalConfig::LevelWin_GetStar());
         if (!PuzzlePorts::Get<PiggyBankPurchase>().IsBuy() &&
-            s.isSystemUnlock(static_cast<int>(SystemUnlockType::Pig))) {
-            s.addItem(kItemPigge, GlobalConfig::LevelWin_GetPig(), "LevelWin");
+            Unlocked(SystemUnlockType::Pig)) {
+            AddItem(kItemPigge, GlobalConfig::LevelWin_GetPig());
         }
         commit.End();
     }
@@ -540,23 +508,21 @@ void LevelController::OnLevelWin() {
     OpenWinPage(std::move(vo));
     if (const auto token = AdjustEventData::LevelEvents().find(level); token != AdjustEventData::LevelEvents().end()) {
         QuenraLogger::Log(fmt::format("通过了{0},上报tuken{1}", level, token->second));
-        Do(s.sendAdjustEvent, "sendAdjustEvent", token->second, std::string(), std::string());
+        NimbetSDK::instance().SendAdjustEvent(token->second);
     }
     QuenraLogger::Log(fmt::format("Adjust 通过了{}", level));
-    Do(s.sendAdjustEvent, "sendAdjustEvent", std::string(AdjustEventData::level_win), std::string("level_win"),
-       std::to_string(level));
-    Do(s.sdkLevelWin, "sdkLevelWin", level);
+    NimbetSDK::instance().SendAdjustEvent(AdjustEventData::level_win, "level_win", std::to_string(level));
+    NimbetSDK::instance().SetLevelWin(level);
 }
 
 void LevelController::OnLevelWinForBuild() {
     if (!BeginWin()) return;
-    auto& s = Services();
     Track("Level_win", {{"level_id", openbuildLevelGroup}, {"time", GlobalConfig::PassTime()}});
     {
         SaveCommit commit("LevelWin");
         SetBuildLevel(std::to_string(openbuildLevelGroup), 1);
-        s.addItem(kItemStar, GlobalConfig::LevelWin_GetStar(), "LevelWin");
-        s.addItem(kItemUniversalCard, GlobalConfig::BuildLevelWin_GetUniversalCard(), "LevelWin");
+        AddItem(kItemStar, GlobalConfig::LevelWin_GetStar());
+        AddItem(kItemUniversalCard, GlobalConfig::BuildLevelWin_GetUniversalCard());
         commit.End();
     }
     auto vo = std::make_shared<UIGameWinPageVo>();
@@ -566,7 +532,6 @@ void LevelController::OnLevelWinForBuild() {
 
 void LevelController::OnLevelWinForEaster() {
     if (!BeginWin()) return;
-    auto& s = Services();
     const int id = GetLevelIdFromLevelType();
     Track("Level_win", {{"level_id", id}, {"time", GlobalConfig::PassTime()}});
     int starNum = 0;
@@ -575,7 +540,7 @@ void LevelController::OnLevelWinForEaster() {
         auto& easter = PuzzlePorts::Get<EasterLevels>();
         easter.SetEasterLevelId(id + 1);
         for (const RewardInfo& reward : easter.LevelRewards(id)) {
-            s.addItem(reward.id, reward.count, "LevelWin");
+            AddItem(reward.id, reward.count);
             if (reward.id == kItemEasterEgg) {
                 easterLevelAward.count = reward.count;
             } else if (reward.id == kItemStar) {
@@ -600,7 +565,7 @@ void LevelController::OnLevelFail(const std::any& payload) {
         boxes > 0 ? static_cast<float>(LevelGlobal::CurrentMatchObjNum()) / static_cast<float>(boxes) : 0.0f;
     Track("Level_lose", {{"level_id", levelId}, {"lose_type", failValue}, {"level_progress", progress}});
     const int percent = static_cast<int>(progress * 100.0f);
-    Do(Services().sdkLevelLose, "sdkLevelLose", levelId, percent);
+    NimbetSDK::instance().SetLevelLose(levelId, percent);
     QuenraLogger::Log("进度百分比：" + std::to_string(percent));
     if (curLevelType == LevelType::Normal) {
         playerSaveData->temp_max_win_streak = 0;
@@ -619,8 +584,8 @@ void LevelController::OnLevelRevive(const std::any& payload) {
         if (const auto* r = std::any_cast<ReviveType>(&(*pair)[0])) vo->reviveType = *r;
         if (const auto* f = std::any_cast<FailType>(&(*pair)[1])) vo->failType = *f;
     }
-    Do(Services().openPage, "openPage", std::string("UIGameRevivePage"), std::any(std::move(vo)));
-    Do(Services().hideBanner, "hideBanner");
+    OpenPageByName("UIGameRevivePage", std::move(vo));
+    NimbetSDK::instance().HideBanner();
 }
 
 void LevelController::OnLevelNext() {
@@ -632,16 +597,13 @@ void LevelController::OnLevelExit(const std::any& payload) {
     if (!levelManager) return;
     const auto* type = std::any_cast<LevelExitType>(&payload);
     const LevelExitType exitType = type ? *type : LevelExitType::None;
-    auto& s = Services();
-    Do(s.loadingScene, "loadingScene", true);
+    SetLoadingSceneOpen(true);
     trackLevelId = LevelId();
     trackLevelIdForPreName = GetLevelIdFromLevelType();
     levelManager->LevelExit();
     auto vo = std::make_shared<UILobbyPageVo>();
     vo->exitType = exitType;
-    vo->OnProgressDone = [] {
-        if (auto& closing = LevelController::Services().loadingScene) closing(false);
-    };
+    vo->OnProgressDone = [] { SetLoadingSceneOpen(false); };
     PuzzlePorts::Get<LevelExitPage>().Open(std::any(std::move(vo)));
     if (LevelEnvManager::Instance()) LevelEnvManager::Instance()->ResetEnv();
     QuenraLogger::Log(TAG, std::string("LevelExitType:") + ToString(exitType));

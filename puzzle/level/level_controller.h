@@ -1,14 +1,12 @@
 #pragma once
 
 #include <any>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/config/level_type.h"
-#include "data/sdk/track_properties.h"
 #include "engine/core/object.h"
 #include "framework/core/reward_info.h"
 #include "framework/core/singleton.h"
@@ -25,23 +23,6 @@ namespace Orvane {
 
 class LevelManager;
 
-// What the level flow asks of the pages and the SDK; an empty one is logged and skipped. The
-// features that count a level's end answer the ports of level_flow_ports.h and the win feeds.
-struct LevelFlowServices {
-    std::function<void(int itemId, int count, const std::string& source)> addItem;  // the inventory by default
-    // Opens a page by name; `vo` is empty, the page's payload as a std::shared_ptr, or
-    // the tips page's text as a std::string.
-    std::function<void(const std::string& page, const std::any& vo)> openPage;
-    std::function<void(bool open)> loadingScene;
-    std::function<void(const std::string& name, const TrackProperties& props)> track;  // analytics by default
-    std::function<bool(int systemUnlockType)> isSystemUnlock;  // the feature gate by default
-    // the SDK by default
-    std::function<void(int level)> sdkLevelWin;
-    std::function<void(int level, int percent)> sdkLevelLose;
-    std::function<void()> hideBanner;
-    std::function<void(const std::string& token, const std::string& key, const std::string& value)> sendAdjustEvent;
-};
-
 // Every level start goes through here; it knows the player's level, the replay cycle of
 // levels beyond the table, and books how each level ends.
 class LevelController : public Singleton<LevelController>, public eng::Object {
@@ -51,8 +32,6 @@ public:
 
     LevelController();
     ~LevelController() override;
-
-    static LevelFlowServices& Services();
 
     // Subscribes the level messages, binds the records and lets the config tables ask
     // the replay cycle for levels beyond the table.

@@ -19,6 +19,7 @@
 #include "data/save/player_records.h"
 #include "data/save/prefs_data_service.h"
 #include "data/save/save_records.h"
+#include "data/startup/system_unlock_testing.h"
 #include "engine/core/log.h"
 #include "engine/storage/crash_points.h"
 #include "engine/storage/store.h"
@@ -97,9 +98,11 @@ protected:
     // The features that count a win keep records of their own; these stand in for them,
     // one saving at once and one queued, as theirs do.
     static void StandInFeatures() {
-        auto& s = LevelController::Services();
         DataSaveManager& saves = DataSaveManager::instance();
-        s.isSystemUnlock = [](int) { return true; };
+        for (SystemUnlockType type : {SystemUnlockType::Pig, SystemUnlockType::WinningStreak,
+                                      SystemUnlockType::StreakActivity}) {
+            testing::SetUnlocked(type, true);
+        }
         struct Features : PiggyBankPurchase, EasterLevels, WinningStreakLevel, StreakChallengeStakes {
             explicit Features(DataSaveManager& saves) : saves(saves) {}
             bool IsBuy() const override { return false; }
@@ -131,11 +134,6 @@ protected:
             saves.GetData<TurntableSaveData>()->totalCollectNum += 1;
             saves.GetData<TurntableSaveData>()->SaveData();
         });
-        s.openPage = [](const std::string&, const std::any&) {};
-        s.track = [](const std::string&, const TrackProperties&) {};
-        s.sdkLevelWin = [](int) {};
-        s.sendAdjustEvent = [](const std::string&, const std::string&, const std::string&) {};
-        s.hideBanner = [] {};
     }
 
     // One run in a child on a copy of the store before the win: killed just before sync
@@ -156,8 +154,6 @@ protected:
             GameConfig::ConfigData::game_itemprop =
                 GameConfig::BuildReader<GameConfig::Game_ItemPropCfgReader>(kItems);
             const auto installed = InstallFixtureLevels(FixtureLevels());
-            auto& s = LevelController::Services();
-            s = {};
             StandInFeatures();
             if (!Boot([] {
                     ItemController::instance().Init();

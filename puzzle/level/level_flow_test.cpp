@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <any>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,12 +17,22 @@
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/sdk/adjust_event_data.h"
+#include "data/config/config_data.h"
+#include "data/items/item_controller.h"
+#include "data/sdk/event_recorder.h"
 #include "data/sdk/game_track_event.h"
+#include "data/sdk/nimbet_sdk.h"
+#include "data/startup/system_unlock.h"
+#include "data/startup/system_unlock_testing.h"
+#include "engine/host/fake_host.h"
 #include "engine/render/environment.h"
 #include "engine/scene/game_object.h"
 #include "engine/testing/app_fixture.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
+#include "framework/ui/page_test_world.h"
+#include "framework/ui/ui_config.h"
+#include "framework/ui/ui_manager.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_flow_ports.h"
 #include "puzzle/level/level_win_feeds.h"
@@ -38,23 +47,24 @@ namespace {
 
 using Ev = GameGlobalEventConfig;
 
+// stars, cards, the piggy coin and the Easter egg
+constexpr char kItems[] = R"({"game_itemprop":[{"id":1,"type":1},{"id":3,"type":1},{"id":10,"type":1},
+  {"id":1300,"type":1}]})";
+
+// The pages the flow may open, in this order in `OpenedPages`.
+const std::vector<std::string> kFlowPages = {UIConfig::UIGamePage, UIConfig::UIGameStartPage, UIConfig::UIGameWinPage,
+                                             UIConfig::UIGameRevivePage, UIConfig::UILobbyPage};
+
+// The flow reaches the inventory, the feature gate, the pages and the SDK itself; the test
+// reads what they hold and what the host was asked.
 class LevelFlowTest : public eng::testing::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
         installed_ = InstallFixtureLevels(FixtureLevels());
-        auto& s = LevelController::Services();
-        s = {};
-        s.addItem = [this](int id, int count, const std::string& source) { granted_[id] += count; sources_.insert(source); };
-        s.isSystemUnlock = [this](int type) { return unlocked_.count(type) > 0; };
-        s.openPage = [this](const std::string& page, const std::any&) { pages_.push_back(page); };
-        s.sdkLevelLose = [this](int level, int percent) { lost_.push_back({level, percent}); };
-        s.sdkLevelWin = [this](int level) { won_.push_back(level); };
-        s.track = [this](const std::string& name, const TrackProperties&) { tracked_.push_back(name); };
-        s.hideBanner = [] {};
-        s.sendAdjustEvent = [this](const std::string& token, const std::string& key, const std::string& value) {
-            adjust_.push_back(token + "|" + key + "|" + value);
-        };
+        GameConfig::ConfigData::game_itemprop = GameConfig::BuildReader<GameConfig::Game_ItemPropCfgReader>(kItems);
+        Unlock({});
+        testing::EventRecorder::Install({"Level_win", "Start_Button_click", "Ticket_get"}, tracked_);
         struct PiggyBankOpen : PiggyBankPurchase {
             bool IsBuy() const override { return false; }
         };
@@ -66,6 +76,34 @@ protected:
             LevelController::instance().Init();
             LevelController::instance().SetLevelManager(mgr_);
         }));
+        host_ = &eng::host::FakeHost::Install();
+        NimbetSDK::instance().Init();
+    }
+    // The page manager up, with a stand-in for each page the flow opens.
+    void BuildPages() {
+        pages_.Build();
+        for (const std::string& page : kFlowPages) pages_.WritePage(UIConfig::GetId(page));
+    }
+    std::vector<std::string> OpenedPages() const {
+        std::vector<std::string> opened;
+        auto& ui = UIManager::instance();
+        for (const std::string& page : kFlowPages) {
+            const int id = UIConfig::GetId(page);
+            if (ui.IsLoading(id) || ui.HasUI(id)) opened.push_back(page);
+        }
+        return opened;
+    }
+    // Of the features a level's end asks about, only these open.
+    static void Unlock(const std::set<SystemUnlockType>& open) {
+        for (SystemUnlockType type : {SystemUnlockType::Pig, SystemUnlockType::Build, SystemUnlockType::WinningStreak,
+                                      SystemUnlockType::StreakActivity}) {
+            testing::SetUnlocked(type, open.count(type) > 0);
+        }
+    }
+    static int Held(int id) { return ItemController::instance().GetItemCount(id); }
+    int HostCalls(const std::string& line) const {
+        const auto lines = host_->CallLines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
     PlayerSaveData& Player() { return *DataSaveManager::instance().GetData<PlayerSaveData>(); }
     LevelRoundSaveNewData& Round() { return *DataSaveManager::instance().GetData<LevelRoundSaveNewData>(); }
@@ -77,14 +115,9 @@ protected:
 
     std::shared_ptr<void> installed_;
     LevelManager* mgr_ = nullptr;
-    std::map<int, int> granted_;
-    std::set<std::string> sources_;
-    std::set<int> unlocked_;
-    std::vector<std::string> pages_;
-    std::vector<std::pair<int, int>> lost_;
-    std::vector<int> won_;
+    eng::host::FakeHost* host_ = nullptr;
+    testing::PageWorld pages_;
     std::vector<std::string> tracked_;
-    std::vector<std::string> adjust_;
 };
 
 // A revive offer may be counted ahead of the flow's Init (a page opened by a tool or a
@@ -160,13 +193,14 @@ TEST_F(LevelFlowTest, GrownTableDealsTheNewRowsNotWonFirst) {
 
 TEST_F(LevelFlowTest, StartsHandTheDriverTheLevelAndKind) {
     Boot(true);
+    BuildPages();
     auto& flow = LevelController::instance();
     Player().level = 3;
     flow.LevelStart(false);
     EXPECT_EQ(LevelManager::PlayLevelId(), 3);
     EXPECT_EQ(LevelManager::PlayLevelType(), LevelType::Normal);
     EXPECT_EQ(Player().level_play_cnt, 1);
-    EXPECT_EQ(pages_, std::vector<std::string>{"UIGamePage"});
+    EXPECT_EQ(OpenedPages(), std::vector<std::string>{"UIGamePage"});
 
     flow.BuildLevelStart(2);
     EXPECT_EQ(flow.CurLevelType(), LevelType::Build);
@@ -237,7 +271,8 @@ TEST_F(LevelFlowTest, AutoTurnAndTheInLevelGiftGoByThePlayersLevelInABuildLevel)
 
 TEST_F(LevelFlowTest, NormalWinIsBookedOncePerLevel) {
     Boot(true);
-    unlocked_ = {0};
+    BuildPages();
+    Unlock({SystemUnlockType::Pig});
     auto& flow = LevelController::instance();
     Player().level = 5;
     Player().max_win_streak = 0;
@@ -245,21 +280,20 @@ TEST_F(LevelFlowTest, NormalWinIsBookedOncePerLevel) {
     Publish(Ev::EventId_Game_LevelWin);
     Publish(Ev::EventId_Game_LevelWin);  // a repeat of the same win
     EXPECT_EQ(Player().level, 6);
-    EXPECT_EQ(granted_[1], 5) << "stars";
-    EXPECT_EQ(granted_[10], 1) << "piggy-bank coin";
-    EXPECT_EQ(sources_, std::set<std::string>{"LevelWin"});
+    EXPECT_EQ(Held(1), 5) << "stars";
+    EXPECT_EQ(Held(10), 1) << "piggy-bank coin";
     EXPECT_EQ(Player().temp_max_win_streak, 1);
     EXPECT_EQ(Player().max_win_streak, 1);
     EXPECT_EQ(Player().level_win_cnt, 1);
-    EXPECT_EQ(won_, std::vector<int>{5});
-    EXPECT_EQ(std::count(tracked_.begin(), tracked_.end(), "Level_win"), 1);
-    EXPECT_EQ(std::count(adjust_.begin(), adjust_.end(), std::string(AdjustEventData::level_win) + "|level_win|5"), 1);
-    EXPECT_EQ(static_cast<int>(std::count(pages_.begin(), pages_.end(), "UIGameWinPage")), 1);
+    EXPECT_EQ(HostCalls("SetLevelWin(5)"), 1);
+    EXPECT_EQ(std::count_if(tracked_.begin(), tracked_.end(), [](const std::string& e) { return e.starts_with("Level_win "); }), 1);
+    EXPECT_EQ(HostCalls(fmt::format(R"(trackAdjustEvent("{}", "level_win", "5"))", AdjustEventData::level_win)), 1);
+    EXPECT_EQ(OpenedPages(), (std::vector<std::string>{"UIGamePage", "UIGameWinPage"}));
 
     Publish(Ev::EventId_Game_LevelNext);
     Publish(Ev::EventId_Game_LevelWin);
     EXPECT_EQ(Player().level, 7) << "the next level's win books again";
-    EXPECT_EQ(granted_[1], 10);
+    EXPECT_EQ(Held(1), 10);
     EXPECT_EQ(Player().level_win_cnt, 2);
 }
 
@@ -268,7 +302,7 @@ TEST_F(LevelFlowTest, NormalWinIsBookedOncePerLevel) {
 // colour, the stars), the streak read before it rises, the streak challenge, the collections.
 TEST_F(LevelFlowTest, ANormalWinReachesEachFeatureOnceInTheWinsOrder) {
     Boot(true);
-    unlocked_ = {11, 20};
+    Unlock({SystemUnlockType::WinningStreak, SystemUnlockType::StreakActivity});
     std::vector<std::string> heard;
     for (WinFeed feed : {WinFeed::Pass, WinFeed::Album, WinFeed::Turntable, WinFeed::Ranking, WinFeed::LevelSkins}) {
         LevelWinFeeds::Set(feed, [&heard, feed](int won) {
@@ -326,15 +360,16 @@ TEST_F(LevelFlowTest, ANormalWinReachesEachFeatureOnceInTheWinsOrder) {
 
 TEST_F(LevelFlowTest, StartButtonOpensTheStartPageOnceTheStreakIsOpen) {
     Boot(true);
+    BuildPages();
     auto& flow = LevelController::instance();
-    unlocked_ = {11};
+    Unlock({SystemUnlockType::WinningStreak});
     flow.LevelStartBtnClick();
-    EXPECT_EQ(pages_, std::vector<std::string>{"UIGameStartPage"});
+    EXPECT_EQ(OpenedPages(), std::vector<std::string>{"UIGameStartPage"});
     EXPECT_TRUE(tracked_.empty());
-    unlocked_.clear();
+    Unlock({});
     flow.LevelStartBtnClick();
-    EXPECT_EQ(pages_.back(), "UIGamePage");
-    EXPECT_EQ(tracked_, std::vector<std::string>{"Start_Button_click"});
+    EXPECT_EQ(OpenedPages(), (std::vector<std::string>{"UIGamePage", "UIGameStartPage"}));
+    EXPECT_EQ(tracked_, std::vector<std::string>{"Start_Button_click button_type=1"});
 }
 
 TEST_F(LevelFlowTest, BuildWinGrantsItsRewardsOnceAndLeavesTheLevelAlone) {
@@ -346,8 +381,9 @@ TEST_F(LevelFlowTest, BuildWinGrantsItsRewardsOnceAndLeavesTheLevelAlone) {
     Publish(Ev::EventId_Game_BuildLevelWin);
     EXPECT_EQ(Player().level, 4);
     EXPECT_EQ(Player().level_win_cnt, 0);
-    EXPECT_EQ(granted_[1], 5);
-    EXPECT_EQ(granted_[3], 1);
+    EXPECT_EQ(Held(1), 5);
+    EXPECT_EQ(Held(3), 1);
+    EXPECT_EQ(std::count(tracked_.begin(), tracked_.end(), "Ticket_get item=3 scene=LevelWin"), 1);
     EXPECT_TRUE(flow.IsBuildLevelFinish(7));
 }
 
@@ -358,22 +394,21 @@ TEST_F(LevelFlowTest, LossBeforeAnyBoxReportsNoProgress) {
     Player().temp_max_win_streak = 3;
     LevelGlobal::Clear();  // no boxes yet
     flow.OnLevelFail(FailType::Fail);
-    ASSERT_EQ(lost_.size(), 1u);
-    EXPECT_EQ(lost_[0], (std::pair<int, int>{2, 0}));
+    EXPECT_EQ(HostCalls("setLevelLose(2, 0)"), 1);
     EXPECT_EQ(Player().temp_max_win_streak, 0);
 }
 
 TEST_F(LevelFlowTest, ExitOpensTheLobbyWithTheWayTheLevelEnded) {
     Boot(true);
+    BuildPages();
     auto& flow = LevelController::instance();
     Player().win_streak_for_act = 2;
     flow.LevelStart(false);
-    LevelExitType seen = LevelExitType::None;
-    LevelController::Services().openPage = [&seen](const std::string& page, const std::any& vo) {
-        if (page == "UILobbyPage") seen = std::any_cast<std::shared_ptr<UILobbyPageVo>>(vo)->exitType;
-    };
     Publish(Ev::EventId_Game_LevelExit, LevelExitType::Fail);
-    EXPECT_EQ(seen, LevelExitType::Fail);
+    const std::any& vo = UIManager::instance().Controller()->uiMap.at(UIConfig::GetId(UIConfig::UILobbyPage))->Data;
+    const auto* lobby = std::any_cast<std::shared_ptr<UILobbyPageVo>>(&vo);
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ((*lobby)->exitType, LevelExitType::Fail);
     EXPECT_EQ(Player().win_streak_for_act, 0);
 }
 

@@ -16,8 +16,8 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/lang/language_manager.h"
+#include "framework/ui/open_page.h"
 #include "framework/ui/ui_config.h"
-#include "puzzle/level/level_controller.h"
 #include "puzzle/objects/item_obj.h"
 #include "puzzle/objects/nail_obj.h"
 
@@ -130,11 +130,7 @@ void LevelManager::HammerStep() {
         // the tips page explains why; the hammer stays armed
         QuenraLogger::Log(TAG, item->IsCanBreak() ? "物品未解锁" : "物品不能敲碎");
         const int text = item->IsCanBreak() ? 10 : 68;
-        if (auto& open = LevelController::Services().openPage) {
-            open(UIConfig::UITipsPage, std::any(LanguageManager::GetLanguageTxt(text)));
-        } else {
-            QuenraLogger::LogWarning(TAG, "no page service: the hammer tip is not shown");
-        }
+        OpenPageByName(UIConfig::UITipsPage, LanguageManager::GetLanguageTxt(text));
         return;
     }
     item->BreakItem();

@@ -14,6 +14,7 @@
 
 #include "data/config/global_config.h"
 #include "data/items/item_id.h"
+#include "data/startup/startup_registration.h"
 #include "engine/anim/animation.h"
 #include "engine/assets/assets.h"
 #include "engine/camera/camera.h"
@@ -29,7 +30,9 @@
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/lang/language_manager.h"
-#include "puzzle/level/level_controller.h"
+#include "framework/ui/page_test_world.h"
+#include "framework/ui/ui_config.h"
+#include "framework/ui/ui_manager.h"
 #include "puzzle/level/level_driver_builder.h"
 #include "puzzle/level/level_manager.h"
 #include "puzzle/level/level_play_fixture.h"
@@ -218,34 +221,35 @@ TEST_F(LevelPlayTest, AModelThatArrivesAfterTheDriverHasGoneIsDropped) {
     EXPECT_FALSE(handle) << "no driver takes it: it must not stay in the scene";
 }
 
+// The loading screen counts its openings against its closes: one left unbalanced keeps it up.
 TEST_F(LevelPlayTest, ALoadThatWaitsForItsModelShowsTheLoadingScreenUntilTheLevelIsReady) {
     Start(1);
-    auto& scene = LevelController::Services().loadingScene;
-    const auto kept = scene;
-    std::vector<bool> shown;
-    scene = [&shown](bool open) { shown.push_back(open); };
+    testing::PageWorld pages;
+    pages.Build(/*realAssets=*/true);
+    RegisterStartupComponents();
+    const int id = UIConfig::GetId(UIConfig::UILoadingScenePage);
+    const auto up = [id] { return UIManager::instance().IsLoading(id) || UIManager::instance().IsShowView(id); };
     std::vector<LevelManager::ModelCallback> pending;
     HoldModels(pending);
     LevelManager::SetLevelToPlay(2, LevelType::Normal);
     mgr_->LoadLevel(0);
+    ASSERT_TRUE(StepUntil([id] { return UIManager::instance().IsShowView(id); }, 30));
     mgr_->LoadLevel(0);  // started again before the model came: still one screen
-    EXPECT_EQ(shown, std::vector<bool>{true});
     ASSERT_EQ(pending.size(), 2u);
     auto* model = BuildFixtureModel(FixtureLevels()[1]);
     model->SetActive(true);
     pending[1](model);
     StepFrames(2);
     EXPECT_EQ(mgr_->LevelObj(), model);
-    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(StepUntil([&up] { return !up(); }, 30)) << "the ready level takes the screen away";
 
     // a model held from the last load comes at once: no screen
     LevelManager::SetModelSource([](const GameConfig::Game_LevelCfg&, eng::Transform*,
                                     LevelManager::ModelCallback, bool& isLoading) { isLoading = false; });
-    shown.clear();
     mgr_->LoadLevel(1);
+    EXPECT_FALSE(up());
     StepFrames(2);
-    EXPECT_TRUE(shown.empty());
-    scene = kept;
+    EXPECT_FALSE(up());
 }
 
 TEST_F(LevelPlayTest, TheNextLevelsModelIsPreDownloadedOnceWhileALevelIsPlayed) {
@@ -518,26 +522,25 @@ TEST_F(PropTest, TheHammersBurstShowsBeforeTheCameraWhereItHitAndHidesAgain) {
 }
 
 TEST_F(PropTest, TheHammerStaysArmedOverALockedOrBeltPlateAndTheTipsPageSaysWhy) {
-    auto& pages = LevelController::Services().openPage;
-    const auto kept = pages;
     for (bool belt : {false, true}) {
         SCOPED_TRACE(belt ? "belt" : "locked");
-        std::vector<std::pair<std::string, std::string>> opened;
-        pages = [&opened](const std::string& page, const std::any& vo) {
-            const auto* text = std::any_cast<std::string>(&vo);
-            opened.emplace_back(page, text ? *text : "(no text)");
-        };
         Start(8);
+        testing::PageWorld pages;
+        pages.Build();
+        const int tips = UIConfig::GetId(UIConfig::UITipsPage);
+        pages.WritePage(tips);
         ItemObj* target = mgr_->ItemObjs()[belt ? 0 : 1];
         if (belt) target->isConveyor = true;
         HammerTap(target->GetAllNailObj()[0]);
         EXPECT_TRUE(mgr_->IsBreakItem());
         EXPECT_NE(target->State(), ItemObjState::Break);
         const std::string why = LanguageManager::GetLanguageTxt(belt ? 68 : 10);
-        EXPECT_EQ(opened, (std::vector<std::pair<std::string, std::string>>{{"UITipsPage", why}}));
+        EXPECT_TRUE(UIManager::instance().IsLoading(tips) || UIManager::instance().HasUI(tips));
+        const std::any& text = UIManager::instance().Controller()->uiMap.at(tips)->Data;
+        ASSERT_NE(std::any_cast<std::string>(&text), nullptr);
+        EXPECT_EQ(std::any_cast<std::string>(text), why);
         Fresh();
     }
-    pages = kept;
 }
 
 TEST_F(LevelPlayTest, ItemsSpentAreCountedForTheLevelAndTheNextLoadStartsAfresh) {

@@ -27,8 +27,8 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/core/utils.h"
+#include "framework/ui/open_page.h"
 #include "framework/ui/ui_config.h"
-#include "puzzle/level/level_controller.h"
 #include "puzzle/level/level_framing.h"
 #include "puzzle/level/level_manager_state.h"
 #include "puzzle/objects/item_obj.h"
@@ -210,13 +210,7 @@ void LevelManager::StartLoad(int startType) {
     }
 }
 
-void LevelManager::ShowLoadingScene(bool open) {
-    if (auto& scene = LevelController::Services().loadingScene) {
-        scene(open);
-    } else {
-        QuenraLogger::LogWarning(TAG, "no loading screen service");
-    }
-}
+void LevelManager::ShowLoadingScene(bool open) { SetLoadingSceneOpen(open); }
 
 // The next level of the kind in play, once per run; a new load or an exit stops it.
 void LevelManager::StartPreload() {

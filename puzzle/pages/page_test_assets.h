@@ -13,7 +13,7 @@
 #include "data/config/weekly_task_ports.h"
 #include "data/sdk/game_track_event.h"
 #include "data/sdk/nimbet_sdk.h"
-#include "data/sdk/quiet_tracker.h"
+#include "data/sdk/event_recorder.h"
 #include "engine/host/fake_host.h"
 #include "puzzle/pages/event_page_ports.h"
 #include "puzzle/pages/guide_queries.h"
@@ -119,31 +119,6 @@ public:
 
 private:
     eng::host::FakeHost& host_;
-};
-
-// Records the analytics events named in `names`, each as "name key=value ..." in the order
-// of its properties.
-class EventRecorder final : public QuietTracker {
-public:
-    EventRecorder(std::vector<std::string> names, std::vector<std::string>& seen) : names_(std::move(names)), seen_(seen) {}
-    static void Install(std::vector<std::string> names, std::vector<std::string>& seen) {
-        GameTrackEvent::AddTracker(std::make_unique<EventRecorder>(std::move(names), seen));
-    }
-    void CallEvent(const std::string& name) override { CallEvent(name, {}); }
-    void CallEvent(const std::string& name, const TrackProperties& props) override {
-        if (std::find(names_.begin(), names_.end(), name) == names_.end()) return;
-        if (props.empty()) {
-            seen_.push_back(name);
-            return;
-        }
-        std::string line = name;
-        for (const auto& [key, value] : props) line += " " + key + "=" + TrackProperties::ValueText(value);
-        seen_.push_back(line);
-    }
-
-private:
-    std::vector<std::string> names_;
-    std::vector<std::string>& seen_;
 };
 
 }  // namespace Orvane::testing

@@ -49,11 +49,7 @@ constexpr int kWinBackLevel = 4;
 
 void Publish(const char* id, std::any payload = {}) { PubSubManager::instance().Publish(id, std::move(payload)); }
 
-// The level flow's feature gate, so the page and the bookkeeping agree on what is open.
-bool Unlocked(SystemUnlockType type) {
-    const auto& gate = LevelController::Services().isSystemUnlock;
-    return gate ? gate(static_cast<int>(type)) : SystemUnlock::IsSystemUnlock(type);
-}
+bool Unlocked(SystemUnlockType type) { return SystemUnlock::IsSystemUnlock(type); }
 
 void SetActive(const eng::Weak<eng::GameObject>& go, bool active) {
     if (auto* g = go.Get()) g->SetActive(active);

@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "data/config/config_data.h"
 #include "data/config/global_config.h"
 #include "data/config/level_rows.h"
 #include "data/config/tesk_config.h"
+#include "data/items/item_controller.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
+#include "data/startup/system_unlock_testing.h"
 #include "engine/input/inject.h"
 #include "engine/testing/app_fixture.h"
 #include "engine/ui/ui_camera.h"
@@ -49,7 +52,11 @@ using Ev = GameGlobalEventConfig;
 constexpr int kWinPage = 2001;
 constexpr int kStartPage = 2007;
 constexpr int kStar = 1, kPig = 10;
-constexpr int kBuild = 7, kStreak = 11, kPigUnlock = 0;
+constexpr SystemUnlockType kBuild = SystemUnlockType::Build, kStreak = SystemUnlockType::WinningStreak,
+                           kPigUnlock = SystemUnlockType::Pig;
+// stars, cards, the piggy coin and the Easter egg
+constexpr char kItems[] = R"({"game_itemprop":[{"id":1,"type":1},{"id":3,"type":1},{"id":10,"type":1},
+  {"id":1300,"type":1}]})";
 
 using testing::ReadAsset;
 
@@ -90,28 +97,16 @@ protected:
             const std::string address = std::string("Assets/Adr/Template/UI/Game/") + page + ".template";
             world.WriteFile(address, ReadAsset(address));
         }
-        auto& flow = LevelController::Services();
-        flow = {};
-        flow.addItem = [this](int id, int count, const std::string&) { Add(id, count); };
-        flow.isSystemUnlock = [this](int type) { return unlocked_.count(type) > 0; };
+        GameConfig::ConfigData::game_itemprop = GameConfig::BuildReader<GameConfig::Game_ItemPropCfgReader>(kItems);
+        Unlock({kPigUnlock});
         struct PiggyBankOpen : PiggyBankPurchase {
             bool IsBuy() const override { return false; }
         };
         PuzzlePorts::Install<PiggyBankPurchase>(std::make_shared<PiggyBankOpen>());
-        flow.openPage = [this](const std::string& page, const std::any& vo) {
-            opened_.push_back(page);
-            UIManager::instance().PushView(UIConfig::GetId(page), vo);
-        };
-        flow.hideBanner = [] {};
-        flow.track = [](const std::string&, const TrackProperties&) {};
-        flow.sdkLevelWin = [](int) {};
-        flow.sendAdjustEvent = [](const std::string&, const std::string&, const std::string&) {};
         struct HeldItems : ItemShelf {
-            explicit HeldItems(std::map<int, int>& items) : items(items) {}
-            int ItemCount(int id) const override { return items[id]; }
-            std::map<int, int>& items;
+            int ItemCount(int id) const override { return ItemController::instance().GetItemCount(id); }
         };
-        WidgetPorts::Install<ItemShelf>(std::make_shared<HeldItems>(items_));
+        WidgetPorts::Install<ItemShelf>(std::make_shared<HeldItems>());
 
         host_.emplace();
         testing::EventRecorder::Install({"Settlement_Popup_show", "Settlement_Popup_close", "Start_Button_click"},
@@ -151,9 +146,16 @@ protected:
     }
     PlayerSaveData& Player() { return *DataSaveManager::instance().GetData<PlayerSaveData>(); }
     void StepSeconds(float seconds) { StepFrames(static_cast<int>(seconds * 60.0f)); }
-    void Add(int id, int n) {
-        items_[id] += n;
-        PubSubManager::instance().Publish(Ev::EventID_Item_UpdateNum, id);
+    // Of the features a level's end asks about, only these open.
+    static void Unlock(const std::set<SystemUnlockType>& open) {
+        for (SystemUnlockType type : {SystemUnlockType::Pig, SystemUnlockType::Build, SystemUnlockType::WinningStreak,
+                                      SystemUnlockType::StreakActivity}) {
+            testing::SetUnlocked(type, open.count(type) > 0);
+        }
+    }
+    bool GameOpened() const {
+        const int id = UIConfig::GetId(UIConfig::UIGamePage);
+        return UIManager::instance().IsLoading(id) || UIManager::instance().HasUI(id);
     }
     // Plays the won level's end: the flow books it and opens the page.
     void Start(int level) {
@@ -188,13 +190,17 @@ protected:
     testing::PageWorld world;
     std::shared_ptr<void> installed_;
     LevelManager* mgr_ = nullptr;
-    std::map<int, int> items_;
-    std::set<int> unlocked_{kPigUnlock};
+    // the held counts, in the inventory's own record
+    struct Held {
+        int& operator[](int id) const {
+            return DataSaveManager::instance().GetData<PlayerSaveData>()->itemDic[std::to_string(id)];
+        }
+    } items_;
     std::set<int> guides_;
     std::vector<int> shown_;
     int Interstitials() const { return host_->Calls("showInterstitial"); }
     std::optional<testing::PageHost> host_;
-    std::vector<std::string> opened_, tracked_;
+    std::vector<std::string> tracked_;
     bool notAD_ = false, piggyValid_ = true;
     int inver_ = 0, offers_ = 0, nexts_ = 0;
     std::vector<LevelExitType> exits_;
@@ -299,7 +305,7 @@ TEST_F(WinPageTest, NextLeadsToTheNextLevelOnceOrToTheLobbyOnceHomeBuildingIsOpe
     EXPECT_FALSE(UIManager::instance().IsShowView(kWinPage));
     EXPECT_EQ(std::count(tracked_.begin(), tracked_.end(), "Settlement_Popup_close close_type=0"), 1);
 
-    unlocked_.insert(kBuild);
+    Unlock({kPigUnlock, kBuild});
     page = Win(2);
     ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
     TapOn(page->Child("Panel/CloseBtn"));
@@ -393,7 +399,7 @@ TEST_F(WinPageTest, EveryWayOutLeavesOnceToTheNextLevelOrTheLobbyByTheLevelsKind
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(i);
-        unlocked_ = c.buildOpen ? std::set<int>{kPigUnlock, kBuild} : std::set<int>{kPigUnlock};
+        Unlock(c.buildOpen ? std::set<SystemUnlockType>{kPigUnlock, kBuild} : std::set<SystemUnlockType>{kPigUnlock});
         const int nextsBefore = nexts_;
         const std::size_t exitsBefore = exits_.size();
         UIGameWinPage* page = nullptr;
@@ -470,7 +476,7 @@ TEST_F(WinPageTest, TheStreakBadgeShowsTheStreakBeforeTheWinThenFillsToTheNewOne
     for (bool unlocked : {true, false}) {
         SCOPED_TRACE(unlocked);
         badge.clear();
-        unlocked_ = unlocked ? std::set<int>{kStreak} : std::set<int>{};
+        Unlock(unlocked ? std::set<SystemUnlockType>{kStreak} : std::set<SystemUnlockType>{});
         UIGameWinPage* page = Win(1);
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(StepUntil([page] { return !page->IsEntranceRunning(); }, 600));
@@ -514,7 +520,7 @@ TEST_F(WinPageTest, TheLayoutFollowsCollectiblesAndTheStreak) {
     int level = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.collect << c.streak);
-        unlocked_ = c.streak ? std::set<int>{kStreak} : std::set<int>{};
+        Unlock(c.streak ? std::set<SystemUnlockType>{kStreak} : std::set<SystemUnlockType>{});
         Start(level++);
         if (c.collect) PubSubManager::instance().Publish(Ev::EventId_Game_LevelCollectionAdd, CollectionInfo{1, ""});
         UIGameWinPage* page = Won();
@@ -549,7 +555,7 @@ TEST_F(WinPageTest, PiggyCoinsShowOnlyWhileTheBankRunsAndCountCardUses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(level);
         piggyValid_ = c.valid;
-        unlocked_ = c.unlocked ? std::set<int>{kPigUnlock} : std::set<int>{};
+        Unlock(c.unlocked ? std::set<SystemUnlockType>{kPigUnlock} : std::set<SystemUnlockType>{});
         Start(level++);
         LevelGlobal::AddItemUse(kItemUniversalCard, c.cards);
         items_[kPig] = c.coins;
@@ -709,15 +715,16 @@ TEST_F(StartPageTest, TheHintFollowsTheLevelsDifficulty) {
 
 TEST_F(StartPageTest, StartStartsTheLevelAndCloseStaysInTheLobby) {
     Player().level = 4;
+    world.WritePage(UIConfig::GetId(UIConfig::UIGamePage));
     UIGameStartPage* page = Open();
     ASSERT_NE(page, nullptr);
     TapOn(page->GetGameObject()->FindChild("Panel/CloseBtn"));
     EXPECT_FALSE(UIManager::instance().IsShowView(kStartPage));
-    EXPECT_TRUE(opened_.empty()) << "no level started";
+    EXPECT_FALSE(GameOpened()) << "no level started";
 
     Open();
     TapOn(page->GetGameObject()->FindChild("Panel/StartBtn"));
-    EXPECT_EQ(opened_, std::vector<std::string>{"UIGamePage"});
+    EXPECT_TRUE(GameOpened());
     EXPECT_EQ(LevelManager::PlayLevelId(), 4);
     EXPECT_EQ(tracked_, std::vector<std::string>{"Start_Button_click button_type=1"});
     EXPECT_FALSE(UIManager::instance().IsShowView(kStartPage));

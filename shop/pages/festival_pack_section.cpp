@@ -6,7 +6,7 @@
 #include "framework/assets/res_loader.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
-#include "lobby/home/open_page.h"
+#include "framework/ui/open_page.h"
 #include "shop/pages/shop_pages_ports.h"
 #include "shop/pages/shop_part_items.h"
 

@@ -7,7 +7,7 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/lang/language_manager.h"
-#include "lobby/home/open_page.h"
+#include "framework/ui/open_page.h"
 #include "shop/purchase/shop_ids.h"
 
 namespace Orvane {

@@ -38,6 +38,7 @@
 #include "engine/testing/app_fixture.h"
 #include "engine/testing/worlds/worlds.h"
 #include "events/progress/pass/pass_install.h"
+#include "events/progress/turntable/turntable_install.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/time/timer_util.h"
@@ -85,7 +86,7 @@ constexpr char kRows[] = R"({"game_shop":[
 // Stars, cards, and one counter per feature family that its completion adds to.
 constexpr char kItems[] = R"({"game_itemprop":[{"id":1,"type":1},{"id":3,"type":1},{"id":901,"type":1},
   {"id":906,"type":1},{"id":908,"type":1},{"id":910,"type":1},{"id":911,"type":1},{"id":912,"type":1},
-  {"id":914,"type":1},{"id":915,"type":1},{"id":916,"type":1},{"id":10,"type":1},{"id":920,"type":1}]})";
+  {"id":914,"type":1},{"id":915,"type":1},{"id":916,"type":1},{"id":10,"type":1},{"id":920,"type":1},{"id":921,"type":1}]})";
 
 // The season pass's own tables: one level, and each product's rewards in item 920 at its own
 // scale, so the sum tells which were paid.
@@ -94,6 +95,15 @@ constexpr char kPassRewards[] = R"({"game_passshop":[
   {"id":1,"Theme":1,"ShopId":10001,"RewardType":[920],"RewardAmount":[1]},
   {"id":2,"Theme":1,"ShopId":10002,"RewardType":[920],"RewardAmount":[10]},
   {"id":3,"Theme":1,"ShopId":10003,"RewardType":[920],"RewardAmount":[100]}]})";
+
+// The turntable's wheels, every paid-wheel prize one of item 921: the count tells the spins.
+constexpr char kWheels[] = R"({"game_turntable":[
+  {"id":1,"Type":0,"Sort":1,"RewardType":[1],"RewardAmount":[5],"Ratio":10},
+  {"id":2,"Type":1,"Sort":1,"RewardType":[921],"RewardAmount":[1],"Ratio":10},
+  {"id":3,"Type":1,"Sort":2,"RewardType":[921],"RewardAmount":[1],"Ratio":10}]})";
+constexpr char kChests[] = R"({"game_turntablebox":[
+  {"id":1,"Type":0,"Sort":1,"RewardType":[1],"RewardAmount":[5],"Ratio":10},
+  {"id":2,"Type":1,"Sort":1,"RewardType":[1],"RewardAmount":[5],"Ratio":10}]})";
 
 int PassRewardOf(int shopId) { return shopId == 10001 ? 1 : shopId == 10002 ? 10 : shopId == 10003 ? 100 : 0; }
 
@@ -123,15 +133,18 @@ struct Case {
     float ackSeconds = 0;
     bool piggy = false;  // the piggy bank's own completion breaks a bank of 110 coins
     bool pass = false;   // the season pass's own completion, in a running cycle
+    bool turntable = false;  // the turntable's own completion spins the paid wheel
 };
 
 constexpr int kPiggyBefore = 110;
 constexpr Family kPiggyFamily = {8001, 8002, 908};
 constexpr Family kPassFamily = {10001, 10003, 910};
+constexpr Family kTurntableFamily = {6002, 6002, 906};
 
 // The family whose own controller completes its rows in this case, instead of a counter.
 bool RealFamily(const Case& c, const Family& f) {
-    return (c.piggy && f.first == kPiggyFamily.first) || (c.pass && f.first == kPassFamily.first);
+    return (c.piggy && f.first == kPiggyFamily.first) || (c.pass && f.first == kPassFamily.first) ||
+           (c.turntable && f.first == kTurntableFamily.first);
 }
 
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
@@ -222,6 +235,8 @@ protected:
             saves.GetData<PiggyBankData>()->CurProcess = kPiggyBefore;
             saves.GetData<PlayerSaveData>()->itemDic["10"] = kPiggyBefore;
         }
+        // three win points banked towards the next free spin
+        if (GetParam().turntable) saves.GetData<TurntableSaveData>()->currentProgress = 3;
         if (GetParam().pass) {
             // a cycle that started yesterday
             auto& pass = *saves.GetData<PassData>();
@@ -253,6 +268,11 @@ protected:
             GameConfig::ConfigData::game_passshop =
                 GameConfig::BuildReader<GameConfig::Game_PassShopCfgReader>(kPassRewards);
         }
+        if (c.turntable) {
+            GameConfig::ConfigData::game_turntable = GameConfig::BuildReader<GameConfig::Game_TurntableCfgReader>(kWheels);
+            GameConfig::ConfigData::game_turntablebox =
+                GameConfig::BuildReader<GameConfig::Game_TurntableBoxCfgReader>(kChests);
+        }
         // the passes and the Easter gifts are owned for good, the rest consumed
         shop_testing::WriteCatalogue(folder_ + "/catalogue.json", {"p10001", "p10002", "p10003", "p16001", "p16002"});
         Quenra::UI::Util::TimerUtil::SetServerTimeStamp(kNow - 1);
@@ -278,9 +298,11 @@ protected:
         InstallShop();
         if (c.piggy) InstallPiggyBank();
         if (c.pass) InstallPass();
+        if (c.turntable) InstallTurntable();
         ShopController::instance().init();
         PayController::instance().init();
         if (c.pass) ControllerInits::Run("PassController");
+        if (c.turntable) ControllerInits::Run("TurntableController");
         if (killable) {
             for (const char* message : {Ev::Pay_PayFinish, Ev::EventId_SaveAllData, Ev::Shop_BuyCharge})
                 PubSubManager::instance().Register(message, 777, PayloadHandler([](const std::any&) { Hit(); }, this, 9));
@@ -346,6 +368,7 @@ protected:
         std::vector<std::string> expectedOutside;
         bool bonus5001 = false;
         int passRewards = 0;
+        int spins = 0;  // one a paid-wheel order, whatever its units
         for (const Json& order : state.charged) {
             const std::string product = order.value("productId", "");
             const int id = std::stoi(product.substr(1));
@@ -354,6 +377,7 @@ protected:
             for (const Family& f : kFamilies) real = real || (id >= f.first && id <= f.last && RealFamily(c, f));
             if (const int counter = CounterOf(id); counter && !real) counters[counter] += 1;
             passRewards += c.pass ? PassRewardOf(id) : 0;
+            spins += c.turntable && id == kTurntableFamily.first ? 1 : 0;
             if (id == 5001) {
                 stars += 100 * units;
                 if (!bonus5001) {
@@ -385,6 +409,13 @@ protected:
             EXPECT_EQ(pass.IsBuyPass, unitsOf[10001] > 0);
             EXPECT_EQ(pass.IsBuyHeightPass, unitsOf[10002] > 0);
             EXPECT_EQ(pass.IsBuyUpgratePass, unitsOf[10003] > 0);
+        }
+        if (c.turntable) {
+            const auto& turntable = *DataSaveManager::instance().GetData<TurntableSaveData>();
+            const auto it = turntable.progressDic.find("1");
+            EXPECT_EQ(it == turntable.progressDic.end() ? 0 : it->second, spins) << "one spin an order";
+            EXPECT_EQ(items.Has(921), spins) << "each spin's prize once";
+            EXPECT_EQ(turntable.currentProgress, 3) << "a bought spin takes no points";
         }
         for (const Family& f : kFamilies) EXPECT_EQ(items.Has(f.counter), counters[f.counter]) << f.first;
         const auto& record = shop.Record();
@@ -451,6 +482,8 @@ const Case kCases[] = {
     {"NoAdsSubscription", {4002}},
     {"WinningStreakCharge", {1001}},
     {"TurntableOffer", {6002}},
+    {"TurntableSpunByThePurchase", {6002}, 1, false, false, 0, 0.0f, false, false, true},
+    {"TurntableSpinAndStarPackInFlight", {6002, 5001}, 1, false, false, 0, 0.0f, false, false, true},
     {"PiggyBank", {8001}},
     {"PiggyBankBrokenOnce", {8001}, 1, false, false, 0, 0.0f, true},
     {"SeasonPass", {10001}},

@@ -134,8 +134,6 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         ::unsetenv("GAME_BACKEND_URL");
-        // other tests' stand-ins outlive them in the flow's services
-        LevelController::Services() = {};
         dir_ = std::filesystem::temp_directory_path() /
                ("play_test_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -161,8 +161,8 @@ def track_page(theme):
         node("effect_Passfish", rect(0.5, pos=(60, 0), size=(420, 160)),
              [image("Common/particle", color=[1, 0.95, 0.6, 0.9], raycastTarget=False)], active=False)])
     buttons = [
-        node(name, rect(0.5, pos=(330, 10), size=(260, 120)), [image("Common/" + sprite, type=1), "AButton"],
-             [label(caption, stretch(pos=(0, 4), size=(-30, -20)), "", 36)])
+        node(name, rect(0.5, pos=(320, 10), size=(300, 120)), [image("Common/" + sprite, type=1), "AButton"],
+             [label(caption, stretch(pos=(0, 4), size=(-30, -20)), "", 34)])
         for name, sprite, caption in (("Activate", "button_green", "Activatetext"),
                                       ("Upgrade", "button_purple", "Upgradetext"))]
     head = node("Head", rect((0.5, 1), pos=(0, -600), size=(1000, 90)), None, [

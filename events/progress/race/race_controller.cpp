@@ -19,9 +19,9 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/time/event_calendar.h"
+#include "framework/ui/open_page.h"
 #include "framework/widgets/red_point.h"
 #include "lobby/home/lobby_page_vo.h"
-#include "lobby/home/open_page.h"
 #include "lobby/pages/profile_controller.h"
 #include "shop/rewards/reward_helper.h"
 

@@ -24,10 +24,10 @@
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/lang/language_manager.h"
+#include "framework/ui/open_page.h"
 #include "framework/widgets/bubble_item_reward.h"
 #include "framework/widgets/skin_frame_item.h"
 #include "lobby/home/lobby_ports.h"
-#include "lobby/home/open_page.h"
 #include "shop/rewards/page_children.h"
 
 namespace Orvane {

@@ -8,8 +8,8 @@
 
 #include "data/config/config_data.h"
 #include "data/items/item_controller.h"
-#include "data/sdk/nimbet_sdk.h"
 #include "data/sdk/game_track_event.h"
+#include "data/sdk/nimbet_sdk.h"
 #include "engine/async/component_routines.h"
 #include "engine/async/waits.h"
 #include "engine/core/cs_format.h"
@@ -19,7 +19,7 @@
 #include "events/progress/turntable/turntable_page.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/lang/language_manager.h"
-#include "lobby/home/open_page.h"
+#include "framework/ui/open_page.h"
 #include "puzzle/pages/page_reward.h"
 #include "shop/pages/card_helpers.h"
 #include "shop/pages/purchase_prop.h"

@@ -15,8 +15,8 @@
 #include "events/progress/weekly/weekly_task_controller.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
+#include "framework/ui/open_page.h"
 #include "framework/widgets/ui_anim_page.h"
-#include "lobby/home/open_page.h"
 #include "shop/rewards/page_children.h"
 
 namespace Orvane {

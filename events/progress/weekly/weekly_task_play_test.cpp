@@ -68,8 +68,9 @@ protected:
                 player.continuous_login_day = 2;  // today makes three
                 // a Monday's race would greet the player first
                 TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::Race)] = 999;
-                // and a weekday's unlimited supply would open its page over the lobby
+                // and a weekday's unlimited supply and the first rebate would open their pages over the lobby
                 TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::UnlimitSupply)] = 999;
+                TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::RechargeRebate)] = 999;
                 // and the piggy bank's first showing would hold the chain
                 SystemUnlock::SetSystemUnlockCache(SystemUnlockType::Pig);
             }

@@ -15,6 +15,7 @@
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/save/prefs_data_service.h"
+#include "data/startup/system_unlock_testing.h"
 #include "engine/core/log.h"
 #include "engine/storage/crash_points.h"
 #include "engine/storage/store.h"
@@ -75,12 +76,10 @@ protected:
             TeskConfig::data().EASTER_TIME = easter_testing::kWindow;
             DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
             const auto installed = InstallFixtureLevels(FixtureLevels());
-            auto& s = LevelController::Services();
-            s = {};
-            s.isSystemUnlock = [](int) { return true; };
-            s.openPage = [](const std::string&, const std::any&) {};
-            s.track = [](const std::string&, const TrackProperties&) {};
-            s.hideBanner = [] {};
+            for (SystemUnlockType type : {SystemUnlockType::Pig, SystemUnlockType::WinningStreak,
+                                          SystemUnlockType::StreakActivity}) {
+                testing::SetUnlocked(type, true);
+            }
             InstallEaster();
             if (!Boot([] {
                     ItemController::instance().Init();

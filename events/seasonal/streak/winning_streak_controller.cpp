@@ -11,10 +11,10 @@
 #include "framework/bus/pub_sub_manager.h"
 #include "framework/core/quenra_logger.h"
 #include "framework/time/event_calendar.h"
+#include "framework/ui/open_page.h"
 #include "framework/ui/ui_config.h"
 #include "framework/ui/ui_data.h"
 #include "framework/widgets/red_point.h"
-#include "lobby/home/open_page.h"
 #include "shop/purchase/shop_controller.h"
 
 namespace Orvane {

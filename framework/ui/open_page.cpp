@@ -1,4 +1,4 @@
-#include "lobby/home/open_page.h"
+#include "framework/ui/open_page.h"
 
 #include <utility>
 
@@ -11,10 +11,20 @@ namespace Orvane {
 void OpenPageByName(const std::string& name, std::any vo) {
     const int id = UIConfig::GetId(name);
     if (id == 0 || !UIManager::instance().IsInited()) {
-        Quenra::Utils::QuenraLogger::LogError("UILobbyPage", "no page " + name);
+        Quenra::Utils::QuenraLogger::LogError("UI", "no page " + name);
         return;
     }
     UIManager::instance().PushView(id, std::move(vo));
+}
+
+void SetLoadingSceneOpen(bool open) {
+    auto& ui = UIManager::instance();
+    if (!ui.IsInited()) return;
+    if (open) {
+        ui.OpenLoadingScene();
+    } else {
+        ui.CloseLoadingScene();
+    }
 }
 
 }  // namespace Orvane
