@@ -10,6 +10,7 @@
 #include "events/progress/weekly/weekly_task_install.h"
 #include "events/progress/weekly/weekly_task_page.h"
 #include "events/seasonal/easter/easter_install.h"
+#include "events/seasonal/festival/festival_install.h"
 #include "events/seasonal/streak/streak_install.h"
 #include "events/seasonal/kitchen/kitchen_install.h"
 #include "events/seasonal/rebate/rebate_install.h"
@@ -69,6 +70,8 @@ void InstallGame() {
     InstallRechargeRebate();
     // the Easter event, after the shop that completes its gifts and the home building it opens homes in
     InstallEaster();
+    // the festival shops, after home building whose time-limited homes they sell
+    InstallFestival();
 }
 
 void RegisterGameComponents() {

@@ -38,6 +38,7 @@
 #include "engine/testing/worlds/worlds.h"
 #include "engine/ui/draw_list.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "framework/bus/game_global_event_config.h"
 #include "framework/bus/pub_sub_manager.h"
@@ -96,6 +97,7 @@
 #include "lobby/build/build_home_controller.h"
 #include "framework/time/event_calendar.h"
 #include "puzzle/pages/event_page_ports.h"
+#include "shop/pages/gift_bottom_strip.h"
 #include "shop/rewards/reward_page_vo.h"
 #include "shop/rewards/special_reward_pages.h"
 
@@ -617,6 +619,26 @@ void WeekDone() {
     DataSaveManager::instance().GetData<WeeklyTaskSaveData>()->boxProgress = 100;
 }
 
+// A player past the gift strip's unlock, with the shop's strip in the level pages' slot.
+void WithGiftStrip() {
+    DataSaveManager::instance().GetData<PlayerSaveData>()->level =
+        SystemUnlock::GetSystemUnlockLevel(SystemUnlockType::BottomGiftPack) + 1;
+    PuzzlePorts::Install<GiftBottomStrip>(std::make_shared<LiveGiftBottomStrip>());
+}
+
+// The lobby's shop tab scrolled to a place in its list of sections (1 the top, 0 the bottom).
+std::function<void(eng::GameObject*)> ShopTabAt(float position) {
+    return [position](eng::GameObject* go) {
+        OnTab(0)(go);
+        for (int i = 0; i < 30; ++i) eng::loop::Step(1.0f / 60.0f);
+        eng::GameObject* list = go->FindChild("Container/Scroll View/Viewport/Content/Tab1/TabPageShop/ScrollView");
+        if (auto* scroll = list != nullptr ? list->GetComponent<eng::ui::ScrollRect>() : nullptr) {
+            scroll->StopMovement();
+            scroll->SetVerticalNormalizedPosition(position);
+        }
+    };
+}
+
 // A player past their first spin with a free one banked; a chest due on the wheel given.
 void TurntableAt(int chestDue) {
     DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
@@ -650,11 +672,6 @@ std::function<void(eng::GameObject*)> WheelTurning(int wheel) {
         }
     };
 }
-
-// where the lobby's shop tab keeps its sections' contents
-const std::string ShopCell =
-    "Container/Scroll View/Viewport/Content/Tab1/TabPageShop/ScrollView/Viewport/Content/ShopPartItemCell/";
-const std::string ShopTab = ShopCell + "Content/";
 
 const std::vector<PageShot>& Rows() {
     static const std::vector<PageShot> rows = {
@@ -714,15 +731,12 @@ const std::vector<PageShot>& Rows() {
          PopInDone},
         {"GuideEaster", UIConfig::UIGuidePage, [] { return std::any(); }, [] {}, EasterGuide},
         {"Win", UIConfig::UIGameWinPage, [] { return std::any(); }, [] {}, WinSettled},
+        {"WinGiftStrip", UIConfig::UIGameWinPage, [] { return std::any(); }, WithGiftStrip, WinSettled},
         {"Start", UIConfig::UIGameStartPage},
         {"StartHard", UIConfig::UIGameStartPage, [] { return std::any(); }, [] {}, HardLevel},
-        // a pack's counts sit on the lower edge of their icons, and at this scroll the star section's
-        // title and the prop-pack cards lie under the tab bar
-        {"LobbyShop", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(0), false,
-         {ShopTab + "TopPack/Carousel/Card/Rewards/RewardClone/Num",
-          ShopTab + "LimitedPack/Row/Weekly/Rewards/RewardClone/Num",
-          ShopTab + "LimitedPack/Row/Monthly/Rewards/RewardClone/Num", ShopTab + "HorPack/Carousel/Card/Title",
-          ShopCell + "Title/txtTitle"}},
+        {"LobbyShop", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(0)},
+        {"LobbyShopMiddle", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, ShopTabAt(0.45f)},
+        {"LobbyShopBottom", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, ShopTabAt(0.0f)},
         // the turntable's tip bubble stays at scale 0 while no win is needed for a spin
         {"LobbyHome", UIConfig::UILobbyPage, LobbyOpening, LobbyPlayer, OnTab(1), false,
          {"Container/Common/RightTop/TurntableBtn/Tip/Text"}},
@@ -816,6 +830,7 @@ void NeutralPlayer() {
     testing::InstallScriptedShop().notAD = [] { return true; };
     testing::InstallScriptedStreaks();
     PuzzlePorts::Install<WinningStreakBadges>(std::make_shared<WinningStreakBadges>());
+    PuzzlePorts::Install<GiftBottomStrip>(std::make_shared<GiftBottomStrip>());
 }
 
 // ---- Pictures and what is measured in them ----

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "data/sdk/nimbet_sdk_google_play.h"
 #include "data/sdk/purchase_texts.h"
 #include "data/sdk/sdk_records.h"
 #include "data/sdk/sdk_ports.h"
@@ -18,8 +19,9 @@
 namespace Orvane::SDK {
 namespace {
 
+using Channel::NimbetSDK_GooglePlay;
+
 struct State {
-    NimbetSDKCallBack::Slots slots;
     // orders already passed on: the store may answer one purchase twice
     std::set<std::string> answered;
 };
@@ -29,10 +31,10 @@ State& S() {
     return state.Get();
 }
 
-template <typename Slot, typename... A>
-void RunSlot(const char* name, const Slot& slot, A&&... args) {
-    if (!slot.IsSet()) return;
-    eng::Guarded(name, [&] { slot.Run(std::forward<A>(args)...); });
+// Hands an answer to the channel initialised last; none is there before the first Init.
+template <typename F>
+void ToChannel(const char* name, F&& answer) {
+    if (auto* channel = NimbetSDK_GooglePlay::Active()) eng::Guarded(name, [&] { answer(*channel); });
 }
 
 void PublishPayFinish(EventCall call) {
@@ -61,10 +63,6 @@ bool FirstAnswer(const std::vector<std::string>& keys) {
 }
 
 }  // namespace
-
-NimbetSDKCallBack::Slots& NimbetSDKCallBack::slots() {
-    return S().slots;
-}
 
 void NimbetSDKCallBack::RegisterClass() {
     using C = NimbetSDKCallBack;
@@ -101,34 +99,19 @@ void NimbetSDKCallBack::Awake() {
 }
 
 void NimbetSDKCallBack::onRewardVideoFinish() {
-    RunSlot("onRewardVideoFinish", slots().OnRewardVideFinish);
+    ToChannel("onRewardVideoFinish", [](NimbetSDK_GooglePlay& c) { c.ShowRewardFinish(); });
 }
 void NimbetSDKCallBack::onRewardVideoClose() {
-    RunSlot("onRewardVideoClose", slots().OnRewardVideoClose);
-}
-void NimbetSDKCallBack::onRewardVideoShow() {
-    RunSlot("onRewardVideoShow", slots().OnRewardVideoShow);
+    ToChannel("onRewardVideoClose", [](NimbetSDK_GooglePlay& c) { c.ShowRewardClose(); });
 }
 void NimbetSDKCallBack::onRewardVideoShowFail(const std::string& str) {
-    RunSlot("onRewardVideoShowFail", slots().OnRewardVideoShowFail, str);
-}
-void NimbetSDKCallBack::onInterstitialShow() {
-    RunSlot("onInterstitialShow", slots().OnInterstitialShow);
-}
-void NimbetSDKCallBack::onInterstitialShowFail(const std::string& str) {
-    RunSlot("onInterstitialShowFail", slots().OnInterstitialShowFail, str);
-}
-void NimbetSDKCallBack::onInterstitialClose() {
-    RunSlot("onInterstitialClose", slots().OnInterstitialClose);
+    ToChannel("onRewardVideoShowFail", [&str](NimbetSDK_GooglePlay& c) { c.ShowRewardFail(str); });
 }
 void NimbetSDKCallBack::onBannerShow() {
-    RunSlot("onBannerShow", slots().OnBannerShow);
+    eng::Guarded("onBannerShow", [] { NimbetSDK_GooglePlay::ShowBannerCB(); });
 }
 void NimbetSDKCallBack::onBannerShowFail(const std::string& str) {
-    RunSlot("onBannerShowFail", slots().OnBannerShowFail, str);
-}
-void NimbetSDKCallBack::onBannerRemoved() {
-    RunSlot("onBannerRemoved", slots().OnBannerRemoved);
+    eng::Guarded("onBannerShowFail", [&str] { NimbetSDK_GooglePlay::ShowBannerFailCB(str); });
 }
 
 void NimbetSDKCallBack::onPurchaseSuccess(const std::string& purchases) {
@@ -166,10 +149,6 @@ void NimbetSDKCallBack::onPurchaseFail(const std::string& errorMsg) {
     Orvane::UIManager::instance().CloseLoading();
 }
 
-void NimbetSDKCallBack::onAdjustCallBack(const std::string&) {
-    RunSlot("onAdjustCallBack", slots().OnAdjustCallBack);
-}
-
 void NimbetSDKCallBack::onShareCallBack(const std::string& result) {
     bool ok = false;
     eng::json::Json parsed;
@@ -179,7 +158,7 @@ void NimbetSDKCallBack::onShareCallBack(const std::string& result) {
     } else {
         ok = result == "true";
     }
-    RunSlot("onShareCallBack", slots().OnShareCallBack, ok);
+    ToChannel("onShareCallBack", [ok](NimbetSDK_GooglePlay& c) { c.ShareCallBack(ok); });
 }
 
 void NimbetSDKCallBack::onUnAckPurchaseListFetched(const std::string& json) {

@@ -39,10 +39,9 @@ BannerSlots& Banner() {
     return slots.Get();
 }
 
-// The channel the slots' handlers reach; the slots are hooked once per run (per test).
+// The channel the callback object's answers reach.
 struct Hook {
     NimbetSDK_GooglePlay* active = nullptr;
-    bool hooked = false;
 };
 Hook& Hooked() {
     static eng::Lazy<Hook> hook;
@@ -97,25 +96,8 @@ void NimbetSDK_GooglePlay::Init() {
     NimbetSDKCallBack::RegisterClass();
     if (eng::GameObject::Find(NimbetSDKCallBack::kObjectName) == nullptr)
         eng::GameObject::Create(NimbetSDKCallBack::kObjectName)->AddComponent<NimbetSDKCallBack>();
+    // the answers go to this channel from now on, so a replaced channel is never called
     Hooked().active = this;
-    if (Hooked().hooked) return;
-    Hooked().hooked = true;
-    // through the active channel, so that a replaced channel is never called
-    auto& slots = NimbetSDKCallBack::slots();
-    slots.OnRewardVideFinish.Add([] {
-        if (auto* c = Active()) c->ShowRewardFinish();
-    });
-    slots.OnRewardVideoShowFail.Add([](const std::string& error) {
-        if (auto* c = Active()) c->ShowRewardFail(error);
-    });
-    slots.OnRewardVideoClose.Add([] {
-        if (auto* c = Active()) c->ShowRewardClose();
-    });
-    slots.OnShareCallBack.Add([](bool ok) {
-        if (auto* c = Active()) c->ShareCallBack(ok);
-    });
-    slots.OnBannerShow.Add([] { ShowBannerCB(); });
-    slots.OnBannerShowFail.Add([](const std::string& error) { ShowBannerFailCB(error); });
 }
 
 void NimbetSDK_GooglePlay::ShowReward(SdkAction success, SdkTextAction fail) {

@@ -19,7 +19,7 @@ public:
     std::string TAG() const override { return {}; }
     bool IsInit() const override { return isInit_; }
     void SetIsInit(bool value) override { isInit_ = value; }
-    // Makes the "NimbetSDKCallBack" object and hooks the reward, share and banner answers.
+    // Makes the "NimbetSDKCallBack" object; its reward and share answers reach this channel.
     void Init() override;
     void ShowReward(SdkAction success, SdkTextAction fail) override;
     void ShowInterstitial() override;
@@ -56,13 +56,16 @@ public:
     void SetLevelStart(int levelId) override;
     void SetLevelLose(int levelId, int progress) override;
 
-    // The answers, hooked into the callback object's slots by Init.
+    // The answers, handed on by the callback object.
     void ShowRewardFinish();
     void ShowRewardFail(const std::string& error);
     void ShowRewardClose();
     void ShareCallBack(bool ok);
     static void ShowBannerCB();
     static void ShowBannerFailCB(const std::string& error);
+
+    // The channel the callback object answers: the one initialised last (null before any).
+    static NimbetSDK_GooglePlay* Active();
 
     bool HasPendingReward() const {
         return static_cast<bool>(onRewardFinish) || static_cast<bool>(onRewarFail);
@@ -72,8 +75,6 @@ private:
     std::string CallStatic(const char* method, const eng::host::Args& args = {});
     std::string Call(const char* method, const eng::host::Args& args = {});
 
-    // the channel the callback slots answer to: the one initialised last
-    static NimbetSDK_GooglePlay* Active();
 
     bool isInit_ = false;
     SdkAction onRewardFinish;

@@ -47,13 +47,11 @@ GuideCommand*& AwaitingOverlay() {
 
 }  // namespace
 
-GuideCommand::GuideCommand() : ownerId_(eng::NextObjectId()) {}
-
 UIGuidePage* GuideCommand::Page() const { return page.Get(); }
 
 GuideCommand::~GuideCommand() {
     if (AwaitingOverlay() == this) AwaitingOverlay() = nullptr;
-    if (PubSubManager::HasInstance()) PubSubManager::instance().unRegister(ownerId_);
+    if (PubSubManager::HasInstance()) PubSubManager::instance().unRegister(OwnerId());
 }
 
 void GuideCommand::Exec() {
@@ -75,7 +73,7 @@ void GuideCommand::ExecFinish() {
 
 void GuideCommand::Destroy() {
     if (AwaitingOverlay() == this) AwaitingOverlay() = nullptr;
-    PubSubManager::instance().unRegister(ownerId_);
+    PubSubManager::instance().unRegister(OwnerId());
     OnExit();
     const int id = UIConfig::GetId(UIConfig::UIGuidePage);
     // also while its template still loads: the overlay must not arrive for a step that is over
@@ -84,11 +82,11 @@ void GuideCommand::Destroy() {
 }
 
 void GuideCommand::Subscribe(std::string_view msgId, PlainHandler handler) {
-    PubSubManager::instance().Register(msgId, ownerId_, std::move(handler));
+    PubSubManager::instance().Register(msgId, OwnerId(), std::move(handler));
 }
 
 void GuideCommand::Subscribe(std::string_view msgId, PayloadHandler handler) {
-    PubSubManager::instance().Register(msgId, ownerId_, std::move(handler));
+    PubSubManager::instance().Register(msgId, OwnerId(), std::move(handler));
 }
 
 void GuideCommand::BottomHintOn(int id) {

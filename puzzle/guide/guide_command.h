@@ -19,15 +19,14 @@ class UIGuidePage;
 
 // One tutorial step. The service starts it with Exec, which opens the overlay page; once
 // the page shows, ExecFinish runs Init and OnEnter. The service ticks Update every 0.05 s
-// until the step sets IsFinish, then calls Destroy.
-class GuideCommand {
+// until the step sets IsFinish, then calls Destroy. Its owner id for the bus, and the weak
+// handles that callbacks keep to it, come from its object.
+class GuideCommand : public eng::Object {
 public:
     static constexpr const char* TAG = "Guide";
 
-    GuideCommand();
-    virtual ~GuideCommand();
-    GuideCommand(const GuideCommand&) = delete;
-    GuideCommand& operator=(const GuideCommand&) = delete;
+    GuideCommand() = default;
+    ~GuideCommand() override;
 
     virtual GuideType GetGuideType() const = 0;
     virtual bool IsSave() const { return isSave_; }
@@ -46,7 +45,7 @@ public:
     void ExecFinish();
 
     UIGuidePage* Page() const;
-    int OwnerId() const { return ownerId_; }
+    int OwnerId() const { return GetInstanceId(); }
 
 protected:
     void Subscribe(std::string_view msgId, PlainHandler handler);
@@ -68,7 +67,6 @@ protected:
 private:
     bool isSave_ = true;
     bool isFinish_ = false;
-    int ownerId_;
 };
 
 }  // namespace Orvane

@@ -174,10 +174,11 @@ void GuideCommondAdCard::Init() {
     // the gift is recorded at once: a player who leaves now keeps the card and never gets a second
     GuideController::instance().SaveGuideData(GuideType::AdCard);
     constexpr int kCardBox = 2;
+    // the gift page may outlive this step: its close reaches the step only while both are there
     PuzzlePorts::Get<GuideRewardPage>().OnReward(
         {card}, [] { Publish(Ev::EventId_ScreenUnblock); },
-        [this] {
-            if (alive_) ShowCardButton();
+        [self = eng::Weak<GuideCommondAdCard>(this)] {
+            if (GuideCommondAdCard* step = self.Get(); step != nullptr && step->alive_) step->ShowCardButton();
         },
         kCardBox, "Free");
 }

@@ -25,6 +25,7 @@
 #include "puzzle/guide/guide_controller.h"
 #include "puzzle/guide/guide_ports.h"
 #include "puzzle/guide/guide_startup.h"
+#include "puzzle/guide/guide_steps.h"
 #include "puzzle/guide/ui_guide_page.h"
 #include "puzzle/level/level_controller.h"
 #include "puzzle/pages/guide_queries.h"
@@ -391,6 +392,36 @@ TEST_F(GuideTest, TheFirstReviveOfferGivesACardThenPointsAtTheCardButtonUntilAny
     close->OnClick().Invoke();
     ASSERT_TRUE(StepUntil([] { return !Guide().IsGuiding(); }, 10));
     EXPECT_EQ(close->OnClick().ListenerCount(), listeners - 1) << "the step's listener goes with it";
+    EXPECT_FALSE(revive->AdCardTran()->GetGameObject()->FindChild("GuideTips")->ActiveSelf());
+}
+
+// The reward page may outlive the card step that opened it (a tutorial torn down while the
+// gift still shows): its close then finds no step to point at the card and touches nothing.
+TEST_F(GuideTest, AGiftPageClosedAfterTheCardStepIsGoneLeavesTheRevivePageAlone) {
+    constexpr const char* kRevive = "Assets/Adr/Template/UI/Game/UIGameRevivePage.template";
+    RegisterGamePageComponents();
+    world.WriteFile(kRevive, ReadAsset(kRevive));
+    std::function<void()> closeReward;
+    InstallRewardPage([&](const std::vector<RewardInfo>&, std::function<void()> opened, std::function<void()> closed,
+                          int, const std::string&) {
+        opened();
+        closeReward = std::move(closed);
+    });
+    const int revivePage = UIConfig::GetId(UIConfig::UIGameRevivePage);
+    UIManager::instance().PushView(revivePage, std::make_shared<UIGameRevivePageVo>());
+    ASSERT_TRUE(StepUntil([revivePage] { return UIManager::instance().IsShowView(revivePage); }, 30));
+    auto* revive = dynamic_cast<UIGameRevivePage*>(UIManager::instance().GetUI(revivePage));
+    ASSERT_NE(revive, nullptr);
+    auto* close = revive->GetGameObject()->FindChild("Panel/CloseBtn")->GetComponent<AButton>();
+    const int listeners = close->OnClick().ListenerCount();
+
+    auto card = std::make_unique<GuideCommondAdCard>();
+    card->Exec();
+    ASSERT_TRUE(StepUntil([&closeReward] { return static_cast<bool>(closeReward); }, 30));
+    card.reset();
+    closeReward();
+    StepFrames(2);
+    EXPECT_EQ(close->OnClick().ListenerCount(), listeners) << "no button answers to a step that is gone";
     EXPECT_FALSE(revive->AdCardTran()->GetGameObject()->FindChild("GuideTips")->ActiveSelf());
 }
 

@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         ShopPagesWorld::SetUp();
         GameConfig::ConfigData::game_giftpack = GameConfig::BuildReader<GameConfig::Game_GiftPackCfgReader>(kGiftPacks);
-        // the shipped prop packs sell without limit: here each sells once, so one can be sold
+        // here each prop pack sells once on its own, so one can be sold while the rest stay
         for (int id : {3002, 3003, 3004, 3005}) GameConfig::ConfigData::game_shop->GetById(id)->ShopType = {1};
         auto& bus = PubSubManager::instance();
         bus.Register(GameGlobalEventConfig::EventId_ScreenBlock, 727272, PlainHandler([this] { ++blocks; }, this, 1));

@@ -87,9 +87,8 @@ TEST_F(OfferPagesTest, TheNoAdsOfferGoesOnWithTheOpenersFlowOnceAndNotAfterABuy)
     AdvanceTime(0.5f);
     EXPECT_FALSE(Shown(kNoAdOffer));
     EXPECT_EQ(goneOn, 1);
-    // bought: the page closes at the booking and the opener stays where it was (the shipped
-    // table sells 4003 without limit; here it is one subscription of its group, as it should be)
-    GameConfig::ConfigData::game_shop->GetById(4003)->ShopType = {2};
+    // bought: the page closes at the booking and the opener stays where it was (4003 is one
+    // subscription of its group, so once held it is no longer for sale)
     auto second = std::make_shared<UIGiftPackNoAdPageVo>();
     second->closeAction = [&] { ++goneOn; };
     page = Open(kNoAdOffer, second);

@@ -103,12 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {true, true, true, true, false, true}},
         HideCase{"AnotherNoAdsHeld", [] { ShopSectionsTest::Subscribe(4003, kNow + 86400); },
                  {true, true, true, true, false, true}},
-        // the shipped horizontal packs sell without limit: here one is a once-only pack
+        // one of them a once-only pack on its own
         HideCase{"AHorizontalPackBought",
                  [] {
                      GameConfig::ConfigData::game_shop->GetById(3003)->ShopType = {1};
                      ShopSectionsTest::Record().orderList["3003"] = 1;
                  },
+                 {true, true, true, false, true, true}},
+        // as shipped: one of the four bought, the four are no longer offered together
+        HideCase{"AShippedHorizontalPackBought", [] { ShopSectionsTest::Record().orderList["3004"] = 1; },
                  {true, true, true, false, true, true}},
         HideCase{"StarterAndEveryUpgradeBought",
                  [] {
@@ -118,6 +121,24 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {true, false, true, true, true, true}}),
     [](const ::testing::TestParamInfo<HideCase>& info) { return std::string(info.param.name); });
+
+// The shipped rows carry their limits: a horizontal pack bought ends the group's sale, and a
+// no-ads subscription held keeps the other from being sold beside it until it ends.
+TEST_F(ShopSectionsTest, TheShippedPacksSellWithinTheirLimits) {
+    Start();
+    auto buyable = [](int id) { return Shop().CheckCanBuy(Row(id)); };
+    for (int id : {3002, 3003, 3004, 3005}) EXPECT_TRUE(buyable(id)) << id;
+    Record().orderList["3003"] = 1;
+    for (int id : {3002, 3003, 3004, 3005}) EXPECT_FALSE(buyable(id)) << id;
+
+    EXPECT_TRUE(buyable(4002));
+    EXPECT_TRUE(buyable(4003));
+    Subscribe(4002, kNow + 86400);
+    EXPECT_FALSE(buyable(4002));
+    EXPECT_FALSE(buyable(4003));
+    Record().subscribeList.clear();  // as its end leaves it
+    EXPECT_TRUE(buyable(4003));
+}
 
 TEST_F(ShopSectionsTest, TheNoAdsEntriesComeBackWhenTheSubscriptionLapsesEvenWhileTheTabIsAway) {
     Subscribe(4001, kNow + 100);

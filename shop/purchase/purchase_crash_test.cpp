@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include "data/config/config_data.h"
 #include "data/config/tesk_config.h"
 #include "data/items/item_controller.h"
+#include "data/save/crash_child.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/save/progress_event_records.h"
@@ -79,6 +78,7 @@ constexpr char kRows[] = R"({"game_shop":[
   {"id":13001,"PayType":9000,"ShopType":[3],"Price":0.99,"IAPId":"p13001","RewardType":[1],"RewardAmount":[10],
    "LimitedInfo":[2]},
   {"id":14001,"PayType":9000,"ShopType":[3],"Price":2.99,"IAPId":"p14001","IsNotUseReawrd":1},
+  {"id":14002,"PayType":9000,"ShopType":[3],"Price":1.99,"IAPId":"p14002","IsNotUseReawrd":1},
   {"id":15001,"PayType":9000,"ShopType":[3],"Price":2.99,"IAPId":"p15001","IsNotUseReawrd":1},
   {"id":16001,"PayType":9000,"ShopType":[1],"Price":2.99,"IAPId":"p16001","IsNotUseReawrd":1},
   {"id":16002,"PayType":9000,"ShopType":[1],"Price":4.99,"IAPId":"p16002","IsNotUseReawrd":1}]})";
@@ -152,12 +152,6 @@ std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.nam
 // Where a test process stands in for the outside world: the analytics and attribution it
 // was sent, one line each, appended as they leave (they survive the kill).
 std::string g_outside;
-std::int64_t g_events = 0;
-std::int64_t g_killAt = 0;
-
-void Hit() {
-    if (++g_events == g_killAt) raise(SIGKILL);
-}
 
 // The desktop store, with what the game tells analytics and attribution noted outside.
 class OutsideHost final : public eng::host::Host {
@@ -282,7 +276,7 @@ protected:
         options.quantity = c.quantity;
         options.timesInSeconds = c.seconds;
         options.ackSeconds = c.ackSeconds;
-        if (killable) options.onStoreEvent = [](std::string_view) { Hit(); };
+        if (killable) options.onStoreEvent = [](std::string_view) { crash_child::Event(); };
         eng::host::Install(std::make_unique<OutsideHost>(eng::host::MakeDesktopHost(options)));
         NimbetSDK::instance().Init();
         GameTrackEvent::Init();
@@ -305,7 +299,8 @@ protected:
         if (c.turntable) ControllerInits::Run("TurntableController");
         if (killable) {
             for (const char* message : {Ev::Pay_PayFinish, Ev::EventId_SaveAllData, Ev::Shop_BuyCharge})
-                PubSubManager::instance().Register(message, 777, PayloadHandler([](const std::any&) { Hit(); }, this, 9));
+                PubSubManager::instance().Register(message, 777, PayloadHandler([](const std::any&) { crash_child::Event(); },
+                                                                                this, 9));
         }
         AdvanceTime(3.0f + c.ackSeconds);
         if (buy) {
@@ -318,23 +313,14 @@ protected:
     // The first run in a child that dies just before event `killAt` (0: never). True when
     // it died.
     bool RunChild(const std::string& game, const std::string& store, std::int64_t killAt) {
-        std::fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            eng::testing::FreshWorld();
-            eng::log::SetStderr(false);
-            g_events = 0;
-            g_killAt = killAt;
-            eng::storage::crash::ObserveCommits(Hit);
+        const crash_child::ChildEnd end = crash_child::Run([&] {
+            crash_child::KillAtEvent(killAt);
+            eng::storage::crash::ObserveCommits(crash_child::Event);
             Run(game, store, true, true);
             eng::storage::crash::ObserveCommits(nullptr);
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGKILL;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-        return false;
+        });
+        EXPECT_TRUE(end.Ok()) << "status " << end.status;
+        return end.killed;
     }
 
     // A fresh start of the game on what the kill left.
@@ -493,6 +479,7 @@ const Case kCases[] = {
     {"CollectionRaceGift", {11001}},
     {"PersonalCollectionGift", {12001}},
     {"UnlimitedSupply", {14001}},
+    {"UnlimitedSupplySecondPaidStep", {14002}},
     {"FestivalHomePack", {15001}},
     {"EasterGift", {16001}},
     {"EasterAllLevelsGift", {16002}},

@@ -746,7 +746,8 @@ def chest_sprites():
 def shop_sprites():
     """The shop's section title bars and card grounds, beside the pack pictures the table names."""
     s = {}
-    for i, colour in enumerate((RED, ORANGE, PURPLE, BLUE, GREEN, YELLOW), start=1):
+    # white titles: the last bar is a deep gold, as plain yellow leaves them too faint to read
+    for i, colour in enumerate((RED, ORANGE, PURPLE, BLUE, GREEN, (214, 160, 0)), start=1):
         s["shop_title_bg_%d" % i] = (rounded(256, 96, 36, colour), (60, 36, 60, 36))
     for i, colour in enumerate(((255, 226, 190), (226, 210, 255)), start=1):
         s["shop_card_bg_%d" % i] = (rounded(192, 192, 36, colour, shade(colour, 0.86)), (52, 52, 52, 52))

@@ -45,12 +45,32 @@ def buy_button(path, pos, size=(300, 110), text_size=44, grey=False):
                 [label("Number", stretch(pos=(0, 4), size=(-24, -16)), "", text_size)])
 
 
-def small_reward(name, size=(120, 130), active=True):
-    """A RewardSmallItem: the item's icon and its count."""
+ICON_PX = 128  # the item icons' own size: the cells set each icon to its sprite's size
+COUNT_H = 36  # the count label's height
+
+
+def item_icon(name, shown, centre_y):
+    """An item icon the code sets to its sprite's own size, scaled to show `shown` pixels."""
+    n = node(name, rect(0.5, pos=(0, centre_y), size=(shown, shown)),
+             [image("Items/icon_item_star", preserveAspect=True, raycastTarget=False)])
+    n["scale"] = round(shown / ICON_PX, 4)
+    return n
+
+
+def icon_over_count(height, shown):
+    """Where an icon of `shown` pixels and its count go in a cell `height` high: the count along
+    the bottom, the icon just above it, so the count never sits on the icon."""
+    count_y = -height / 2 + COUNT_H / 2
+    icon_y = -height / 2 + COUNT_H + 4 + shown / 2
+    return icon_y, count_y
+
+
+def small_reward(name, size=(120, 140), shown=90, active=True):
+    """A RewardSmallItem: the item's icon and its count below it."""
+    icon_y, count_y = icon_over_count(size[1], shown)
     return node(name, rect(0.5, size=size), ["RewardSmallItem"], [
-        node("Icon", rect(0.5, pos=(0, 16), size=(90, 90)), [image("Items/icon_item_star", preserveAspect=True,
-                                                                     raycastTarget=False)]),
-        ink("Num", rect(0.5, pos=(0, -46), size=(size[0], 40)), 30)], active=active)
+        item_icon("Icon", shown, icon_y),
+        ink("Num", rect(0.5, pos=(0, count_y), size=(size[0], COUNT_H)), 30)], active=active)
 
 
 def row_layout(spacing=10):
@@ -126,9 +146,9 @@ def limited_card(p, name):
              [image("Common/pill", type=1, color=[0, 0, 0, 0.45], raycastTarget=False),
               {"Text": {"text": "", "fontSize": 28, "alignment": 4, "raycastTarget": False}}, "CountdownLabel"]),
         node("Rewards", rect(0.5, pos=(0, 20), size=(460, 200)),
-             [{"GridLayoutGroup": {"cellSize": [110, 110], "spacing": [6, 6], "constraint": 1, "constraintCount": 4,
+             [{"GridLayoutGroup": {"cellSize": [110, 120], "spacing": [6, 6], "constraint": 1, "constraintCount": 4,
                                    "childAlignment": 4}}]),
-        small_reward("RewardClone", size=(110, 110), active=False),
+        small_reward("RewardClone", size=(110, 120), shown=72, active=False),
         {"name": "Stock", "rect": rect(0.5, pos=(0, -120), size=(300, 50)),
          "components": [{"Text": {"text": "", "fontSize": 34, "alignment": 4, "color": INK,
                                       "raycastTarget": False}}]},
@@ -144,10 +164,9 @@ def limited_pack(p):
 
 def hor_pack(p):
     c = p + "/Carousel/Card"
-    item = node("Item", rect(0.5, size=(130, 130)), None, [
-        node("Icon", rect(0.5, pos=(0, 14), size=(96, 96)), [image("Items/icon_item_star", preserveAspect=True,
-                                                                     raycastTarget=False)]),
-        label("Num", rect(0.5, pos=(0, -50), size=(130, 40)), "", 32)])
+    icon_y, count_y = icon_over_count(150, 96)
+    item = node("Item", rect(0.5, size=(130, 150)), None, [
+        item_icon("Icon", 96, icon_y), label("Num", rect(0.5, pos=(0, count_y), size=(130, COUNT_H)), "", 32)])
     card = node("Card", rect(0.5, size=(WIDTH, 480)), [image("ShopItem/shop_hor_bg_1", type=1), {"HorPackCarouselCell": {
         "rewardRoot": c + "/Rewards", "bgs": ["ShopItem/shop_hor_bg_%d" % i for i in range(1, 5)], "bg": c + ":Image",
         "discount": c + "/Discount/Text:Text", "title": c + "/Title:Text", "txtinfo": c + "/Info:Text"}}], [
@@ -155,7 +174,7 @@ def hor_pack(p):
         ink("Info", rect(0.5, pos=(0, 125), size=(700, 50)), 32),
         node("Discount", rect(1, pos=(-110, -60), size=(160, 70)), [image("Common/ribbon", type=1, raycastTarget=False)],
              [label("Text", stretch(), "", 34)]),
-        node("Rewards", rect(0.5, pos=(0, 0), size=(800, 150)), [row_layout(30)], [item]),
+        node("Rewards", rect(0.5, pos=(0, 0), size=(800, 160)), [row_layout(30)], [item]),
         buy_button(c + "/Purchase_Btn", (0, -170))], active=False)
     carousel = node("Carousel", stretch(), ["RectMask2D", plain([1, 1, 1, 0], raycast=True), {"HorPackCarousel": {
         "cellTemplate": c, "autoScroll": True, "autoScrollInterval": 4, "spacing": 20}}], [card])
@@ -187,11 +206,11 @@ def ad_free_pack(p):
                     children)
     ids = [4003, 4002, 4001]
     goods = [{"id": i, "prop": p + "/Item%d/Purchase_Btn:PurchaseProp" % i, "cur": p + "/Item%d" % i} for i in ids]
-    reward_for = node("RewardFor", rect(0.5, pos=(200, 230), size=(400, 100)), [row_layout(8)])
-    clone = node("RewardClone", rect(0.5, size=(90, 90)), None, [
-        node("Icon", rect(0.5, pos=(0, 10), size=(70, 70)), [image("Items/icon_item_star", preserveAspect=True,
-                                                                     raycastTarget=False)]),
-        label("Num", rect(0.5, pos=(0, -36), size=(90, 30)), "", 24)], active=False)
+    reward_for = node("RewardFor", rect(0.5, pos=(200, 230), size=(400, 110)), [row_layout(8)])
+    icon_y, count_y = icon_over_count(110, 66)
+    clone = node("RewardClone", rect(0.5, size=(90, 110)), None, [
+        item_icon("Icon", 66, icon_y), label("Num", rect(0.5, pos=(0, count_y), size=(90, COUNT_H)), "", 24)],
+        active=False)
     return node("ADFreePack", rect(0.5, size=(WIDTH, 700)), [{"ShopPartItem_ADFreePack": {
         "goods": goods, "rewardClone": p + "/RewardClone", "rewardFor": p + "/RewardFor"}}],
         [entry(i, 240 - 240 * k) for k, i in enumerate(ids)] + [reward_for, clone])
@@ -206,9 +225,10 @@ def other_pack(p):
             ink("Txt_Num", rect(0.5, pos=(0, -45), size=(300, 60)), 46),
             node("Hot", rect((0, 1), (0, 1), pos=(60, -40), size=(110, 56)), [image("Common/ribbon", type=1, raycastTarget=False)],
                  [label("Text", stretch(), "HOT", 28)], active=False),
-            node("Bubble", rect(1, pos=(-60, -40), size=(120, 60)), [image("Common/pill", type=1, color="#E5484D",
-                                                                          raycastTarget=False)],
-                 [label("Text", stretch(), "", 30)], active=False),
+            # wide enough for the biggest bonus ("+7500") with the pill's rounded ends clear
+            node("Bubble", rect(1, pos=(-84, -40), size=(156, 60)), [image("Common/pill", type=1, color="#E5484D",
+                                                                           raycastTarget=False)],
+                 [label("Text", stretch(size=(-24, 0)), "", 30)], active=False),
             buy_button(path + "/Purchase_Btn", (0, -135), size=(260, 90), text_size=38)])
     content = node("Content", stretch(), [{"GridLayoutGroup": {"cellSize": [320, 370], "spacing": [20, 20],
                                                                "constraint": 1, "constraintCount": 3,
@@ -288,11 +308,12 @@ STRIP = (1000, 300)
 
 
 def shop_item(name, pos, size=120, active=True):
-    """A UIShopItem: the icon "Item" and the count "Number"."""
+    """A UIShopItem: the icon "Item" and the count "Number" below it."""
+    shown = size - 40
+    icon_y, count_y = icon_over_count(size, shown)
     return node(name, rect(0.5, pos=pos, size=(size, size)), ["UIShopItem"], [
-        node("Item", rect(0.5, pos=(0, 12), size=(size - 30, size - 30)),
-             [image("Items/icon_item_star", preserveAspect=True, raycastTarget=False)]),
-        label("Number", rect(0.5, pos=(0, -size // 2 + 14), size=(size + 20, 36)), "", 30)], active=active)
+        item_icon("Item", shown, icon_y),
+        label("Number", rect(0.5, pos=(0, count_y), size=(size + 20, COUNT_H)), "", 30)], active=active)
 
 
 def strip_button(pos, size=(240, 100)):
@@ -302,17 +323,19 @@ def strip_button(pos, size=(240, 100)):
 
 
 def large_card(shop_id):
-    rewards = node("Scroll View", rect(0.5, pos=(-20, -40), size=(420, 130)), [row_layout(6)],
-                   [shop_item("Item%d" % i, (0, 0), 100) for i in range(4)])
+    # left to right: the pack's picture, its first reward shown large (made visible by the cards
+    # that show one), the other rewards, the price; the tips along the top, the discount in the corner
+    rewards = node("Scroll View", rect(0.5, pos=(15, -30), size=(380, 130)), [row_layout(4)],
+                   [shop_item("Item%d" % i, (0, 0), 92) for i in range(4)])
     return node("Card%d" % shop_id, stretch(), [image("ShopItem/shop_top_bg_1", type=1)], [
-        node("Pic", rect(0, pos=(120, 10), size=(180, 180)), [image("ShopItem/" + LARGE_PICS[shop_id],
-                                                                    preserveAspect=True, raycastTarget=False)]),
-        shop_item("WNItem", (-140, 40), 130),
-        ink("Tipstext", rect(0.5, pos=(0, 100), size=(560, 60)), 38),
+        node("Pic", rect(0.5, pos=(-410, 10), size=(160, 160)), [image("ShopItem/" + LARGE_PICS[shop_id],
+                                                                       preserveAspect=True, raycastTarget=False)]),
+        shop_item("WNItem", (-250, -10), 130, active=False),
+        ink("Tipstext", rect(0.5, pos=(0, 100), size=(560, 50)), 36),
         rewards,
         node("zhekou", rect(1, pos=(-90, -50), size=(130, 60)), [image("Common/ribbon", type=1, raycastTarget=False)],
              [label("present", stretch(), "", 32)]),
-        strip_button((350, -70))], active=False)
+        strip_button((360, -60), size=(220, 100))], active=False)
 
 
 def short_card(name, children):
@@ -408,10 +431,10 @@ def close_at(name, pos):
 
 
 def reward_group(y, count=6):
+    icon_y, count_y = icon_over_count(150, 100)
     slots = [node("Slot%d" % i, rect(0.5, size=(130, 150)), None, [
-        node("Icon", rect(0.5, pos=(0, 18), size=(100, 100)), [image("Items/icon_item_star", preserveAspect=True,
-                                                                      raycastTarget=False)]),
-        ink("Num", rect(0.5, pos=(0, -52), size=(150, 40)), 32)]) for i in range(count)]
+        item_icon("Icon", 100, icon_y),
+        ink("Num", rect(0.5, pos=(0, count_y), size=(150, COUNT_H)), 32)]) for i in range(count)]
     return node("Group", rect(0.5, pos=(0, y), size=(820, 330)),
                 [{"GridLayoutGroup": {"cellSize": [130, 150], "spacing": [14, 20], "constraint": 1,
                                       "constraintCount": 5, "childAlignment": 4}}], slots)

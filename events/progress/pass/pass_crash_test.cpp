@@ -1,21 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "data/items/item_controller.h"
+#include "data/save/crash_child.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/save/prefs_data_service.h"
-#include "engine/core/log.h"
 #include "engine/loop/loop.h"
 #include "engine/storage/crash_points.h"
 #include "engine/storage/store.h"
@@ -31,13 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace pass_testing;
-
-std::int64_t g_commits = 0;
-std::int64_t g_killAt = 0;
-
-void BeforeCommit() {
-    if (++g_commits == g_killAt) raise(SIGKILL);
-}
 
 PassData& Record() { return *DataSaveManager::instance().GetData<PassData>(); }
 ::PassProgress& Entry(int level) { return Record().ProgressDic[PassController::GetProgressKey(1, level)]; }
@@ -133,25 +123,16 @@ protected:
     // In a child: the game on `path` doing `body`, killed just before commit `killAt` (0:
     // never). True when it was killed.
     bool InChild(const std::string& path, std::int64_t killAt, const std::function<void(AppFixture&)>& body) {
-        std::fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            eng::testing::FreshWorld();
-            eng::log::SetStderr(false);
+        const crash_child::ChildEnd end = crash_child::Run([&] {
             RunGame(path, [&](AppFixture& app) {
-                g_commits = 0;
-                g_killAt = killAt;
-                eng::storage::crash::ObserveCommits(BeforeCommit);
+                crash_child::KillAtEvent(killAt);
+                eng::storage::crash::ObserveCommits(crash_child::Event);
                 body(app);
                 PrefsDataService::UpdateAll();
             }, *this);
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGKILL;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-        return false;
+        });
+        EXPECT_TRUE(end.Ok()) << "status " << end.status;
+        return end.killed;
     }
 
     // Reads the store at `path` in this process and runs `check` on it.

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,11 +11,11 @@
 #include "data/config/config_data.h"
 #include "data/config/tesk_config.h"
 #include "data/items/item_controller.h"
+#include "data/save/crash_child.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/save/prefs_data_service.h"
 #include "data/startup/system_unlock.h"
-#include "engine/core/log.h"
 #include "engine/storage/crash_points.h"
 #include "engine/storage/store.h"
 #include "engine/system/clock.h"
@@ -133,11 +130,7 @@ protected:
     // In a child: the game on the store at `path`, running `body`, killed just before sync
     // `killAt` of it (0: never). True when it was killed.
     static bool InChild(const std::string& path, std::int64_t killAt, const std::function<void()>& body) {
-        std::fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            eng::testing::FreshWorld();
-            eng::log::SetStderr(false);
+        const crash_child::ChildEnd end = crash_child::Run([&] {
             eng::clock::SetFakeSeconds(kNow);
             setenv("TZ", "CST-8", 1);
             eng::storage::crash::Install();
@@ -148,13 +141,9 @@ protected:
             eng::storage::crash::KillAt(eng::storage::crash::Op::Sync, killAt);
             body();
             PrefsDataService::UpdateAll();
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGKILL;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-        return false;
+        });
+        EXPECT_TRUE(end.Ok()) << "status " << end.status;
+        return end.killed;
     }
 
     // What the store at `path` holds, read in this process.
