@@ -11,6 +11,8 @@
 #include "data/startup/startup_registration.h"
 #include "engine/scene/component_registry.h"
 #include "engine/testing/app_fixture.h"
+#include "framework/ui/ui_controller.h"
+#include "framework/ui/ui_data.h"
 
 namespace Orvane {
 namespace {
@@ -56,6 +58,26 @@ TEST_F(RegistrationTest, EveryComponentClassTheTemplatesNameIsRegistered) {
             EXPECT_TRUE(eng::ComponentRegistry::IsRegistered(name)) << name << " in " << entry.path();
     }
     EXPECT_GT(templates, 0);
+}
+
+// A page opens with the class its row in the page table names; an unregistered one opens as a
+// bare page that answers nothing. Rows whose template is not shipped yet are features to come.
+TEST_F(RegistrationTest, EveryPageWhoseTemplateShipsOpensWithARegisteredClass) {
+    RegisterGame();
+    RegisterGameComponents();
+    const char* root = std::getenv("GAME_ASSET_ROOT");
+    const std::filesystem::path assets = root != nullptr ? root : "assets";
+    UIController table;
+    table.Init();
+    int shipped = 0;
+    for (const auto& [id, page] : table.uiMap) {
+        const std::string prefix = "Assets/";
+        if (!page->TemplatePath.starts_with(prefix)) continue;
+        if (!std::filesystem::exists(assets / page->TemplatePath.substr(prefix.size()))) continue;
+        ++shipped;
+        EXPECT_TRUE(eng::ComponentRegistry::IsRegistered(page->ClassName)) << page->ClassName << " (page " << id << ")";
+    }
+    EXPECT_GT(shipped, 0);
 }
 
 // Classes the level models and the driver's tree carry, named by levels to come.

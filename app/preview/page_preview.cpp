@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/assets.h"
+#include "events/progress/collection/collection_install.h"
 #include "events/progress/pass/pass_shop_pages.h"
 #include "events/progress/race/race_pages.h"
 #include "events/progress/turntable/turntable_page.h"
@@ -75,6 +76,7 @@ void RegisterGamePages() {
     Orvane::RegisterTurntableComponents();
     Orvane::RegisterStreakComponents();
     Orvane::RegisterEasterComponents();
+    Orvane::RegisterCollectionComponents();
     Orvane::RegisterSupplyComponents();
     Orvane::RegisterKitchenComponents();
     Orvane::RegisterRebateComponents();

@@ -58,6 +58,9 @@
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "engine/async/component_routines.h"
+#include "events/progress/collection/collection_install.h"
+#include "events/progress/collection/collection_personal_controller.h"
+#include "events/progress/collection/collection_race_controller.h"
 #include "events/progress/race/race_controller.h"
 #include "events/progress/turntable/turntable_controller.h"
 #include "events/progress/turntable/turntable_page.h"
@@ -598,6 +601,67 @@ std::any EasterLevel(int level) {
     return vo;
 }
 
+// Both collection events running (as a clock set back can have them): the personal event
+// on its second theme with two boxes reached, the race joined with the player fifth.
+void CollectionsRunning() {
+    TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::CollectionPersonal)] = 1;
+    TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::CollectionRace)] = 1;
+    const std::int64_t now = Quenra::UI::Util::EventCalendar::Now();
+    auto& personal = *DataSaveManager::instance().GetData<CollectionPersonalSaveData>();
+    personal = CollectionPersonalSaveData{};
+    personal.id = 2;
+    personal.startTimeStamp = now - 3600;
+    personal.endTimeStamp = now + 86400;
+    personal.endRewardTimeStamp = now + 86400 + 43200;
+    personal.nextStartTimeStamp = now + 6 * 86400;
+    personal.collectNum = 35;
+    personal.collectRewardBoxList = {0};
+    CollectionPersonalController::instance().Init();
+    auto& race = *DataSaveManager::instance().GetData<CollectionRaceSaveData>();
+    race = CollectionRaceSaveData{};
+    race.id = 1;
+    race.startTimeStamp = now - 3600;
+    race.endTimeStamp = now + 86400;
+    race.endRewardTimeStamp = now + 86400 + 43200;
+    race.nextStartTimeStamp = now + 6 * 86400;
+    race.collectNum = 41;
+    race.lastUpdateCollectionAddTime = now;
+    CollectionRaceController::instance().Init();
+    CollectionRaceController::instance().JoinIn();
+    auto& users = race.userInfos;
+    // the longest name the name table makes, ahead of the player
+    const char* names[] = {"CleverKitten", "SunnyTiger", "LuckyPanda", "BrightOtter"};
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        if (users[i].isOwn) continue;
+        users[i].collectNum = i < 4 ? 90 - static_cast<int>(i) * 10 : 20 - static_cast<int>(i % 20);
+        if (i < 4) users[i].name = names[i];
+    }
+    CollectionRaceController::instance().AddCollection(1);  // 42, and the board ranks again
+    CollectionRaceController::instance().UpdateTime();
+    InstallCollections();
+}
+
+// A level with collectibles of both events picked up: three of the personal event's, two of
+// the race's with its doubling item running.
+void CollectionsPickedUp() {
+    CollectionsRunning();
+    ItemController::instance().AddItemEndless(CollectionRaceController::kDoubleItemId, 60);
+    LevelController::instance().ClearLevelCollection();
+    for (const int id : {1, 1, 1, 2, 2})
+        PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_LevelCollectionAdd, CollectionInfo{id, ""});
+    eng::loop::Step(1.0f / 60.0f);
+}
+
+// The game page's counters as the level's collectibles land.
+void CountersFilled(eng::GameObject* page) {
+    for (int i = 0; i < 30; ++i) eng::loop::Step(1.0f / 60.0f);
+    for (const int id : {1, 2})
+        PubSubManager::instance().Publish(GameGlobalEventConfig::EventId_Game_LevelCollectionUpdate,
+                                          CollectionInfo{id, ""});
+    for (int i = 0; i < 30; ++i) eng::loop::Step(1.0f / 60.0f);
+    (void)page;
+}
+
 // A week of the shipped table begun: one task claimed, the others under way.
 void WeekUnderWay() {
     DataSaveManager::instance().GetData<PlayerSaveData>()->level = 20;
@@ -780,6 +844,13 @@ const std::vector<PageShot>& Rows() {
         {"EasterEndTip", UIConfig::UIEasterEndTip, [] { return std::any(); }, EasterUnderWay},
         {"WeeklyDone", "UIWeeklyTaskPage", [] { return std::any(); }, WeekDone},
         {"WeeklyRules", "UIWeeklyTaskTipsPage", [] { return std::any(); }, [] {}, PopInDone},
+        {"CollectionPersonal", "UICollectionPersonalPage2", [] { return std::any(); }, CollectionsRunning},
+        {"CollectionPersonalGift", "UICollectionPersonalGiftPackPage", [] { return std::any(); }, CollectionsRunning},
+        {"CollectionRaceIntro", "UICollectionRaceTipsPage1", [] { return std::any(); }, CollectionsRunning},
+        {"CollectionRace", "UICollectionRacePage1", [] { return std::any(); }, CollectionsRunning},
+        {"CollectionRaceGift", "UICollectionRaceGiftPackPage1", [] { return std::any(); }, CollectionsRunning},
+        {"GameCollections", UIConfig::UIGamePage, [] { return std::any(); }, CollectionsPickedUp, CountersFilled},
+        {"WinCollections", UIConfig::UIGameWinPage, [] { return std::any(); }, CollectionsPickedUp, WinSettled},
         {"TurntableSpin", "UIGameWinTurnTablePage", [] { return std::any(); }, [] { TurntableAt(-1); },
          WheelTurning(0)},
         {"TurntablePaidSpin", "UIGameWinTurnTablePage", [] { return std::any(); }, [] { TurntableAt(-1); },

@@ -10,6 +10,7 @@
 
 #include "data/config/global_config.h"
 #include "data/config/tesk_config.h"
+#include "data/startup/system_unlock.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/startup/game_manager.h"
@@ -77,6 +78,9 @@ protected:
         struct Remote : LaunchOptions {
             explicit Remote(std::function<void(TeskConfigData&)> remote) : remote(std::move(remote)) {}
             void BeforeFirstPage() override {
+                // a running collection event would put collectibles on the nails the steps tap
+                TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::CollectionPersonal)] = 9999;
+                TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::CollectionRace)] = 9999;
                 if (remote) remote(TeskConfig::data());
                 // the remote config's log switch would silence what the tests read
                 eng::log::SetEnabled(true);

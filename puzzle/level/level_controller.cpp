@@ -11,6 +11,7 @@
 #include "data/config/shop_rows.h"
 #include "data/config/tesk_config.h"
 #include "data/items/item_controller.h"
+#include "data/items/item_id.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/save/save_commit.h"
@@ -49,16 +50,15 @@ namespace {
 
 using Ev = GameGlobalEventConfig;
 
-constexpr int kItemStar = 1;
-constexpr int kItemUniversalCard = 3;
-constexpr int kItemPigge = 10;
-constexpr int kItemEasterEgg = 1300;
 constexpr int kCollectionPersonal = 1;
 constexpr int kCollectionRace = 2;
 
 bool Unlocked(SystemUnlockType type) { return SystemUnlock::IsSystemUnlock(type); }
 
+constexpr int Id(ItemId id) { return static_cast<int>(id); }
+
 void AddItem(int id, int count) { ItemController::instance().AddItem(id, count, "LevelWin"); }
+void AddItem(ItemId id, int count) { AddItem(Id(id), count); }
 
 // The level start loads the level right after opening the game page; the page must be
 // listening for the level's loaded message by then, so it is made now, not a frame later.
@@ -109,8 +109,8 @@ const char* ToString(LevelExitType type) {
 }
 
 LevelController::LevelController() {
-    buildLevelAward = RewardInfo{kItemUniversalCard, GlobalConfig::BuildLevelWin_GetUniversalCard(), 0};
-    easterLevelAward = RewardInfo{kItemEasterEgg, 0, 0};
+    buildLevelAward = RewardInfo{Id(ItemId::UniversalCard), GlobalConfig::BuildLevelWin_GetUniversalCard(), 0};
+    easterLevelAward = RewardInfo{Id(ItemId::EasterEgg), 0, 0};
 }
 
 void LevelExitPage::Open(const std::any& lobbyVo) {
@@ -487,7 +487,7 @@ void LevelController::OnLevelWin() {
         player.level_win_cnt += 1;
         if (const auto& easter = PuzzlePorts::Get<EasterLevels>(); easter.IsShowEasterActEnter()) {
             player.win_streak_for_act += 1;
-            AddItem(kItemEasterEgg, easter.GetStreakEggNum());
+            AddItem(ItemId::EasterEgg, easter.GetStreakEggNum());
         }
         SavePlayer();
         for (const auto& [id, raw] : collectionInfoDic) {
@@ -496,10 +496,10 @@ void LevelController::OnLevelWin() {
             if (id == kCollectionPersonal || id == kCollectionRace)
                 PuzzlePorts::Get<LevelCollections>().AddCollection(id, n);
         }
-        AddItem(kItemStar, GlobalConfig::LevelWin_GetStar());
+        AddItem(ItemId::Star, GlobalConfig::LevelWin_GetStar());
         if (!PuzzlePorts::Get<PiggyBankPurchase>().IsBuy() &&
             Unlocked(SystemUnlockType::Pig)) {
-            AddItem(kItemPigge, GlobalConfig::LevelWin_GetPig());
+            AddItem(ItemId::Pigge, GlobalConfig::LevelWin_GetPig());
         }
         commit.End();
     }
@@ -521,8 +521,8 @@ void LevelController::OnLevelWinForBuild() {
     {
         SaveCommit commit("LevelWin");
         SetBuildLevel(std::to_string(openbuildLevelGroup), 1);
-        AddItem(kItemStar, GlobalConfig::LevelWin_GetStar());
-        AddItem(kItemUniversalCard, GlobalConfig::BuildLevelWin_GetUniversalCard());
+        AddItem(ItemId::Star, GlobalConfig::LevelWin_GetStar());
+        AddItem(ItemId::UniversalCard, GlobalConfig::BuildLevelWin_GetUniversalCard());
         commit.End();
     }
     auto vo = std::make_shared<UIGameWinPageVo>();
@@ -541,9 +541,9 @@ void LevelController::OnLevelWinForEaster() {
         easter.SetEasterLevelId(id + 1);
         for (const RewardInfo& reward : easter.LevelRewards(id)) {
             AddItem(reward.id, reward.count);
-            if (reward.id == kItemEasterEgg) {
+            if (reward.id == Id(ItemId::EasterEgg)) {
                 easterLevelAward.count = reward.count;
-            } else if (reward.id == kItemStar) {
+            } else if (reward.id == Id(ItemId::Star)) {
                 starNum = reward.count;
             }
         }

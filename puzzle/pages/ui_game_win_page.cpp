@@ -7,6 +7,7 @@
 #include "data/config/global_config.h"
 #include "data/config/tesk_config.h"
 #include "data/config/weekly_task_ports.h"
+#include "data/items/item_id.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/sdk/game_track_event.h"
@@ -42,8 +43,6 @@ namespace {
 using Config = GameGlobalEventConfig;
 using Quenra::Utils::QuenraLogger;
 
-constexpr int kItemStar = 1;
-constexpr int kItemEasterEgg = 1300;
 constexpr int kGuideWinBack = 11;
 constexpr int kWinBackLevel = 4;
 
@@ -216,7 +215,7 @@ void UIGameWinPage::InitView() {
     // and only they fly.
     curStarCount = isEasterLevel && hasReward ? starNum : GlobalConfig::LevelWin_GetStar();
     isShowPig = isNormalLevel && PuzzlePorts::Get<PiggyBankLooks>().IsValid() && Unlocked(SystemUnlockType::Pig);
-    lastStar = std::max(0, WidgetPorts::Get<ItemShelf>().ItemCount(kItemStar) - curStarCount);
+    lastStar = std::max(0, WidgetPorts::Get<ItemShelf>().ItemCount(static_cast<int>(ItemId::Star)) - curStarCount);
     maxPig = std::max(0, PuzzlePorts::Get<PiggyBankLooks>().FullVal());
     curPig = std::min(PuzzlePorts::Get<PiggyBankLooks>().Coins(), maxPig);
     lastPig = std::clamp(curPig - getPig, 0, maxPig);
@@ -233,7 +232,7 @@ void UIGameWinPage::InitView() {
             reward3Image->SetNativeSize();
         }
         if (isEasterLevel) {
-            if (easterBar) easterBar->SetNum(std::max(0, WidgetPorts::Get<ItemShelf>().ItemCount(kItemEasterEgg) - rewardInfo.count));
+            if (easterBar) easterBar->SetNum(std::max(0, WidgetPorts::Get<ItemShelf>().ItemCount(static_cast<int>(ItemId::EasterEgg)) - rewardInfo.count));
         }
     }
     SetActive(easterBar, false);

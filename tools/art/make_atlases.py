@@ -298,6 +298,8 @@ def config_icon(name, size, atlas=None):
             if kind == "coin":
                 return coin(size)
             return icon_shape(kind, colour, size, letter)
+    if atlas == "Collection" and name.endswith("_big"):
+        return config_icon(name[:-len("_big")], size, atlas)  # the large look of the same collectible
     kind = "circle" if int(hashlib.md5(name.encode()).hexdigest()[:2], 16) % 2 == 0 else "square"
     return icon_shape(kind, colour_for(name), size, letter_for(name))
 
@@ -518,6 +520,9 @@ def config_sprites():
                 if isinstance(name, str) and name:
                     size = 192 if name.endswith("_big") else LEVEL_PICTURE if name.startswith("level_pic_") else 128
                     atlases.setdefault(atlas, {})[name] = None, size
+                    # an event's collectible also shows large on its pages
+                    if atlas == "Collection":
+                        atlases[atlas][name + "_big"] = None, 192
     out = {}
     for atlas, names in atlases.items():
         out[atlas] = {n: (config_icon(n, size, atlas), None) for n, (_, size) in sorted(names.items())}

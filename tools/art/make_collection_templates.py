@@ -17,7 +17,7 @@ from make_lobby_templates import image, label, node, plain, rect, stretch, write
 from make_lobby_pages_templates import close_button, coloured_button, page, ribbon  # noqa: E402
 from make_race_templates import bubble, frame  # noqa: E402
 from make_reward_templates import reward_cell  # noqa: E402
-from make_shop_templates import buy_button, small_reward  # noqa: E402
+from make_shop_templates import buy_button  # noqa: E402
 
 INK = "#5A3A1A"
 PLAIN = {"outlineWidth": 0}
@@ -44,9 +44,9 @@ def counters():
         at = "C%d/" % (i + 1)  # references run from the template's root
         children.append(node("C%d" % (i + 1), rect((1, 0.5), pos=(-50 - 110 * i, 0), size=(100, 100)),
                              [{"GameCollectionItemChild": {"iconImg": at + "Icon:Image", "numText": at + "Num:Text"}}], [
-            node("Icon", rect(0.5, pos=(0, 10), size=(80, 80)),
+            node("Icon", rect(0.5, pos=(0, 20), size=(64, 64)),
                  [image("Collection/collect_note", preserveAspect=True, raycastTarget=False)], active=False),
-            label("Num", rect(0.5, pos=(0, -38), size=(110, 40)), "x0", 30, active=False)], active=False))
+            label("Num", rect(0.5, pos=(0, -32), size=(110, 36)), "x0", 30, active=False)], active=False))
     root = node("GameCollectionItem", stretch(),
                 [{"GameCollectionItem": {"gameCollectionItemChilds": ["C1:GameCollectionItemChild",
                                                                       "C2:GameCollectionItemChild"]}}], children)
@@ -60,9 +60,10 @@ def strip():
     for i in range(SLOTS):
         x = (i - (SLOTS - 1) / 2) * (width + 10)
         slots.append(node("Slot%d" % (i + 1), rect(0.5, pos=(x, 0), size=(width, 100)), None, [
-            node("Image", rect(0.5, pos=(-36, 0), size=(80, 80)),
+            node("Image", rect(0.5, pos=(-42, 0), size=(70, 70)),
                  [image("Collection/collect_note", preserveAspect=True, raycastTarget=False)]),
-            label("Count", rect(0.5, pos=(40, 0), size=(90, 50)), "x0", 34, align=3, richText=True)],
+            label("Count", rect(0.5, pos=(36, 0), size=(84, 50)), "x0", 36, align=3, richText=True, color="#5A3A1A",
+                  fontMaterial={"outlineWidth": 0})],
             active=False))
     root = node("ItemCollectionStrip", stretch(),
                 [{"ItemCollection": {"items": ["Slot%d" % (i + 1) for i in range(SLOTS)]}}], slots)
@@ -83,16 +84,27 @@ def caption(node_):
     return node_
 
 
-def gift_button(index, icon):
-    """The event's gift button, at the page's top right."""
-    return node("CollectionGiftBtn", rect(0.5, pos=(390, 820), size=(170, 170)),
+def gift_button(index, icon, pos):
+    """The event's gift button; its caption on a dark pill below the box."""
+    return node("CollectionGiftBtn", rect(0.5, pos=pos, size=(260, 190)),
                 [{"CollectionGiftBtn": {"giftIndex": index, "giftBtn": "CollectionGiftBtn/Btn:AButton",
                                         "giftImg": "CollectionGiftBtn/Btn/Icon:Image",
                                         "giftText": "CollectionGiftBtn/Text:Text"}}], [
-        node("Btn", rect(0.5, pos=(0, 14), size=(150, 150)), [image("Common/icon_gift", preserveAspect=True), "AButton"],
-             [node("Icon", rect(0.5, pos=(36, -36), size=(70, 70)),
+        node("Btn", rect(0.5, pos=(0, 30), size=(130, 130)), [image("Common/icon_gift", preserveAspect=True), "AButton"],
+             [node("Icon", rect(0.5, pos=(40, -36), size=(60, 60)),
                    [image("Collection/" + icon, preserveAspect=True, raycastTarget=False)])]),
-        label("Text", rect(0.5, pos=(0, -74), size=(220, 44)), "", 28)])
+        node("Text", rect(0.5, pos=(0, -66), size=(260, 44)),
+             [image("Common/pill", type=1, color=[0, 0, 0, 0.55], raycastTarget=False),
+              {"Text": {"text": "", "fontSize": 22, "alignment": 4, "color": "#FFFFFF", "fontStyle": 1,
+                        "raycastTarget": False}}])])
+
+
+def prize(name):
+    """A small reward of the first prize: icon over its count."""
+    return node(name, rect(0.5, size=(130, 140)), ["RewardSmallItem"], [
+        node("Icon", rect(0.5, pos=(0, 24), size=(80, 80)), [image("Items/icon_item_star", preserveAspect=True,
+                                                                   raycastTarget=False)]),
+        label("Num", rect(0.5, pos=(0, -44), size=(130, 40)), "", 30, color=INK, fontMaterial=PLAIN)])
 
 
 def x2_bar(item_id, icon):
@@ -152,7 +164,7 @@ def personal_page(theme):
     children[-3]["children"][0]["components"].append(lang_of(TEXT_CLAIM, "Panel/CollectBtn/Text"))
     name = "UICollectionPersonalPage%d" % theme
     page(name, (960, 1440), children, address="UI/CollectionPersonal/%s.template" % name, tint=tint)
-    add_root_child("UI/CollectionPersonal/%s.template" % name, gift_button(1, icon))
+    add_root_child("UI/CollectionPersonal/%s.template" % name, gift_button(1, icon, (350, -520)))
 
 
 def lang_of(key, path):
@@ -216,14 +228,12 @@ def race_page(theme):
         node("Items", rect(0.5, pos=(70, 0), size=(560, 140)), [{"HorizontalLayoutGroup": {
             "spacing": 10, "childAlignment": 4, "childControlWidth": False, "childControlHeight": False,
             "childForceExpandWidth": False, "childForceExpandHeight": False}}],
-             [small_reward("Cell%d" % i) for i in range(3)])])
+             [prize("Cell%d" % i) for i in range(3)])])
     own = race_row("Panel/CollectionRaceItem1", own=True)
     own["rect"] = rect(0.5, pos=(0, -570), size=(880, 140))
     children = [
         ribbon("Panel/Title", 0, 660, width=760),
         close_button("Panel/CloseBtn3", (400, 660)),
-        node("Icon", rect(0.5, pos=(-330, 560), size=(120, 120)),
-             [image("Collection/%s_big" % icon, preserveAspect=True, raycastTarget=False)]),
         countdown("Panel/Time", (0, 545)),
         top, scroll, own,
         x2_bar(1200, icon),
@@ -231,13 +241,13 @@ def race_page(theme):
         caption(coloured_button("Panel/StartBtn", "button_green", TEXT_PLAY, (0, -720), size=(440, 130))),
         bubble("Panel/", "BubbleItemReward3"),
     ]
-    children[7]["rect"] = rect(0.5, pos=(230, 545), size=(380, 64))
+    children[6]["rect"] = rect(0.5, pos=(250, 545), size=(380, 64))
     children[0]["children"][0]["components"][-1] = lang_of(9453, "Panel/Title/Text")
     children[-2]["children"][0]["components"].append(lang_of(TEXT_PLAY, "Panel/StartBtn/Text"))
     children[-3]["children"][0]["components"].append(lang_of(TEXT_CLAIM, "Panel/CollectBtn/Text"))
     name = "UICollectionRacePage%d" % theme
     page(name, (960, 1640), children, address="UI/CollectionRace/%s.template" % name, tint=tint)
-    add_root_child("UI/CollectionRace/%s.template" % name, gift_button(2, icon))
+    add_root_child("UI/CollectionRace/%s.template" % name, gift_button(2, icon, (350, -720)))
 
 
 def race_tips_page(theme):
@@ -256,18 +266,19 @@ def race_tips_page(theme):
     page(name, (860, 1020), children, address="UI/CollectionRace/%s.template" % name, tint=tint)
 
 
-def reward(name, at=None):
+def reward(name, scale=0.75):
+    """A reward cell at its own size, drawn smaller."""
     cell = reward_cell()
     cell["name"] = name
     cell.pop("active", None)
-    cell["rect"] = rect(0.5, size=(200, 230))
+    cell["scale"] = [scale, scale, 1]
     return cell
 
 
 def personal_gift_page():
     icon, tint = PERSONAL[1]
-    first = reward("ItemCollection")
-    first["rect"] = rect(0.5, pos=(0, 280), size=(240, 270))
+    first = reward("ItemCollection", 0.9)
+    first["rect"] = rect(0.5, pos=(0, 280), size=(260, 300))
     group = node("Group", rect(0.5, pos=(0, -40), size=(820, 240)), [{"HorizontalLayoutGroup": {
         "spacing": 16, "childAlignment": 4, "childControlWidth": False, "childControlHeight": False,
         "childForceExpandWidth": False, "childForceExpandHeight": False}}], [reward("Item%d" % i) for i in range(3)])
@@ -286,9 +297,9 @@ def race_gift_page(theme):
     packs = []
     for i in range(3):
         at = "Panel/Packs/Pack%d" % i
-        cells = [reward("R%d" % r) for r in range(2)]
-        for c in cells:
-            c["rect"] = rect(0.5, size=(180, 210))
+        cells = [reward("R%d" % r, 0.42) for r in range(2)]
+        for r, c in enumerate(cells):
+            c["rect"] = rect(0.5, pos=(0, 65 - 130 * r), size=(260, 300))
         fields = {"packIndex": i, "rewardItems": [at + "/Rewards/R%d" % r for r in range(2)],
                   "buyBtn": at + "/Btn:AButton", "buyText": at + "/Btn/Number:Text"}
         btn = buy_button(at + "/Btn", (0, -190), size=(240, 100), text_size=40)
@@ -297,14 +308,8 @@ def race_gift_page(theme):
                           [image("Common/row", type=1, raycastTarget=False), {"CollectionRaceGiftPackItem": fields}], [
             node("Icon", rect(0.5, pos=(0, 180), size=(120, 120)),
                  [image("Common/icon_gift", preserveAspect=True, color=BOX_LOOKS[i], raycastTarget=False)]),
-            node("Rewards", rect(0.5, pos=(0, 10), size=(260, 220)), [{"VerticalLayoutGroup": {
-                "spacing": 0, "childAlignment": 4, "childControlWidth": False, "childControlHeight": False,
-                "childForceExpandWidth": False, "childForceExpandHeight": False}}], cells),
+            node("Rewards", rect(0.5, pos=(0, 10), size=(260, 260)), None, cells),
             btn]))
-    for p in packs:
-        for c in p["children"][1]["children"]:
-            c["rect"] = rect(0.5, size=(150, 105))
-            c["scale"] = [0.6, 0.6, 1]
     title = ribbon("Panel/Title", TEXT_RACE_GIFT, 440, width=760)
     title["children"].append(close_button("Panel/Title/CloseBtn3", (400, 0)))
     children = [title, node("Packs", rect(0.5, pos=(0, -20), size=(880, 540)), None, packs),
@@ -313,7 +318,38 @@ def race_gift_page(theme):
     page(name, (940, 1060), children, address="UI/CollectionRace/%s.template" % name, tint=tint)
 
 
+# the collectible each theme places on a nail: its display object, a few lit shapes
+COLLECTIBLES = {
+    "Collect_musical_note": [("sphere", {"radius": 0.28}, (0, 0.3, 0), "#3D7BE0"),
+                             ("cylinder", {"radius": 0.06, "size": [0, 0.9, 0]}, (0.24, 0.75, 0), "#3D7BE0")],
+    "Collect_cake": [("cylinder", {"radius": 0.42, "size": [0, 0.36, 0]}, (0, 0.2, 0), "#F6C7D8"),
+                     ("sphere", {"radius": 0.14}, (0, 0.5, 0), "#E5484D")],
+    "Collect_star": [("sphere", {"radius": 0.36}, (0, 0.38, 0), "#F5C518")],
+    "Collect_balloon": [("sphere", {"radius": 0.38}, (0, 0.62, 0), "#E5484D"),
+                        ("cylinder", {"radius": 0.02, "size": [0, 0.5, 0]}, (0, 0.12, 0), "#FFFFFF")],
+}
+
+
+def collectibles():
+    """Written beside the levels, where the level driver loads them by the theme's name."""
+    import json
+    for name, parts in COLLECTIBLES.items():
+        children = []
+        for i, (shape, dims, pos, colour) in enumerate(parts):
+            mesh = {"shape": shape}
+            mesh.update(dims)
+            children.append({"name": "Part%d" % i, "pos": list(pos), "components": [
+                {"MeshFilter": mesh}, {"MeshRenderer": {"materials": ["Lit"], "color": colour}}]})
+        tree = {"name": name, "children": children}
+        path = os.path.join(ROOT_TEMPLATES, "Levels", "ItemCollect", name + ".template")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(tree, f, ensure_ascii=False, indent=1)
+            f.write("\n")
+
+
 def main():
+    collectibles()
     counters()
     strip()
     for theme in (1, 2):

@@ -8,6 +8,7 @@
 #include "data/items/item_ports.h"
 #include "data/startup/controller_inits.h"
 #include "events/progress/collection/collection_page_vo.h"
+#include "events/progress/collection/collection_pages.h"
 #include "events/progress/collection/collection_personal_controller.h"
 #include "events/progress/collection/collection_race_controller.h"
 #include "events/progress/collection/collection_widgets.h"
@@ -119,7 +120,10 @@ std::vector<CollectionInfo> LevelCollectibles() {
 
 }  // namespace
 
-void RegisterCollectionComponents() { RegisterCollectionWidgetComponents(); }
+void RegisterCollectionComponents() {
+    RegisterCollectionWidgetComponents();
+    RegisterCollectionPageComponents();
+}
 
 void InstallCollections() {
     ControllerInits::Claim("CollectionPersonalController", [] { P().Init(); });

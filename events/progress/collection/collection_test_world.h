@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "data/config/config_data.h"
@@ -9,7 +12,10 @@
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
 #include "data/startup/system_unlock.h"
+#include "engine/assets/assets.h"
+#include "engine/scene/game_object.h"
 #include "engine/system/calendar.h"
+#include "engine/template/template.h"
 #include "events/progress/collection/collection_personal_controller.h"
 #include "events/progress/collection/collection_race_controller.h"
 #include "framework/time/zone_test_fixture.h"
@@ -18,9 +24,9 @@
 namespace Orvane::collection_testing {
 
 inline constexpr char kThemes[] = R"({"game_collectionpersonal":[
-  {"id":1,"Name_Language":29001,"Desc_Language":29002,"CollectTemplate":"Collect_note","IconPath":"collect_note",
+  {"id":1,"Name_Language":20901,"Desc_Language":20902,"CollectTemplate":"Collect_note","IconPath":"collect_note",
    "Targets":[10,30,60],"Rewards":"#a|1,100|6,1#b|1,200#c|7,1","BoxIds":[1,4,6]},
-  {"id":2,"Name_Language":29001,"Desc_Language":29002,"CollectTemplate":"Collect_cake","IconPath":"collect_cake",
+  {"id":2,"Name_Language":20905,"Desc_Language":20902,"CollectTemplate":"Collect_cake","IconPath":"collect_cake",
    "Targets":[10,30,60],"Rewards":"#a|1,100|6,1#b|1,200#c|7,1","BoxIds":[1,4,6]}]})";
 
 inline constexpr char kRaceThemes[] = R"({"game_collectionrace":[
@@ -47,6 +53,16 @@ inline constexpr char kSkins[] = R"({"game_skin":[{"id":7,"icon_path":"skin_7"}]
 // Moments written with their own offset, so the answers do not lean on the zone code.
 inline std::int64_t At(const char* text) { return eng::calendar::ParseStamp(text).value_or(0); }
 inline std::string Local(std::int64_t stamp) { return eng::calendar::FormatLocal(stamp, "yyyy-MM-dd HH:mm"); }
+
+// A template made into objects, or null (the failure reported).
+inline eng::GameObject* BuildTemplate(const std::string& address) {
+    std::string error;
+    auto tmpl = std::dynamic_pointer_cast<eng::tmpl::Template>(eng::assets::LoadNow(address, &error));
+    EXPECT_TRUE(tmpl) << address << ": " << error;
+    eng::GameObject* made = tmpl ? tmpl->Instantiate(nullptr, &error) : nullptr;
+    EXPECT_NE(made, nullptr) << address << ": " << error;
+    return made;
+}
 
 inline void LoadTables() {
     using namespace GameConfig;

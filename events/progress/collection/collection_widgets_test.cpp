@@ -44,14 +44,6 @@ protected:
         CollectionObj::MoveTargetDic().clear();
         CollectionWorld::TearDown();
     }
-    static eng::GameObject* Build(const char* address) {
-        std::string error;
-        auto tmpl = std::dynamic_pointer_cast<eng::tmpl::Template>(eng::assets::LoadNow(address, &error));
-        EXPECT_TRUE(tmpl) << address << ": " << error;
-        eng::GameObject* made = tmpl ? tmpl->Instantiate(nullptr, &error) : nullptr;
-        EXPECT_NE(made, nullptr) << address << ": " << error;
-        return made;
-    }
     // A collectible of the event on the level, tapped: it flies to its counter and lands.
     void Collect(int eventId) {
         auto* obj = eng::GameObject::Create("Collectible");
@@ -73,7 +65,7 @@ protected:
 };
 
 TEST_F(CollectionWidgetsTest, CollectiblesFillTheirCountersAndAWinBringsThemToTheStripOnce) {
-    eng::GameObject* counters = Build(kGameCollectionItemTemplate);
+    eng::GameObject* counters = BuildTemplate(kGameCollectionItemTemplate);
     ASSERT_NE(counters, nullptr);
     counters->GetComponent<GameCollectionItem>()->Init();
     StepFrames(1);
@@ -99,7 +91,7 @@ TEST_F(CollectionWidgetsTest, CollectiblesFillTheirCountersAndAWinBringsThemToTh
     EXPECT_EQ(Personal().CurrentCollectionNum(), 2);
     EXPECT_EQ(Race().CurrentCollectionNum(), 2) << "doubled once";
 
-    eng::GameObject* strip = Build(kItemCollectionTemplate);
+    eng::GameObject* strip = BuildTemplate(kItemCollectionTemplate);
     ASSERT_NE(strip, nullptr);
     for (int showing = 0; showing < 2; ++showing) {
         strip->GetComponent<ItemCollection>()->Init();
@@ -114,7 +106,7 @@ TEST_F(CollectionWidgetsTest, CollectiblesFillTheirCountersAndAWinBringsThemToTh
 
 TEST_F(CollectionWidgetsTest, AnEventWithNothingPickedUpLeavesItsSlotToTheNext) {
     Collect(2);
-    eng::GameObject* strip = Build(kItemCollectionTemplate);
+    eng::GameObject* strip = BuildTemplate(kItemCollectionTemplate);
     ASSERT_NE(strip, nullptr);
     strip->GetComponent<ItemCollection>()->Init();
     EXPECT_TRUE(ActiveAt(strip, "Slot1"));
@@ -122,7 +114,7 @@ TEST_F(CollectionWidgetsTest, AnEventWithNothingPickedUpLeavesItsSlotToTheNext) 
     EXPECT_FALSE(ActiveAt(strip, "Slot2"));
 
     RaceRecord().state = 0;  // closed: its counter gives way
-    eng::GameObject* counters = Build(kGameCollectionItemTemplate);
+    eng::GameObject* counters = BuildTemplate(kGameCollectionItemTemplate);
     counters->GetComponent<GameCollectionItem>()->Init();
     EXPECT_TRUE(ActiveAt(counters, "C1"));
     EXPECT_FALSE(ActiveAt(counters, "C2"));

@@ -68,6 +68,9 @@ protected:
                 player.continuous_login_day = 2;  // today makes three
                 // a Monday's race would greet the player first
                 TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::Race)] = 999;
+                // and a running collection event with its first opening of the window
+                TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::CollectionPersonal)] = 999;
+                TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::CollectionRace)] = 999;
                 // and a weekday's unlimited supply and the first rebate would open their pages over the lobby
                 TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::UnlimitSupply)] = 999;
                 TeskConfig::data().SYSTEM_LEVEL[static_cast<int>(SystemUnlockType::RechargeRebate)] = 999;
