@@ -92,6 +92,7 @@ void RegisterGameComponents() {
     RegisterSupplyComponents();
     RegisterKitchenComponents();
     RegisterRebateComponents();
+    RegisterEasterComponents();
     RegisterCollectionComponents();
 }
 

@@ -17,6 +17,7 @@
 #include "events/progress/race/race_pages.h"
 #include "events/progress/turntable/turntable_page.h"
 #include "events/progress/weekly/weekly_task_page.h"
+#include "events/seasonal/easter/easter_install.h"
 #include "events/seasonal/streak/streak_install.h"
 #include "events/seasonal/kitchen/kitchen_install.h"
 #include "events/seasonal/rebate/rebate_install.h"
@@ -74,6 +75,7 @@ void RegisterGamePages() {
     Orvane::RegisterWeeklyTaskComponents();
     Orvane::RegisterTurntableComponents();
     Orvane::RegisterStreakComponents();
+    Orvane::RegisterEasterComponents();
     Orvane::RegisterCollectionComponents();
     Orvane::RegisterSupplyComponents();
     Orvane::RegisterKitchenComponents();

@@ -31,6 +31,7 @@
 #include "engine/render/render.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "engine/system/calendar.h"
 #include "engine/system/screen.h"
 #include "engine/template/template.h"
 #include "engine/testing/worlds/hidden_gl_window.h"
@@ -64,6 +65,8 @@
 #include "events/progress/turntable/turntable_controller.h"
 #include "events/progress/turntable/turntable_page.h"
 #include "events/progress/weekly/weekly_task_controller.h"
+#include "events/seasonal/easter/easter_act_controller.h"
+#include "events/seasonal/easter/easter_page_vo.h"
 #include "events/seasonal/streak/streak_act_page_vo.h"
 #include "events/seasonal/streak/streak_activity_controller.h"
 #include "events/seasonal/streak/streak_badges.h"
@@ -576,6 +579,28 @@ void FirstRankBubble(eng::GameObject* page) {
     }
 }
 
+// The Easter event in its third day: two levels passed, the first progress egg near, eggs to trade.
+void EasterUnderWay() {
+    using Quenra::UI::Util::EventCalendar;
+    DataSaveManager::instance().GetData<PlayerSaveData>()->level = 30;
+    const std::int64_t today = EventCalendar::Today();
+    const auto local = [](std::int64_t s) { return eng::calendar::FormatLocal(s, "yyyy-MM-dd HH:mm:ss"); };
+    TeskConfig::data().EASTER_TIME = {local(today - 2 * 86400), local(today + 12 * 86400)};
+    auto& record = *DataSaveManager::instance().GetData<EasterActData>();
+    record = EasterActData{};
+    EasterActController::instance().Init();
+    record.easterLevel = 3;
+    record.exchangeData["3"] = 5;
+    ItemController::instance().ClearItemCount(1300);
+    ItemController::instance().AddItem(1300, 46, "shot");
+}
+
+std::any EasterLevel(int level) {
+    auto vo = std::make_shared<UIEasterLevelPageVo>();
+    vo->levelId = level;
+    return vo;
+}
+
 // Both collection events running (as a clock set back can have them): the personal event
 // on its second theme with two boxes reached, the race joined with the player fifth.
 void CollectionsRunning() {
@@ -810,6 +835,13 @@ const std::vector<PageShot>& Rows() {
         {"BoatRace", "UIBoatRacePage", [] { return std::any(); }, RaceUnderWay},
         {"RaceRules", "UIRaceTipsPage", [] { return std::any(); }, [] {}, PopInDone},
         {"Weekly", "UIWeeklyTaskPage", [] { return std::any(); }, WeekUnderWay},
+        {"EasterChallenge", UIConfig::UIEasterChallengeView, [] { return std::any(); }, EasterUnderWay},
+        {"EasterLevel", UIConfig::UIEasterLevelPage, [] { return EasterLevel(3); }, EasterUnderWay},
+        {"EasterLevelLocked", UIConfig::UIEasterLevelPage, [] { return EasterLevel(5); }, EasterUnderWay},
+        {"EasterLogin", UIConfig::UIEasterLoginPage, [] { return std::any(); }, EasterUnderWay},
+        {"EasterGift", UIConfig::UIEasterGiftPage, [] { return std::any(); }, EasterUnderWay},
+        {"EasterExchange", UIConfig::UIEasterExchangePage, [] { return std::any(); }, EasterUnderWay},
+        {"EasterEndTip", UIConfig::UIEasterEndTip, [] { return std::any(); }, EasterUnderWay},
         {"WeeklyDone", "UIWeeklyTaskPage", [] { return std::any(); }, WeekDone},
         {"WeeklyRules", "UIWeeklyTaskTipsPage", [] { return std::any(); }, [] {}, PopInDone},
         {"CollectionPersonal", "UICollectionPersonalPage2", [] { return std::any(); }, CollectionsRunning},

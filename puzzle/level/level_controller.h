@@ -53,6 +53,8 @@ public:
     LevelType CurLevelType() const { return curLevelType; }
     // The kind of the level just played, for tests of what follows a level.
     void SetCurLevelTypeForTest(LevelType type) { curLevelType = type; }
+    // An event's main page, closed, turns the lobby back to normal levels.
+    void SetCurLevelType(LevelType type) { curLevelType = type; }
     int GetLevelIdFromLevelType() const;
     const GameConfig::Game_LevelCfg* LevelCfg() const;
     // [start level, interval] of the kind in play.

@@ -15,6 +15,13 @@
 
 #include "app/game/install_game.h"
 #include "data/config/tesk_config.h"
+#include "framework/widgets/ui_fly.h"
+#include "framework/widgets/currency_bar.h"
+#include "framework/time/event_calendar.h"
+#include "events/seasonal/easter/easter_pages.h"
+#include "events/seasonal/easter/easter_act_controller.h"
+#include "engine/system/calendar.h"
+#include "data/config/global_config.h"
 #include "data/items/item_controller.h"
 #include "data/save/data_save_manager.h"
 #include "data/save/player_records.h"
@@ -79,6 +86,9 @@ constexpr int kWinPage = 2001;
 constexpr int kRewardPageId = 3000;
 constexpr int kNoAdsOfferPage = 4006;
 constexpr int kStarterPage = 4005;
+constexpr int kEasterLevelPage = 5804;
+constexpr int kEasterMap = 5807;
+constexpr int kEasterLogin = 5800;
 constexpr int kItemStar = 1;
 constexpr int kItemUniversalCard = 3;
 constexpr int kItemUnlockBox = 501;
@@ -933,6 +943,58 @@ TEST_F(PlayTest, AStarPackBoughtInTheShopTabShowsItsRewardsAndTheStarsBarCountsU
     ASSERT_NE(count, nullptr);
     ASSERT_TRUE(StepUntil([&] { return count->GetText() == std::to_string(after); }, 60 * 5))
         << "the bar shows " << count->GetText();
+}
+
+// During the Easter window the lobby's Easter step offers the day's eggs; claiming them by touch
+// flies them to the counter and opens the map, where the player picks level 1, plays it to the
+// win and sees its eggs fly to the egg counter.
+TEST_F(PlayTest, DuringEasterTheMapOpensFromTheLobbyAndAWonEasterLevelFliesItsEggs) {
+    ASSERT_TRUE(StartInTheLobby(30, {TwoBoxLevel(1)}, [] {
+        using Quenra::UI::Util::EventCalendar;
+        const std::int64_t today = EventCalendar::Today();
+        const auto local = [](std::int64_t s) { return eng::calendar::FormatLocal(s, "yyyy-MM-dd HH:mm:ss"); };
+        TeskConfig::data().EASTER_TIME = {local(today - 86400), local(today + 10 * 86400)};
+    }));
+    // Easter level 1 is the two-box level here
+    static GameConfig::Game_EasterLevelCfg easterOne;
+    static_cast<GameConfig::Game_LevelCfg&>(easterOne) = *GlobalConfig::LevelCfgs().front();
+    easterOne.id = 1;
+    GlobalConfig::EasterLevelCfgs() = {&easterOne};
+    ASSERT_TRUE(EasterActController::instance().IsShowEasterActEnter());
+    ASSERT_EQ(Lobby()->GetGameObject()->GetComponentsInChildren<HomeEasterActBtn>(false).size(), 1u)
+        << "the Easter button shows during the window";
+
+    ASSERT_TRUE(StepUntilClosingOffers([] { return Shown(kEasterLogin); }, 60 * 20)) << "no login award";
+    const int eggsBefore = Items(1300);
+    TapUi(kEasterLogin, "Panel/ClaimBtn");
+    EXPECT_EQ(Items(1300), eggsBefore + EasterActController::instance().GetLoginAwardCnt());
+    ASSERT_TRUE(StepUntil([] { return Shown(kEasterMap); }, 60 * 10)) << "no map";
+    auto* map = dynamic_cast<UIEasterChallengeView*>(UIManager::instance().GetUI(kEasterMap));
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(StepUntil([] { return !Blocked(); }, 60 * 5));
+    TapRect(map->LevelItem(1));
+    TapUi(kEasterLevelPage, "Panel/StartBtn");
+    ASSERT_TRUE(StepUntil([] { return Shown(kGamePage) && Driver() && Driver()->IsStageComplete(); }, 60 * 10));
+    EXPECT_EQ(LevelController::instance().CurLevelType(), LevelType::Easter);
+
+    const int eggs = Items(1300);
+    const auto rewards = EasterActController::instance().GetLevelRewardInfo(1).value_or(std::vector<RewardInfo>{});
+    int levelEggs = 0;
+    for (const RewardInfo& r : rewards) levelEggs += r.id == 1300 ? r.count : 0;
+    ASSERT_GT(levelEggs, 0);
+    TapNails(kWinningTaps);
+    ASSERT_TRUE(StepUntil([] { return Shown(kWinPage); }, 60 * 10)) << "no win page";
+    EXPECT_EQ(Items(1300), eggs + levelEggs);
+    EXPECT_EQ(EasterActController::instance().EasterLevelId(), 2);
+    auto* win = UIManager::instance().GetUI(kWinPage)->GetGameObject();
+    auto* fly = win->FindChild("UIFlyEgg")->GetComponent<UIFly>();
+    bool flew = false;
+    ASSERT_TRUE(StepUntil([&] {
+        flew = flew || fly->IsPlaying();
+        return flew && !fly->IsPlaying();
+    }, 60 * 10)) << "the eggs fly to their counter";
+    auto* counter = win->FindChild("Top/CurrencyEaster")->GetComponent<CurrencyBar>();
+    EXPECT_TRUE(StepUntil([&] { return counter->CurNum() == eggs + levelEggs; }, 60 * 3));
 }
 
 }  // namespace

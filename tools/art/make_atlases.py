@@ -775,6 +775,8 @@ def all_atlases():
     # the shop's reward cells show the universal card as a store ticket
     items = atlases.get("Items", dict)
     atlases["Items"] = lambda: {**items(), "icon_store_ticket_01": (pictures.card(sys.modules[__name__], 128), None)}
+    # the Easter levels' eggs are the Easter tool's
+    atlases["EasterIcon"] = lambda: __import__("make_easter_templates").icon_sprites()
     return atlases
 
 

@@ -6,6 +6,7 @@
 
 #include "data/startup/controller_inits.h"
 #include "events/seasonal/easter/easter_act_controller.h"
+#include "events/seasonal/easter/easter_pages.h"
 #include "lobby/build/build_home_ports.h"
 #include "lobby/home/lobby_ports.h"
 #include "puzzle/level/level_flow_ports.h"
@@ -26,6 +27,15 @@ public:
         return E().GetLevelRewardInfo(id).value_or(std::vector<RewardInfo>{});
     }
     void OpenEasterActChallengePage() override { E().OpenEasterActChallengePage({}, nullptr); }
+};
+
+class LiveEasterLobby final : public EasterActQueries {
+public:
+    bool IsShowEasterActEnter() const override { return E().IsShowEasterActEnter(); }
+    bool IsShowFinishResult() const override { return E().IsShowFinishResult(); }
+    std::int64_t endActTimeStamp() const override { return E().EndActTimeStamp(); }
+    void OpenEasterActChallengePage() override { E().OpenEasterActChallengePage({}, nullptr); }
+    void ProcedureEasterLogin(ProcedureCallback cb) override { E().ProcedureEasterLogin(std::move(cb)); }
 };
 
 // Home building asks the festival through the same port: those questions go on to the port
@@ -49,8 +59,14 @@ private:
 
 }  // namespace
 
+void RegisterEasterComponents() { RegisterEasterPageComponents(); }
+
 void InstallEaster() {
-    ControllerInits::Claim("EasterActController", [] { E().Init(); });
+    ControllerInits::Claim("EasterActController", [] {
+        RegisterEasterComponents();
+        E().Init();
+    });
+    LobbyPorts::Install<EasterActQueries>(std::make_shared<LiveEasterLobby>());
     PuzzlePorts::Install<EasterLevels>(std::make_shared<LiveEasterLevels>());
     LobbyPorts::Install<HomeEventWindows>(std::make_shared<LiveEasterHomes>(LobbyPorts::Shared<HomeEventWindows>()));
     // the day's gift is spent with its purchase; the all-levels gift opens every level, also

@@ -28,7 +28,9 @@ inline constexpr char kProgress[] = R"({"game_easterprogress":[
   {"id":3,"TotalPassCnt":20,"RewardType":[3],"RewardAmount":[5]}]})";
 inline constexpr char kExchange[] = R"({"game_easterexchang":[
   {"id":1,"RewardType":[803],"RewardAmount":[1],"Stock":1,"NeedCnt":60,"BoxId":6},
-  {"id":3,"RewardType":[1],"RewardAmount":[100],"Stock":3,"NeedCnt":10,"BoxId":1}]})";
+  {"id":2,"RewardType":[3],"RewardAmount":[1],"Stock":1,"NeedCnt":80,"BoxId":6},
+  {"id":3,"RewardType":[1],"RewardAmount":[100],"Stock":3,"NeedCnt":10,"BoxId":1},
+  {"id":4,"RewardType":[3],"RewardAmount":[2],"Stock":5,"NeedCnt":15,"BoxId":1}]})";
 inline constexpr char kShop[] = R"({"game_shop":[
   {"id":16001,"PayType":9000,"ShopType":[3],"Price":0.99,"RewardType":[1300,1],"RewardAmount":[10,100],
    "IAPId":"nail3d_pack_16001","BoxId":4,"IsShowPage":1},
