@@ -30,7 +30,7 @@ endfunction()
 # cases whose result hangs on floating point or timing (golden hashes, replays, play-throughs):
 # they get the ctest label "release" and run again in the optimised build.
 function(game_module)
-  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;RELEASE_TESTS" ${ARGN})
+  cmake_parse_arguments(M "SERIAL_TESTS" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;RELEASE_TESTS" ${ARGN})
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" name ${rel})
 
@@ -69,10 +69,15 @@ function(game_module)
         PROPERTIES ENVIRONMENT "${environment}")
       add_dependencies(release_checks ${name}_tests)
     else()
+      # SERIAL_TESTS: the module's tests share files on disk, so they run one at a time
+      set(lock "")
+      if(M_SERIAL_TESTS)
+        set(lock RESOURCE_LOCK ${name})
+      endif()
       gtest_discover_tests(${name}_tests
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "${environment}")
+        PROPERTIES ENVIRONMENT "${environment}" ${lock})
     endif()
   endif()
   set(GAME_MODULE_NAME ${name} PARENT_SCOPE)
